@@ -1,0 +1,65 @@
+#include "cli/cli_app.h"
+
+#include "common/vx_tools.h"
+
+#include <functional>
+#include <ostream>
+
+namespace glyphmill::cli {
+namespace {
+
+struct Command {
+    const char* name;
+    const char* summary;
+    std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)> run;
+};
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> list = {
+        {"version", "print the program version",
+         [](const std::vector<std::string>&, std::ostream& out, std::ostream&) {
+             out << "glyphmill-cli " << GetVersionText() << "\n";
+             return 0;
+         }},
+    };
+    return list;
+}
+
+void printHelp(std::ostream& out) {
+    out << "Usage: glyphmill-cli COMMAND [OPTIONS]\n"
+           "\n"
+           "Turns fonts and pictures into data for small displays, without a window.\n"
+           "\n"
+           "Commands:\n";
+    for (const auto& c : commands())
+        out << "  " << c.name << std::string(12 - std::string(c.name).size(), ' ') << c.summary
+            << "\n";
+    out << "\n"
+           "Options:\n"
+           "  -h, --help     show this help (COMMAND --help shows a command's options)\n"
+           "  -V, --version  print the program version\n";
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        printHelp(err);
+        return 2;
+    }
+    const std::string& first = args.front();
+    if (first == "-h" || first == "--help" || first == "help") {
+        printHelp(out);
+        return 0;
+    }
+    if (first == "-V" || first == "--version")
+        return commands().front().run({}, out, err);
+    for (const auto& c : commands())
+        if (first == c.name)
+            return c.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    err << "glyphmill-cli: unknown command '" << first << "'\n"
+        << "Try 'glyphmill-cli --help'.\n";
+    return 2;
+}
+
+} // namespace glyphmill::cli

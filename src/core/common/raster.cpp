@@ -1,0 +1,69 @@
+#include "common/raster.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace glyphmill {
+
+Raster::Raster(int width, int height, ColorRef fill) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("negative picture size");
+    m_width = width;
+    m_height = height;
+    m_data.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    this->fill(fill);
+}
+
+ColorRef Raster::pixel(int x, int y) const {
+    const std::uint8_t* p = row(y) + static_cast<size_t>(x) * 3;
+    return makeColorRef(p[2], p[1], p[0]);
+}
+
+void Raster::setPixel(int x, int y, ColorRef color) {
+    if (!contains(x, y))
+        return;
+    std::uint8_t* p = row(y) + static_cast<size_t>(x) * 3;
+    p[0] = blueOf(color);
+    p[1] = greenOf(color);
+    p[2] = redOf(color);
+}
+
+void Raster::fill(ColorRef color) {
+    const std::uint8_t bgr[3] = {blueOf(color), greenOf(color), redOf(color)};
+    for (size_t i = 0; i < m_data.size(); i += 3) {
+        m_data[i] = bgr[0];
+        m_data[i + 1] = bgr[1];
+        m_data[i + 2] = bgr[2];
+    }
+}
+
+Raster& InvertBitmap(Raster& bitmap) {
+    for (auto& b : bitmap.bytes())
+        b = static_cast<std::uint8_t>(255 - b);
+    return bitmap;
+}
+
+void StretchBitmap(Raster& bitmap, int newWidth, int newHeight) {
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    if (newWidth == bitmap.width() && newHeight == bitmap.height())
+        return;
+    Raster out(newWidth, newHeight);
+    if (!bitmap.isEmpty()) {
+        std::vector<int> srcX(static_cast<size_t>(newWidth));
+        for (int x = 0; x < newWidth; ++x)
+            srcX[static_cast<size_t>(x)] =
+                static_cast<int>(static_cast<long long>(x) * bitmap.width() / newWidth);
+        for (int y = 0; y < newHeight; ++y) {
+            int sy = static_cast<int>(static_cast<long long>(y) * bitmap.height() / newHeight);
+            const std::uint8_t* src = bitmap.row(sy);
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < newWidth; ++x)
+                std::copy_n(src + static_cast<size_t>(srcX[static_cast<size_t>(x)]) * 3, 3,
+                            dst + static_cast<size_t>(x) * 3);
+        }
+    }
+    bitmap = std::move(out);
+}
+
+} // namespace glyphmill

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace glyphmill {
+
+// A colour as the platform packs it: 0x00BBGGRR (red in the low byte).
+using ColorRef = std::uint32_t;
+
+inline constexpr ColorRef kBlack = 0x000000;
+inline constexpr ColorRef kWhite = 0xFFFFFF;
+
+constexpr ColorRef makeColorRef(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<ColorRef>(r) | (static_cast<ColorRef>(g) << 8) |
+           (static_cast<ColorRef>(b) << 16);
+}
+constexpr std::uint8_t redOf(ColorRef c) { return static_cast<std::uint8_t>(c & 0xFF); }
+constexpr std::uint8_t greenOf(ColorRef c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
+constexpr std::uint8_t blueOf(ColorRef c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+
+// The core's picture: 24 bits per pixel, rows top to bottom, each pixel stored as the
+// bytes blue, green, red (the order of a 24-bit BMP), rows without padding.
+class Raster {
+public:
+    Raster() = default;
+    Raster(int width, int height, ColorRef fill = kWhite);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool isEmpty() const { return m_width <= 0 || m_height <= 0; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    ColorRef pixel(int x, int y) const;
+    void setPixel(int x, int y, ColorRef color);
+    // Pixels outside the raster read as `outside` and are not written.
+    ColorRef pixelOr(int x, int y, ColorRef outside) const {
+        return contains(x, y) ? pixel(x, y) : outside;
+    }
+
+    std::uint8_t* row(int y) { return m_data.data() + static_cast<size_t>(y) * rowBytes(); }
+    const std::uint8_t* row(int y) const {
+        return m_data.data() + static_cast<size_t>(y) * rowBytes();
+    }
+    size_t rowBytes() const { return static_cast<size_t>(m_width) * 3; }
+    std::vector<std::uint8_t>& bytes() { return m_data; }
+    const std::vector<std::uint8_t>& bytes() const { return m_data; }
+
+    void fill(ColorRef color);
+
+    bool operator==(const Raster&) const = default;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_data;
+};
+
+// Replaces every colour byte b by 255 - b; returns the same raster.
+Raster& InvertBitmap(Raster& bitmap);
+
+// Replaces the raster by its nearest-neighbour stretch to the new size: pixels are
+// repeated or dropped, never blended. Source column of target column x is
+// floor(x * oldWidth / newWidth), likewise for rows.
+void StretchBitmap(Raster& bitmap, int newWidth, int newHeight);
+
+} // namespace glyphmill

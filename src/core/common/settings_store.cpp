@@ -1,0 +1,334 @@
+#include "common/settings_store.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glyphmill {
+namespace {
+
+constexpr std::string_view kHeader = "Glyphmill Settings 1";
+
+std::string escapeQuoted(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
+std::optional<std::string> unescapeQuoted(std::string_view s, size_t& pos) {
+    if (pos >= s.size() || s[pos] != '"')
+        return std::nullopt;
+    std::string out;
+    for (++pos; pos < s.size(); ++pos) {
+        char c = s[pos];
+        if (c == '"') {
+            ++pos;
+            return out;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++pos >= s.size())
+            return std::nullopt;
+        switch (s[pos]) {
+        case '\\': out += '\\'; break;
+        case '"': out += '"'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default: return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+class FileLock {
+public:
+    explicit FileLock(const std::filesystem::path& path) {
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FileLock() {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+std::filesystem::path setAsidePath(const std::filesystem::path& file) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path base = file;
+    base += std::string(".unreadable-") + stamp;
+    std::filesystem::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(candidate, ec); ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+} // namespace
+
+std::string normaliseKeyPath(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!out.empty() && out.back() != '\\')
+                out += '\\';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == '\\')
+        out.pop_back();
+    return out;
+}
+
+const SettingsKey* SettingsHive::findKey(std::string_view path) const {
+    std::string wanted = normaliseKeyPath(path);
+    for (const auto& key : keys)
+        if (equalsNoCase(key.path, wanted))
+            return &key;
+    return nullptr;
+}
+
+SettingsKey& SettingsHive::openOrCreateKey(std::string_view path) {
+    std::string wanted = normaliseKeyPath(path);
+    // Parents first, so the store stays a proper tree.
+    for (size_t pos = wanted.find('\\'); pos != std::string::npos;
+         pos = wanted.find('\\', pos + 1)) {
+        std::string parent = wanted.substr(0, pos);
+        if (!findKey(parent))
+            keys.push_back({parent, {}});
+    }
+    for (auto& key : keys)
+        if (equalsNoCase(key.path, wanted))
+            return key;
+    keys.push_back({wanted, {}});
+    return keys.back();
+}
+
+std::optional<SettingsHive> parseSettings(std::string_view text) {
+    SettingsHive hive;
+    if (text.empty())
+        return hive;
+    SettingsKey* current = nullptr;
+    bool sawHeader = false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!sawHeader) {
+            if (line != kHeader)
+                return std::nullopt;
+            sawHeader = true;
+            continue;
+        }
+        if (trimView(line).empty() || line.front() == ';')
+            continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3)
+                return std::nullopt;
+            std::string path = normaliseKeyPath(line.substr(1, line.size() - 2));
+            if (path.empty())
+                return std::nullopt;
+            current = &hive.openOrCreateKey(path);
+            continue;
+        }
+        if (!current)
+            return std::nullopt;
+        size_t pos = 0;
+        auto name = unescapeQuoted(line, pos);
+        if (!name || pos >= line.size() || line[pos] != '=')
+            return std::nullopt;
+        ++pos;
+        StoredValue value;
+        if (pos < line.size() && line[pos] == '"') {
+            auto t = unescapeQuoted(line, pos);
+            if (!t || pos != line.size())
+                return std::nullopt;
+            value = StoredValue::fromText(std::move(*t));
+        } else if (line.substr(pos, 6) == "dword:") {
+            std::string_view hex = line.substr(pos + 6);
+            if (hex.empty() || hex.size() > 8)
+                return std::nullopt;
+            std::uint32_t v = 0;
+            for (char c : hex) {
+                int d = (c >= '0' && c <= '9')   ? c - '0'
+                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                 : -1;
+                if (d < 0)
+                    return std::nullopt;
+                v = (v << 4) | static_cast<std::uint32_t>(d);
+            }
+            value = StoredValue::fromDword(v);
+        } else {
+            return std::nullopt;
+        }
+        bool replaced = false;
+        for (auto& [n, v] : current->values) {
+            if (equalsNoCase(n, *name)) {
+                v = value;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            current->values.emplace_back(std::move(*name), std::move(value));
+    }
+    if (!sawHeader)
+        return std::nullopt;
+    return hive;
+}
+
+std::string serialiseSettings(const SettingsHive& hive) {
+    std::string out(kHeader);
+    out += "\n; Per-user settings of Glyphmill. Names compare without regard to case.\n";
+    for (const auto& key : hive.keys) {
+        out += "\n[" + key.path + "]\n";
+        for (const auto& [name, value] : key.values) {
+            out += escapeQuoted(name) + "=";
+            if (value.type == ValueType::Text) {
+                out += escapeQuoted(value.text);
+            } else {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "dword:%08x", value.dword);
+                out += buf;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}
+
+std::filesystem::path SettingsStore::defaultPath() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    return base / "Glyphmill" / "registry.conf";
+}
+
+std::optional<SettingsHive> SettingsStore::load() const {
+    auto text = readWholeFile(m_file);
+    if (!text)
+        return SettingsHive{};
+    return parseSettings(*text);
+}
+
+bool SettingsStore::keyExists(std::string_view key) const {
+    auto hive = load();
+    return hive && hive->findKey(key) != nullptr;
+}
+
+std::optional<StoredValue> SettingsStore::readValue(std::string_view key,
+                                                    std::string_view name) const {
+    auto hive = load();
+    if (!hive)
+        return std::nullopt;
+    const SettingsKey* k = hive->findKey(key);
+    if (!k)
+        return std::nullopt;
+    for (const auto& [n, v] : k->values)
+        if (equalsNoCase(n, name))
+            return v;
+    return std::nullopt;
+}
+
+bool SettingsStore::writeValue(std::string_view key, std::string_view name,
+                               const StoredValue& value) {
+    if (name.empty() || normaliseKeyPath(key).empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    if (ec)
+        return false;
+    std::filesystem::path lockPath = m_file;
+    lockPath += ".lock";
+    FileLock lock(lockPath);
+    if (!lock.locked())
+        return false;
+
+    SettingsHive hive;
+    if (auto text = readWholeFile(m_file)) {
+        if (auto parsed = parseSettings(*text)) {
+            hive = std::move(*parsed);
+        } else {
+            // Keep the unreadable file for the user to inspect; start afresh.
+            std::filesystem::rename(m_file, setAsidePath(m_file), ec);
+            if (ec)
+                return false;
+        }
+    }
+    SettingsKey& k = hive.openOrCreateKey(key);
+    bool replaced = false;
+    for (auto& [n, v] : k.values) {
+        if (equalsNoCase(n, name)) {
+            v = value;
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced)
+        k.values.emplace_back(std::string(name), value);
+    try {
+        writeFileAtomically(m_file, serialiseSettings(hive));
+    } catch (const FileWriteError&) {
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::filesystem::path> SettingsStore::setAsideFiles() const {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    std::string prefix = m_file.filename().string() + ".unreadable-";
+    for (const auto& entry : std::filesystem::directory_iterator(m_file.parent_path(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            out.push_back(entry.path());
+    return out;
+}
+
+} // namespace glyphmill

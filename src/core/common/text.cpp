@@ -1,0 +1,240 @@
+#include "common/text.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace glyphmill {
+namespace {
+
+// Decodes one code point; malformed bytes are taken as U+FFFD, one byte at a time.
+char32_t decodeUtf8(std::string_view s, size_t& i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    auto cont = [&](size_t k) -> int {
+        if (i + k >= s.size())
+            return -1;
+        auto b = static_cast<unsigned char>(s[i + k]);
+        return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
+    };
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if ((c & 0xE0) == 0xC0) {
+        int b1 = cont(1);
+        char32_t cp = ((c & 0x1Fu) << 6) | static_cast<unsigned>(b1);
+        if (b1 >= 0 && cp >= 0x80) {
+            i += 2;
+            return cp;
+        }
+    } else if ((c & 0xF0) == 0xE0) {
+        int b1 = cont(1), b2 = cont(2);
+        if (b1 >= 0 && b2 >= 0) {
+            char32_t cp = ((c & 0x0Fu) << 12) | (static_cast<unsigned>(b1) << 6) |
+                          static_cast<unsigned>(b2);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                i += 3;
+                return cp;
+            }
+        }
+    } else if ((c & 0xF8) == 0xF0) {
+        int b1 = cont(1), b2 = cont(2), b3 = cont(3);
+        if (b1 >= 0 && b2 >= 0 && b3 >= 0) {
+            char32_t cp = ((c & 0x07u) << 18) | (static_cast<unsigned>(b1) << 12) |
+                          (static_cast<unsigned>(b2) << 6) | static_cast<unsigned>(b3);
+            if (cp >= 0x10000 && cp <= 0x10FFFF) {
+                i += 4;
+                return cp;
+            }
+        }
+    }
+    ++i;
+    return 0xFFFD;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t foldCodePoint(char32_t cp) {
+    if (cp >= U'A' && cp <= U'Z')
+        return cp + 32;
+    if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7))
+        return cp + 32;
+    if (cp >= 0x100 && cp <= 0x137 && (cp % 2) == 0)
+        return cp + 1;
+    if (cp >= 0x139 && cp <= 0x148 && (cp % 2) == 1)
+        return cp + 1;
+    if (cp >= 0x14A && cp <= 0x177 && (cp % 2) == 0)
+        return cp + 1;
+    if (cp == 0x178)
+        return 0xFF;
+    if (cp >= 0x179 && cp <= 0x17E && (cp % 2) == 1)
+        return cp + 1;
+    return cp;
+}
+
+std::optional<int> parseWithBase(std::string_view digits, bool negative, int base) {
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (ec != std::errc() || ptr != digits.data() + digits.size())
+        return std::nullopt;
+    if (base == 10) {
+        std::uint64_t limit = negative ? 2147483648ULL : 2147483647ULL;
+        if (value > limit)
+            return std::nullopt;
+        return negative ? static_cast<int>(-static_cast<std::int64_t>(value))
+                        : static_cast<int>(value);
+    }
+    // Hexadecimal text may spell the full 32-bit pattern (0xFFFFFFFF is -1).
+    if (value > 0xFFFFFFFFULL)
+        return std::nullopt;
+    auto bits = static_cast<std::uint32_t>(value);
+    int result = static_cast<int>(bits);
+    return negative ? -result : result;
+}
+
+} // namespace
+
+std::u16string utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp = decodeUtf8(text, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD; // lone surrogate
+        }
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string foldCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        char32_t cp = decodeUtf8(text, i);
+        if (cp == 0xFFFD)
+            out.append(text.substr(start, i - start)); // keep undecodable bytes as they are
+        else
+            appendUtf8(out, foldCodePoint(cp));
+    }
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() == b.size()) {
+        bool ascii = true;
+        for (size_t i = 0; i < a.size(); ++i) {
+            auto ca = static_cast<unsigned char>(a[i]);
+            auto cb = static_cast<unsigned char>(b[i]);
+            if (ca >= 0x80 || cb >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if ((ca >= 'A' && ca <= 'Z' ? ca + 32 : ca) != (cb >= 'A' && cb <= 'Z' ? cb + 32 : cb))
+                return false;
+        }
+        if (ascii)
+            return true;
+    }
+    return foldCase(a) == foldCase(b);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    std::string t = foldCase(text);
+    std::string p = foldCase(prefix);
+    return t.compare(0, p.size(), p) == 0;
+}
+
+std::string_view trimView(std::string_view text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string trim(std::string_view text) { return std::string(trimView(text)); }
+
+std::optional<int> parseDecimalInt(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return parseWithBase(text, negative, 10);
+}
+
+std::optional<int> parseIntOrHex(std::string_view text) {
+    bool negative = false;
+    std::string_view rest = text;
+    if (!rest.empty() && (rest.front() == '-' || rest.front() == '+')) {
+        negative = rest.front() == '-';
+        rest.remove_prefix(1);
+    }
+    if (rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+        return parseWithBase(rest.substr(2), negative, 16);
+    if (rest.size() > 1 && rest[0] == '$')
+        return parseWithBase(rest.substr(1), negative, 16);
+    return parseDecimalInt(text);
+}
+
+std::string formatMessage(std::string_view pattern, std::string_view arg) {
+    std::string out(pattern);
+    auto pos = out.find("%s");
+    if (pos != std::string::npos)
+        out.replace(pos, 2, arg);
+    return out;
+}
+
+} // namespace glyphmill

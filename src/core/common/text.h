@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Small text helpers shared by the core: UTF-8/UTF-16 conversion, case-insensitive
+// comparison of names, trimming and strict integer parsing.
+namespace glyphmill {
+
+std::u16string utf8ToUtf16(std::string_view text);
+std::string utf16ToUtf8(std::u16string_view text);
+
+// Lower-cases ASCII, Latin-1 and Latin Extended-A letters (enough for the names the
+// program stores: English and Polish). Other characters are kept as they are.
+std::string foldCase(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+
+std::string_view trimView(std::string_view text);
+std::string trim(std::string_view text);
+
+// Decimal integer with an optional sign, nothing else; must fit in 32 bits.
+std::optional<int> parseDecimalInt(std::string_view text);
+// Like parseDecimalInt, but also accepts the hexadecimal forms "0x1F" and "$1F".
+std::optional<int> parseIntOrHex(std::string_view text);
+
+// "%s"-style formatting with a single text argument.
+std::string formatMessage(std::string_view pattern, std::string_view arg);
+
+} // namespace glyphmill

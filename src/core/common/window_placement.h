@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Where a window was left: the values kept per window under the program's settings key,
+// and the rules that turn them back into a placement. The window side lives in the GUI.
+namespace glyphmill {
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// "\Software\<program>" and "\Software\<program>\<window>".
+std::string mainAppRegKey(std::string_view programName);
+std::string windowPlacementKey(std::string_view programName, std::string_view windowName);
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct Placement {
+    bool maximized = false;
+    // Meaningful only when not maximized.
+    int width = 0;
+    int height = 0;
+    int top = 0;
+    int left = 0;
+    bool operator==(const Placement&) const = default;
+};
+
+// Each value read on its own: missing, unreadable or non-decimal values are empty.
+struct StoredPlacement {
+    std::optional<int> maximized, width, height, top, left;
+};
+
+StoredPlacement readStoredPlacement(std::string_view key);
+// Writes maximized, Width, Height, Top and Left in this order as decimal texts; a write
+// that fails is skipped.
+void writePlacement(std::string_view key, WindowState state, int width, int height, int top,
+                    int left);
+
+// Stored maximized == 2: only the maximized state applies. Otherwise the stored size
+// (unless only the position is restored; defaults: the current size) and the stored top
+// and left (defaults: centred on the screen, the divisions truncating toward zero).
+// Positions are applied as they are, even off every screen.
+Placement restoredPlacement(const StoredPlacement& stored, Size current, Size screen,
+                            bool restoreOnlyPosition);
+
+} // namespace glyphmill

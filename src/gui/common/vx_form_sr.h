@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/window_placement.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace glyphmill::gui {
+
+// Keeps a window's size, position and maximized state in the per-user settings under
+// "\Software\<program>\<window name>": restored each time the window is shown, stored when
+// the window is destroyed (and whenever the window asks). A window that was never shown
+// never overwrites what is stored. Also keeps named yes/no settings under the program key.
+class TVxFormSR : public QObject {
+    Q_OBJECT
+public:
+    // `windowName` is the name used in the key (Form1, frmFontEdit, ...). The program name
+    // defaults to the running executable's base name.
+    TVxFormSR(QWidget* owner, const QString& windowName, const QString& programName = {});
+    ~TVxFormSR() override;
+
+    void RestorePos();
+    void SavePos();
+
+    bool ReadRegINI(const QString& key, bool defaultValue) const;
+    bool SaveRegINI(const QString& key, bool value) const;
+
+    bool restoreOnlyPosition() const { return FRestoreOnlyPosition; }
+    void setRestoreOnlyPosition(bool on) { FRestoreOnlyPosition = on; }
+    bool wasRestored() const { return bWasReadPos; }
+    QString appRegKey() const { return FAppRegKey; }
+    QString mainAppRegKey() const { return FMainAppRegKey; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void formKeys();
+    void record();
+    void saveRecorded();
+
+    QWidget* FMasterForm;
+    QString m_windowName;
+    QString m_programName;
+    QString FMainAppRegKey;
+    QString FAppRegKey;
+    bool FRestoreOnlyPosition = false;
+    bool bWasReadPos = false;
+    bool bPosCanSave = false;
+
+    // The last placement seen, so it can be stored while the window is being torn down.
+    WindowState m_state = WindowState::Normal;
+    QPoint m_pos;
+    QSize m_size;
+};
+
+} // namespace glyphmill::gui

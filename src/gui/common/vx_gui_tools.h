@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+// The user-interface halves of the shared routines: the message box with its three fixed
+// uses, a delay that keeps the windows alive, and two small control helpers.
+namespace glyphmill::gui {
+
+// Message box flags and answers with the values the program's callers know them by.
+enum MsgBoxFlag : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum MsgBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+inline const QString kErrorCaption = QStringLiteral(" BŁĄD !");
+inline const QString kWarningCaption = QStringLiteral(" OSTRZEŻENIE");
+inline const QString kQuestionCaption = QStringLiteral("Confirmation");
+
+// Modal message box owned by the active window; returns the pressed button's IDxxx.
+int MsgBox(const QString& text, const QString& caption, unsigned flags);
+
+// The three fixed uses.
+void showError(const QString& text);                  // " BŁĄD !", error icon
+void showWarning(const QString& text);                // " OSTRZEŻENIE", warning icon
+bool askQuestion(const QString& text);                // "Confirmation", Yes/No; true for Yes
+
+// Tests (and scripted runs) can answer message boxes without showing them. The
+// interceptor gets text, caption and flags and returns the button to press.
+using MsgBoxInterceptor = std::function<int(const QString&, const QString&, unsigned)>;
+void setMsgBoxInterceptor(MsgBoxInterceptor interceptor);
+
+// Waits `ms` milliseconds while the application keeps handling events (handlers,
+// including the caller's own, may run meanwhile). 0 handles what is pending and returns.
+void DelayProcessMessages(int ms);
+
+// A container that groups controls (the panels of the windows); EnableChildControls
+// treats it like a group box.
+class Panel : public QFrame {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent = nullptr) : QFrame(parent) {}
+};
+
+// For a Panel, a QGroupBox, or a plain QWidget/QFrame container: sets the enabled state
+// of each direct child widget. The container itself and grandchildren keep their state;
+// any other widget is ignored.
+void EnableChildControls(QWidget* container, bool enabled);
+
+// Sets the checked state without running the handlers the box's signals are bound to.
+void SetCheckedNoClick(QAbstractButton* box, bool checked);
+
+} // namespace glyphmill::gui

@@ -1,0 +1,271 @@
+#include "gui/common/vx_one_instance.h"
+
+#include "gui/common/vx_gui_tools.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+#include <QWidget>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glyphmill::gui {
+namespace {
+
+constexpr char kQuestion = 'Q';
+constexpr char kAnswer = 'A';
+constexpr char kStop = 'S';
+
+QByteArray answerFor(const QString& name) {
+    QByteArray payload;
+    for (QChar c : name) {
+        payload.append(static_cast<char>(c.unicode() & 0xFF));
+        payload.append(static_cast<char>(c.unicode() >> 8));
+    }
+    payload.append('\0').append('\0');
+    QByteArray msg(1, kAnswer);
+    auto n = static_cast<quint32>(payload.size());
+    for (int i = 0; i < 4; ++i)
+        msg.append(static_cast<char>((n >> (8 * i)) & 0xFF));
+    return msg + payload;
+}
+
+// The name in an answer's data, read up to its zero character.
+QString nameFromPayload(const QByteArray& payload) {
+    QString name;
+    for (qsizetype i = 0; i + 1 < payload.size(); i += 2) {
+        char16_t c = static_cast<char16_t>(static_cast<uchar>(payload[i]) |
+                                           (static_cast<uchar>(payload[i + 1]) << 8));
+        if (c == 0)
+            break;
+        name.append(QChar(c));
+    }
+    return name;
+}
+
+// Only a peer running as this user may talk to the guard.
+bool peerIsSameUser(QLocalSocket* socket) {
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    int fd = static_cast<int>(socket->socketDescriptor());
+    if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+bool isPrivateFolder(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+} // namespace
+
+TVxOneInstance::TVxOneInstance(QWidget* owner) : QObject(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("VxOneInstance1"));
+    OnTerminate = [] {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    };
+}
+
+TVxOneInstance::~TVxOneInstance() {
+    if (m_server)
+        m_server->close();
+    if (m_lock)
+        m_lock->unlock();
+}
+
+QString TVxOneInstance::CreateGuid() {
+    QUuid id = QUuid::createUuid();
+    return id.isNull() ? QString() : id.toString(QUuid::WithBraces).toUpper();
+}
+
+QString TVxOneInstance::runtimeFolder() {
+    QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty() && isPrivateFolder(xdg))
+        return QString::fromLocal8Bit(xdg);
+    QString folder = QDir::tempPath() + QStringLiteral("/glyphmill-%1").arg(::getuid());
+    QByteArray native = QFile::encodeName(folder);
+    ::mkdir(native.constData(), 0700);
+    return isPrivateFolder(native) ? folder : QString();
+}
+
+QString TVxOneInstance::lockPathFor(const QString& instanceName) {
+    return pathFor(instanceName, ".lock");
+}
+
+QString TVxOneInstance::socketPathFor(const QString& instanceName) {
+    return pathFor(instanceName, ".sock");
+}
+
+QString TVxOneInstance::pathFor(const QString& instanceName, const char* suffix) {
+    QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return {};
+    QByteArray hash =
+        QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return folder + QStringLiteral("/vxoneinstance-") + QString::fromLatin1(hash.left(20)) +
+           QString::fromLatin1(suffix);
+}
+
+void TVxOneInstance::setInstanceName(const QString& name) {
+    if (name == FInstanceName)
+        return;
+    if (name.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Instance unique NAME must be set!"),
+               QCoreApplication::applicationName(), MB_OK);
+        FInstanceName = CreateGuid();
+    } else {
+        FInstanceName = name;
+    }
+    claimName();
+}
+
+void TVxOneInstance::claimName() {
+    if (m_server) {
+        m_server->close();
+        delete m_server;
+        m_server = nullptr;
+    }
+    m_lock.reset();
+    m_anotherHoldsName = false;
+    QString lockPath = lockPathFor(FInstanceName);
+    if (lockPath.isEmpty())
+        return; // no private place for the guard: run unguarded rather than not at all
+    m_lock = std::make_unique<QLockFile>(lockPath);
+    // A lock is stale only when its process is gone, however old it is.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0)) {
+        QString socketPath = socketPathFor(FInstanceName);
+        QLocalServer::removeServer(socketPath); // left over by a copy that crashed
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &TVxOneInstance::onNewConnection);
+        m_server->listen(socketPath);
+        return;
+    }
+    m_anotherHoldsName = true;
+    askRunningCopy();
+}
+
+bool TVxOneInstance::isListening() const { return m_server && m_server->isListening(); }
+
+void TVxOneInstance::askRunningCopy() {
+    m_client = new QLocalSocket(this);
+    connect(m_client, &QLocalSocket::readyRead, this, &TVxOneInstance::onClientData);
+    m_client->connectToServer(socketPathFor(FInstanceName));
+    if (m_client->waitForConnected(500)) {
+        m_client->write(QByteArray(1, kQuestion));
+        m_client->flush();
+    }
+}
+
+bool TVxOneInstance::waitForHandOver(int ms) {
+    if (!m_anotherHoldsName || !m_client)
+        return m_handedOver;
+    QDeadlineTimer deadline(ms);
+    // The running copy may still be starting its server: try again until the deadline.
+    while (m_client->state() != QLocalSocket::ConnectedState && !deadline.hasExpired()) {
+        m_client->abort();
+        m_client->connectToServer(socketPathFor(FInstanceName));
+        if (m_client->waitForConnected(static_cast<int>(qMin<qint64>(200, deadline.remainingTime())))) {
+            m_client->write(QByteArray(1, kQuestion));
+            m_client->flush();
+        } else {
+            QThread::msleep(50);
+        }
+    }
+    while (!m_answered && m_client->state() == QLocalSocket::ConnectedState &&
+           !deadline.hasExpired()) {
+        if (m_client->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            onClientData();
+    }
+    return m_handedOver;
+}
+
+void TVxOneInstance::onClientData() {
+    m_clientBuffer += m_client->readAll();
+    while (!m_answered && m_clientBuffer.size() >= 5 && m_clientBuffer[0] == kAnswer) {
+        quint32 n = 0;
+        for (int i = 0; i < 4; ++i)
+            n |= static_cast<quint32>(static_cast<uchar>(m_clientBuffer[1 + i])) << (8 * i);
+        if (n > 64 * 1024) {
+            m_client->abort();
+            return;
+        }
+        if (static_cast<quint32>(m_clientBuffer.size()) < 5 + n)
+            return;
+        QString answeredName = nameFromPayload(m_clientBuffer.mid(5, n));
+        m_clientBuffer.remove(0, 5 + n);
+        m_answered = true;
+        if (OnExist)
+            OnExist(this);
+        if (answeredName == FInstanceName) {
+            m_client->write(QByteArray(1, kStop));
+            m_client->waitForBytesWritten(1000);
+            m_client->disconnectFromServer();
+            endThisCopy();
+        } else if (m_anotherHoldsName) {
+            endThisCopy();
+        }
+    }
+}
+
+void TVxOneInstance::endThisCopy() {
+    m_handedOver = true;
+    if (OnTerminate)
+        OnTerminate();
+}
+
+void TVxOneInstance::onNewConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!peerIsSameUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onServerData(socket); });
+        if (socket->bytesAvailable() > 0)
+            onServerData(socket);
+    }
+}
+
+void TVxOneInstance::onServerData(QLocalSocket* socket) {
+    QByteArray data = socket->readAll();
+    for (char c : data) {
+        if (c == kQuestion) {
+            socket->write(answerFor(FInstanceName));
+            socket->flush();
+        } else if (c == kStop) {
+            bringToFront();
+        } else {
+            socket->abort(); // not one of ours
+            return;
+        }
+    }
+}
+
+void TVxOneInstance::bringToFront() {
+    if (OnCanShow) {
+        OnCanShow(this);
+        return;
+    }
+    if (QWidget* w = m_owner.data() ? m_owner->window() : nullptr) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,68 @@
+#include "common/raster.h"
+
+#include <gtest/gtest.h>
+
+using namespace glyphmill;
+
+namespace {
+
+// One character a pixel: '#' black, '.' white.
+Raster fromArt(const std::vector<std::string>& rows) {
+    Raster r(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            r.setPixel(x, y, rows[y][x] == '#' ? kBlack : kWhite);
+    return r;
+}
+
+std::vector<std::string> toArt(const Raster& r) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < r.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < r.width(); ++x)
+            row += r.pixel(x, y) == kBlack ? '#' : (r.pixel(x, y) == kWhite ? '.' : '?');
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(Raster, StoresBlueGreenRedBytes) {
+    Raster r(2, 1);
+    r.setPixel(1, 0, makeColorRef(0x11, 0x22, 0x33));
+    EXPECT_EQ(r.row(0)[3], 0x33);
+    EXPECT_EQ(r.row(0)[5], 0x11);
+    EXPECT_EQ(r.pixel(1, 0), 0x332211u);
+    EXPECT_EQ(r.pixelOr(5, 5, kBlack), kBlack);
+    r.setPixel(-1, 0, kBlack); // outside: ignored
+    EXPECT_EQ(r.pixel(0, 0), kWhite);
+}
+
+TEST(InvertBitmap, ExchangesBlackAndWhiteAndComplementsColours) {
+    Raster r = fromArt({"#.#", ".#."});
+    r.setPixel(0, 1, makeColorRef(10, 200, 255));
+    InvertBitmap(r);
+    EXPECT_EQ(toArt(r)[0], ".#.");
+    EXPECT_EQ(r.pixel(1, 1), kWhite);
+    EXPECT_EQ(r.pixel(0, 1), makeColorRef(245, 55, 0));
+}
+
+TEST(StretchBitmap, NearestNeighbourRepeatsOrDropsPixels) {
+    const std::vector<std::string> art = {"#.", ".#"};
+    Raster same = fromArt(art);
+    StretchBitmap(same, 2, 2);
+    EXPECT_EQ(toArt(same), art);
+
+    Raster big = fromArt(art);
+    StretchBitmap(big, 4, 3);
+    EXPECT_EQ(toArt(big), (std::vector<std::string>{"##..", "##..", "..##"}));
+
+    Raster small = fromArt({"#.#.", "....", "#.#.", "...."});
+    StretchBitmap(small, 2, 2);
+    EXPECT_EQ(toArt(small), (std::vector<std::string>{"##", "##"}));
+
+    Raster empty = fromArt(art);
+    StretchBitmap(empty, 0, 5);
+    EXPECT_TRUE(empty.isEmpty());
+}

@@ -1,0 +1,106 @@
+#include "gui/common/vx_gui_tools.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace glyphmill::gui;
+
+class GuiToolsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fixedUsesCarryTheirCaptionsAndFlags() {
+        QList<std::tuple<QString, QString, unsigned>> calls;
+        setMsgBoxInterceptor([&](const QString& t, const QString& c, unsigned f) {
+            calls.append({t, c, f});
+            return IDNO;
+        });
+        showError(QStringLiteral("e"));
+        showWarning(QStringLiteral("w"));
+        QVERIFY(!askQuestion(QStringLiteral("q?")));
+        setMsgBoxInterceptor({});
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(std::get<1>(calls[0]), QStringLiteral(" BŁĄD !"));
+        QCOMPARE(std::get<2>(calls[0]), unsigned(MB_ICONERROR));
+        QCOMPARE(std::get<1>(calls[1]), QStringLiteral(" OSTRZEŻENIE"));
+        QCOMPARE(std::get<2>(calls[1]), unsigned(MB_ICONWARNING));
+        QCOMPARE(std::get<1>(calls[2]), QStringLiteral("Confirmation"));
+        QCOMPARE(std::get<2>(calls[2]), unsigned(MB_ICONQUESTION | MB_YESNO));
+    }
+
+    void realBoxReturnsThePressedButton() {
+        QString seenTitle;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(MsgBox(QStringLiteral("Sure?"), kQuestionCaption, MB_ICONQUESTION | MB_YESNO),
+                 int(IDYES));
+        QCOMPARE(seenTitle, QStringLiteral("Confirmation"));
+        QCOMPARE(seenIcon, QMessageBox::Question);
+    }
+
+    void delayHandlesEventsMeanwhile() {
+        bool pending = false;
+        QTimer::singleShot(0, [&] { pending = true; });
+        QElapsedTimer t;
+        t.start();
+        DelayProcessMessages(0);
+        QVERIFY(pending);
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(5);
+        t.restart();
+        DelayProcessMessages(60);
+        QVERIFY(t.elapsed() >= 60);
+        QVERIFY(ticks >= 2);
+    }
+
+    void enableChildControlsTouchesDirectChildrenOnly() {
+        Panel panel;
+        auto* a = new QPushButton(&panel);
+        auto* group = new QGroupBox(&panel);
+        auto* inner = new QPushButton(group);
+        EnableChildControls(&panel, false);
+        QVERIFY(panel.isEnabled());
+        QVERIFY(!a->isEnabled());
+        QVERIFY(!group->isEnabled());
+        QVERIFY(!inner->testAttribute(Qt::WA_ForceDisabled)); // its own state untouched
+        EnableChildControls(&panel, true);
+        QVERIFY(a->isEnabled() && inner->isEnabled());
+
+        EnableChildControls(group, false);
+        QVERIFY(!inner->isEnabled());
+
+        QPushButton notAContainer;
+        auto* child = new QPushButton(&notAContainer);
+        EnableChildControls(&notAContainer, false);
+        QVERIFY(child->isEnabled());
+    }
+
+    void setCheckedNoClickRunsNoHandler() {
+        QCheckBox box;
+        int handled = 0;
+        connect(&box, &QCheckBox::toggled, [&] { ++handled; });
+        connect(&box, &QCheckBox::clicked, [&] { ++handled; });
+        SetCheckedNoClick(&box, true);
+        QVERIFY(box.isChecked());
+        QCOMPARE(handled, 0);
+        box.click();
+        QCOMPARE(handled, 2);
+    }
+};
+
+QTEST_MAIN(GuiToolsTest)
+#include "gui_tools_test.moc"

@@ -1,0 +1,32 @@
+// A tiny program carrying the single-instance guard, for the two-process tests.
+// Usage: one_instance_helper INSTANCE_NAME
+// Prints "RUNNING" when it is the running copy, "SHOWN" each time it is asked to come to
+// the front, or "HANDED OVER" (exit code 3) when another copy took over.
+#include "gui/common/vx_one_instance.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    QWidget window;
+    glyphmill::gui::TVxOneInstance guard(&window);
+    guard.OnCanShow = [&](glyphmill::gui::TVxOneInstance*) {
+        window.showNormal();
+        std::printf("SHOWN\n");
+        std::fflush(stdout);
+    };
+    guard.setInstanceName(QString::fromLocal8Bit(argv[1]));
+    if (guard.waitForHandOver(5000)) {
+        std::printf("HANDED OVER\n");
+        return 3;
+    }
+    window.showMinimized();
+    std::printf("RUNNING\n");
+    std::fflush(stdout);
+    return QApplication::exec();
+}

@@ -1,0 +1,140 @@
+#include "gui/common/vx_gui_tools.h"
+#include "gui/common/vx_one_instance.h"
+
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using glyphmill::gui::TVxOneInstance;
+
+namespace {
+
+const QString kName = QStringLiteral("{2CCA57B4-4CC9-479B-A757-FAAEF2633CF0}");
+
+std::unique_ptr<QProcess> startHelper(const QString& name) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(ONE_INSTANCE_HELPER), {name});
+    return p;
+}
+
+bool waitForLine(QProcess& p, const QByteArray& line, int ms = 10000) {
+    QDeadlineTimer deadline(ms);
+    QByteArray seen;
+    while (!deadline.hasExpired()) {
+        seen += p.readAllStandardOutput();
+        if (seen.contains(line + "\n"))
+            return true;
+        if (p.state() == QProcess::NotRunning) {
+            seen += p.readAllStandardOutput();
+            return seen.contains(line + "\n");
+        }
+        p.waitForReadyRead(100);
+    }
+    return false;
+}
+
+void stop(QProcess& p) {
+    p.kill();
+    p.waitForFinished(5000);
+}
+
+} // namespace
+
+class OneInstanceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        // A private runtime folder, so the tests meet neither a real session nor each other.
+        QVERIFY(m_runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    void secondStartHandsOverAndTheFirstComesToFront() {
+        auto first = startHelper(kName);
+        QVERIFY(waitForLine(*first, "RUNNING"));
+
+        auto second = startHelper(kName);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 3);
+        QVERIFY(second->readAllStandardOutput().contains("HANDED OVER"));
+
+        QVERIFY(waitForLine(*first, "SHOWN"));
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
+    }
+
+    void differentNamesNeverStopEachOther() {
+        auto a = startHelper(QStringLiteral("{A-program}"));
+        QVERIFY(waitForLine(*a, "RUNNING"));
+        auto b = startHelper(QStringLiteral("{B-program}"));
+        QVERIFY(waitForLine(*b, "RUNNING"));
+        QTest::qWait(300);
+        QCOMPARE(a->state(), QProcess::Running);
+        QCOMPARE(b->state(), QProcess::Running);
+        stop(*a);
+        stop(*b);
+    }
+
+    void aCrashedCopyLeavesNothingInTheWay() {
+        const QString name = QStringLiteral("{crash-test}");
+        auto crashed = startHelper(name);
+        QVERIFY(waitForLine(*crashed, "RUNNING"));
+        stop(*crashed); // SIGKILL: lock file and socket stay behind
+        QVERIFY(QFile::exists(TVxOneInstance::lockPathFor(name)));
+
+        auto next = startHelper(name);
+        QVERIFY(waitForLine(*next, "RUNNING"));
+        stop(*next);
+    }
+
+    void answerCarriesTheNameWithItsZero() {
+        auto running = startHelper(kName);
+        QVERIFY(waitForLine(*running, "RUNNING"));
+        QLocalSocket socket;
+        socket.connectToServer(TVxOneInstance::socketPathFor(kName));
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write("Q");
+        QByteArray reply;
+        const qsizetype expected = 1 + 4 + (kName.size() + 1) * 2;
+        while (reply.size() < expected && socket.waitForReadyRead(3000))
+            reply += socket.readAll();
+        QCOMPARE(reply.size(), expected);
+        QCOMPARE(reply[0], 'A');
+        quint32 n = quint8(reply[1]) | quint8(reply[2]) << 8 | quint8(reply[3]) << 16 |
+                    quint32(quint8(reply[4])) << 24;
+        QCOMPARE(n, quint32((kName.size() + 1) * 2));
+        QCOMPARE(reply.right(2), QByteArray(2, '\0'));
+        QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t*>(reply.constData() + 5),
+                                    kName.size()),
+                 kName);
+        stop(*running);
+    }
+
+    void blankNameIsReplacedByAGuid() {
+        QWidget owner;
+        TVxOneInstance guard(&owner);
+        QString seen;
+        glyphmill::gui::setMsgBoxInterceptor([&](const QString& t, const QString&, unsigned) {
+            seen = t;
+            return glyphmill::gui::IDOK;
+        });
+        guard.setInstanceName(QStringLiteral("  \t"));
+        glyphmill::gui::setMsgBoxInterceptor({});
+        QCOMPARE(seen, QStringLiteral("Instance unique NAME must be set!"));
+        QVERIFY(guard.InstanceName().startsWith('{') && guard.InstanceName().size() == 38);
+        QVERIFY(guard.isListening());
+    }
+
+private:
+    QTemporaryDir m_runtime;
+};
+
+QTEST_MAIN(OneInstanceTest)
+#include "one_instance_test.moc"
