@@ -111,13 +111,22 @@ TEST(SettingsStore, UnreadableStoreGivesDefaultsAndIsKeptAside) {
 TEST(SettingsStore, SurvivesAWriterKilledMidWrite) {
     ScopedHome home;
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayMs(2, 40);
+    std::uniform_int_distribution<int> delayMs(0, 15);
     long lastCounter = 0;
     int sawProgress = 0;
     for (int round = 0; round < 25; ++round) {
         pid_t pid = 0;
         char* argv[] = {const_cast<char*>(SETTINGS_WRITER_HELPER), nullptr};
         ASSERT_EQ(::posix_spawn(&pid, SETTINGS_WRITER_HELPER, nullptr, nullptr, argv, environ), 0);
+        // Let the writer land at least one round of its own, then kill it at a random
+        // moment of the rounds that follow.
+        auto started = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
+            auto c = store().readValue(kAppRegKey, "Counter");
+            if (c && std::stol(c->text) > lastCounter)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -130,7 +139,12 @@ TEST(SettingsStore, SurvivesAWriterKilledMidWrite) {
         ASSERT_TRUE(hive) << "store unreadable after round " << round;
         auto counter = store().readValue(kAppRegKey, "Counter");
         auto blob = store().readValue(kAppRegKey, "Blob");
-        ASSERT_TRUE(counter && blob);
+        ASSERT_TRUE(blob); // the first value each round
+        if (!counter) {
+            // Killed between the very first two writes ever made.
+            ASSERT_EQ(lastCounter, 0);
+            continue;
+        }
         long value = std::stol(counter->text);
         EXPECT_GE(value, lastCounter);
         if (value > lastCounter)

@@ -1,0 +1,398 @@
+#include "fontconv/font_codegen.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace glyphmill::fontconv {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+// The fixed 30-line body of vx_fonts.h, each line ended by a line break.
+constexpr const char* kHeaderTemplate =
+    "\r\n"
+    "#ifndef VX_FONTX_H_\r\n"
+    "#define VX_FONTX_H_\r\n"
+    "\r\n"
+    "\r\n"
+    "// ==========================================================================\r\n"
+    "// structure definition\r\n"
+    "// ==========================================================================\r\n"
+    "\r\n"
+    "// This structure describes a single character's display information\r\n"
+    "typedef struct\r\n"
+    "{\r\n"
+    "\tconst {typ8bit} widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character\r\n"
+    "\tconst {typ16bit} offset;\t\t\t\t\t// offset of the character's bitmap, in bytes, into the "
+    "the FONT_INFO's data array\r\n"
+    "\r\n"
+    "} FONT_CHAR_INFO;\r\n"
+    "\r\n"
+    "// Describes a single font\r\n"
+    "typedef struct\r\n"
+    "{\r\n"
+    "\tuint8_t DownSpace;\t// Downs Space in pixels\r\n"
+    "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters\r\n"
+    "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)\r\n"
+    "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters \r\n"
+    "\tuint8_t spacePixels;\t// number of pixels of space character \r\n"
+    "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information\r\n"
+    "\tconst uint8_t* data;\t\t// pointer to generated array of character visual "
+    "representation\r\n"
+    "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) "
+    "otherwise \r\n"
+    "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R\r\n"
+    "} FONT_INFO;\r\n";
+
+// Codes above 126 whose character still stands in a descriptor comment.
+constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F,
+                                      0xB9, 0xEA, 0xE6, 0xB3, 0xF1, 0xF3, 0x9C, 0xBF, 0x9F};
+
+std::string charText(char16_t ch) { return utf16ToUtf8(std::u16string_view(&ch, 1)); }
+
+std::string descriptorComment(char16_t k) {
+    if (k == 0x5C)
+        return "//"; // a backslash would carry the // comment onto the next line
+    // A control character would break the generated line apart; show a space instead.
+    if (k < 32 && k != u'\t')
+        return " ";
+    if (k < 127 || std::find(std::begin(kCommentCodes), std::end(kCommentCodes), k) !=
+                       std::end(kCommentCodes))
+        return charText(k);
+    return " ";
+}
+
+std::string ownIncludesText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines)
+        text += line + kCrLf;
+    return text;
+}
+
+// The first "{filename}" and then the first "{data}" are replaced; a missing placeholder's
+// text goes to the very beginning instead.
+std::string substitutePlaceholders(std::string text, const std::string& filenameText,
+                                   const std::string& dataText) {
+    auto replaceFirst = [&](std::string_view placeholder, const std::string& with) {
+        size_t pos = text.find(placeholder);
+        if (pos == std::string::npos)
+            text.insert(0, with);
+        else
+            text.replace(pos, placeholder.size(), with);
+    };
+    replaceFirst("{filename}", filenameText);
+    replaceFirst("{data}", dataText);
+    return text;
+}
+
+std::string replaceAll(std::string text, std::string_view what, std::string_view with) {
+    size_t pos = 0;
+    while ((pos = text.find(what, pos)) != std::string::npos) {
+        text.replace(pos, what.size(), with);
+        pos += with.size();
+    }
+    return text;
+}
+
+std::string hexByte(std::uint8_t b) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "0x%02X, ", b);
+    return buf;
+}
+
+// Packs a run of pixels most significant bit first, 8 to a byte, the last byte padded
+// with 0 bits: the pixels ###.#.##|#. give 0xEB, 0x80.
+template <typename PixelAt>
+void packRun(int length, PixelAt pixelAt, std::vector<std::uint8_t>& bytes, std::string& picture) {
+    bytes.clear();
+    picture.clear();
+    bytes.assign(static_cast<size_t>((length + 7) / 8), 0);
+    for (int i = 0; i < length; ++i) {
+        bool on = pixelAt(i);
+        if (on)
+            bytes[static_cast<size_t>(i / 8)] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+        picture += on ? '#' : '.';
+    }
+}
+
+} // namespace
+
+FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style) {
+    FontNames n;
+    std::string base;
+    for (char c : faceName) {
+        if (c == ' ')
+            continue;
+        base += c == '-' ? '_' : c;
+    }
+    n.FontBaseName = base + sizeText;
+    static const char* suffixes[] = {"", "_bold", "_italic", "_bolditalic"};
+    static const char* letters[] = {"", "b", "i", "c"};
+    const int s = style >= 0 && style <= 3 ? style : 0;
+    n.StyleSuffix = suffixes[s];
+    n.StyleLetter = letters[s];
+    n.FontId = n.FontBaseName + "pt" + n.StyleSuffix;
+    n.RecordName = n.FontBaseName + "pt";
+    // The first five characters of the trimmed face, counted in characters, not bytes.
+    std::u16string face = utf8ToUtf16(trimView(faceName));
+    n.BinFileName = utf16ToUtf8(face.substr(0, 5)) + trim(sizeText) + n.StyleLetter + ".bin";
+    n.SourceFileLabel = n.FontId + ".c";
+    n.FontTitle = faceName + " " + sizeText + "pt" + n.StyleSuffix;
+    return n;
+}
+
+std::string FormatVarName(std::string_view format, std::string_view name) {
+    std::string out(format);
+    size_t pos = out.find("{0}");
+    if (pos == std::string::npos)
+        return std::string(name) + out;
+    out.replace(pos, 3, name);
+    return out;
+}
+
+std::string stripProgmem(std::string_view format) {
+    std::string out(format);
+    size_t pos = out.find("PROGMEM");
+    if (pos != std::string::npos && pos >= 1)
+        out.erase(pos - 1, 8);
+    return out;
+}
+
+std::vector<std::string> splitListLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool pending = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(std::move(line));
+            line.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+std::vector<std::string> splitEditorLines(std::string_view text) {
+    std::vector<std::string> lines = splitListLines(text);
+    if (text.empty() || text.back() == '\n' || text.back() == '\r')
+        lines.emplace_back();
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += kCrLf;
+        out += lines[i];
+    }
+    return out;
+}
+
+FontModule GenerujKodC(const FontModuleInput& in) {
+    FontModule out;
+    if (in.glyphSet.empty())
+        return out;
+    const OutputSettings& s = in.settings;
+    const FontNames& n = out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
+    const bool binary = in.binary;
+    const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
+
+    // Prologue and the opening of the bitmap array.
+    std::string prologue = ownIncludesText(s.OwnIncludes) + kCrLf + "#include <avr/io.h>\r\n" +
+                           "#include <avr/pgmspace.h>\r\n" + kCrLf +
+                           "#include \"vx_fonts.h\"\r\n";
+    prologue = substitutePlaceholders(prologue, "//" + n.SourceFileLabel + kCrLf, stamp);
+    std::vector<std::string>& src = out.sourceLines;
+    if (!binary)
+        src = splitListLines(prologue + kCrLf + "//  Font data for " + n.FontTitle +
+                             "  \r\n\r\n" + "// Character bitmaps for " + n.FontTitle +
+                             "  \r\n" + FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{");
+    else
+        src = splitListLines(prologue);
+
+    // Glyph bitmaps.
+    struct Descriptor {
+        int width;
+        long offset;
+    };
+    std::map<char16_t, Descriptor> descriptors;
+    std::vector<std::uint8_t> bitmapData;
+    std::vector<std::uint8_t> bytes;
+    std::string picture;
+    long offset = 0;
+    for (size_t i = 0; i < in.glyphSet.size(); ++i) {
+        const char16_t ch = in.glyphSet[i];
+        if (i >= in.stripImages.size() || i >= in.glyphWidths.size())
+            throw GenerationError("List index out of bounds (" + std::to_string(i) + ")");
+        const int w = in.glyphWidths[i];
+        const MonoImage& image = in.stripImages[i];
+        if (!binary)
+            src.push_back("     // @" + std::to_string(offset) + "   [" + charText(ch) + "]   (" +
+                          std::to_string(w) + " px wide) ");
+        descriptors[ch] = {w, offset};
+
+        const bool horizontal = in.orientation == Orientation::Horizontal;
+        const int runs = horizontal ? image.height() : image.width();
+        const int runLength = horizontal ? image.width() : image.height();
+        for (int r = 0; r < runs; ++r) {
+            if (horizontal)
+                packRun(runLength, [&](int x) { return image.ink(x, r); }, bytes, picture);
+            else
+                packRun(runLength, [&](int y) { return image.ink(r, y); }, bytes, picture);
+            if (binary) {
+                bitmapData.insert(bitmapData.end(), bytes.begin(), bytes.end());
+            } else {
+                std::string line = "     ";
+                for (std::uint8_t b : bytes)
+                    line += hexByte(b);
+                src.push_back(line + " //   " + picture + "    //");
+            }
+            offset += static_cast<long>(bytes.size());
+        }
+        if (!binary)
+            src.push_back(" ");
+    }
+
+    if (!binary) {
+        src.pop_back();
+        src.push_back("};");
+        src.push_back(" ");
+        src.push_back("// Character descriptors for " + n.FontTitle + " ");
+        src.push_back("// { [Char width in bits], [Offset into " + n.FontBaseName +
+                      "ptCharBitmaps in bytes] } ");
+        src.push_back(FormatVarName(s.CharInfoFormat, n.FontId) + " =");
+        src.push_back("{");
+    }
+
+    // Descriptor table, one entry per code from the first to the last character.
+    std::vector<std::uint8_t> table;
+    const char16_t first = in.glyphSet.front();
+    const char16_t last = in.glyphSet.back();
+    for (unsigned k = first; k <= last; ++k) {
+        const auto code = static_cast<char16_t>(k);
+        const std::string comment = descriptorComment(code);
+        auto it = descriptors.find(code);
+        if (it != descriptors.end()) {
+            const auto& d = it->second;
+            if (binary) {
+                table.push_back(static_cast<std::uint8_t>(d.width & 0xFF));
+                table.push_back(static_cast<std::uint8_t>(d.offset & 0xFF));
+                table.push_back(static_cast<std::uint8_t>((d.offset >> 8) & 0xFF));
+            } else {
+                src.push_back("    { " + std::to_string(d.width) + "," + std::to_string(d.offset) +
+                              " },\t\t// " + comment + "  (" + std::to_string(k) + ") ");
+            }
+        } else {
+            if (binary)
+                table.insert(table.end(), {0, 0, 0});
+            else
+                src.push_back("    { 0,0 },\t\t// " + comment + " ");
+        }
+    }
+
+    if (!binary) {
+        src.push_back("};");
+        src.push_back(" ");
+    } else {
+        src.push_back(" ");
+        std::string companion = ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
+        companion = substitutePlaceholders(companion, "vx_fonts.c", in.dateTime) + kCrLf;
+        out.companionLines = splitEditorLines(companion);
+        for (const char* line :
+             {"#include \"../VX_SSD1963.h\"", " ", " ", "#if USE_PETIT_FAT == 1",
+              "// array of short file names for Petit Fat ", "char FontNames[][13] PROGMEM = {"})
+            out.companionLines.emplace_back(line);
+        out.companionLines.push_back("    {\"" + n.BinFileName + "\"},");
+        out.companionLines.emplace_back("};");
+        out.companionLines.emplace_back("#endif");
+    }
+    out.companionVisible = binary;
+
+    // Font record.
+    const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
+    src.push_back("// Font information for " + n.FontTitle + " ");
+    src.push_back(FormatVarName(s.FontInfoFormat, n.RecordName) + " =");
+    src.push_back("{");
+    src.push_back("    " + in.downSpaceText + ",  // Down Space in pixels ");
+    src.push_back("    " + std::to_string(in.CharHeight) + ",  // Character height ");
+    src.push_back("    '" + charText(first) + "',  //  Start character ");
+    src.push_back("    " + std::to_string(s.InterspacePixels) +
+                  ",  //  number of pixels of interspace between characters ");
+    src.push_back("    " + std::to_string(s.SpacePixels) + ",  // number of pixels of space character ");
+    if (!binary) {
+        src.push_back("    " + n.FontId + "Descriptors, // Character descriptor array ");
+        src.push_back("    " + n.FontId + "Bitmaps, // Character bitmap array ");
+    } else {
+        src.push_back("    0, // Character descriptor array ");
+        src.push_back("    0, // Character bitmap array ");
+    }
+    src.push_back("    " + (in.sdPointer ? pointerText : std::string("0")) +
+                  ", // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
+    src.push_back(std::string("    ") + (in.orientation == Orientation::Horizontal ? "1" : "2") +
+                  ",// bits and byte orientation 0-T2B, 1-L2R");
+    src.push_back("};");
+
+    // Header.
+    std::string header = ownIncludesText(s.OwnIncludes) + kCrLf;
+    header = substitutePlaceholders(header, std::string("//  vx_fonts.h") + kCrLf, stamp);
+    header += kHeaderTemplate;
+    header = replaceAll(header, "{typ8bit}", s.Type8Bit);
+    header = replaceAll(header, "{typ16bit}", s.Type16Bit);
+    std::vector<std::string>& hdr = out.headerLines = splitEditorLines(header);
+    hdr.push_back(" ");
+    hdr.push_back("// Font data for " + n.FontTitle + " ");
+    if (!binary) {
+        hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
+        hdr.push_back("extern " + FormatVarName(stripProgmem(s.CharInfoFormat), n.FontId) + ";");
+    }
+    hdr.push_back("extern " + FormatVarName(stripProgmem(s.FontInfoFormat), n.RecordName) + ";");
+    if (binary) {
+        hdr.push_back("extern char FontNames[][13];");
+        hdr.push_back(" ");
+        hdr.push_back("enum {");
+        hdr.push_back("    _" + n.FontId + ",");
+        hdr.push_back("};");
+    }
+    hdr.push_back("#endif /* VX_FONTX_H_ */");
+
+    // Binary font file: data offset, descriptor table, bitmap data (little-endian).
+    if (binary) {
+        // The file's fields are 8 and 16 bits wide; a value that does not fit would
+        // silently produce a font the firmware misreads.
+        if (2 + table.size() > 0xFFFF)
+            throw GenerationError("The binary font file can describe at most 21844 character "
+                                  "codes; this font spans " +
+                                  std::to_string(table.size() / 3) + ".");
+        for (const auto& [code, d] : descriptors) {
+            if (d.width > 0xFF)
+                throw GenerationError("Character code " + std::to_string(code) + " is " +
+                                      std::to_string(d.width) +
+                                      " pixels wide; the binary font file holds at most 255.");
+            if (d.offset > 0xFFFF)
+                throw GenerationError("The bitmap data of character code " +
+                                      std::to_string(code) + " starts at byte " +
+                                      std::to_string(d.offset) +
+                                      "; the binary font file addresses at most 65535.");
+        }
+        const size_t dataOffset = 2 + table.size();
+        out.binaryFile.push_back(static_cast<std::uint8_t>(dataOffset & 0xFF));
+        out.binaryFile.push_back(static_cast<std::uint8_t>((dataOffset >> 8) & 0xFF));
+        out.binaryFile.insert(out.binaryFile.end(), table.begin(), table.end());
+        out.binaryFile.insert(out.binaryFile.end(), bitmapData.begin(), bitmapData.end());
+    }
+    return out;
+}
+
+} // namespace glyphmill::fontconv

@@ -1,0 +1,273 @@
+#include "fontconv/glyph_rasterizer.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace glyphmill::fontconv {
+
+namespace {
+constexpr int kDrawX = 10;          // text is drawn 10 pixels in from the surface's left edge
+constexpr int kRightScanSlack = 60; // the right-edge scan starts this far past Left + advance
+constexpr int kSurfaceSlack = 100;  // surfaces are this much wider than the text's advance
+} // namespace
+
+bool isBlankText(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 32; });
+}
+
+GlyphSet BuildGlyphSet(std::u16string_view rawText) {
+    if (isBlankText(rawText))
+        return {};
+    size_t first = 0;
+    size_t last = rawText.size();
+    while (first < last && rawText[first] <= 32)
+        ++first;
+    while (last > first && rawText[last - 1] <= 32)
+        --last;
+    GlyphSet set;
+    for (char16_t c : rawText.substr(first, last - first))
+        if (c != u' ' && c != u'\r' && c != u'\n')
+            set += c;
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
+    return set;
+}
+
+InkColumns FindInkColumns(const MonoImage& surface, int hint) {
+    auto columnHasInk = [&](int x) {
+        for (int y = 0; y < surface.height(); ++y)
+            if (surface.ink(x, y))
+                return true;
+        return false;
+    };
+    int left = -1;
+    for (int x = 0; x < surface.width() && left < 0; ++x)
+        if (columnHasInk(x))
+            left = x;
+    if (left < 0)
+        return {1, 9};
+    int start = std::min(hint + left + kRightScanSlack, surface.width() - 1);
+    for (int x = start; x >= 0; --x)
+        if (columnHasInk(x))
+            return {left, x + 1};
+    return {left, left + 1};
+}
+
+InkRows FindInkRows(const MonoImage& surface, int startRow) {
+    auto rowHasInk = [&](int y) {
+        for (int x = 0; x < surface.width(); ++x)
+            if (surface.ink(x, y))
+                return true;
+        return false;
+    };
+    int top = -1;
+    for (int y = 0; y < surface.height() && top < 0; ++y)
+        if (rowHasInk(y))
+            top = y;
+    if (top < 0)
+        return {1, 2};
+    for (int y = std::min(startRow, surface.height() - 1); y >= 0; --y)
+        if (rowHasInk(y))
+            return {top, y + 1};
+    return {top, top + 1};
+}
+
+const char* styleSuffix(int style) {
+    switch (style) {
+    case 1: return "_bold";
+    case 2: return "_italic";
+    case 3: return "_bolditalic";
+    default: return "";
+    }
+}
+
+GlyphRasterizer::GlyphRasterizer(render::TextRenderer& renderer, std::u16string rawText)
+    : m_renderer(renderer), m_rawText(std::move(rawText)) {
+    m_glyphSurfaceWidth = m_renderer.advanceOf(m_rawText) + kSurfaceSlack;
+}
+
+const GlyphRasterizer::InkProfile& GlyphRasterizer::profile(char16_t ch) {
+    auto it = m_profiles.find(ch);
+    if (it != m_profiles.end())
+        return it->second;
+    const render::GlyphBitmap& g = m_renderer.glyph(ch);
+    InkProfile p;
+    // Only rows inside the line cell reach the one-glyph surface.
+    const int y0 = m_renderer.ascender() - g.top;
+    const int firstRow = std::max(0, -y0);
+    const int endRow = std::min(g.rows, glyphSurfaceHeight() - y0);
+    if (firstRow == 0 && endRow == g.rows) {
+        for (int c = 0; c < g.width; ++c)
+            if (g.colInk[static_cast<size_t>(c)])
+                p.columns.push_back(c);
+    } else if (firstRow < endRow) {
+        for (int c = 0; c < g.width; ++c) {
+            for (int r = firstRow; r < endRow; ++r) {
+                if (g.at(c, r)) {
+                    p.columns.push_back(c);
+                    break;
+                }
+            }
+        }
+    }
+    return m_profiles.emplace(ch, std::move(p)).first->second;
+}
+
+InkColumns GlyphRasterizer::inkColumnsAt(char16_t ch, int drawX) {
+    const render::GlyphBitmap& g = m_renderer.glyph(ch);
+    const InkProfile& p = profile(ch);
+    const int base = drawX + g.left;
+    const int width = m_glyphSurfaceWidth;
+    auto first = std::find_if(p.columns.begin(), p.columns.end(),
+                              [&](int c) { return base + c >= 0 && base + c < width; });
+    if (first == p.columns.end())
+        return {1, 9};
+    const int left = base + *first;
+    const int start = std::min(g.advance + left + kRightScanSlack, width - 1);
+    for (auto c = p.columns.rbegin(); c != p.columns.rend(); ++c) {
+        int x = base + *c;
+        if (x >= 0 && x <= start)
+            return {left, x + 1};
+    }
+    return {left, left + 1};
+}
+
+CharRowRange GlyphRasterizer::MeasureCharHeight(const GlyphSet& set) {
+    const int width = m_renderer.advanceOf(set) + kSurfaceSlack;
+    const int height = m_renderer.lineHeight() + 4;
+    const int startRow = std::min(m_renderer.lineHeight() + 2, height - 1);
+    const int ascender = m_renderer.ascender();
+    int top = INT_MAX;
+    int bottom = -1;
+    int pen = kDrawX;
+    for (char16_t ch : set) {
+        const render::GlyphBitmap& g = m_renderer.glyph(ch);
+        const int x0 = pen + g.left;
+        const int y0 = ascender - g.top;
+        pen += g.advance;
+        if (!g.hasInk)
+            continue;
+        const bool wholeWidthInside = x0 >= 0 && x0 + g.width <= width;
+        for (int r = 0; r < g.rows; ++r) {
+            const int y = y0 + r;
+            if (y < 0 || y >= height || !g.rowInk[static_cast<size_t>(r)])
+                continue;
+            bool visible = wholeWidthInside;
+            for (int c = 0; !visible && c < g.width; ++c)
+                visible = g.at(c, r) && x0 + c >= 0 && x0 + c < width;
+            if (!visible)
+                continue;
+            top = std::min(top, y);
+            if (y <= startRow)
+                bottom = std::max(bottom, y);
+        }
+    }
+    CharRowRange range;
+    if (top == INT_MAX) {
+        range.TopRow = 1;
+        range.BottomRow = 2;
+    } else {
+        range.TopRow = top;
+        range.BottomRow = bottom >= 0 ? bottom + 1 : top + 1;
+    }
+    range.CharHeight = range.BottomRow - range.TopRow;
+    return range;
+}
+
+int GlyphRasterizer::FixedCellWidth(const GlyphSet& set) {
+    int widest = 0;
+    for (char16_t ch : set) {
+        InkColumns cols = inkColumnsAt(ch, kDrawX);
+        widest = std::max(widest, cols.Right - cols.Left);
+    }
+    return widest;
+}
+
+GlyphPlacement GlyphRasterizer::MeasureGlyph(char16_t ch, int widthMode, int fixedCellWidth) {
+    int half = 0;
+    int extra = 0;
+    if (isFixedWidth(widthMode)) {
+        InkColumns alone = inkColumnsAt(ch, kDrawX);
+        const int w0 = alone.Right - alone.Left;
+        half = (fixedCellWidth - w0) / 2; // truncates toward zero
+        if (w0 != fixedCellWidth && 2 * half + w0 <= fixedCellWidth &&
+            2 * half + w0 + 1 == fixedCellWidth)
+            extra = 1;
+    }
+    const int drawX = kDrawX + half;
+    InkColumns cols = inkColumnsAt(ch, drawX);
+    return {cols.Left - half, cols.Right + half + extra, drawX};
+}
+
+MonoImage GlyphRasterizer::CutGlyphImage(char16_t ch, const GlyphPlacement& placement,
+                                         const CharRowRange& range) {
+    MonoImage image(placement.width(), range.CharHeight);
+    const render::GlyphBitmap& g = m_renderer.glyph(ch);
+    if (!g.hasInk)
+        return image;
+    const int x0 = placement.drawX + g.left;
+    const int y0 = m_renderer.ascender() - g.top;
+    const int surfaceW = m_glyphSurfaceWidth;
+    const int surfaceH = glyphSurfaceHeight();
+    for (int r = 0; r < g.rows; ++r) {
+        const int sy = y0 + r;
+        if (sy < 0 || sy >= surfaceH || !g.rowInk[static_cast<size_t>(r)])
+            continue;
+        const int iy = sy - range.TopRow;
+        if (iy < 0 || iy >= image.height())
+            continue;
+        for (int c = 0; c < g.width; ++c) {
+            const int sx = x0 + c;
+            if (sx >= 0 && sx < surfaceW && g.at(c, r))
+                image.setInk(sx - placement.Left, iy, true);
+        }
+    }
+    return image;
+}
+
+std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
+                                              std::u16string_view rawText,
+                                              const std::string& faceText,
+                                              const std::string& sizeText, int style,
+                                              int widthMode) {
+    if (isBlankText(rawText))
+        return std::nullopt;
+    GlyphRasterizer rasterizer(renderer, std::u16string(rawText));
+    const GlyphSet set = BuildGlyphSet(rawText);
+    RenderResult result;
+    result.range = rasterizer.MeasureCharHeight(set);
+    result.heightLabel = std::to_string(result.range.CharHeight) + " px";
+    const bool fixed = isFixedWidth(widthMode);
+    const int cellWidth = fixed ? rasterizer.FixedCellWidth(set) : 0;
+    result.strip.entries.reserve(set.size());
+    for (char16_t ch : set) {
+        GlyphPlacement placement = rasterizer.MeasureGlyph(ch, widthMode, cellWidth);
+        MonoImage image = rasterizer.CutGlyphImage(ch, placement, result.range);
+        if (result.strip.entries.empty()) {
+            std::string header = faceText + " " + sizeText + "pt" + styleSuffix(style);
+            if (fixed)
+                header += "       width=" + std::to_string(image.width()) + "px      height=" +
+                          std::to_string(image.height()) + "px";
+            else
+                header += "       width=proportional      height=" +
+                          std::to_string(image.height()) + "px";
+            result.strip.header = header;
+        }
+        result.strip.entries.push_back({std::move(image), ch});
+    }
+    return result;
+}
+
+std::vector<int> measureGlyphWidths(render::TextRenderer& renderer, std::u16string_view rawText,
+                                    int widthMode) {
+    GlyphRasterizer rasterizer(renderer, std::u16string(rawText));
+    const GlyphSet set = BuildGlyphSet(rawText);
+    const int cellWidth = isFixedWidth(widthMode) ? rasterizer.FixedCellWidth(set) : 0;
+    std::vector<int> widths;
+    widths.reserve(set.size());
+    for (char16_t ch : set)
+        widths.push_back(rasterizer.MeasureGlyph(ch, widthMode, cellWidth).width());
+    return widths;
+}
+
+} // namespace glyphmill::fontconv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace glyphmill::fontconv {
+
+// The two credit lines of the own-includes start template.
+inline constexpr const char* kCreditAuthorLine = "*       Autor: the Glyphmill developers";
+inline constexpr const char* kCreditWebLine = "*       glyphmill.org";
+
+// The 8-line start template of the own-includes block.
+std::vector<std::string> defaultOwnIncludes();
+
+// How the generated font module looks; one record for the whole program.
+struct OutputSettings {
+    int HeightMode = 0;
+    int WidthMode = 0; // 0 "Fixed", anything else "Tighest"
+    int InterspacePixels = 3;
+    int SpacePixels = 2;
+    std::string Type8Bit = "uint8_t";
+    std::string Type16Bit = "uint16_t";
+    std::string BitmapsFormat = "const uint8_t {0}Bitmaps[] PROGMEM";
+    std::string CharInfoFormat = "const FONT_CHAR_INFO {0}Descriptors[] PROGMEM";
+    std::string FontInfoFormat = "const FONT_INFO {0} PROGMEM";
+    std::vector<std::string> OwnIncludes = defaultOwnIncludes();
+
+    bool operator==(const OutputSettings&) const = default;
+};
+
+} // namespace glyphmill::fontconv

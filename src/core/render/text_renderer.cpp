@@ -1,0 +1,204 @@
+#include "render/text_renderer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+namespace glyphmill::render {
+namespace {
+
+FcConfig* fontConfig() {
+    static std::once_flag once;
+    static FcConfig* config = nullptr;
+    std::call_once(once, [] {
+        FcInit();
+        config = FcConfigGetCurrent();
+    });
+    return config;
+}
+
+bool isControl(char16_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+} // namespace
+
+int pointsToPixels(int points) {
+    return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+
+struct TextRenderer::Impl {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    bool embolden = false;
+    std::string family;
+    std::string file;
+    std::unordered_map<char16_t, GlyphBitmap> cache;
+
+    ~Impl() {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl>()) {
+    if (request.pixelSize <= 0)
+        throw RenderError("Font size must be a positive number of pixels");
+    if (FT_Init_FreeType(&d->library) != 0)
+        throw RenderError("FreeType could not be started");
+
+    const bool bold = request.style == kBold || request.style == kBoldItalic;
+    const bool italic = request.style == kItalic || request.style == kBoldItalic;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, request.pixelSize);
+    FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(fontConfig(), pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        throw RenderError("No font could be found for \"" + request.face + "\"");
+
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    FcBool embolden = FcFalse;
+    FcMatrix* matrix = nullptr;
+    FcPatternGetString(match, FC_FILE, 0, &file);
+    FcPatternGetString(match, FC_FAMILY, 0, &family);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+    bool hasMatrix = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix;
+    d->file = file ? reinterpret_cast<const char*>(file) : "";
+    d->family = family ? reinterpret_cast<const char*>(family) : "";
+    d->embolden = embolden == FcTrue;
+    FT_Matrix ftMatrix{};
+    if (hasMatrix) {
+        ftMatrix.xx = static_cast<FT_Fixed>(matrix->xx * 0x10000);
+        ftMatrix.xy = static_cast<FT_Fixed>(matrix->xy * 0x10000);
+        ftMatrix.yx = static_cast<FT_Fixed>(matrix->yx * 0x10000);
+        ftMatrix.yy = static_cast<FT_Fixed>(matrix->yy * 0x10000);
+    }
+    FcPatternDestroy(match);
+
+    if (d->file.empty() || FT_New_Face(d->library, d->file.c_str(), index, &d->face) != 0)
+        throw RenderError("The font file of \"" + request.face + "\" cannot be read");
+    if (FT_Set_Pixel_Sizes(d->face, 0, static_cast<FT_UInt>(request.pixelSize)) != 0)
+        throw RenderError("The font \"" + d->family + "\" cannot be scaled to " +
+                          std::to_string(request.pixelSize) + " px");
+    FT_Select_Charmap(d->face, FT_ENCODING_UNICODE);
+    if (hasMatrix)
+        FT_Set_Transform(d->face, &ftMatrix, nullptr);
+}
+
+TextRenderer::~TextRenderer() = default;
+
+// The size metrics are whole pixels for scalable faces already; ceiling and floor keep
+// the line cell around every glyph should a driver report fractions.
+int TextRenderer::ascender() const {
+    return static_cast<int>((d->face->size->metrics.ascender + 63) >> 6);
+}
+
+int TextRenderer::descender() const {
+    return static_cast<int>(d->face->size->metrics.descender >> 6);
+}
+
+int TextRenderer::lineHeight() const { return ascender() - descender(); }
+
+std::string TextRenderer::matchedFamily() const { return d->family; }
+std::string TextRenderer::matchedFile() const { return d->file; }
+
+const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
+    auto it = d->cache.find(ch);
+    if (it != d->cache.end())
+        return it->second;
+    GlyphBitmap g;
+    if (!isControl(ch)) {
+        FT_UInt index = FT_Get_Char_Index(d->face, ch);
+        if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
+            FT_GlyphSlot slot = d->face->glyph;
+            if (d->embolden)
+                FT_GlyphSlot_Embolden(slot);
+            g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+            if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0) {
+                const FT_Bitmap& bm = slot->bitmap;
+                g.left = slot->bitmap_left;
+                g.top = slot->bitmap_top;
+                g.width = static_cast<int>(bm.width);
+                g.rows = static_cast<int>(bm.rows);
+                g.ink.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
+                g.rowInk.assign(static_cast<size_t>(g.rows), 0);
+                g.colInk.assign(static_cast<size_t>(g.width), 0);
+                const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
+                for (int r = 0; r < g.rows; ++r) {
+                    const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+                    std::uint8_t* out = g.ink.data() + static_cast<size_t>(r) * g.width;
+                    for (int c = 0; c < g.width; ++c) {
+                        bool on = mono ? (row[c >> 3] & (0x80 >> (c & 7))) != 0 : row[c] >= 128;
+                        if (on) {
+                            out[c] = 1;
+                            g.rowInk[static_cast<size_t>(r)] = 1;
+                            g.colInk[static_cast<size_t>(c)] = 1;
+                            g.hasInk = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return d->cache.emplace(ch, std::move(g)).first->second;
+}
+
+int TextRenderer::advanceOf(std::u16string_view text) {
+    int total = 0;
+    for (char16_t ch : text)
+        total += glyph(ch).advance;
+    return total;
+}
+
+void TextRenderer::drawText(MonoImage& surface, std::u16string_view text, int x, int y) {
+    const int baseline = y + ascender();
+    int pen = x;
+    for (char16_t ch : text) {
+        const GlyphBitmap& g = glyph(ch);
+        const int x0 = pen + g.left;
+        const int y0 = baseline - g.top;
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.width; ++c)
+                if (g.at(c, r))
+                    surface.setInk(x0 + c, y0 + r, true);
+        pen += g.advance;
+    }
+}
+
+std::vector<std::string> TextRenderer::installedFaces() {
+    std::set<std::string> names;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(fontConfig(), pattern, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+                names.insert(reinterpret_cast<const char*>(family));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return {names.begin(), names.end()};
+}
+
+} // namespace glyphmill::render

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/mono_image.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Two-level text rendering with FreeType, faces found through fontconfig. Text is drawn
+// black on white without smoothing; the top of the line cell is row 0 of a drawn line and
+// the baseline lies at row ascender(). Advances are the glyphs' hinted advances, without
+// kerning or shaping.
+namespace glyphmill::render {
+
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum FontStyleIndex { kRegular = 0, kBold = 1, kItalic = 2, kBoldItalic = 3 };
+
+struct FontRequest {
+    std::string face;   // as typed; fontconfig picks a substitute for an unknown face
+    int pixelSize = 16; // em size in pixels
+    int style = kRegular;
+};
+
+// Points to pixels at 96 DPI: round(pt * 96 / 72), 12 pt -> 16 px.
+int pointsToPixels(int points);
+
+// One rendered character: its ink bitmap placed relative to the pen on the baseline.
+struct GlyphBitmap {
+    int left = 0;    // columns from the pen position to the bitmap's first column
+    int top = 0;     // rows from the baseline up to the bitmap's first row
+    int width = 0;
+    int rows = 0;
+    int advance = 0; // pixels
+    std::vector<std::uint8_t> ink;    // width * rows, 1 = ink
+    std::vector<std::uint8_t> rowInk; // rows: 1 when the row holds ink
+    std::vector<std::uint8_t> colInk; // width: 1 when the column holds ink
+    bool hasInk = false;
+
+    bool at(int c, int r) const { return ink[static_cast<size_t>(r) * width + c] != 0; }
+};
+
+class TextRenderer {
+public:
+    explicit TextRenderer(const FontRequest& request); // throws RenderError
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    int ascender() const;
+    int descender() const;  // zero or negative
+    int lineHeight() const; // ascender - descender
+    std::string matchedFamily() const;
+    std::string matchedFile() const;
+
+    // Control characters (C0, C1) draw nothing and advance 0; a character the face lacks
+    // draws the face's missing-glyph symbol.
+    const GlyphBitmap& glyph(char16_t ch);
+    int advance(char16_t ch) { return glyph(ch).advance; }
+    int advanceOf(std::u16string_view text);
+
+    // Draws the text with the top of its line cell at (x, y), ink over what is there.
+    void drawText(MonoImage& surface, std::u16string_view text, int x, int y);
+
+    // Family names of the installed scalable faces, sorted, each once.
+    static std::vector<std::string> installedFaces();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace glyphmill::render
