@@ -1,0 +1,336 @@
+#include "fontconv/font_codegen.h"
+
+#include <gtest/gtest.h>
+
+using namespace glyphmill;
+using namespace glyphmill::fontconv;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+MonoImage art(const Lines& rows) {
+    MonoImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setInk(x, y, rows[y][x] == '#');
+    return img;
+}
+
+// The worked example: Arial 8, the glyphs ! and #.
+FontModuleInput example() {
+    FontModuleInput in;
+    in.faceName = "Arial";
+    in.sizeText = "8";
+    in.style = 0;
+    in.glyphSet = u"!#";
+    in.stripImages = {art({"#", "#", "."}), art({".#.", "###", ".#."})};
+    in.glyphWidths = {1, 3};
+    in.CharHeight = 3;
+    in.downSpaceText = "1";
+    in.dateTime = "2026-12-12 10:00:00";
+    in.credit = "  test credit";
+    return in;
+}
+
+// The lines from the first line equal to `from` on.
+Lines from(const Lines& lines, const std::string& first) {
+    auto it = std::find(lines.begin(), lines.end(), first);
+    return Lines(it, lines.end());
+}
+
+Lines tail(const Lines& lines, size_t n) {
+    return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(n, lines.size())), lines.end());
+}
+
+const Lines kRecordTail = {
+    "    1,  // Down Space in pixels ",
+    "    3,  // Character height ",
+    "    '!',  //  Start character ",
+    "    3,  //  number of pixels of interspace between characters ",
+    "    2,  // number of pixels of space character ",
+};
+
+} // namespace
+
+TEST(FontCodegen, WorkedExampleTextModeHorizontal) {
+    FontModule m = GenerujKodC(example());
+    Lines expected = {
+        "//  Font data for Arial 8pt  ",
+        "",
+        "// Character bitmaps for Arial 8pt  ",
+        "const uint8_t Arial8ptBitmaps[] PROGMEM = ",
+        "{",
+        "     // @0   [!]   (1 px wide) ",
+        "     0x80,  //   #    //",
+        "     0x80,  //   #    //",
+        "     0x00,  //   .    //",
+        " ",
+        "     // @3   [#]   (3 px wide) ",
+        "     0x40,  //   .#.    //",
+        "     0xE0,  //   ###    //",
+        "     0x40,  //   .#.    //",
+        "};",
+        " ",
+        "// Character descriptors for Arial 8pt ",
+        "// { [Char width in bits], [Offset into Arial8ptCharBitmaps in bytes] } ",
+        "const FONT_CHAR_INFO Arial8ptDescriptors[] PROGMEM =",
+        "{",
+        "    { 1,0 },\t\t// !  (33) ",
+        "    { 0,0 },\t\t// \" ",
+        "    { 3,3 },\t\t// #  (35) ",
+        "};",
+        " ",
+        "// Font information for Arial 8pt ",
+        "const FONT_INFO Arial8pt PROGMEM =",
+        "{",
+    };
+    expected.insert(expected.end(), kRecordTail.begin(), kRecordTail.end());
+    for (const char* line : {"    Arial8ptDescriptors, // Character descriptor array ",
+                             "    Arial8ptBitmaps, // Character bitmap array ",
+                             "    0, // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+                             "    1,// bits and byte orientation 0-T2B, 1-L2R", "};"})
+        expected.emplace_back(line);
+    EXPECT_EQ(from(m.sourceLines, "//  Font data for Arial 8pt  "), expected);
+
+    const Lines opening = {"/*",
+                           "*  //Arial8pt.c",
+                           "",
+                           "*  Created on: //2026-12-12 10:00:00  test credit",
+                           "",
+                           kCreditAuthorLine,
+                           kCreditWebLine,
+                           "*/",
+                           "#include <avr/io.h>",
+                           "#include <avr/pgmspace.h>",
+                           "",
+                           "#include <avr/io.h>",
+                           "#include <avr/pgmspace.h>",
+                           "",
+                           "#include \"vx_fonts.h\"",
+                           "",
+                           "//  Font data for Arial 8pt  "};
+    EXPECT_EQ(Lines(m.sourceLines.begin(), m.sourceLines.begin() + opening.size()), opening);
+    EXPECT_EQ(m.names.SourceFileLabel, "Arial8pt.c");
+    EXPECT_FALSE(m.companionVisible);
+    EXPECT_TRUE(m.binaryFile.empty());
+
+    EXPECT_EQ(tail(m.headerLines, 7),
+              (Lines{"", " ", "// Font data for Arial 8pt ",
+                     "extern const uint8_t Arial8ptBitmaps[];",
+                     "extern const FONT_CHAR_INFO Arial8ptDescriptors[];",
+                     "extern const FONT_INFO Arial8pt;", "#endif /* VX_FONTX_H_ */"}));
+}
+
+TEST(FontCodegen, HeaderTemplateAndTypeNames) {
+    FontModuleInput in = example();
+    in.settings.Type8Bit = "unsigned char";
+    FontModule m = GenerujKodC(in);
+    const Lines& h = m.headerLines;
+    EXPECT_EQ(Lines(h.begin(), h.begin() + 4),
+              (Lines{"/*", "*  //  vx_fonts.h", "", "*  Created on: //2026-12-12 10:00:00  test credit"}));
+    auto at = std::find(h.begin(), h.end(), "#ifndef VX_FONTX_H_");
+    ASSERT_NE(at, h.end());
+    ASSERT_EQ(*(at - 1), "");
+    EXPECT_EQ(*(at + 11),
+              "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character");
+    EXPECT_EQ(*(at + 12), "\tconst uint16_t offset;\t\t\t\t\t// offset of the character's bitmap, in "
+                          "bytes, into the the FONT_INFO's data array");
+    EXPECT_EQ(*(at + 26), "        char * FontFileName;    // (Pointer) Font filename saved on SD card "
+                          "or 0 (null) otherwise ");
+    EXPECT_EQ(*(at + 28), "} FONT_INFO;");
+    EXPECT_EQ(*(at + 29), "");
+}
+
+TEST(FontCodegen, WorkedExampleVertical) {
+    FontModuleInput in = example();
+    in.orientation = Orientation::Vertical;
+    FontModule m = GenerujKodC(in);
+    Lines glyphs = from(m.sourceLines, "     // @0   [!]   (1 px wide) ");
+    glyphs.resize(7);
+    EXPECT_EQ(glyphs, (Lines{"     // @0   [!]   (1 px wide) ", "     0xC0,  //   ##.    //", " ",
+                             "     // @1   [#]   (3 px wide) ", "     0x40,  //   .#.    //",
+                             "     0xE0,  //   ###    //", "     0x40,  //   .#.    //"}));
+    EXPECT_EQ(m.sourceLines[m.sourceLines.size() - 2], "    2,// bits and byte orientation 0-T2B, 1-L2R");
+}
+
+TEST(FontCodegen, WorkedExampleBinaryWithSdPointer) {
+    FontModuleInput in = example();
+    in.binary = true;
+    in.sdPointer = true;
+    FontModule m = GenerujKodC(in);
+    EXPECT_EQ(m.binaryFile, (std::vector<std::uint8_t>{0x0B, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                       0x03, 0x03, 0x00, 0x80, 0x80, 0x00, 0x40,
+                                                       0xE0, 0x40}));
+    Lines expected = {"#include \"vx_fonts.h\"", " ", "// Font information for Arial 8pt ",
+                      "const FONT_INFO Arial8pt PROGMEM =", "{"};
+    expected.insert(expected.end(), kRecordTail.begin(), kRecordTail.end());
+    for (const char* line :
+         {"    0, // Character descriptor array ", "    0, // Character bitmap array ",
+          "    &FontNames[_Arial8pt][0], // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+          "    1,// bits and byte orientation 0-T2B, 1-L2R", "};"})
+        expected.emplace_back(line);
+    EXPECT_EQ(from(m.sourceLines, "#include \"vx_fonts.h\""), expected);
+
+    EXPECT_TRUE(m.companionVisible);
+    EXPECT_EQ(from(m.companionLines, "#include \"vx_fonts.h\""),
+              (Lines{"#include \"vx_fonts.h\"", "", "", "#include \"../VX_SSD1963.h\"", " ", " ",
+                     "#if USE_PETIT_FAT == 1", "// array of short file names for Petit Fat ",
+                     "char FontNames[][13] PROGMEM = {", "    {\"Arial8.bin\"},", "};", "#endif"}));
+    EXPECT_EQ(m.companionLines[1], "*  vx_fonts.c");
+    EXPECT_EQ(m.companionLines[2], "*  Created on: 2026-12-12 10:00:00");
+
+    EXPECT_EQ(tail(m.headerLines, 10),
+              (Lines{"", " ", "// Font data for Arial 8pt ", "extern const FONT_INFO Arial8pt;",
+                     "extern char FontNames[][13];", " ", "enum {", "    _Arial8pt,", "};",
+                     "#endif /* VX_FONTX_H_ */"}));
+
+    // Without the pointer box, and in text mode with it, the field is 0.
+    in.sdPointer = false;
+    EXPECT_EQ(GenerujKodC(in).sourceLines[GenerujKodC(in).sourceLines.size() - 3],
+              "    0, // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
+    in.binary = false;
+    in.sdPointer = true;
+    FontModule text = GenerujKodC(in);
+    EXPECT_EQ(text.sourceLines[text.sourceLines.size() - 3],
+              "    0, // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
+}
+
+TEST(FontCodegen, DerivedNames) {
+    FontNames n = deriveFontNames("Times New-Roman", "12", 1);
+    EXPECT_EQ(n.FontBaseName, "TimesNew_Roman12");
+    EXPECT_EQ(n.FontId, "TimesNew_Roman12pt_bold");
+    EXPECT_EQ(n.RecordName, "TimesNew_Roman12pt");
+    EXPECT_EQ(n.BinFileName, "Times12b.bin");
+    EXPECT_EQ(n.SourceFileLabel, "TimesNew_Roman12pt_bold.c");
+    EXPECT_EQ(n.FontTitle, "Times New-Roman 12pt_bold");
+
+    FontNames c = deriveFontNames("  DejaVu Sans ", " 9 ", 3);
+    EXPECT_EQ(c.FontId, "DejaVuSans 9 pt_bolditalic");
+    EXPECT_EQ(c.BinFileName, "DejaV9c.bin");
+    EXPECT_EQ(deriveFontNames("Łódź Serif", "10", 2).BinFileName, "Łódź 10i.bin");
+}
+
+TEST(FontCodegen, FormatsAndStripping) {
+    EXPECT_EQ(FormatVarName("const uint8_t {0}Bitmaps[] PROGMEM", "A8pt"),
+              "const uint8_t A8ptBitmaps[] PROGMEM");
+    EXPECT_EQ(FormatVarName("uint8_t Bitmaps PROGMEM", "A8pt"), "A8ptuint8_t Bitmaps PROGMEM");
+    EXPECT_EQ(stripProgmem("const uint8_t {0}Bitmaps[] PROGMEM"), "const uint8_t {0}Bitmaps[]");
+    EXPECT_EQ(stripProgmem("PROGMEM const x"), "PROGMEM const x");
+    EXPECT_EQ(stripProgmem("const x"), "const x");
+
+    FontModuleInput in = example();
+    in.settings.BitmapsFormat = "uint8_t Bitmaps PROGMEM";
+    in.settings.FontInfoFormat = "PROGMEM const FONT_INFO {0}";
+    FontModule m = GenerujKodC(in);
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(),
+                        "Arial8ptuint8_t Bitmaps PROGMEM = "),
+              m.sourceLines.end());
+    EXPECT_EQ(m.headerLines[m.headerLines.size() - 2], "extern PROGMEM const FONT_INFO Arial8pt;");
+    // The record names the arrays by FontId whatever the formats say.
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(),
+                        "    Arial8ptBitmaps, // Character bitmap array "),
+              m.sourceLines.end());
+}
+
+TEST(FontCodegen, TemplateWithoutPlaceholdersGetsThemInFront) {
+    FontModuleInput in = example();
+    in.settings.OwnIncludes = {"// mine"};
+    FontModule m = GenerujKodC(in);
+    EXPECT_EQ(m.sourceLines[0], "//2026-12-12 10:00:00  test credit");
+    EXPECT_EQ(m.sourceLines[1], "//Arial8pt.c");
+    EXPECT_EQ(m.sourceLines[2], "// mine");
+    EXPECT_EQ(m.headerLines[1], "//  vx_fonts.h");
+
+    in.settings.OwnIncludes = {};
+    m = GenerujKodC(in);
+    EXPECT_EQ(m.sourceLines[2], "");
+    EXPECT_EQ(m.sourceLines[3], "#include <avr/io.h>");
+}
+
+TEST(FontCodegen, DescriptorComments) {
+    FontModuleInput in = example();
+    in.glyphSet = u"[\\";
+    in.stripImages = {art({"#"}), art({"#"})};
+    in.glyphWidths = {1, 1};
+    FontModule m = GenerujKodC(in);
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,1 },\t\t// //  (92) "),
+              m.sourceLines.end());
+
+    in.glyphSet = u"\u00A4\u00A5\u0104";
+    in.stripImages = {art({"#"}), art({"#"}), art({"#"})};
+    in.glyphWidths = {1, 1, 1};
+    m = GenerujKodC(in);
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,0 },\t\t//    (164) "),
+              m.sourceLines.end());
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,1 },\t\t// ¥  (165) "),
+              m.sourceLines.end());
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,2 },\t\t//    (260) "),
+              m.sourceLines.end());
+    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "     // @2   [Ą]   (1 px wide) "),
+              m.sourceLines.end());
+    // One line per code from the first to the last.
+    auto first = std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,0 },\t\t//    (164) ");
+    auto last = std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,2 },\t\t//    (260) ");
+    EXPECT_EQ(last - first, 260 - 164);
+}
+
+TEST(FontCodegen, PackingAroundByteBoundaries) {
+    struct Case {
+        int width;
+        std::string firstRowLine;
+    };
+    const Case cases[] = {
+        {1, "     0x80,  //   #    //"},
+        {7, "     0xAA,  //   #.#.#.#    //"},
+        {8, "     0xAA,  //   #.#.#.#.    //"},
+        {9, "     0xAA, 0x80,  //   #.#.#.#.#    //"},
+        {16, "     0xAA, 0xAA,  //   #.#.#.#.#.#.#.#.    //"},
+        {17, "     0xAA, 0xAA, 0x80,  //   #.#.#.#.#.#.#.#.#    //"},
+        {200, ""},
+    };
+    for (const auto& c : cases) {
+        std::string row;
+        for (int x = 0; x < c.width; ++x)
+            row += x % 2 == 0 ? '#' : '.';
+        FontModuleInput in = example();
+        in.glyphSet = u"A";
+        in.stripImages = {art({row})};
+        in.glyphWidths = {c.width};
+        in.CharHeight = 1;
+        FontModule m = GenerujKodC(in);
+        Lines glyph = from(m.sourceLines, "     // @0   [A]   (" + std::to_string(c.width) + " px wide) ");
+        ASSERT_GE(glyph.size(), 2u) << c.width;
+        if (!c.firstRowLine.empty()) {
+            EXPECT_EQ(glyph[1], c.firstRowLine);
+        }
+        in.binary = true;
+        EXPECT_EQ(GenerujKodC(in).binaryFile.size(), 5u + static_cast<size_t>((c.width + 7) / 8))
+            << c.width;
+    }
+}
+
+TEST(FontCodegen, FailuresAreClear) {
+    FontModuleInput in = example();
+    in.stripImages.pop_back();
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
+
+    in = example();
+    in.binary = true;
+    in.glyphWidths = {1, 300};
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
+    in.glyphSet = u"!\uFFFF";
+    in.glyphWidths = {1, 3};
+    EXPECT_THROW(GenerujKodC(in), GenerationError); // 65503 descriptor entries
+
+    in = example();
+    in.glyphSet.clear();
+    EXPECT_TRUE(GenerujKodC(in).sourceLines.empty());
+}
+
+TEST(FontCodegen, JoiningAndSplitting) {
+    EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
+    EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));
+    EXPECT_EQ(splitListLines("a\n\nb"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(joinLines({"a", "", "b"}), "a\r\n\r\nb");
+}
