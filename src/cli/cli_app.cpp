@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include "cli/font_command.h"
 #include "common/vx_tools.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ const std::vector<Command>& commands() {
              out << "glyphmill-cli " << GetVersionText() << "\n";
              return 0;
          }},
+        {"font", "render an installed font and generate its C font module", runFontCommand},
     };
     return list;
 }

@@ -180,16 +180,21 @@ void IniWriteStr(const std::filesystem::path& file, std::string_view section,
     ini.save();
 }
 
+void IniFile::writeStringList(std::string_view section, std::string_view prefix,
+                              const std::vector<std::string>& list) {
+    eraseSection(section);
+    if (list.empty()) {
+        write(section, std::string(prefix) + "EmptyFlag", "Empty");
+    } else {
+        for (size_t i = 0; i < list.size(); ++i)
+            write(section, std::string(prefix) + std::to_string(i), list[i]);
+    }
+}
+
 void IniWriteStringList(const std::filesystem::path& file, std::string_view section,
                         std::string_view prefix, const std::vector<std::string>& list) {
     IniFile ini(file);
-    ini.eraseSection(section);
-    if (list.empty()) {
-        ini.write(section, std::string(prefix) + "EmptyFlag", "Empty");
-    } else {
-        for (size_t i = 0; i < list.size(); ++i)
-            ini.write(section, std::string(prefix) + std::to_string(i), list[i]);
-    }
+    ini.writeStringList(section, prefix, list);
     ini.save();
 }
 

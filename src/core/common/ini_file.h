@@ -26,6 +26,9 @@ public:
 
     void write(std::string_view section, std::string_view key, std::string_view value);
     void eraseSection(std::string_view section);
+    // The section is erased, then holds prefix0=..., prefix1=... (or prefixEmptyFlag=Empty).
+    void writeStringList(std::string_view section, std::string_view prefix,
+                         const std::vector<std::string>& list);
 
     // Writes the file (CR LF line breaks unless the file used LF). Throws FileWriteError
     // "Unable to write to <file>" when the file cannot be written.

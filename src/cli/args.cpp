@@ -1,0 +1,74 @@
+#include "cli/args.h"
+
+#include "common/text.h"
+
+namespace glyphmill::cli {
+
+Args::Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+           const std::set<std::string>& flags, const std::map<std::string, std::string>& shortNames) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "--") {
+            m_positional.insert(m_positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                args.end());
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            m_positional.push_back(arg);
+            continue;
+        }
+        std::string name;
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            name = arg.substr(2);
+            if (auto eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        } else {
+            auto it = shortNames.find(arg.substr(1));
+            if (it == shortNames.end())
+                throw UsageError("unknown option '" + arg + "'");
+            name = it->second;
+        }
+        if (flags.count(name)) {
+            if (inlineValue)
+                throw UsageError("option '--" + name + "' takes no value");
+            m_flags.insert(name);
+        } else if (valueOptions.count(name)) {
+            if (inlineValue) {
+                m_values.emplace(name, *inlineValue);
+            } else {
+                if (i + 1 >= args.size())
+                    throw UsageError("option '--" + name + "' needs a value");
+                m_values.emplace(name, args[++i]);
+            }
+        } else {
+            throw UsageError("unknown option '" + arg + "'");
+        }
+    }
+}
+
+std::optional<std::string> Args::value(const std::string& name) const {
+    auto range = m_values.equal_range(name);
+    if (range.first == range.second)
+        return std::nullopt;
+    return std::prev(range.second)->second; // the last one given wins
+}
+
+std::vector<std::string> Args::values(const std::string& name) const {
+    std::vector<std::string> out;
+    auto range = m_values.equal_range(name);
+    for (auto it = range.first; it != range.second; ++it)
+        out.push_back(it->second);
+    return out;
+}
+
+int parseIntOption(const std::string& option, const std::string& text) {
+    auto v = parseDecimalInt(trimView(text));
+    if (!v)
+        throw UsageError("option '--" + option + "': '" + text + "' is not a valid integer value");
+    return *v;
+}
+
+} // namespace glyphmill::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace glyphmill::cli {
+
+// A command-line mistake; the message goes to standard error with exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Options of the forms --name VALUE, --name=VALUE and -x VALUE, flags, and positional
+// arguments. Every option must be declared; anything else is a usage error.
+class Args {
+public:
+    Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+         const std::set<std::string>& flags, const std::map<std::string, std::string>& shortNames = {});
+
+    bool flag(const std::string& name) const { return m_flags.count(name) != 0; }
+    std::optional<std::string> value(const std::string& name) const;
+    std::vector<std::string> values(const std::string& name) const;
+    const std::vector<std::string>& positional() const { return m_positional; }
+
+private:
+    std::multimap<std::string, std::string> m_values;
+    std::set<std::string> m_flags;
+    std::vector<std::string> m_positional;
+};
+
+// Strict whole numbers for option values.
+int parseIntOption(const std::string& option, const std::string& text);
+
+} // namespace glyphmill::cli

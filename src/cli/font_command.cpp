@@ -1,0 +1,264 @@
+#include "cli/font_command.h"
+
+#include "cli/args.h"
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/glyph_rasterizer.h"
+#include "fontconv/output_profile.h"
+#include "render/text_renderer.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+
+namespace glyphmill::cli {
+namespace {
+
+constexpr const char* kHelp = R"(Usage: glyphmill-cli font [OPTIONS]
+
+Renders characters of an installed font into 1-bit glyphs and generates the C font
+module (source text, vx_fonts.h, and in binary mode a binary font file for an SD card
+with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
+
+Font:
+  -f, --face NAME           font face as installed (default "Arial"; an unknown face is
+                            replaced by the closest installed one)
+  -s, --size SIZE           size in points (default 12), or in pixels with a "px" suffix
+                            (16px); points become pixels at 96 DPI
+      --size-text TEXT      size text used in the generated names and comments (default:
+                            the number given to --size)
+      --style STYLE         regular, bold, italic or bolditalic (or 0..3; default regular)
+
+Characters (combined; each character is converted once, in code order):
+  -t, --text TEXT           the characters, as UTF-8 text
+      --text-file FILE      the characters from a UTF-8 text file
+  -r, --range FROM-TO       a range of character codes, decimal or 0x hex (33-126,
+                            0x104-0x17C); may be given several times
+
+Output settings (start values, unless a profile gives others):
+      --profile FILE.ini    read the output settings from a profile INI file
+  -w, --width MODE          fixed or tighest (proportional)
+      --interspace N        pixels of interspace between characters
+      --space N             pixels of the space character
+      --down-space TEXT     down space written into the font record (default 1)
+  -o, --orientation DIR     horizontal (rows, default) or vertical (columns)
+      --binary              binary mode: bitmaps go into a binary font file
+      --bin-file PATH       where the binary font file goes (default: the proposed
+                            name, e.g. Arial12.bin, in the output folder)
+      --sd-pointer          the font record points at the font's name in FontNames
+
+Where the texts go:
+  -d, --out-dir DIR         write <FontId>.c, vx_fonts.h and, in binary mode, vx_fonts.c
+                            (CR LF line breaks, UTF-8, no line break after the last line)
+      --emit WHICH          without --out-dir: print source (default), header or
+                            companion to standard output
+      --date-time TEXT      date-time text for the generated comments (default: from
+                            SOURCE_DATE_EPOCH if set, else now)
+      --credit TEXT         credit text after the date-time
+  -h, --help                show this help
+
+Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
+)";
+
+int parseStyle(const std::string& text) {
+    const std::string s = foldCase(trim(text));
+    if (s == "regular" || s == "0" || s == "brak")
+        return 0;
+    if (s == "bold" || s == "1")
+        return 1;
+    if (s == "italic" || s == "2")
+        return 2;
+    if (s == "bolditalic" || s == "bold-italic" || s == "3")
+        return 3;
+    throw UsageError("option '--style': unknown style '" + text + "'");
+}
+
+char16_t parseCode(const std::string& text) {
+    auto v = parseIntOrHex(trimView(text));
+    if (!v || *v < 1 || *v > 0xFFFF)
+        throw UsageError("option '--range': '" + text + "' is not a character code from 1 to 0xFFFF");
+    return static_cast<char16_t>(*v);
+}
+
+std::u16string parseRange(const std::string& text) {
+    auto dash = text.find('-', 1);
+    char16_t from = parseCode(text.substr(0, dash));
+    char16_t to = dash == std::string::npos ? from : parseCode(text.substr(dash + 1));
+    if (from > to)
+        throw UsageError("option '--range': '" + text + "' runs backwards");
+    std::u16string s;
+    for (unsigned c = from; c <= to; ++c)
+        s += static_cast<char16_t>(c);
+    return s;
+}
+
+std::string formatTime(std::time_t t, bool utc) {
+    std::tm tm{};
+    if (utc)
+        ::gmtime_r(&t, &tm);
+    else
+        ::localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+std::string dateTimeText(const Args& a) {
+    if (auto v = a.value("date-time"))
+        return *v;
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
+        char* end = nullptr;
+        long long secs = std::strtoll(epoch, &end, 10);
+        if (*end != '\0' || secs < 0)
+            throw UsageError("SOURCE_DATE_EPOCH is not a number of seconds");
+        return formatTime(static_cast<std::time_t>(secs), true);
+    }
+    return formatTime(std::time(nullptr), false);
+}
+
+void writeText(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    writeFileAtomically(path, fontconv::joinLines(lines));
+}
+
+} // namespace
+
+int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    try {
+        Args a(argv,
+               {"face", "size", "size-text", "style", "text", "text-file", "range", "profile",
+                "width", "interspace", "space", "down-space", "orientation", "bin-file", "out-dir",
+                "emit", "date-time", "credit"},
+               {"binary", "sd-pointer", "help"},
+               {{"f", "face"}, {"s", "size"}, {"t", "text"}, {"r", "range"}, {"w", "width"},
+                {"o", "orientation"}, {"d", "out-dir"}, {"h", "help"}});
+        if (a.flag("help")) {
+            out << kHelp;
+            return 0;
+        }
+        if (!a.positional().empty())
+            throw UsageError("unexpected argument '" + a.positional().front() + "'");
+
+        // Font request.
+        const std::string face = a.value("face").value_or("Arial");
+        std::string size = trim(a.value("size").value_or("12"));
+        bool pixels = size.size() > 2 && size.compare(size.size() - 2, 2, "px") == 0;
+        if (pixels)
+            size = trim(size.substr(0, size.size() - 2));
+        const int sizeNumber = parseIntOption("size", size);
+        if (sizeNumber < 1 || sizeNumber > 1000)
+            throw UsageError("option '--size': the size must be from 1 to 1000");
+        const std::string sizeText = a.value("size-text").value_or(size);
+        const int style = a.value("style") ? parseStyle(*a.value("style")) : 0;
+
+        // Characters.
+        std::u16string raw;
+        if (auto t = a.value("text"))
+            raw += utf8ToUtf16(*t);
+        if (auto f = a.value("text-file")) {
+            auto data = readWholeFile(*f);
+            if (!data)
+                throw std::runtime_error("Cannot read the text file " + *f);
+            std::string_view text = *data;
+            if (text.substr(0, 3) == "\xEF\xBB\xBF")
+                text.remove_prefix(3);
+            raw += utf8ToUtf16(text);
+        }
+        for (const auto& r : a.values("range"))
+            raw += parseRange(r);
+        if (fontconv::isBlankText(raw))
+            throw UsageError("no characters to convert: give --text, --text-file or --range");
+
+        // Output settings: start values or a profile, then the quick settings.
+        fontconv::OutputSettings settings;
+        if (auto p = a.value("profile")) {
+            if (!std::filesystem::is_regular_file(*p))
+                throw std::runtime_error("Cannot read the profile " + *p);
+            settings = fontconv::readProfile(*p);
+        }
+        if (auto w = a.value("width")) {
+            std::string m = foldCase(*w);
+            if (m == "fixed" || m == "0")
+                settings.WidthMode = fontconv::kWidthFixed;
+            else if (m == "tighest" || m == "tightest" || m == "proportional" || m == "1")
+                settings.WidthMode = fontconv::kWidthTighest;
+            else
+                throw UsageError("option '--width': use fixed or tighest");
+        }
+        if (auto v = a.value("interspace"))
+            settings.InterspacePixels = parseIntOption("interspace", *v);
+        if (auto v = a.value("space"))
+            settings.SpacePixels = parseIntOption("space", *v);
+
+        fontconv::FontModuleInput in;
+        if (auto o = a.value("orientation")) {
+            std::string m = foldCase(*o);
+            if (m == "horizontal")
+                in.orientation = fontconv::Orientation::Horizontal;
+            else if (m == "vertical")
+                in.orientation = fontconv::Orientation::Vertical;
+            else
+                throw UsageError("option '--orientation': use horizontal or vertical");
+        }
+        const std::string emit = a.value("emit").value_or("source");
+        if (emit != "source" && emit != "header" && emit != "companion")
+            throw UsageError("option '--emit': use source, header or companion");
+
+        // Render, then generate from the rendered strip.
+        render::TextRenderer renderer(
+            {face, pixels ? sizeNumber : render::pointsToPixels(sizeNumber), style});
+        auto rendered = fontconv::RenderGlyphImages(renderer, raw, face, sizeText, style,
+                                                    settings.WidthMode);
+        in.faceName = face;
+        in.sizeText = sizeText;
+        in.style = style;
+        in.glyphSet = fontconv::BuildGlyphSet(raw);
+        for (auto& e : rendered->strip.entries)
+            in.stripImages.push_back(std::move(e.image));
+        in.glyphWidths = fontconv::measureGlyphWidths(renderer, raw, settings.WidthMode);
+        in.CharHeight = rendered->range.CharHeight;
+        in.settings = settings;
+        in.binary = a.flag("binary");
+        in.sdPointer = a.flag("sd-pointer");
+        in.downSpaceText = a.value("down-space").value_or("1");
+        in.dateTime = dateTimeText(a);
+        if (auto c = a.value("credit"))
+            in.credit = *c;
+        fontconv::FontModule module = fontconv::GenerujKodC(in);
+
+        const std::filesystem::path outDir = a.value("out-dir").value_or("");
+        if (!outDir.empty() && !std::filesystem::is_directory(outDir))
+            throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
+        if (in.binary) {
+            std::filesystem::path bin = a.value("bin-file").value_or("");
+            if (bin.empty())
+                bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / module.names.BinFileName;
+            else if (std::filesystem::is_directory(bin))
+                bin /= module.names.BinFileName;
+            writeFileAtomically(bin, std::string_view(reinterpret_cast<const char*>(
+                                                          module.binaryFile.data()),
+                                                      module.binaryFile.size()));
+        }
+        if (!outDir.empty()) {
+            writeText(outDir / (module.names.FontId + ".c"), module.sourceLines);
+            writeText(outDir / "vx_fonts.h", module.headerLines);
+            if (in.binary)
+                writeText(outDir / "vx_fonts.c", module.companionLines);
+        } else {
+            const auto& lines = emit == "header"      ? module.headerLines
+                                : emit == "companion" ? module.companionLines
+                                                      : module.sourceLines;
+            out << fontconv::joinLines(lines) << "\r\n";
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        err << "glyphmill-cli font: " << e.what() << "\nTry 'glyphmill-cli font --help'.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "glyphmill-cli font: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace glyphmill::cli

@@ -1,0 +1,71 @@
+#include "fontconv/output_profile.h"
+
+#include "common/ini_file.h"
+#include "common/text.h"
+#include "common/vx_tools.h"
+
+namespace glyphmill::fontconv {
+namespace {
+constexpr const char* kSection = "USTAWIENIA";
+constexpr const char* kIncludesSection = "owner_settings";
+constexpr const char* kIncludesPrefix = "strings";
+} // namespace
+
+std::vector<std::string> dialogDefaultTemplate() {
+    std::vector<std::string> lines = defaultOwnIncludes();
+    for (size_t i = 1; i <= 5 && i < lines.size(); ++i)
+        lines[i] = " " + lines[i];
+    return lines;
+}
+
+OutputSettings readProfile(const std::filesystem::path& file) {
+    const OutputSettings start;
+    OutputSettings s;
+    IniFile ini(file);
+    auto readInt = [&](const char* key) {
+        auto v = ini.read(kSection, key);
+        if (!v)
+            return 0;
+        return parseIntOrHex(trimView(*v)).value_or(0);
+    };
+    auto readStr = [&](const char* key, const std::string& def) {
+        return ini.read(kSection, key).value_or(def);
+    };
+    s.HeightMode = readInt("UST_height");
+    s.WidthMode = readInt("UST_width");
+    s.InterspacePixels = readInt("UST_interspace_px");
+    s.SpacePixels = readInt("UST_space_px");
+    s.Type8Bit = readStr("UST_8_bit_typ", "uint8_t");
+    s.Type16Bit = readStr("UST_16_bit_typ", "uint16_t");
+    s.BitmapsFormat = readStr("UST_bitmaps", start.BitmapsFormat);
+    s.CharInfoFormat = readStr("UST_char_info", start.CharInfoFormat);
+    s.FontInfoFormat = readStr("UST_font_info", start.FontInfoFormat);
+    IniReadStringList(file, kIncludesSection, kIncludesPrefix, s.OwnIncludes);
+    return s;
+}
+
+void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
+    IniFile ini(file);
+    ini.write(kSection, "UST_height", std::to_string(s.HeightMode));
+    ini.write(kSection, "UST_width", std::to_string(s.WidthMode));
+    ini.write(kSection, "UST_interspace_px", std::to_string(s.InterspacePixels));
+    ini.write(kSection, "UST_space_px", std::to_string(s.SpacePixels));
+    ini.write(kSection, "UST_8_bit_typ", s.Type8Bit);
+    ini.write(kSection, "UST_16_bit_typ", s.Type16Bit);
+    ini.write(kSection, "UST_bitmaps", s.BitmapsFormat);
+    ini.write(kSection, "UST_char_info", s.CharInfoFormat);
+    ini.write(kSection, "UST_font_info", s.FontInfoFormat);
+    ini.writeStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
+    ini.save();
+}
+
+std::vector<std::string> listProfiles(const std::string& folder) {
+    std::vector<std::string> paths;
+    FindFilesInFolder(folder, "*.ini", false, paths);
+    std::vector<std::string> names;
+    for (const auto& p : paths)
+        names.push_back(std::filesystem::path(p).filename().string());
+    return names;
+}
+
+} // namespace glyphmill::fontconv
