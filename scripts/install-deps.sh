@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth
+    gcc-avr avr-libc
 )
 
 missing=()

@@ -1,3 +1,5 @@
+#include "cli_run.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,25 +9,8 @@
 
 namespace {
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-// Runs a shell command line, capturing standard output (and standard error with 2>&1).
-ProcessResult run(const std::string& command) {
-    ProcessResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buf{};
-    size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        result.out.append(buf.data(), n);
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using glyphmill::test::ProcessResult;
+using glyphmill::test::run;
 
 const std::string kCli = GLYPHMILL_CLI;
 

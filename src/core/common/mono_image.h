@@ -1,19 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace glyphmill {
 
 // A two-level picture: every pixel is ink (true, drawn black) or paper (false, white).
-// Used for drawing surfaces and glyph images.
+// Used for drawing surfaces and glyph images. Rows are stored as bits, leftmost pixel in
+// the top bit of the first byte, each row starting on a new byte; unused bits stay 0.
 class MonoImage {
 public:
     MonoImage() = default;
     MonoImage(int width, int height)
         : m_width(width < 0 ? 0 : width), m_height(height < 0 ? 0 : height),
-          m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0) {}
+          m_stride((m_width + 7) / 8),
+          m_bits(static_cast<size_t>(m_stride) * static_cast<size_t>(m_height), 0) {}
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -21,24 +23,32 @@ public:
 
     // Pixels outside the picture read as paper.
     bool ink(int x, int y) const {
-        return contains(x, y) && m_pixels[index(x, y)] != 0;
+        return contains(x, y) && (row(y)[x >> 3] & (0x80 >> (x & 7))) != 0;
     }
     void setInk(int x, int y, bool on) {
-        if (contains(x, y))
-            m_pixels[index(x, y)] = on ? 1 : 0;
+        if (!contains(x, y))
+            return;
+        const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+        if (on)
+            row(y)[x >> 3] |= mask;
+        else
+            row(y)[x >> 3] &= static_cast<std::uint8_t>(~mask);
     }
-    void clear() { std::fill(m_pixels.begin(), m_pixels.end(), std::uint8_t{0}); }
+    void clear() { std::fill(m_bits.begin(), m_bits.end(), std::uint8_t{0}); }
 
-    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    int stride() const { return m_stride; }
+    std::uint8_t* row(int y) { return m_bits.data() + static_cast<size_t>(y) * m_stride; }
+    const std::uint8_t* row(int y) const {
+        return m_bits.data() + static_cast<size_t>(y) * m_stride;
+    }
+
     bool operator==(const MonoImage&) const = default;
 
 private:
-    size_t index(int x, int y) const {
-        return static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x);
-    }
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_pixels;
+    int m_stride = 0;
+    std::vector<std::uint8_t> m_bits;
 };
 
 } // namespace glyphmill

@@ -3,7 +3,8 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstring>
 #include <map>
 
 namespace glyphmill::fontconv {
@@ -97,10 +98,10 @@ std::string replaceAll(std::string text, std::string_view what, std::string_view
     return text;
 }
 
-std::string hexByte(std::uint8_t b) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "0x%02X, ", b);
-    return buf;
+void appendHexByte(std::string& line, std::uint8_t b) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char text[6] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15], ',', ' '};
+    line.append(text, 6);
 }
 
 // Packs a run of pixels most significant bit first, 8 to a byte, the last byte padded
@@ -116,6 +117,27 @@ void packRun(int length, PixelAt pixelAt, std::vector<std::uint8_t>& bytes, std:
             bytes[static_cast<size_t>(i / 8)] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
         picture += on ? '#' : '.';
     }
+}
+
+// A row of the image is already packed the way the bitmap wants it.
+void packImageRow(const MonoImage& image, int y, std::vector<std::uint8_t>& bytes,
+                  std::string& picture) {
+    const std::uint8_t* row = image.row(y);
+    bytes.assign(row, row + image.stride());
+    picture.resize(static_cast<size_t>(image.stride()) * 8);
+    static const auto kPictures = [] {
+        std::array<std::array<char, 8>, 256> table{};
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k)
+                table[static_cast<size_t>(v)][static_cast<size_t>(k)] = (v & (0x80 >> k)) ? '#' : '.';
+        return table;
+    }();
+    char* out = picture.data();
+    for (std::uint8_t b : bytes) {
+        std::memcpy(out, kPictures[b].data(), 8);
+        out += 8;
+    }
+    picture.resize(static_cast<size_t>(image.width()));
 }
 
 } // namespace
@@ -248,16 +270,21 @@ FontModule GenerujKodC(const FontModuleInput& in) {
         const int runLength = horizontal ? image.width() : image.height();
         for (int r = 0; r < runs; ++r) {
             if (horizontal)
-                packRun(runLength, [&](int x) { return image.ink(x, r); }, bytes, picture);
+                packImageRow(image, r, bytes, picture);
             else
                 packRun(runLength, [&](int y) { return image.ink(r, y); }, bytes, picture);
             if (binary) {
                 bitmapData.insert(bitmapData.end(), bytes.begin(), bytes.end());
             } else {
-                std::string line = "     ";
+                std::string line;
+                line.reserve(5 + bytes.size() * 6 + 6 + picture.size() + 6);
+                line += "     ";
                 for (std::uint8_t b : bytes)
-                    line += hexByte(b);
-                src.push_back(line + " //   " + picture + "    //");
+                    appendHexByte(line, b);
+                line += " //   ";
+                line += picture;
+                line += "    //";
+                src.push_back(std::move(line));
             }
             offset += static_cast<long>(bytes.size());
         }

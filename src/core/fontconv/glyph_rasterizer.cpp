@@ -9,6 +9,7 @@ namespace {
 constexpr int kDrawX = 10;          // text is drawn 10 pixels in from the surface's left edge
 constexpr int kRightScanSlack = 60; // the right-edge scan starts this far past Left + advance
 constexpr int kSurfaceSlack = 100;  // surfaces are this much wider than the text's advance
+
 } // namespace
 
 bool isBlankText(std::u16string_view text) {
@@ -216,10 +217,27 @@ MonoImage GlyphRasterizer::CutGlyphImage(char16_t ch, const GlyphPlacement& plac
         const int iy = sy - range.TopRow;
         if (iy < 0 || iy >= image.height())
             continue;
-        for (int c = 0; c < g.width; ++c) {
-            const int sx = x0 + c;
-            if (sx >= 0 && sx < surfaceW && g.at(c, r))
-                image.setInk(sx - placement.Left, iy, true);
+        std::uint8_t* out = image.row(iy);
+        const std::uint8_t* bits = g.row(r);
+        for (int b = 0; b < g.pitch; ++b) {
+            const std::uint8_t v = bits[b];
+            if (v == 0)
+                continue;
+            const int sx0 = x0 + b * 8;
+            const int ix0 = sx0 - placement.Left;
+            if (sx0 >= 0 && sx0 + 8 <= surfaceW && ix0 >= 0 && ix0 + 8 <= image.width()) {
+                // Whole byte inside: shift it into place across at most two image bytes.
+                const int shift = ix0 & 7;
+                out[ix0 >> 3] |= static_cast<std::uint8_t>(v >> shift);
+                if (shift)
+                    out[(ix0 >> 3) + 1] |= static_cast<std::uint8_t>(v << (8 - shift));
+                continue;
+            }
+            for (int k = 0; k < 8; ++k) {
+                const int sx = sx0 + k;
+                if ((v & (0x80 >> k)) && sx >= 0 && sx < surfaceW)
+                    image.setInk(ix0 + k, iy, true);
+            }
         }
     }
     return image;

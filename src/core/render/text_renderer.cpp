@@ -137,23 +137,37 @@ const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
                 g.top = slot->bitmap_top;
                 g.width = static_cast<int>(bm.width);
                 g.rows = static_cast<int>(bm.rows);
-                g.ink.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
+                g.pitch = (g.width + 7) / 8;
+                g.bits.assign(static_cast<size_t>(g.pitch) * static_cast<size_t>(g.rows), 0);
                 g.rowInk.assign(static_cast<size_t>(g.rows), 0);
-                g.colInk.assign(static_cast<size_t>(g.width), 0);
+                std::vector<std::uint8_t> columnBits(static_cast<size_t>(g.pitch), 0);
                 const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
                 for (int r = 0; r < g.rows; ++r) {
-                    const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
-                    std::uint8_t* out = g.ink.data() + static_cast<size_t>(r) * g.width;
-                    for (int c = 0; c < g.width; ++c) {
-                        bool on = mono ? (row[c >> 3] & (0x80 >> (c & 7))) != 0 : row[c] >= 128;
-                        if (on) {
-                            out[c] = 1;
-                            g.rowInk[static_cast<size_t>(r)] = 1;
-                            g.colInk[static_cast<size_t>(c)] = 1;
-                            g.hasInk = true;
-                        }
+                    const unsigned char* in = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+                    std::uint8_t* out = g.bits.data() + static_cast<size_t>(r) * g.pitch;
+                    if (mono) {
+                        std::copy_n(in, g.pitch, out);
+                        if (g.width % 8) // FreeType leaves the padding bits clear; be sure
+                            out[g.pitch - 1] &= static_cast<std::uint8_t>(0xFF00 >> (g.width % 8));
+                    } else {
+                        for (int c = 0; c < g.width; ++c)
+                            if (in[c] >= 128)
+                                out[c >> 3] |= static_cast<std::uint8_t>(0x80 >> (c & 7));
+                    }
+                    std::uint8_t any = 0;
+                    for (int b = 0; b < g.pitch; ++b) {
+                        any |= out[b];
+                        columnBits[static_cast<size_t>(b)] |= out[b];
+                    }
+                    if (any) {
+                        g.rowInk[static_cast<size_t>(r)] = 1;
+                        g.hasInk = true;
                     }
                 }
+                g.colInk.assign(static_cast<size_t>(g.width), 0);
+                for (int c = 0; c < g.width; ++c)
+                    g.colInk[static_cast<size_t>(c)] =
+                        (columnBits[static_cast<size_t>(c >> 3)] & (0x80 >> (c & 7))) ? 1 : 0;
             }
         }
     }

@@ -37,12 +37,14 @@ struct GlyphBitmap {
     int width = 0;
     int rows = 0;
     int advance = 0; // pixels
-    std::vector<std::uint8_t> ink;    // width * rows, 1 = ink
+    int pitch = 0;                    // bytes per row of `bits`
+    std::vector<std::uint8_t> bits;   // rows of ink bits, leftmost pixel in the top bit
     std::vector<std::uint8_t> rowInk; // rows: 1 when the row holds ink
     std::vector<std::uint8_t> colInk; // width: 1 when the column holds ink
     bool hasInk = false;
 
-    bool at(int c, int r) const { return ink[static_cast<size_t>(r) * width + c] != 0; }
+    const std::uint8_t* row(int r) const { return bits.data() + static_cast<size_t>(r) * pitch; }
+    bool at(int c, int r) const { return (row(r)[c >> 3] & (0x80 >> (c & 7))) != 0; }
 };
 
 class TextRenderer {

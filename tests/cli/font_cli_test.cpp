@@ -1,0 +1,230 @@
+// glyphmill-cli font, end to end: files written, options honoured, errors reported, and
+// the generated module read back by a small reader of the emitted format.
+#include "cli_run.h"
+#include "common/atomic_file.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/glyph_rasterizer.h"
+#include "render/text_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+using namespace glyphmill;
+using glyphmill::test::run;
+
+namespace {
+
+const std::string kFont = std::string(GLYPHMILL_CLI) + " font";
+
+struct TempFolder {
+    TempFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-cli-XXXXXX").string();
+        path = ::mkdtemp(tmpl.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+std::string slurp(const std::filesystem::path& p) { return readWholeFile(p).value_or("<missing>"); }
+
+std::vector<std::string> lines(const std::string& text) { return fontconv::splitListLines(text); }
+
+// Reads a generated text-mode source back into glyphs: the bitmap bytes, the descriptor
+// entries (width, offset) and the record's height, first code and orientation.
+struct Decoded {
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::pair<int, int>> descriptors; // one per code from the first
+    int height = 0;
+    int firstCode = 0;
+    int orientation = 0;
+};
+
+Decoded decodeSource(const std::string& source) {
+    Decoded d;
+    enum { Before, Bitmaps, BetweenArrays, Descriptors, Record } state = Before;
+    int recordLine = 0;
+    const std::regex byteRe("0x([0-9A-F]{2}), ");
+    const std::regex descRe(R"(^    \{ (\d+),(\d+) \},)");
+    for (const auto& line : lines(source)) {
+        std::smatch m;
+        switch (state) {
+        case Before:
+            if (line.find("Bitmaps[] PROGMEM = ") != std::string::npos)
+                state = Bitmaps;
+            break;
+        case Bitmaps:
+            if (line == "};") {
+                state = BetweenArrays;
+                break;
+            }
+            if (line.rfind("     0x", 0) == 0) {
+                std::string bytesPart = line.substr(0, line.find(" //"));
+                for (std::sregex_iterator it(bytesPart.begin(), bytesPart.end(), byteRe), end;
+                     it != end; ++it)
+                    d.bytes.push_back(static_cast<std::uint8_t>(std::stoi((*it)[1], nullptr, 16)));
+            }
+            break;
+        case BetweenArrays:
+            if (line.find("Descriptors[] PROGMEM =") != std::string::npos)
+                state = Descriptors;
+            break;
+        case Descriptors:
+            if (line == "};") {
+                state = Record;
+                break;
+            }
+            if (std::regex_search(line, m, descRe))
+                d.descriptors.emplace_back(std::stoi(m[1]), std::stoi(m[2]));
+            break;
+        case Record:
+            if (line.rfind("    ", 0) != 0)
+                break;
+            ++recordLine;
+            if (recordLine == 2)
+                d.height = std::stoi(line.substr(4));
+            if (recordLine == 3)
+                d.firstCode = static_cast<unsigned char>(line[5]);
+            if (recordLine == 9)
+                d.orientation = std::stoi(line.substr(4));
+            break;
+        }
+    }
+    return d;
+}
+
+MonoImage glyphFrom(const std::vector<std::uint8_t>& bytes, int offset, int width, int height,
+                    int orientation) {
+    MonoImage img(width, height);
+    const int runs = orientation == 1 ? height : width;
+    const int runLength = orientation == 1 ? width : height;
+    const int runBytes = (runLength + 7) / 8;
+    for (int r = 0; r < runs; ++r)
+        for (int i = 0; i < runLength; ++i) {
+            std::uint8_t b = bytes.at(static_cast<size_t>(offset + r * runBytes + i / 8));
+            bool on = (b & (0x80 >> (i % 8))) != 0;
+            if (orientation == 1)
+                img.setInk(i, r, on);
+            else
+                img.setInk(r, i, on);
+        }
+    return img;
+}
+
+} // namespace
+
+TEST(FontCli, HelpDocumentsEveryOption) {
+    auto help = run(kFont + " --help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option :
+         {"--face", "--size", "--size-text", "--style", "--text", "--text-file", "--range",
+          "--profile", "--width", "--interspace", "--space", "--down-space", "--orientation",
+          "--binary", "--bin-file", "--sd-pointer", "--out-dir", "--emit", "--date-time",
+          "--credit", "SOURCE_DATE_EPOCH"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(FontCli, ErrorsGoToStandardErrorWithNonZeroStatus) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"-f 'DejaVu Sans'", 2, "no characters to convert"},
+        {"-t A -s x", 2, "'x' is not a valid integer value"},
+        {"-t A --style heavy", 2, "unknown style 'heavy'"},
+        {"-t A --range 90-33", 2, "runs backwards"},
+        {"-t A --frobnicate", 2, "unknown option '--frobnicate'"},
+        {"-t A --profile /no/such.ini", 1, "Cannot read the profile"},
+        {"-t A --out-dir /no/such/dir", 1, "does not exist"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(kFont + " " + c.args + " 2>&1 >/dev/null");
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    }
+}
+
+TEST(FontCli, WritesTheModuleFilesAndReadsBackToTheStrip) {
+    for (const char* orientation : {"horizontal", "vertical"}) {
+        for (const char* width : {"fixed", "tighest"}) {
+            SCOPED_TRACE(std::string(orientation) + " " + width);
+            TempFolder dir;
+            auto r = run(kFont + " -f 'DejaVu Sans' -s 10 --range 33-126 -t 'ąę' -o " +
+                         orientation + " -w " + width + " --date-time 'D' -d " + dir.path.string());
+            ASSERT_EQ(r.exitCode, 0) << r.out;
+            const std::string source = slurp(dir.path / "DejaVuSans10pt.c");
+            const std::string header = slurp(dir.path / "vx_fonts.h");
+            EXPECT_FALSE(std::filesystem::exists(dir.path / "vx_fonts.c"));
+            EXPECT_NE(source.find("\r\n"), std::string::npos);
+            EXPECT_NE(source.back(), '\n'); // no line break after the last line
+            EXPECT_NE(header.find("extern const FONT_INFO DejaVuSans10pt;"), std::string::npos);
+
+            // The same strip, rendered here, is what the generated arrays must hold.
+            render::TextRenderer renderer({"DejaVu Sans", render::pointsToPixels(10), 0});
+            std::u16string raw;
+            for (char16_t c = 33; c <= 126; ++c)
+                raw += c;
+            raw += u"ąę";
+            auto strip = fontconv::RenderGlyphImages(renderer, raw, "DejaVu Sans", "10", 0,
+                                                     std::string(width) == "fixed" ? 0 : 1);
+            ASSERT_TRUE(strip);
+            Decoded d = decodeSource(source);
+            EXPECT_EQ(d.height, strip->range.CharHeight);
+            EXPECT_EQ(d.firstCode, 33);
+            EXPECT_EQ(d.orientation, std::string(orientation) == "horizontal" ? 1 : 2);
+            ASSERT_EQ(d.descriptors.size(), static_cast<size_t>(0x119 - 33 + 1));
+            for (const auto& e : strip->strip.entries) {
+                auto [w, offset] = d.descriptors.at(e.code - 33u);
+                ASSERT_EQ(w, e.image.width()) << int(e.code);
+                EXPECT_EQ(glyphFrom(d.bytes, offset, w, d.height, d.orientation), e.image)
+                    << int(e.code);
+            }
+        }
+    }
+}
+
+TEST(FontCli, BinaryModeWritesTheFontFileAndCompanion) {
+    TempFolder dir;
+    auto r = run(kFont + " -f 'DejaVu Sans' -s 16px --style bold --range 0x41-0x43 --binary "
+                         "--sd-pointer --date-time D -d " + dir.path.string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string bin = slurp(dir.path / "DejaV16b.bin");
+    ASSERT_GE(bin.size(), 11u);
+    EXPECT_EQ(static_cast<unsigned char>(bin[0]) | static_cast<unsigned char>(bin[1]) << 8, 2 + 3 * 3);
+    EXPECT_NE(slurp(dir.path / "vx_fonts.c").find("    {\"DejaV16b.bin\"},"), std::string::npos);
+    const std::string source = slurp(dir.path / "DejaVuSans16pt_bold.c");
+    EXPECT_NE(source.find("&FontNames[_DejaVuSans16pt_bold][0]"), std::string::npos);
+    EXPECT_EQ(source.find("Bitmaps[]"), std::string::npos);
+
+    auto custom = run(kFont + " -f 'DejaVu Sans' -t AB --binary --bin-file " +
+                      (dir.path / "x.bin").string() + " --emit companion --date-time D");
+    EXPECT_EQ(custom.exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "x.bin"));
+    EXPECT_NE(custom.out.find("    {\"DejaV12.bin\"},"), std::string::npos);
+}
+
+TEST(FontCli, ProfilesDatesAndStandardOutput) {
+    TempFolder dir;
+    const auto profile = dir.path / "p.ini";
+    {
+        std::ofstream f(profile);
+        f << "[USTAWIENIA]\r\nUST_width=1\r\nUST_interspace_px=5\r\nUST_space_px=4\r\n"
+             "UST_8_bit_typ=unsigned char\r\n[owner_settings]\r\nstrings0=// {filename} {data}\r\n";
+    }
+    auto r = run("SOURCE_DATE_EPOCH=86400 " + kFont + " -f 'DejaVu Sans' -t AB --profile " +
+                 profile.string() + " --credit ' c'");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("// //DejaVuSans12pt.c\r\n //1970-01-02 00:00:00 c\r\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("    5,  //  number of pixels of interspace between characters "),
+              std::string::npos);
+    EXPECT_NE(r.out.find("    4,  // number of pixels of space character "), std::string::npos);
+
+    auto quick = run(kFont + " -f 'DejaVu Sans' -t AB --profile " + profile.string() +
+                     " --interspace 7 --emit header --date-time D");
+    EXPECT_NE(quick.out.find("const unsigned char widthBits;"), std::string::npos);
+    EXPECT_NE(quick.out.find("#endif /* VX_FONTX_H_ */"), std::string::npos);
+}
