@@ -104,7 +104,9 @@ TEST(GlyphRasterizer, MatchesTheLiteralScansAcrossFacesSizesAndStyles) {
         {"DejaVu Serif", 11, accents},     {"DejaVu Sans Mono", 13, latin},
         {"Liberation Sans", 23, accents + odd}, {"Liberation Serif", 37, u"Wfjgy|@Q"},
         {"Arial", 16, latin},              {"No Such Face", 14, u"Abg"},
-        {"DejaVu Sans", 72, u"AWgjfÅ"},
+        {"DejaVu Sans", 72, u"AWgjfÅ"},   {"DejaVu Serif", 9, latin},
+        {"Liberation Sans", 12, latin},    {"DejaVu Sans Mono", 30, accents},
+        {"Liberation Serif", 48, u"fifty QJjg"},
     };
     int compared = 0;
     for (const auto& c : cases) {
@@ -196,4 +198,17 @@ TEST(GlyphRasterizer, AccentsAndDescendersShareTheRows) {
     EXPECT_TRUE(rowHasInk(g, g.height() - 1));      // the descender's bottom is its bottom
     EXPECT_FALSE(rowHasInk(g, 0));
     EXPECT_FALSE(rowHasInk(ring, ring.height() - 1));
+}
+
+TEST(TextRenderer, FacesAndSizes) {
+    EXPECT_EQ(render::pointsToPixels(12), 16);
+    EXPECT_EQ(render::pointsToPixels(8), 11);
+    EXPECT_EQ(render::pointsToPixels(54), 72);
+    auto faces = TextRenderer::installedFaces();
+    EXPECT_NE(std::find(faces.begin(), faces.end(), "DejaVu Sans"), faces.end());
+    EXPECT_TRUE(std::is_sorted(faces.begin(), faces.end()));
+    TextRenderer arial(FontRequest{"Arial", 16, 0});
+    EXPECT_FALSE(arial.matchedFamily().empty()); // a metric-compatible stand-in
+    EXPECT_EQ(arial.lineHeight(), arial.ascender() - arial.descender());
+    EXPECT_THROW(TextRenderer(FontRequest{"DejaVu Sans", 0, 0}), render::RenderError);
 }
