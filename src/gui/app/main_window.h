@@ -1,14 +1,45 @@
 #pragma once
 
+#include "fontconv/glyph_rasterizer.h"
+#include "fontconv/output_settings.h"
+#include "fontconv/sfg_handover.h"
+
 #include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QWidget;
+class QFrame;
 
 namespace glyphmill::gui {
 
+class CEditor;
+class Panel;
+class TfrmAbout;
+class TfrmFontEdit;
+class TForm2;
 class TVxFormSR;
 class TVxOneInstance;
+class UpdateCheck;
 
-// The program's main window. It carries the window-placement component and the
-// single-instance guard; the tabs and the output area are built on this frame.
+// The program-wide output settings record.
+fontconv::OutputSettings& OutputSettings();
+
+// The main window: the input tabs on the left ("Tekst", "Grafika", "Konwersja RGB"), the
+// generation options and the three C editors on the right.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -19,14 +50,125 @@ public:
 
     TVxOneInstance* oneInstance() const { return VxOneInstance1; }
     TVxFormSR* formSR() const { return VxFormSR1; }
+    TfrmFontEdit* fontEditWindow() const { return m_fontEdit; }
+    TfrmAbout* aboutWindow() const { return m_about; }
+    TForm2* settingsDialog() const { return m_settings; }
 
     static QString captionText();
+    QString documentsFolder() const { return DocumentsFolder; }
+    QString profileFolder() const { return ProfileFolder; }
+    const fontconv::CharRowRange& charRowRange() const { return m_charRowRange; }
+
+    // Entry of the Vered Azez Izevazure, set by the window that provides it.
+    std::function<void(const fontconv::SfgHandOver&)> LaunchSfg;
+
+    // Actions (buttons and menus), callable by tests as a click would.
+    void refreshPreview();        // "odśwież"
+    void Generuj();               // "Generuj"
+    void GenerujKodC();
+    void addCharacters();         // the add button
+    void clearCharacters();       // "clear"
+    void saveSourceFile();        // "Zapisz plik źródłowy *.c"
+    void saveHeaderFile();        // "Zapisz plik nagłówkowy *.h"
+    void sfgGo();                 // "SFG Go !"
+    void openSettings();          // "Ustawienia"
+    void showAbout();
+    void MeasureCharHeight();
+    void OdczytajUstawieniaZPliku(QComboBox* profileBox);
+    void refillProfileBox(QComboBox* box) const;
+    // The character memo's text exactly as typed.
+    QString memoText() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildLayout();
+    QWidget* buildTextTab();
+    QWidget* buildOptionsPanel();
+    void startUp();
+    void fillFaceBox();
+    void onTabChanged(int index);
+    void onShowBitmapClicked();
+    void onImportToClicked();
+    void onQuickSettingsClicked();
+    void onWidthModeChanged(int index);
+    void onUpdateChecked();
+    void saveEditor(CEditor* editor, int filterIndex);
+    void showError(const QString& text);
+    void writeSettingsAtClose();
     void VxOneInstance1CanShow();
+    std::unique_ptr<render::TextRenderer> rendererFromBoxes();
+    int styleIndex() const;
 
     TVxOneInstance* VxOneInstance1 = nullptr;
     TVxFormSR* VxFormSR1 = nullptr;
+    std::unique_ptr<UpdateCheck> m_updateCheck;
+    bool m_updateShown = false;
+
+    TfrmAbout* m_about = nullptr;
+    TForm2* m_settings = nullptr;
+    TfrmFontEdit* m_fontEdit = nullptr;
+
+    QString DocumentsFolder;
+    QString ProfileFolder;
+    fontconv::CharRowRange m_charRowRange;
+    std::vector<std::u16string> m_nationalItems;
+
+    // Layout.
+    QSplitter* m_mainSplitter = nullptr;
+    QWidget* m_leftPanel = nullptr;
+    QWidget* m_rightPanel = nullptr;
+    QLabel* m_inputHeader = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QSplitter* m_editorSplitter = nullptr;
+    QWidget* m_lowerPanel = nullptr;
+    QFrame* m_companionPanel = nullptr;
+    QStatusBar* m_updateBar = nullptr;
+    QLabel* m_updatePanel = nullptr;
+    QStatusBar* m_bottomBar = nullptr;
+
+    // Text tab.
+    QComboBox* FontCombo = nullptr;
+    QComboBox* cboxFontStyle = nullptr;
+    QComboBox* cboxFontSize = nullptr;
+    QComboBox* cboxRange = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnClear = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* lblHeight = nullptr;
+    QCheckBox* cbShowBitmap = nullptr;
+    QGroupBox* gbSfg = nullptr;
+    QLabel* lblCharSize = nullptr;
+    QLabel* lblX = nullptr;
+    QLabel* lblY = nullptr;
+    QLineEdit* edX = nullptr;
+    QLineEdit* edY = nullptr;
+    QCheckBox* cbImportTo = nullptr;
+    QPushButton* btnOpenFile = nullptr;
+    QPushButton* btnSfgGo = nullptr;
+
+    // Output options.
+    QComboBox* cboxProfile = nullptr;
+    QCheckBox* cbQuickSettings = nullptr;
+    Panel* pnlQuick = nullptr;
+    QLineEdit* edDownSpace = nullptr;
+    QLineEdit* edInterspace = nullptr;
+    QLineEdit* edSpace = nullptr;
+    QComboBox* cboxWidth = nullptr;
+    QCheckBox* cbBinary = nullptr;
+    QPushButton* btnGeneruj = nullptr;
+    QRadioButton* rbHorizontal = nullptr;
+    QRadioButton* rbVertical = nullptr;
+    QCheckBox* cbSdPointer = nullptr;
+    QPushButton* btnClearAll = nullptr;
+    QLabel* lblSourceFile = nullptr;
+    CEditor* SynEditSource = nullptr;
+    CEditor* SynEditHeader = nullptr;
+    CEditor* SynEditCompanion = nullptr;
 };
 
 } // namespace glyphmill::gui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -17,7 +18,50 @@ MsgBoxInterceptor& interceptor() {
     return instance;
 }
 
+FileDialogInterceptor& fileInterceptor() {
+    static FileDialogInterceptor instance;
+    return instance;
+}
+
 } // namespace
+
+void setFileDialogInterceptor(FileDialogInterceptor fn) { fileInterceptor() = std::move(fn); }
+
+QStringList qtFilters(const QString& filter) {
+    QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // The label may already show the patterns; Qt reads the last parentheses.
+        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out;
+}
+
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& proposedName, const QString& filter, int selectedFilter) {
+    if (fileInterceptor())
+        return fileInterceptor()(caption, folder, proposedName, filter);
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters = qtFilters(filter);
+    dialog.setNameFilters(filters);
+    if (selectedFilter >= 0 && selectedFilter < filters.size())
+        dialog.selectNameFilter(filters[selectedFilter]);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter) {
+    if (fileInterceptor())
+        return fileInterceptor()(caption, folder, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, caption, folder, qtFilters(filter).join(QStringLiteral(";;")));
+}
 
 void setMsgBoxInterceptor(MsgBoxInterceptor fn) { interceptor() = std::move(fn); }
 
@@ -27,7 +71,9 @@ int MsgBox(const QString& text, const QString& caption, unsigned flags) {
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
-    box.setText(text);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(shown);
     switch (flags & 0xF0) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

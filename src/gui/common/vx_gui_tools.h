@@ -42,6 +42,20 @@ bool askQuestion(const QString& text);                // "Confirmation", Yes/No;
 using MsgBoxInterceptor = std::function<int(const QString&, const QString&, unsigned)>;
 void setMsgBoxInterceptor(MsgBoxInterceptor interceptor);
 
+// The platform's save and open dialogs; tests answer them through an interceptor that
+// gets (caption, folder, proposed name, filter) and returns the chosen path or "" (cancel).
+QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& proposedName, const QString& filter,
+                        int selectedFilter = 0);
+QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                        const QString& filter);
+using FileDialogInterceptor =
+    std::function<QString(const QString&, const QString&, const QString&, const QString&)>;
+void setFileDialogInterceptor(FileDialogInterceptor interceptor);
+
+// A Delphi-style filter "Text (*.c)|*.c|Header (*.h)|*.h" as Qt filter lines.
+QStringList qtFilters(const QString& filter);
+
 // Waits `ms` milliseconds while the application keeps handling events (handlers,
 // including the caller's own, may run meanwhile). 0 handles what is pending and returns.
 void DelayProcessMessages(int ms);

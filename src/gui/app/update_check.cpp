@@ -1,0 +1,125 @@
+#include "gui/app/update_check.h"
+
+#include "common/vx_tools.h"
+
+#include <glyphmill/build_version.h>
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+namespace glyphmill::gui {
+namespace {
+
+QMutex& answerLock() {
+    static QMutex lock;
+    return lock;
+}
+
+UpdateAnswer& storedAnswer() {
+    static UpdateAnswer answer;
+    return answer;
+}
+
+} // namespace
+
+QUrl UpdateCheck::manifestUrl() {
+    return QUrl(QString::fromStdString(
+        RegReadStr("UpdateManifestUrl", "https://glyphmill.org/update/manifest.txt")));
+}
+
+QUrl UpdateCheck::defaultReleasePage() {
+    return QUrl(QString::fromStdString(
+        RegReadStr("UpdateReleasePage", "https://glyphmill.org/download")));
+}
+
+bool UpdateCheck::isNewer(const QString& manifestVersion) {
+    const QStringList parts = manifestVersion.trimmed().split(QLatin1Char('.'));
+    const int mine[4] = {build::kVersionMajor, build::kVersionMinor, build::kVersionRelease,
+                         build::kVersionBuild};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = true;
+        const int theirs = i < parts.size() ? parts[i].toInt(&ok) : 0;
+        if (!ok)
+            return false;
+        if (theirs != mine[i])
+            return theirs > mine[i];
+    }
+    return false;
+}
+
+UpdateAnswer UpdateCheck::parseManifest(const QByteArray& manifest) {
+    UpdateAnswer a;
+    QString version;
+    for (const QByteArray& raw : manifest.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        if (key == QLatin1String("version"))
+            version = value;
+        else if (key == QLatin1String("description"))
+            a.description = value;
+        else if (key == QLatin1String("page"))
+            a.releasePage = QUrl(value);
+    }
+    if (version.isEmpty()) {
+        a.description.clear(); // not a manifest: the check failed
+        return a;
+    }
+    if (a.description.isEmpty())
+        a.description = version;
+    a.newerVersion = isNewer(version);
+    const QString scheme = a.releasePage.scheme();
+    if (!a.releasePage.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        a.releasePage = defaultReleasePage();
+    return a;
+}
+
+UpdateAnswer UpdateCheck::answer() {
+    QMutexLocker locker(&answerLock());
+    return storedAnswer();
+}
+
+UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
+    : QObject(parent), m_thread(new QThread) {
+    auto* manager = new QNetworkAccessManager;
+    manager->moveToThread(m_thread);
+    QObject* target = notify; // outlives the thread: the destructor waits for it
+    connect(m_thread, &QThread::started, manager, [manager, manifest, target] {
+        QNetworkRequest request(manifest);
+        request.setTransferTimeout(10000);
+        QNetworkReply* reply = manager->get(request);
+        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, target] {
+            UpdateAnswer a;
+            if (reply->error() == QNetworkReply::NoError)
+                a = parseManifest(reply->read(64 * 1024));
+            reply->deleteLater();
+            {
+                QMutexLocker locker(&answerLock());
+                storedAnswer() = a;
+            }
+            if (target)
+                QCoreApplication::postEvent(target, new QEvent(kUpdateCheckedEvent));
+            QThread::currentThread()->quit();
+        });
+    });
+    connect(m_thread, &QThread::finished, manager, &QObject::deleteLater);
+    m_thread->start();
+}
+
+UpdateCheck::~UpdateCheck() {
+    m_thread->quit();
+    m_thread->wait(3000);
+    if (m_thread->isRunning()) {
+        m_thread->terminate(); // a lookup that will not end must not hold the program open
+        m_thread->wait();
+    }
+    delete m_thread;
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,86 @@
+#include "gui/common/c_editor.h"
+
+#include <Qsci/qscilexercpp.h>
+
+#include <QFont>
+#include <QFontDatabase>
+
+namespace glyphmill::gui {
+namespace {
+
+class OutputLexer : public QsciLexerCPP {
+public:
+    explicit OutputLexer(QObject* parent) : QsciLexerCPP(parent) {
+        QFont font(QStringLiteral("Courier New"), 10);
+        font.setStyleHint(QFont::Monospace);
+        setDefaultFont(font);
+        setFont(font);
+        const QColor green(0, 128, 0), violet(128, 0, 255), blue(0, 0, 255), purple(128, 0, 128),
+            red(255, 0, 0);
+        for (int style : {Comment, CommentLine, CommentDoc, CommentLineDoc})
+            setColor(green, style);
+        setColor(violet, PreProcessor);
+        QFont bold = font;
+        bold.setBold(true);
+        setFont(bold, PreProcessor);
+        setColor(blue, Identifier);
+        setColor(purple, Keyword);
+        setColor(purple, KeywordSet2);
+        setColor(purple, Number);
+        for (int style : {DoubleQuotedString, SingleQuotedString, UnclosedString})
+            setColor(red, style);
+    }
+};
+
+} // namespace
+
+CEditor::CEditor(QWidget* parent, bool lineNumbers) : QsciScintilla(parent) {
+    setUtf8(true);
+    setLexer(new OutputLexer(this));
+    setEolMode(EolWindows);
+    if (lineNumbers) {
+        setMarginType(0, NumberMargin);
+        setMarginWidth(0, QStringLiteral("00000"));
+        setMarginLineNumbers(0, true);
+    } else {
+        setMarginWidth(0, 0);
+    }
+    setMarginWidth(1, 0);
+    setWrapMode(WrapNone);
+}
+
+void CEditor::setLines(const std::vector<std::string>& lines) {
+    QString text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral("\r\n");
+        text += QString::fromStdString(lines[i]);
+    }
+    setText(text);
+}
+
+std::vector<std::string> CEditor::lines() const {
+    std::vector<std::string> out;
+    const int n = QsciScintilla::lines();
+    for (int i = 0; i < n; ++i) {
+        QString line = text(i);
+        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        out.push_back(line.toStdString());
+    }
+    return out;
+}
+
+void CEditor::appendLine(const QString& line) {
+    if (text().isEmpty() && QsciScintilla::lines() <= 1)
+        setText(line);
+    else
+        append(QStringLiteral("\r\n") + line);
+}
+
+void CEditor::scrollToLastLine() {
+    setCursorPosition(QsciScintilla::lines() - 1, 0);
+    ensureLineVisible(QsciScintilla::lines() - 1);
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <string>
+#include <vector>
+
+namespace glyphmill::gui {
+
+// The C editor of the output areas: C highlighting, line numbers, Courier New 10 point;
+// comments green, preprocessor directives bold violet, identifiers blue, keywords and
+// numbers purple, strings red.
+class CEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit CEditor(QWidget* parent = nullptr, bool lineNumbers = true);
+
+    // Lines in and out as the core produces and saves them (UTF-8, no line breaks).
+    void setLines(const std::vector<std::string>& lines);
+    std::vector<std::string> lines() const;
+    void appendLine(const QString& line);
+    void scrollToLastLine();
+};
+
+} // namespace glyphmill::gui

@@ -1,0 +1,463 @@
+#include "gui/fontconv/font_edit_window.h"
+
+#include "common/raster.h"
+#include "gui/common/picture_clipboard.h"
+#include "gui/common/vx_form_sr.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace glyphmill::gui {
+namespace {
+
+constexpr int kCell = 11; // 10 pixels of square and 1 of grid line
+const QRgb kSilver = qRgb(0xC0, 0xC0, 0xC0);
+
+Raster rasterFromMono(const MonoImage& m) {
+    Raster r(m.width(), m.height());
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            if (m.ink(x, y))
+                r.setPixel(x, y, kBlack);
+    return r;
+}
+
+// A pixel is ink when its colour is anything but pure white, as the packer reads it.
+MonoImage monoFromRaster(const Raster& r) {
+    MonoImage m(r.width(), r.height());
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            m.setInk(x, y, r.pixel(x, y) != kWhite);
+    return m;
+}
+
+} // namespace
+
+QPixmap pixmapFromMono(const MonoImage& image) {
+    QImage img(image.width(), image.height(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = image.ink(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    }
+    return QPixmap::fromImage(img);
+}
+
+// --- StripImage -------------------------------------------------------------------------
+
+StripImage::StripImage(const MonoImage& image, char16_t code, QWidget* parent)
+    : QLabel(parent), m_code(code) {
+    setCursor(Qt::PointingHandCursor);
+    setPicture(image);
+}
+
+void StripImage::setPicture(const MonoImage& image) {
+    m_image = image;
+    setPixmap(pixmapFromMono(image));
+    resize(image.width(), image.height());
+}
+
+void StripImage::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit selected(this);
+    else if (event->button() == Qt::RightButton)
+        emit menuRequested(this, event->globalPosition().toPoint());
+}
+
+// --- ZoomGrid ---------------------------------------------------------------------------
+
+ZoomGrid::ZoomGrid(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("imgGrid"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ZoomGrid::showGlyph(const MonoImage& glyph) {
+    m_cols = glyph.width();
+    m_rows = glyph.height();
+    m_grid = QImage(kCell * m_cols + 1, kCell * m_rows + 1, QImage::Format_RGB888);
+    m_grid.fill(kSilver);
+    for (int y = 0; y < m_rows; ++y)
+        for (int x = 0; x < m_cols; ++x)
+            paintSquare(x, y, glyph.ink(x, y));
+    setFixedSize(m_grid.size());
+    update();
+}
+
+void ZoomGrid::blank() {
+    if (!m_grid.isNull())
+        m_grid.fill(kSilver);
+    update();
+}
+
+MonoImage ZoomGrid::glyph() const {
+    MonoImage g(m_cols, m_rows);
+    for (int b = 0; b < m_rows; ++b)
+        for (int a = 0; a < m_cols; ++a)
+            g.setInk(a, b, m_grid.pixel(kCell * a + 1, kCell * b + 1) == qRgb(0, 0, 0));
+    return g;
+}
+
+void ZoomGrid::paintSquare(int x, int y, bool black) {
+    if (x < 0 || y < 0 || x >= m_cols || y >= m_rows)
+        return;
+    const QRgb colour = black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    for (int dy = 1; dy < kCell; ++dy)
+        for (int dx = 1; dx < kCell; ++dx)
+            m_grid.setPixel(kCell * x + dx, kCell * y + dy, colour);
+}
+
+void ZoomGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    p.drawImage(0, 0, m_grid);
+}
+
+void ZoomGrid::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+    // A press acts also on a grid line.
+    paintSquare(pos.x() / kCell, pos.y() / kCell, event->button() == Qt::LeftButton);
+    update();
+    emit changed();
+}
+
+void ZoomGrid::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const bool left = event->buttons() & Qt::LeftButton;
+    const bool right = event->buttons() & Qt::RightButton;
+    if (!left && !right)
+        return;
+    // Dragging along a grid line changes nothing on either side.
+    if (pos.x() % kCell == 0 || pos.y() % kCell == 0 || pos.x() < 0 || pos.y() < 0)
+        return;
+    paintSquare(pos.x() / kCell, pos.y() / kCell, left);
+    update();
+    emit changed();
+}
+
+// --- TfrmFontEdit -----------------------------------------------------------------------
+
+TfrmFontEdit::TfrmFontEdit(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmFontEdit"));
+    setWindowTitle(QStringLiteral("Pixel Font Edit"));
+    resize(640, 480);
+    VxFormSR1 = new TVxFormSR(this, QStringLiteral("frmFontEdit"));
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    m_header = new QLabel(this);
+    m_header->setObjectName(QStringLiteral("lblHeader"));
+    m_header->setAutoFillBackground(true);
+    m_header->setStyleSheet(QStringLiteral("background: white; color: blue; padding: 3px;"));
+    root->addWidget(m_header);
+
+    m_stripPanel = new QFrame(this);
+    m_stripPanel->setObjectName(QStringLiteral("pnlStrip"));
+    m_stripPanel->setFrameShape(QFrame::StyledPanel);
+    m_stripPanel->setFixedHeight(60);
+    auto* stripLayout = new QVBoxLayout(m_stripPanel);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_waitLabel = new QLabel(QStringLiteral("bitmaps are beeing calculated, wait ..."), m_stripPanel);
+    m_waitLabel->setAlignment(Qt::AlignCenter);
+    m_waitLabel->hide();
+    stripLayout->addWidget(m_waitLabel);
+    m_stripScroll = new QScrollArea(m_stripPanel);
+    m_stripScroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stripHost = new QWidget;
+    m_stripHost->setObjectName(QStringLiteral("stripHost"));
+    m_stripHost->resize(10, 10);
+    m_stripScroll->setWidget(m_stripHost);
+    stripLayout->addWidget(m_stripScroll);
+    root->addWidget(m_stripPanel);
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(6, 6, 6, 6);
+    root->addLayout(body, 1);
+
+    auto* left = new QVBoxLayout;
+    body->addLayout(left);
+    m_description = new QLabel(QStringLiteral("ASCII = ()"), this);
+    m_description->setObjectName(QStringLiteral("lblAscii"));
+    m_charLabel = new QLabel(this);
+    m_charLabel->setObjectName(QStringLiteral("lblChar"));
+    m_charLabel->setTextFormat(Qt::PlainText);
+    m_widthLabel = new QLabel(QStringLiteral("width = "), this);
+    m_widthLabel->setObjectName(QStringLiteral("lblWidth"));
+    m_heightLabel = new QLabel(QStringLiteral("height = "), this);
+    m_heightLabel->setObjectName(QStringLiteral("lblHeight"));
+    for (QWidget* w : {static_cast<QWidget*>(m_description), static_cast<QWidget*>(m_charLabel),
+                       static_cast<QWidget*>(m_widthLabel), static_cast<QWidget*>(m_heightLabel)})
+        left->addWidget(w);
+    left->addWidget(new QLabel(QStringLiteral("preview"), this));
+    m_previewPanel = new QFrame(this);
+    m_previewPanel->setObjectName(QStringLiteral("pnlPreview"));
+    m_previewPanel->setFrameShape(QFrame::Box);
+    m_previewPanel->setFixedSize(2, 2);
+    m_previewPicture = new QLabel(m_previewPanel);
+    m_previewPicture->setObjectName(QStringLiteral("imgPreview"));
+    m_previewPicture->move(1, 1);
+    m_previewPicture->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_previewPicture, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("copy"), this, &TfrmFontEdit::copyPreview);
+        menu.addAction(QStringLiteral("paste"), this, &TfrmFontEdit::pastePreview);
+        menu.exec(m_previewPicture->mapToGlobal(p));
+    });
+    left->addWidget(m_previewPanel);
+
+    auto makeButton = [this](const char* name, const QString& hint, const QIcon& icon,
+                             const QString& text, void (TfrmFontEdit::*slot)()) {
+        auto* b = new QPushButton(icon, text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    QStyle* st = style();
+    auto* moves = new QGridLayout;
+    moves->addWidget(makeButton("btnUp", QStringLiteral("Move Up"), st->standardIcon(QStyle::SP_ArrowUp), {}, &TfrmFontEdit::moveUp), 0, 1);
+    moves->addWidget(makeButton("btnLeft", QStringLiteral("Move Left"), st->standardIcon(QStyle::SP_ArrowLeft), {}, &TfrmFontEdit::moveLeft), 1, 0);
+    moves->addWidget(makeButton("btnRight", QStringLiteral("Move Right"), st->standardIcon(QStyle::SP_ArrowRight), {}, &TfrmFontEdit::moveRight), 1, 2);
+    moves->addWidget(makeButton("btnDown", QStringLiteral("Move Down"), st->standardIcon(QStyle::SP_ArrowDown), {}, &TfrmFontEdit::moveDown), 2, 1);
+    left->addLayout(moves);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(makeButton("btnClear", QStringLiteral("CLEAR all"), {}, QStringLiteral("□"), &TfrmFontEdit::clearAll));
+    tools->addWidget(makeButton("btnSet", QStringLiteral("SET all"), {}, QStringLiteral("■"), &TfrmFontEdit::setAll));
+    tools->addWidget(makeButton("btnInvert", QStringLiteral("INVERT all"), {}, QStringLiteral("◐"), &TfrmFontEdit::invertAll));
+    left->addLayout(tools);
+    m_save = makeButton("btnSave", QString(), st->standardIcon(QStyle::SP_DialogSaveButton),
+                        QStringLiteral("Save"), &TfrmFontEdit::save);
+    m_save->hide();
+    left->addWidget(m_save);
+    left->addStretch(1);
+
+    auto* gridScroll = new QScrollArea(this);
+    gridScroll->setObjectName(QStringLiteral("ScrollBox2"));
+    m_grid = new ZoomGrid(gridScroll);
+    gridScroll->setWidget(m_grid);
+    body->addWidget(gridScroll, 1);
+
+    m_commitTimer = new QTimer(this);
+    m_commitTimer->setSingleShot(true);
+    m_commitTimer->setInterval(10);
+    connect(m_commitTimer, &QTimer::timeout, this, &TfrmFontEdit::CommitGridToPreview);
+    connect(m_grid, &ZoomGrid::changed, m_commitTimer, qOverload<>(&QTimer::start));
+}
+
+TfrmFontEdit::~TfrmFontEdit() = default;
+
+void TfrmFontEdit::clearStrip() {
+    for (StripImage* img : m_strip)
+        delete img;
+    m_strip.clear();
+    m_nextX = 5;
+    m_stripHost->resize(10, 10);
+}
+
+void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
+    auto* img = new StripImage(bmp, ascii, m_stripHost);
+    img->move(m_nextX, 5);
+    m_nextX += bmp.width() + 5;
+    img->raise();
+    img->show();
+    connect(img, &StripImage::selected, this, &TfrmFontEdit::PobierzZnak);
+    connect(img, &StripImage::menuRequested, this, &TfrmFontEdit::showStripMenu);
+    m_strip.push_back(img);
+    m_stripHost->resize(std::max(m_nextX, 10), std::max(m_stripHost->height(), bmp.height() + 10));
+}
+
+void TfrmFontEdit::setHeaderText(const QString& text) { m_header->setText(text); }
+
+void TfrmFontEdit::setStripPanelHeight(int height) { m_stripPanel->setFixedHeight(height); }
+
+void TfrmFontEdit::setStripVisible(bool visible) {
+    m_stripScroll->setVisible(visible);
+    m_waitLabel->setVisible(!visible);
+}
+
+void TfrmFontEdit::hideSaveButton() { m_save->hide(); }
+
+void TfrmFontEdit::blankPictures() {
+    m_grid->blank();
+    QPixmap white(std::max(1, m_preview.width()), std::max(1, m_preview.height()));
+    white.fill(Qt::white);
+    m_previewPicture->setPixmap(white);
+}
+
+void TfrmFontEdit::selectFirst() {
+    if (!m_strip.empty())
+        PobierzZnak(m_strip.front());
+}
+
+void TfrmFontEdit::PobierzZnak(StripImage* image) {
+    QFont font(m_faceName, 12);
+    m_charLabel->setFont(font);
+    m_description->setText(QStringLiteral("ASCII = (%1)").arg(int(image->tag())));
+    // A plain-text label shows "&" as it is, the one ampersand the user should see.
+    m_charLabel->setText(QString(QChar(image->tag())));
+    m_widthLabel->setText(QStringLiteral("width = %1").arg(image->picture().width()));
+    m_heightLabel->setText(QStringLiteral("height = %1").arg(image->picture().height()));
+    ShowGlyphInEditor(image->picture());
+    m_nrBmp = image->tag();
+}
+
+void TfrmFontEdit::ShowGlyphInEditor(const MonoImage& bitmap) {
+    m_preview = bitmap;
+    m_previewPanel->setFixedSize(bitmap.width() + 2, bitmap.height() + 2);
+    m_previewPicture->setPixmap(pixmapFromMono(bitmap));
+    m_previewPicture->resize(bitmap.width(), bitmap.height());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_grid->hide();
+    m_grid->showGlyph(bitmap);
+    m_grid->show();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmFontEdit::CommitGridToPreview() {
+    m_preview = m_grid->glyph();
+    m_previewPicture->setPixmap(pixmapFromMono(m_preview));
+    markChanged();
+}
+
+void TfrmFontEdit::markChanged() { m_save->show(); }
+
+namespace {
+MonoImage rotated(const MonoImage& src, int dx, int dy) {
+    MonoImage out(src.width(), src.height());
+    const int w = src.width(), h = src.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.setInk(((x + dx) % w + w) % w, ((y + dy) % h + h) % h, src.ink(x, y));
+    return out;
+}
+} // namespace
+
+void TfrmFontEdit::moveUp() {
+    if (m_preview.width() == 0 || m_preview.height() == 0)
+        return;
+    ShowGlyphInEditor(rotated(m_preview, 0, -1));
+    markChanged();
+}
+void TfrmFontEdit::moveDown() {
+    if (m_preview.width() == 0 || m_preview.height() == 0)
+        return;
+    ShowGlyphInEditor(rotated(m_preview, 0, 1));
+    markChanged();
+}
+void TfrmFontEdit::moveLeft() {
+    if (m_preview.width() == 0 || m_preview.height() == 0)
+        return;
+    ShowGlyphInEditor(rotated(m_preview, -1, 0));
+    markChanged();
+}
+void TfrmFontEdit::moveRight() {
+    if (m_preview.width() == 0 || m_preview.height() == 0)
+        return;
+    ShowGlyphInEditor(rotated(m_preview, 1, 0));
+    markChanged();
+}
+
+void TfrmFontEdit::clearAll() {
+    ShowGlyphInEditor(MonoImage(m_preview.width(), m_preview.height()));
+    markChanged();
+}
+
+void TfrmFontEdit::setAll() {
+    MonoImage full(m_preview.width(), m_preview.height());
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            full.setInk(x, y, true);
+    ShowGlyphInEditor(full);
+    markChanged();
+}
+
+void TfrmFontEdit::invertAll() {
+    MonoImage inv = m_preview;
+    for (int y = 0; y < inv.height(); ++y)
+        for (int x = 0; x < inv.width(); ++x)
+            inv.setInk(x, y, !m_preview.ink(x, y));
+    ShowGlyphInEditor(inv);
+    markChanged();
+}
+
+void TfrmFontEdit::save() {
+    for (StripImage* img : m_strip) {
+        if (img->tag() == m_nrBmp) {
+            img->setPicture(m_preview);
+            return;
+        }
+    }
+}
+
+void TfrmFontEdit::copyFrom(StripImage* image) {
+    PictureClipboard::picture() = rasterFromMono(image->picture());
+}
+
+void TfrmFontEdit::copyPreview() { PictureClipboard::picture() = rasterFromMono(m_preview); }
+
+namespace {
+// The paste rule: a copy larger than the target control is stretched in place to the
+// control's size less 2 pixels each way and replaces the picture; a smaller one is drawn
+// unscaled at the top-left corner of the whitened picture.
+MonoImage pasted(const MonoImage& target, int controlWidth, int controlHeight) {
+    Raster& clip = *PictureClipboard::picture();
+    if (clip.height() > controlHeight || clip.width() > controlWidth) {
+        StretchBitmap(clip, controlWidth - 2, controlHeight - 2);
+        return monoFromRaster(clip);
+    }
+    MonoImage out(target.width(), target.height());
+    MonoImage small = monoFromRaster(clip);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            out.setInk(x, y, small.ink(x, y));
+    return out;
+}
+} // namespace
+
+void TfrmFontEdit::pasteTo(StripImage* image) {
+    if (PictureClipboard::isEmpty())
+        return;
+    image->setPicture(pasted(image->picture(), image->width(), image->height()));
+    ShowGlyphInEditor(image->picture());
+    markChanged();
+}
+
+void TfrmFontEdit::pastePreview() {
+    if (PictureClipboard::isEmpty())
+        return;
+    ShowGlyphInEditor(pasted(m_preview, m_previewPanel->width(), m_previewPanel->height()));
+    markChanged();
+}
+
+void TfrmFontEdit::showStripMenu(StripImage* image, const QPoint& pos) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("copy"), this, [this, image] { copyFrom(image); });
+    menu.addAction(QStringLiteral("paste"), this, [this, image] { pasteTo(image); });
+    menu.exec(pos);
+}
+
+void TfrmFontEdit::hideEvent(QHideEvent* event) {
+    VxFormSR1->SavePos();
+    QWidget::hideEvent(event);
+}
+
+void TfrmFontEdit::closeEvent(QCloseEvent* event) {
+    PictureClipboard::clear();
+    QWidget::closeEvent(event);
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "common/mono_image.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include <vector>
+
+class QFrame;
+class QHBoxLayout;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+
+namespace glyphmill::gui {
+
+class TVxFormSR;
+
+// One glyph of the strip: a copy of its image and its character code (the tag).
+class StripImage : public QLabel {
+    Q_OBJECT
+public:
+    StripImage(const MonoImage& image, char16_t code, QWidget* parent);
+    const MonoImage& picture() const { return m_image; }
+    void setPicture(const MonoImage& image);
+    char16_t tag() const { return m_code; }
+
+signals:
+    void selected(StripImage* self);
+    void menuRequested(StripImage* self, const QPoint& globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    MonoImage m_image;
+    char16_t m_code;
+};
+
+// The zoomed grid: glyph pixel (x, y) is the 10 x 10 square at (11x + 1, 11y + 1), with
+// silver lines between the squares. Left button paints black, right button white.
+class ZoomGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ZoomGrid(QWidget* parent);
+    void showGlyph(const MonoImage& glyph);
+    void blank(); // silver at its current size
+    const QImage& picture() const { return m_grid; }
+    // Glyph pixel (a, b) as the grid shows it (its square's top-left pixel is black).
+    MonoImage glyph() const;
+
+signals:
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void paintSquare(int x, int y, bool black);
+    QImage m_grid;
+    int m_cols = 0;
+    int m_rows = 0;
+};
+
+// "Pixel Font Edit": the glyph strip of the last preview refresh, and a pixel editor for
+// one glyph at a time. Edits stay in the preview until "Save" writes them into the strip.
+class TfrmFontEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFontEdit(QWidget* parent = nullptr);
+    ~TfrmFontEdit() override;
+
+    // The strip, as the rasterizer and the generator use it.
+    void clearStrip();
+    void DrawImage(const MonoImage& bmp, char16_t ascii);
+    int stripCount() const { return static_cast<int>(m_strip.size()); }
+    const MonoImage& stripImage(int index) const { return m_strip.at(static_cast<size_t>(index))->picture(); }
+    StripImage* stripControl(int index) const { return m_strip.at(static_cast<size_t>(index)); }
+    void setHeaderText(const QString& text);
+    void setStripPanelHeight(int height);
+    void setStripVisible(bool visible);
+    void hideSaveButton();
+    void blankPictures();
+    void selectFirst();
+    void PobierzZnak(StripImage* image);
+
+    // The main window's face text, used for the character label.
+    void setFaceName(const QString& face) { m_faceName = face; }
+
+    int NrBmp() const { return m_nrBmp; }
+    const MonoImage& preview() const { return m_preview; }
+    ZoomGrid* grid() const { return m_grid; }
+    TVxFormSR* formSR() const { return VxFormSR1; }
+
+    // Editing commands (the buttons).
+    void moveUp();
+    void moveDown();
+    void moveLeft();
+    void moveRight();
+    void clearAll();
+    void setAll();
+    void invertAll();
+    void save();
+    void copyFrom(StripImage* image);
+    void pasteTo(StripImage* image);
+    void copyPreview();
+    void pastePreview();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ShowGlyphInEditor(const MonoImage& bitmap);
+    void CommitGridToPreview();
+    void markChanged();
+    void showStripMenu(StripImage* image, const QPoint& pos);
+
+    TVxFormSR* VxFormSR1 = nullptr;
+    QLabel* m_header = nullptr;
+    QFrame* m_stripPanel = nullptr;
+    QScrollArea* m_stripScroll = nullptr;
+    QWidget* m_stripHost = nullptr;
+    QLabel* m_waitLabel = nullptr;
+    QLabel* m_description = nullptr;
+    QLabel* m_charLabel = nullptr;
+    QLabel* m_widthLabel = nullptr;
+    QLabel* m_heightLabel = nullptr;
+    QFrame* m_previewPanel = nullptr;
+    QLabel* m_previewPicture = nullptr;
+    QPushButton* m_save = nullptr;
+    ZoomGrid* m_grid = nullptr;
+    QTimer* m_commitTimer = nullptr;
+
+    std::vector<StripImage*> m_strip;
+    int m_nextX = 5;
+    MonoImage m_preview;
+    int m_nrBmp = -1;
+    QString m_faceName;
+};
+
+QPixmap pixmapFromMono(const MonoImage& image);
+
+} // namespace glyphmill::gui

@@ -1,0 +1,221 @@
+#include "gui/fontconv/settings_dialog.h"
+
+#include "common/text.h"
+#include "common/vx_tools.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/output_profile.h"
+#include "gui/app/main_window.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/vx_gui_tools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace glyphmill::gui {
+
+TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_main(mainWindow) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Konfiguracja danych wyjściowych"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Profil:"), this));
+    cboxProfil = new QComboBox(this);
+    cboxProfil->setObjectName(QStringLiteral("cboxProfil"));
+    cboxProfil->setMinimumWidth(220);
+    cboxProfil->installEventFilter(this);
+    top->addWidget(cboxProfil, 1);
+    auto* open = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
+    open->setObjectName(QStringLiteral("btnOpenProfile"));
+    open->setToolTip(QStringLiteral("Otwórz plik profilu"));
+    connect(open, &QPushButton::clicked, this, &TForm2::openProfile);
+    top->addWidget(open);
+    auto* save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
+    save->setObjectName(QStringLiteral("btnSaveProfile"));
+    save->setToolTip(QStringLiteral("Zapisz plik profilu"));
+    connect(save, &QPushButton::clicked, this, &TForm2::saveProfile);
+    top->addWidget(save);
+    root->addLayout(top);
+
+    auto* row = new QHBoxLayout;
+    auto* padding = new QGroupBox(QStringLiteral(" Padding Removal "), this);
+    auto* pg = new QGridLayout(padding);
+    pg->addWidget(new QLabel(QStringLiteral("Height (Y):"), padding), 0, 0);
+    cboxHeight = new QComboBox(padding);
+    cboxHeight->setObjectName(QStringLiteral("cboxHeight"));
+    cboxHeight->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
+    cboxHeight->setEnabled(false);
+    pg->addWidget(cboxHeight, 0, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Width (X):"), padding), 1, 0);
+    cboxWidth = new QComboBox(padding);
+    cboxWidth->setObjectName(QStringLiteral("cboxWidth"));
+    cboxWidth->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
+    pg->addWidget(cboxWidth, 1, 1);
+    row->addWidget(padding);
+    auto* spaces = new QGroupBox(QStringLiteral(" Space generation "), this);
+    auto* sg = new QGridLayout(spaces);
+    sg->addWidget(new QLabel(QStringLiteral("pixexls of char interspace"), spaces), 0, 0);
+    edInterspace = new QLineEdit(spaces);
+    edInterspace->setObjectName(QStringLiteral("edInterspace"));
+    sg->addWidget(edInterspace, 0, 1);
+    sg->addWidget(new QLabel(QStringLiteral("pixexls of SPACE char"), spaces), 1, 0);
+    edSpace = new QLineEdit(spaces);
+    edSpace->setObjectName(QStringLiteral("edSpace"));
+    sg->addWidget(edSpace, 1, 1);
+    row->addWidget(spaces);
+    root->addLayout(row);
+
+    auto* names = new QGroupBox(QStringLiteral(" Format nazw zmiennych gdzie {0} oznacza  nazwę fontu "), this);
+    auto* ng = new QGridLayout(names);
+    auto addField = [&](int r, const QString& label, const char* name) {
+        ng->addWidget(new QLabel(label, names), r, 0);
+        auto* e = new QLineEdit(names);
+        e->setObjectName(QString::fromLatin1(name));
+        ng->addWidget(e, r, 1);
+        return e;
+    };
+    edBitmaps = addField(0, QStringLiteral("Bitmaps:"), "edBitmaps");
+    edCharInfo = addField(1, QStringLiteral("Character info:"), "edCharInfo");
+    edFontInfo = addField(2, QStringLiteral("Font info:"), "edFontInfo");
+    ed8bit = addField(3, QStringLiteral("8-bit typ:"), "ed8bit");
+    ed16bit = addField(4, QStringLiteral("16-bit typ:"), "ed16bit");
+    root->addWidget(names);
+
+    auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
+    auto* ig = new QVBoxLayout(includes);
+    SynEditIncludes = new CEditor(includes, false);
+    SynEditIncludes->setObjectName(QStringLiteral("SynEditIncludes"));
+    SynEditIncludes->setMinimumHeight(150);
+    ig->addWidget(SynEditIncludes);
+    auto* ib = new QHBoxLayout;
+    auto* defaults = new QPushButton(QStringLiteral("load defaults"), includes);
+    defaults->setObjectName(QStringLiteral("btnLoadDefaults"));
+    connect(defaults, &QPushButton::clicked, this, &TForm2::loadDefaults);
+    auto* clear = new QPushButton(QStringLiteral("clear"), includes);
+    clear->setObjectName(QStringLiteral("btnClearIncludes"));
+    connect(clear, &QPushButton::clicked, this, &TForm2::clearIncludes);
+    ib->addWidget(defaults);
+    ib->addWidget(clear);
+    ib->addStretch(1);
+    ig->addLayout(ib);
+    root->addWidget(includes, 1);
+
+    auto* bottom = new QHBoxLayout;
+    cbNational = new QCheckBox(QStringLiteral("National characters from file"), this);
+    cbNational->setObjectName(QStringLiteral("cbNational"));
+    connect(cbNational, &QCheckBox::clicked, this,
+            [this](bool on) { RegWriteBool("national_chars", on); });
+    bottom->addWidget(cbNational);
+    bottom->addStretch(1);
+    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+    apply->setObjectName(QStringLiteral("btnApply"));
+    connect(apply, &QPushButton::clicked, this, &TForm2::apply);
+    bottom->addWidget(apply);
+    root->addLayout(bottom);
+
+    resize(560, 620);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 620)));
+    m_main->refillProfileBox(cboxProfil);
+}
+
+void TForm2::openFrom(int mainProfileIndex) {
+    m_main->refillProfileBox(cboxProfil);
+    cboxProfil->setCurrentIndex(mainProfileIndex < cboxProfil->count() ? mainProfileIndex : -1);
+    m_main->OdczytajUstawieniaZPliku(cboxProfil);
+    exec();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    ZaladujUstawienia();
+    SetCheckedNoClick(cbNational, RegReadBool("national_chars", false));
+    QDialog::showEvent(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cboxProfil && event->type() == QEvent::MouseButtonPress) {
+        const QString current = cboxProfil->currentText();
+        m_main->refillProfileBox(cboxProfil);
+        cboxProfil->setCurrentIndex(cboxProfil->findText(current));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::ZapiszUstawienia() {
+    auto& s = OutputSettings();
+    const std::string includes = SynEditIncludes->text().toStdString();
+    s.OwnIncludes = fontconv::splitListLines(includes);
+    s.HeightMode = cboxHeight->currentIndex();
+    s.WidthMode = cboxWidth->currentIndex();
+    bool ok = false;
+    int v = edInterspace->text().trimmed().toInt(&ok);
+    s.InterspacePixels = ok ? v : 0;
+    v = edSpace->text().trimmed().toInt(&ok);
+    s.SpacePixels = ok ? v : 0;
+    s.Type8Bit = ed8bit->text().toStdString();
+    s.Type16Bit = ed16bit->text().toStdString();
+    s.BitmapsFormat = edBitmaps->text().toStdString();
+    s.CharInfoFormat = edCharInfo->text().toStdString();
+    s.FontInfoFormat = edFontInfo->text().toStdString();
+}
+
+void TForm2::ZaladujUstawienia() {
+    const auto& s = OutputSettings();
+    SynEditIncludes->setLines(s.OwnIncludes);
+    cboxHeight->setCurrentIndex(s.HeightMode == 0 || s.HeightMode == 1 ? s.HeightMode : -1);
+    cboxWidth->setCurrentIndex(s.WidthMode == 0 || s.WidthMode == 1 ? s.WidthMode : -1);
+    edInterspace->setText(QString::number(s.InterspacePixels));
+    edSpace->setText(QString::number(s.SpacePixels));
+    ed8bit->setText(QString::fromStdString(s.Type8Bit));
+    ed16bit->setText(QString::fromStdString(s.Type16Bit));
+    edBitmaps->setText(QString::fromStdString(s.BitmapsFormat));
+    edCharInfo->setText(QString::fromStdString(s.CharInfoFormat));
+    edFontInfo->setText(QString::fromStdString(s.FontInfoFormat));
+}
+
+void TForm2::openProfile() {
+    if (cboxProfil->currentText().isEmpty()) {
+        showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
+        return;
+    }
+    m_main->OdczytajUstawieniaZPliku(cboxProfil);
+    ZaladujUstawienia();
+}
+
+void TForm2::saveProfile() {
+    ZapiszUstawienia();
+    const QString proposed = cboxProfil->currentText().trimmed().isEmpty() ? QString() : cboxProfil->currentText();
+    const QString path = getSaveFileName(this, QString(), m_main->profileFolder(), proposed,
+                                         QStringLiteral("Plik profilu (*.INI)|*.ini"));
+    if (path.isEmpty())
+        return;
+    try {
+        fontconv::writeProfile(path.toStdString(), OutputSettings());
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void TForm2::apply() {
+    ZapiszUstawienia();
+    accept();
+}
+
+void TForm2::loadDefaults() { SynEditIncludes->setLines(fontconv::dialogDefaultTemplate()); }
+
+void TForm2::clearIncludes() {
+    SynEditIncludes->clear();
+    SynEditIncludes->setFocus();
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace glyphmill::gui {
+
+class CEditor;
+class TForm1;
+
+// "Konfiguracja danych wyjściowych": edits the output settings and keeps them as profiles.
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(TForm1* mainWindow);
+
+    // "Ustawienia": select the main window's profile, read it, show modally.
+    void openFrom(int mainProfileIndex);
+
+    void ZapiszUstawienia();  // dialog -> OutputSettings
+    void ZaladujUstawienia(); // OutputSettings -> dialog
+
+    void openProfile();  // "Otwórz plik profilu"
+    void saveProfile();  // "Zapisz plik profilu"
+    void apply();        // "Apply"
+    void loadDefaults(); // "load defaults"
+    void clearIncludes();
+
+    QComboBox* profileBox() const { return cboxProfil; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TForm1* m_main;
+    QComboBox* cboxProfil = nullptr;
+    QComboBox* cboxHeight = nullptr;
+    QComboBox* cboxWidth = nullptr;
+    QLineEdit* edInterspace = nullptr;
+    QLineEdit* edSpace = nullptr;
+    QLineEdit* edBitmaps = nullptr;
+    QLineEdit* edCharInfo = nullptr;
+    QLineEdit* edFontInfo = nullptr;
+    QLineEdit* ed8bit = nullptr;
+    QLineEdit* ed16bit = nullptr;
+    CEditor* SynEditIncludes = nullptr;
+    QCheckBox* cbNational = nullptr;
+};
+
+} // namespace glyphmill::gui

@@ -1,0 +1,174 @@
+#include "gui/common/picture_clipboard.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui_test_support.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace glyphmill;
+using namespace glyphmill::gui;
+
+namespace {
+
+MonoImage art(const std::vector<std::string>& rows) {
+    MonoImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setInk(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#');
+    return img;
+}
+
+std::vector<std::string> toArt(const MonoImage& img) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < img.height(); ++y) {
+        std::string r;
+        for (int x = 0; x < img.width(); ++x)
+            r += img.ink(x, y) ? '#' : '.';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+class FontEditTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_home = std::make_unique<GuiTestHome>();
+        m_edit = std::make_unique<TfrmFontEdit>();
+        m_edit->setFaceName("DejaVu Sans");
+    }
+    void cleanup() {
+        m_edit.reset();
+        PictureClipboard::clear();
+    }
+
+    void stripLaysImagesOutSideBySide() {
+        m_edit->DrawImage(art({"#.#", "###"}), u'a');
+        m_edit->DrawImage(art({"#####", "....."}), u'b');
+        m_edit->DrawImage(art({"#", "#"}), u'c');
+        QCOMPARE(m_edit->stripControl(0)->pos(), QPoint(5, 5));
+        QCOMPARE(m_edit->stripControl(1)->pos(), QPoint(13, 5));
+        QCOMPARE(m_edit->stripControl(2)->pos(), QPoint(23, 5));
+        QCOMPARE(m_edit->stripControl(1)->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(m_edit->stripControl(1), Qt::LeftButton);
+        QCOMPARE(m_edit->NrBmp(), int('b'));
+        QCOMPARE(child<QLabel>(m_edit.get(), "lblAscii")->text(), QStringLiteral("ASCII = (98)"));
+        QCOMPARE(child<QLabel>(m_edit.get(), "lblWidth")->text(), QStringLiteral("width = 5"));
+        QCOMPARE(child<QLabel>(m_edit.get(), "lblHeight")->text(), QStringLiteral("height = 2"));
+        QCOMPARE(m_edit->grid()->picture().size(), QSize(56, 23));
+        QCOMPARE(m_edit->grid()->picture().pixel(0, 0), qRgb(0xC0, 0xC0, 0xC0));
+        m_edit->clearStrip();
+        QCOMPARE(m_edit->stripCount(), 0);
+        m_edit->DrawImage(art({"#"}), u'z');
+        QCOMPARE(m_edit->stripControl(0)->pos(), QPoint(5, 5));
+    }
+
+    void ampersandShowsOnce() {
+        m_edit->DrawImage(art({"#"}), u'&');
+        m_edit->selectFirst();
+        QCOMPARE(child<QLabel>(m_edit.get(), "lblChar")->text(), QStringLiteral("&"));
+        QCOMPARE(child<QLabel>(m_edit.get(), "lblChar")->textFormat(), Qt::PlainText);
+    }
+
+    void moveButtonsWrapAround() {
+        m_edit->DrawImage(art({"#..#", "....", ".#.."}), u'x');
+        m_edit->selectFirst();
+        m_edit->moveUp();
+        QCOMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"....", ".#..", "#..#"}));
+        m_edit->moveDown();
+        m_edit->moveRight();
+        QCOMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"##..", "....", "..#."}));
+        for (int i = 0; i < 4; ++i)
+            m_edit->moveLeft();
+        QCOMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"##..", "....", "..#."}));
+        QVERIFY(child<QPushButton>(m_edit.get(), "btnSave")->isVisibleTo(m_edit.get()));
+        // Nothing reaches the strip until "Save".
+        QCOMPARE(toArt(m_edit->stripImage(0)), (std::vector<std::string>{"#..#", "....", ".#.."}));
+
+        m_edit->DrawImage(art({"#.#"}), u'y');
+        m_edit->PobierzZnak(m_edit->stripControl(1));
+        m_edit->moveUp();
+        QCOMPARE(toArt(m_edit->preview()), std::vector<std::string>{"#.#"});
+        m_edit->invertAll();
+        QCOMPARE(toArt(m_edit->preview()), std::vector<std::string>{".#."});
+        m_edit->setAll();
+        QCOMPARE(toArt(m_edit->preview()), std::vector<std::string>{"###"});
+        m_edit->clearAll();
+        QCOMPARE(toArt(m_edit->preview()), std::vector<std::string>{"..."});
+        m_edit->save();
+        QCOMPARE(toArt(m_edit->stripImage(1)), std::vector<std::string>{"..."});
+        QCOMPARE(toArt(m_edit->stripImage(0)), (std::vector<std::string>{"#..#", "....", ".#.."}));
+    }
+
+    void gridPaintingAndGridLines() {
+        m_edit->DrawImage(art({"...", "..."}), u'g');
+        m_edit->selectFirst();
+        ZoomGrid* grid = m_edit->grid();
+        // A press acts on a grid line too: x = 11 is the line left of column 1.
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(11, 5));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(11, 5));
+        QTRY_COMPARE(toArt(m_edit->preview()), (std::vector<std::string>{".#.", "..."}));
+        // A drag along the grid line between rows changes neither side.
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 11), QPointF(5, 11), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        QMouseEvent move2(QEvent::MouseMove, QPointF(27, 11), QPointF(27, 11), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move2);
+        QTest::qWait(30);
+        QCOMPARE(toArt(m_edit->preview()), (std::vector<std::string>{".#.", "..."}));
+        // Inside a square it paints; the right button paints white.
+        QMouseEvent move3(QEvent::MouseMove, QPointF(27, 15), QPointF(27, 15), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move3);
+        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(15, 3));
+        QTRY_COMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"...", "..#"}));
+        // Selecting another glyph discards the unsaved edit.
+        m_edit->selectFirst();
+        QCOMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"...", "..."}));
+    }
+
+    void copyAndPasteThroughThePictureClipboard() {
+        QVERIFY(PictureClipboard::isEmpty());
+        std::vector<std::string> tall(12, "####");
+        m_edit->DrawImage(art(tall), u'T');
+        m_edit->DrawImage(art(std::vector<std::string>(10, "......")), u's');
+        m_edit->DrawImage(art({"..........", "..........", "..........", ".........."}), u'w');
+        m_edit->selectFirst(); // NrBmp = 'T'
+        m_edit->pasteTo(m_edit->stripControl(1)); // empty clipboard: nothing
+        QCOMPARE(m_edit->stripImage(1).height(), 10);
+
+        m_edit->copyFrom(m_edit->stripControl(0));
+        QVERIFY(!PictureClipboard::isEmpty());
+        // 12 high onto a 10-high control: stretched to the control's size less 2.
+        m_edit->pasteTo(m_edit->stripControl(1));
+        QCOMPARE(m_edit->stripImage(1).width(), 4);
+        QCOMPARE(m_edit->stripImage(1).height(), 8);
+        QVERIFY(m_edit->stripImage(1).ink(0, 0));
+        QCOMPARE(m_edit->NrBmp(), int('T'));
+        // The clipboard picture itself was stretched: now 4 x 8, smaller than the 10 x 4
+        // target in width but higher, so stretched again to 8 x 2.
+        m_edit->pasteTo(m_edit->stripControl(2));
+        QCOMPARE(m_edit->stripImage(2).width(), 8);
+        QCOMPARE(m_edit->stripImage(2).height(), 2);
+
+        // A smaller copy lands at the top-left corner of the whitened target.
+        PictureClipboard::picture() = Raster(2, 1, kBlack);
+        m_edit->pasteTo(m_edit->stripControl(1));
+        QCOMPARE(toArt(m_edit->stripImage(1))[0], std::string("##.."));
+        QCOMPARE(toArt(m_edit->stripImage(1))[1], std::string("...."));
+
+        m_edit->show();
+        m_edit->close();
+        QVERIFY(PictureClipboard::isEmpty());
+    }
+
+private:
+    std::unique_ptr<GuiTestHome> m_home;
+    std::unique_ptr<TfrmFontEdit> m_edit;
+};
+
+QTEST_MAIN(FontEditTest)
+#include "font_edit_test.moc"

@@ -1,0 +1,498 @@
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/glyph_rasterizer.h"
+#include "fontconv/output_profile.h"
+#include "gui/app/about_window.h"
+#include "gui/app/main_window.h"
+#include "gui/app/update_check.h"
+#include "gui/common/c_editor.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/settings_dialog.h"
+#include "gui_test_support.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace glyphmill;
+using namespace glyphmill::gui;
+
+namespace {
+
+struct Window {
+    Window() {
+        RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        w = std::make_unique<TForm1>();
+    }
+    ~Window() {
+        if (w)
+            w->close();
+    }
+    template <typename T>
+    T* get(const char* name) { return child<T>(w.get(), name); }
+    QPlainTextEdit* memo() { return get<QPlainTextEdit>("Memo1"); }
+    CEditor* source() { return get<CEditor>("SynEditSource"); }
+    CEditor* header() { return get<CEditor>("SynEditHeader"); }
+    CEditor* companion() { return get<CEditor>("SynEditCompanion"); }
+    void useFont(const char* face, const char* size) {
+        get<QComboBox>("FontCombo")->setEditText(QString::fromLatin1(face));
+        get<QComboBox>("cboxFontSize")->setEditText(QString::fromLatin1(size));
+    }
+    std::unique_ptr<TForm1> w;
+};
+
+std::vector<std::string> withoutDateLines(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& l) { return l.find("Created on:") != std::string::npos; });
+    return lines;
+}
+
+// What the core generator makes of the same inputs (the strip as rendered).
+fontconv::FontModule expectedModule(const std::u16string& raw, const std::string& face, const std::string& size,
+                                    int widthMode, const fontconv::OutputSettings& settings) {
+    render::TextRenderer renderer({face, render::pointsToPixels(std::stoi(size)), 0});
+    auto r = fontconv::RenderGlyphImages(renderer, raw, face, size, 0, widthMode);
+    fontconv::FontModuleInput in;
+    in.faceName = face;
+    in.sizeText = size;
+    in.glyphSet = fontconv::BuildGlyphSet(raw);
+    for (auto& e : r->strip.entries)
+        in.stripImages.push_back(e.image);
+    in.glyphWidths = fontconv::measureGlyphWidths(renderer, raw, widthMode);
+    in.CharHeight = r->range.CharHeight;
+    in.settings = settings;
+    return fontconv::GenerujKodC(in);
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<GuiTestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void startState() {
+        Window win;
+        QVERIFY(win.w->windowTitle().startsWith("Glyphmill XE   ver: "));
+        QCOMPARE(win.source()->lines().front(), std::string("/* source file */"));
+        QCOMPARE(win.header()->lines().front(), std::string("/* header file */"));
+        QCOMPARE(win.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(win.get<QComboBox>("cboxFontSize")->currentText(), QStringLiteral("12"));
+        QCOMPARE(win.get<QComboBox>("cboxFontStyle")->currentText(), QStringLiteral("brak"));
+        QCOMPARE(win.get<QComboBox>("cboxRange")->currentText(), QStringLiteral("Wszystkie"));
+        QCOMPARE(win.get<QComboBox>("cboxWidth")->currentText(), QStringLiteral("Tighest"));
+        QVERIFY(!win.get<QLineEdit>("edInterspace")->isEnabled());
+        QVERIFY(win.get<QCheckBox>("cbShowBitmap")->isChecked());
+        QVERIFY(!win.get<QLineEdit>("edX")->isEnabled());
+        QVERIFY(win.get<QRadioButton>("rbHorizontal")->isChecked());
+        QVERIFY(!win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
+        QCOMPARE(win.get<QLabel>("lblHeight")->text(), QStringLiteral("..."));
+        QCOMPARE(win.get<QLabel>("pnlUpdate")->text(), QStringLiteral("wait for update check ..."));
+        QVERIFY(QDir(m_home->documents() + "/Glyphmill/Profile").exists());
+        QCOMPARE(OutputSettings(), fontconv::OutputSettings{});
+        QCOMPARE(win.w->aboutWindow()->versionText(), QString::fromStdString(GetVersionText()));
+
+        // No server: the current version and the web check error.
+        QTRY_COMPARE_WITH_TIMEOUT(win.get<QLabel>("pnlUpdate")->text(),
+                                  "It's current ver. of Glyphmill XE " +
+                                      QString::fromStdString(GetVersionTextColon()) + " (web check error)",
+                                  15000);
+    }
+
+    void updateCheckOffersANewerVersion() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket* s = server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, [s] {
+                s->readAll();
+                const QByteArray body = "version=99.0.0.1\ndescription=99.0.1 (new)\npage=https://example.org/rel\n";
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                         "\r\nConnection: close\r\n\r\n" + body);
+                s->disconnectFromHost();
+            });
+        });
+        RegWriteStr("UpdateManifestUrl", QStringLiteral("http://127.0.0.1:%1/m.txt").arg(server.serverPort()).toStdString());
+        auto w = std::make_unique<TForm1>();
+        auto* panel = child<QLabel>(w.get(), "pnlUpdate");
+        QTRY_VERIFY_WITH_TIMEOUT(panel->text().contains("get update"), 15000);
+        QCOMPARE(panel->property("html").toString(),
+                 QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click && get update: ver.99.0.1 (new)</blink></B></font>"));
+        QCOMPARE(UpdateCheck::answer().releasePage, QUrl("https://example.org/rel"));
+        QVERIFY(UpdateCheck::isNewer("99.0.0.0"));
+        QVERIFY(!UpdateCheck::isNewer("0.0.0.1"));
+        QVERIFY(!UpdateCheck::isNewer(QString::fromStdString(GetVersionText()).mid(4)));
+        w->close();
+    }
+
+    void refreshAndGenerateMatchTheCoreGenerator() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.memo()->setPlainText("Abg\nÅ Ab");
+        win.get<QPushButton>("btnRefresh")->click();
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        QCOMPARE(edit->stripCount(), 4);
+        QVERIFY(edit->isVisible());
+        // Shown by the refresh (its stored placement applies); a refresh while it is
+        // visible moves it to (10, 10).
+        win.w->refreshPreview();
+        QCOMPARE(edit->pos(), QPoint(10, 10));
+        QCOMPARE(edit->NrBmp(), int('A'));
+        QVERIFY(win.get<QLabel>("lblHeight")->text().endsWith(" px"));
+        screenshot(edit, "pixel_font_edit");
+
+        win.get<QPushButton>("btnGeneruj")->click();
+        const auto expected = expectedModule(u"Abg\nÅ Ab", "DejaVu Sans", "12", 0, OutputSettings());
+        QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(expected.sourceLines));
+        QCOMPARE(withoutDateLines(win.header()->lines()), withoutDateLines(expected.headerLines));
+        QCOMPARE(win.get<QLabel>("lblSourceFile")->text(), QStringLiteral("DejaVuSans12pt.c"));
+        QVERIFY(!win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
+        win.w->show();
+        screenshot(win.w.get(), "main_window_generated");
+
+        // Quick settings reach the generation.
+        win.get<QCheckBox>("cbQuickSettings")->click();
+        QVERIFY(win.get<QLineEdit>("edInterspace")->isEnabled());
+        win.get<QLineEdit>("edInterspace")->setText("x");
+        win.get<QLineEdit>("edSpace")->setText("");
+        win.get<QPushButton>("btnGeneruj")->click();
+        QCOMPARE(OutputSettings().InterspacePixels, 0);
+        QCOMPARE(OutputSettings().SpacePixels, 3);
+        QCOMPARE(OutputSettings().WidthMode, 1);
+    }
+
+    void savedEditsReachTheBytesUnsavedOnesDoNot() {
+        Window win;
+        win.useFont("DejaVu Sans", "10");
+        win.memo()->setPlainText("l-");
+        win.w->refreshPreview();
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        QCOMPARE(edit->NrBmp(), int('-'));
+        const MonoImage before = edit->stripImage(0);
+        // Paint the top-left pixel black on the grid (it is paper in an "l").
+        QVERIFY(!before.ink(0, 0));
+        QTest::mousePress(edit->grid(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(edit->preview().ink(0, 0));
+        QVERIFY(child<QPushButton>(edit, "btnSave")->isVisibleTo(edit));
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("0x") && !edit->stripImage(0).ink(0, 0)); // not saved
+
+        child<QPushButton>(edit, "btnSave")->click();
+        QVERIFY(edit->stripImage(0).ink(0, 0));
+        win.w->Generuj();
+        const auto lines = win.source()->lines();
+        auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("// @0") != std::string::npos; });
+        QVERIFY(first != lines.end());
+        QVERIFY2((first + 1)->find("//   #") != std::string::npos, (first + 1)->c_str());
+    }
+
+    void bigRefreshCompletes() {
+        Window win;
+        win.useFont("DejaVu Sans", "72");
+        win.get<QComboBox>("cboxRange")->setCurrentIndex(8);
+        QElapsedTimer t;
+        t.start();
+        win.w->addCharacters(); // appends 33..255 and refreshes
+        QCOMPARE(win.w->fontEditWindow()->stripCount(), 223);
+        qInfo("refresh of 223 glyphs at 72 pt: %lld ms", static_cast<long long>(t.elapsed()));
+    }
+
+    void emptyMemoPaths() {
+        Window win;
+        win.memo()->setPlainText("  \n ");
+        win.w->refreshPreview();
+        QCOMPARE(win.w->fontEditWindow()->stripCount(), 0);
+        win.get<QPushButton>("btnGeneruj")->click();
+        QVERIFY(win.memo()->styleSheet().contains("rgb(255, 223, 223)"));
+        QCOMPARE(win.source()->lines().front(), std::string("/* source file */"));
+        win.memo()->setPlainText("a");
+        QVERIFY(!win.memo()->styleSheet().contains("223"));
+        // Text but no strip yet: "Generuj" ends silently.
+        win.get<QPushButton>("btnGeneruj")->click();
+        QCOMPARE(win.source()->lines().front(), std::string("/* source file */"));
+    }
+
+    void badSizeShowsTheGeneratorError() {
+        Window win;
+        MessageLog log;
+        win.useFont("DejaVu Sans", "x");
+        win.memo()->setPlainText("a");
+        win.w->refreshPreview();
+        QVERIFY(!log.texts.isEmpty());
+        QCOMPARE(log.texts.last(), QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n'x' is not a valid integer value"));
+        QCOMPARE(log.captions.last(), QStringLiteral(" BŁĄD !"));
+    }
+
+    void binaryModeChosenAndCancelled() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.memo()->setPlainText("AB");
+        win.w->refreshPreview();
+        win.get<QCheckBox>("cbBinary")->click();
+        const QString bin = m_home->dir.path() + "/fonts/mine.bin";
+        QDir().mkpath(m_home->dir.path() + "/fonts");
+        {
+            FileDialogAnswer answer(bin);
+            win.w->Generuj();
+            QCOMPARE(answer.proposals.value(0), QStringLiteral("DejaV12.bin"));
+            QCOMPARE(answer.folders.value(0), QDir::homePath());
+        }
+        QVERIFY(QFile::exists(bin));
+        QCOMPARE(QString::fromStdString(RegReadStr("FontDir", "")), m_home->dir.path() + "/fonts");
+        QVERIFY(win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
+        QVERIFY(win.companion()->text().contains("{\"DejaV12.bin\"},"));
+        const auto bytes = readWholeFile(bin.toStdString());
+        QVERIFY(bytes && bytes->size() > 8);
+        QCOMPARE(int(static_cast<unsigned char>((*bytes)[0])), 2 + 3 * 2);
+
+        QFile::remove(bin);
+        {
+            FileDialogAnswer cancel{QString()};
+            win.w->Generuj();
+            QCOMPARE(cancel.folders.value(0), m_home->dir.path() + "/fonts");
+        }
+        QVERIFY(!QFile::exists(bin));
+        QVERIFY(!win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
+        QVERIFY(win.source()->text().contains("Bitmaps[] PROGMEM"));
+        QVERIFY(win.get<QCheckBox>("cbBinary")->isChecked());
+    }
+
+    void savingTheSourceFile() {
+        Window win;
+        win.source()->setLines({"line one", "", "ąę"});
+        const QString path = m_home->dir.path() + "/out.c";
+        {
+            FileDialogAnswer answer(path);
+            win.w->saveSourceFile();
+            QCOMPARE(answer.filters.value(0), QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h"));
+        }
+        QCOMPARE(QString::fromStdString(readWholeFile(path.toStdString()).value_or("")),
+                 QStringLiteral("line one\r\n\r\nąę"));
+        QCOMPARE(QString::fromStdString(RegReadStr("SaveInitDir", "")), m_home->dir.path());
+
+        MessageLog log;
+        FileDialogAnswer bad(m_home->dir.path() + "/missing/dir/out.h");
+        win.w->saveHeaderFile();
+        QCOMPARE(log.texts.value(0), "Unable to write to " + m_home->dir.path() + "/missing/dir/out.h");
+    }
+
+    void settingsSurviveARestart() {
+        {
+            Window win;
+            win.useFont("DejaVu Serif", "14");
+            win.get<QComboBox>("cboxFontStyle")->setCurrentIndex(2);
+            win.get<QCheckBox>("cbShowBitmap")->click();
+            QVERIFY(!RegReadBool("ShowBitMap", true));
+        }
+        Window again;
+        QCOMPARE(again.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(again.get<QComboBox>("cboxFontSize")->currentText(), QStringLiteral("14"));
+        QCOMPARE(again.get<QComboBox>("cboxFontStyle")->currentIndex(), 2);
+        QVERIFY(!again.get<QCheckBox>("cbShowBitmap")->isChecked());
+        QCOMPARE(RegReadInt("Spliter1", 0) > 0, true);
+
+        // A typed face that is not installed is stored as -1: the box starts empty.
+        again.useFont("No Such Face", "14");
+        again.w->close();
+        again.w.reset();
+        QCOMPARE(RegReadInt("fontname", 0), -1);
+        Window third;
+        QCOMPARE(third.get<QComboBox>("FontCombo")->currentText(), QString());
+    }
+
+    void sfgHandOver() {
+        Window win;
+        std::vector<fontconv::SfgHandOver> launched;
+        win.w->LaunchSfg = [&](const fontconv::SfgHandOver& v) { launched.push_back(v); };
+        win.w->sfgGo(); // "import to:" unticked: no import
+        QCOMPARE(launched.size(), size_t(1));
+        QCOMPARE(launched[0], fontconv::SfgHandOver{});
+
+        win.get<QCheckBox>("cbImportTo")->click();
+        QVERIFY(win.get<QLineEdit>("edX")->isEnabled());
+        QVERIFY(!win.get<QComboBox>("FontCombo")->isEnabled());
+        QVERIFY(!win.get<QPushButton>("btnRefresh")->isEnabled());
+        {
+            MessageLog log;
+            win.w->sfgGo();
+            QCOMPARE(log.texts.value(0), QStringLiteral("Nothing to export, please put any text below to export to SFG "));
+            QCOMPARE(log.captions.value(0), QStringLiteral(" OSTRZEŻENIE"));
+        }
+        win.memo()->setPlainText("b\na");
+        win.get<QLineEdit>("edY")->setText("12");
+        win.w->sfgGo();
+        QCOMPARE(launched.size(), size_t(2));
+        QCOMPARE(launched[1], (fontconv::SfgHandOver{u"ba", u"ab", 8, 12, 97, 98}));
+        {
+            MessageLog log;
+            win.get<QLineEdit>("edX")->setText("eight");
+            win.w->sfgGo();
+            QCOMPARE(log.texts.value(0), QStringLiteral("'eight' is not a valid integer value"));
+        }
+    }
+
+    void addingCharacters() {
+        Window win;
+        win.get<QCheckBox>("cbImportTo")->click(); // no refresh while adding
+        win.w->addCharacters();
+        win.w->addCharacters();
+        QCOMPARE(win.memo()->toPlainText().size(), 188);
+        win.w->clearCharacters();
+        QVERIFY(win.memo()->toPlainText().isEmpty());
+        auto* range = win.get<QComboBox>("cboxRange");
+        range->setCurrentIndex(2);
+        win.w->addCharacters();
+        range->setCurrentIndex(4);
+        win.w->addCharacters();
+        QCOMPARE(win.memo()->toPlainText().size(), 84);
+        QCOMPARE(fontconv::BuildGlyphSet(win.memo()->toPlainText().toStdU16String()).size(), size_t(58));
+
+        // National characters switched on during the run: the built-in items stay, and
+        // the add button puts the item's own text into the memo.
+        RegWriteBool("national_chars", true);
+        range->setCurrentIndex(1);
+        win.w->addCharacters();
+        QCOMPARE(win.memo()->toPlainText(), QStringLiteral("Cyfry (0-9)"));
+        range->setCurrentIndex(-1);
+        MessageLog log;
+        win.w->addCharacters();
+        QCOMPARE(log.texts.value(0), QStringLiteral("List index out of bounds (-1)"));
+        QCOMPARE(win.memo()->toPlainText(), QStringLiteral("Cyfry (0-9)"));
+    }
+
+    void firstStartWithNationalCharacters() {
+        RegWriteBool("national_chars", true);
+        Window win;
+        auto* range = win.get<QComboBox>("cboxRange");
+        QCOMPARE(range->count(), 9);
+        QCOMPARE(range->itemText(5), QStringLiteral("Polskie ogonki (Ą-ź) wszystkie"));
+        QCOMPARE(range->currentIndex(), -1);
+        const QString file = m_home->documents() + "/Glyphmill/national_characters.txt";
+        QVERIFY(QFile::exists(file));
+        win.w->close();
+        win.w.reset();
+        // A hand-written file with a byte-order mark replaces the list.
+        writeFileAtomically(file.toStdString(), "\xEF\xBB\xBF" "abc\r\nĄĘ\r\n");
+        Window again;
+        auto* r2 = again.get<QComboBox>("cboxRange");
+        QCOMPARE(r2->count(), 2);
+        r2->setCurrentIndex(1);
+        again.get<QCheckBox>("cbImportTo")->click();
+        again.w->addCharacters();
+        QCOMPARE(again.memo()->toPlainText(), QStringLiteral("ĄĘ"));
+    }
+
+    void profileBoxChangesWhatGenerujProduces() {
+        const QString folder = m_home->documents() + "/Glyphmill/Profile/";
+        QDir().mkpath(folder);
+        fontconv::OutputSettings s;
+        s.InterspacePixels = 7;
+        s.FontInfoFormat = "const FONT_INFO {0}_info";
+        fontconv::writeProfile((folder + "a.ini").toStdString(), s);
+        fontconv::writeProfile((folder + "b.ini").toStdString(), fontconv::OutputSettings{});
+        RegWriteInt("ProfilNr", 0);
+        Window win;
+        auto* box = win.get<QComboBox>("cboxProfile");
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(OutputSettings().InterspacePixels, 7);
+        QCOMPARE(win.get<QLineEdit>("edInterspace")->text(), QStringLiteral("7"));
+        win.useFont("DejaVu Sans", "8");
+        win.memo()->setPlainText("!");
+        win.w->refreshPreview();
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("const FONT_INFO DejaVuSans8pt_info ="));
+        QVERIFY(win.source()->text().contains("    7,  //  number of pixels of interspace"));
+
+        box->setCurrentIndex(1);
+        win.w->OdczytajUstawieniaZPliku(box);
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("    3,  //  number of pixels of interspace"));
+        win.w->close();
+        QCOMPARE(RegReadInt("ProfilNr", -5), 1);
+    }
+
+    void settingsDialogPaths() {
+        const QString folder = m_home->documents() + "/Glyphmill/Profile/";
+        Window win;
+        TForm2* dlg = win.w->settingsDialog();
+        QCOMPARE(dlg->windowTitle(), QStringLiteral("Konfiguracja danych wyjściowych"));
+
+        // Opening with no profile: the INI defaults.
+        QTimer::singleShot(0, [&] {
+            screenshot(dlg, "settings_dialog");
+            QCOMPARE(child<QLineEdit>(dlg, "edInterspace")->text(), QStringLiteral("0"));
+            QVERIFY(child<CEditor>(dlg, "SynEditIncludes")->text().isEmpty());
+            // Load defaults, edit, save a profile, apply.
+            child<QPushButton>(dlg, "btnLoadDefaults")->click();
+            QCOMPARE(child<CEditor>(dlg, "SynEditIncludes")->lines()[1], std::string(" *  {filename}"));
+            child<QLineEdit>(dlg, "edInterspace")->setText("9");
+            FileDialogAnswer answer(folder + "saved.ini");
+            child<QPushButton>(dlg, "btnSaveProfile")->click();
+            QCOMPARE(answer.filters.value(0), QStringLiteral("Plik profilu (*.INI)|*.ini"));
+            QCOMPARE(answer.folders.value(0), folder);
+            child<QPushButton>(dlg, "btnApply")->click();
+        });
+        win.w->openSettings();
+        QCOMPARE(win.w->windowOpacity(), 1.0);
+        QCOMPARE(OutputSettings().InterspacePixels, 9);
+        QCOMPARE(fontconv::readProfile((folder + "saved.ini").toStdString()).InterspacePixels, 9);
+        QCOMPARE(OutputSettings().OwnIncludes, fontconv::dialogDefaultTemplate());
+
+        // Closing without Apply keeps the settings read on opening; the edit is lost.
+        auto* box = win.get<QComboBox>("cboxProfile");
+        win.w->refillProfileBox(box);
+        box->setCurrentIndex(0);
+        QTimer::singleShot(0, [&] {
+            QCOMPARE(dlg->profileBox()->currentText(), QStringLiteral("saved.ini"));
+            child<QLineEdit>(dlg, "edInterspace")->setText("4");
+            child<QCheckBox>(dlg, "cbNational")->click();
+            dlg->reject();
+        });
+        win.w->openSettings();
+        QCOMPARE(OutputSettings().InterspacePixels, 9);
+        QVERIFY(RegReadBool("national_chars", false));
+
+        // The open button with an empty box warns.
+        QTimer::singleShot(0, [&] {
+            dlg->profileBox()->setCurrentIndex(-1);
+            MessageLog log;
+            child<QPushButton>(dlg, "btnOpenProfile")->click();
+            QCOMPARE(log.texts.value(0), QStringLiteral("Brak plików konfiguracyjnych    "));
+            child<QPushButton>(dlg, "btnClearIncludes")->click();
+            QVERIFY(child<CEditor>(dlg, "SynEditIncludes")->text().isEmpty());
+            child<QPushButton>(dlg, "btnApply")->click();
+        });
+        win.w->openSettings();
+        QVERIFY(OutputSettings().OwnIncludes.empty());
+    }
+
+    void tabsChangeTheHeader() {
+        Window win;
+        auto* tabs = win.get<QTabWidget>("PageControl1");
+        auto* header = win.get<QLabel>("lblInputHeader");
+        tabs->setCurrentIndex(1);
+        QCOMPARE(header->text(), QStringLiteral("Grafika rastrowa monochromatyczna"));
+        QVERIFY(win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
+        tabs->setCurrentIndex(2);
+        QCOMPARE(header->text(), QStringLiteral("Konwersja RGB plików graficznych"));
+        QVERIFY(!win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
+        tabs->setCurrentIndex(0);
+        QCOMPARE(header->text(), QStringLiteral("Input"));
+        QVERIFY(win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
+    }
+
+private:
+    std::unique_ptr<GuiTestHome> m_home;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
