@@ -475,6 +475,34 @@ private slots:
         QVERIFY(OutputSettings().OwnIncludes.empty());
     }
 
+    void aboutClosesOnAClick() {
+        Window win;
+        TfrmAbout* about = win.w->aboutWindow();
+        QTimer::singleShot(0, [&] {
+            QVERIFY(about->isVisible());
+            QVERIFY(about->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QTest::mouseClick(child<QLabel>(about, "lblVersion"), Qt::LeftButton);
+        });
+        win.w->showAbout();
+        QVERIFY(!about->isVisible());
+    }
+
+    void unwritableProfileShowsTheWriteError() {
+        Window win;
+        TForm2* dlg = win.w->settingsDialog();
+        MessageLog log;
+        const QString bad = m_home->dir.path() + "/no/such/folder/p.ini";
+        QTimer::singleShot(0, [&] {
+            FileDialogAnswer answer(bad);
+            child<QLineEdit>(dlg, "edSpace")->setText("5");
+            child<QPushButton>(dlg, "btnSaveProfile")->click();
+            dlg->reject();
+        });
+        win.w->openSettings();
+        QCOMPARE(log.texts.value(0), "Unable to write to " + bad);
+        QCOMPARE(log.captions.value(0), QStringLiteral(" BŁĄD !"));
+    }
+
     void tabsChangeTheHeader() {
         Window win;
         auto* tabs = win.get<QTabWidget>("PageControl1");
