@@ -229,6 +229,13 @@ std::optional<int> parseIntOrHex(std::string_view text) {
     return parseDecimalInt(text);
 }
 
+int strToInt(const std::string& text) {
+    auto v = parseIntOrHex(trimView(text));
+    if (!v)
+        throw ConversionError("'" + text + "' is not a valid integer value");
+    return *v;
+}
+
 std::string formatMessage(std::string_view pattern, std::string_view arg) {
     std::string out(pattern);
     auto pos = out.find("%s");

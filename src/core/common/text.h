@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ std::string trim(std::string_view text);
 std::optional<int> parseDecimalInt(std::string_view text);
 // Like parseDecimalInt, but also accepts the hexadecimal forms "0x1F" and "$1F".
 std::optional<int> parseIntOrHex(std::string_view text);
+
+// The platform's strict integer conversion failed; the message is the one users know:
+// "'<text>' is not a valid integer value".
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// Decimal (or 0x/$ hexadecimal) whole number, blanks around it allowed; else ConversionError.
+int strToInt(const std::string& text);
 
 // "%s"-style formatting with a single text argument.
 std::string formatMessage(std::string_view pattern, std::string_view arg);

@@ -5,13 +5,6 @@
 
 namespace glyphmill::fontconv {
 
-int strToInt(const std::string& text) {
-    auto v = parseIntOrHex(trimView(text));
-    if (!v)
-        throw ConversionError("'" + text + "' is not a valid integer value");
-    return *v;
-}
-
 SfgHandOverResult buildSfgHandOver(const std::u16string& memo, bool importTicked,
                                    const std::string& xText, const std::string& yText) {
     SfgHandOverResult r;

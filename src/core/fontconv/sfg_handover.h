@@ -1,18 +1,13 @@
 #pragma once
 
-#include <stdexcept>
+#include "common/text.h"
+
 #include <string>
 
 namespace glyphmill::fontconv {
 
-// The platform's text for a strict integer conversion that fails.
-class ConversionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// StrToInt: decimal whole number or ConversionError "'<text>' is not a valid integer value".
-int strToInt(const std::string& text);
+using glyphmill::ConversionError;
+using glyphmill::strToInt;
 
 // The six values the main window hands to the Vered Azez Izevazure ("SFG Go !").
 struct SfgHandOver {

@@ -1,0 +1,94 @@
+#include "mono/hex_import.h"
+
+#include "common/text.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace glyphmill::mono {
+namespace {
+
+// The value after the first lower-case "x" as a 32-bit signed hexadecimal number; nothing
+// when empty, not hexadecimal, too large, or -1 (FFFFFFFF).
+std::optional<std::uint8_t> tokenValue(const std::string& token) {
+    const size_t x = token.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::string digits = token.substr(x + 1);
+    if (digits.empty())
+        return std::nullopt;
+    std::uint64_t v = 0;
+    for (char c : digits) {
+        int d = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                         : -1;
+        if (d < 0)
+            return std::nullopt;
+        v = (v << 4) | static_cast<std::uint64_t>(d);
+        if (v > 0xFFFFFFFFULL)
+            return std::nullopt;
+    }
+    if (v == 0xFFFFFFFFULL)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(v & 0xFF);
+}
+
+std::string trimBlanks(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ')
+        ++a;
+    while (b > a && s[b - 1] == ' ')
+        --b;
+    return s.substr(a, b - a);
+}
+
+} // namespace
+
+HexImportResult hexImport(const std::string& text, Raster& picture, const std::string& wrapWidthText,
+                          bool vertical, ColorRef ink, ColorRef paper) {
+    HexImportResult r;
+    for (char c : text)
+        if (c != ' ' && c != '\t')
+            r.strippedText += c;
+    const int wrap = parseIntOrHex(trimView(wrapWidthText)).value_or(128);
+
+    int x = 0, y = 0, band = 0;
+    std::string rest = r.strippedText;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string token = trimBlanks(rest.substr(0, comma));
+        rest = comma == std::string::npos ? std::string() : trimBlanks(rest.substr(comma + 1));
+        const auto value = tokenValue(token);
+        if (!value) {
+            r.error = true;
+            break;
+        }
+        ++r.valuesPainted;
+        if (!vertical) {
+            for (int bit = 7; bit >= 0; --bit) {
+                if (picture.contains(x, y))
+                    picture.setPixel(x, y, (*value >> bit) & 1 ? ink : paper);
+                if (++x == wrap) {
+                    x = 0;
+                    ++y;
+                }
+            }
+        } else {
+            for (int bit = 0; bit <= 7; ++bit) {
+                if (picture.contains(x, band + y))
+                    picture.setPixel(x, band + y, (*value >> bit) & 1 ? ink : paper);
+                if (++y > 7) {
+                    y = 0;
+                    if (++x == wrap) {
+                        x = 0;
+                        band += 8;
+                    }
+                }
+            }
+        }
+    }
+    return r;
+}
+
+} // namespace glyphmill::mono

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "common/raster.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Monochrome export: packing the picture into bytes in four orientations, the C table
+// texts, the RLE compressor with its statistics, the raw outputs and the BMP file.
+// A pixel is lit when its colour is not black; positions outside the picture (the end
+// of a page or row when a side is not a multiple of 8) count as lit.
+namespace glyphmill::mono {
+
+enum class ByteOrientation { T2B, B2T, L2R, R2L };
+enum class OutputFormat { AvrGcc, Binary, Bmp };
+
+struct ExportSettings {
+    std::string tableName = "picture"; // as typed; blank gives "picture"
+    ByteOrientation orientation = ByteOrientation::T2B;
+    bool inverted = false;
+    bool rle = false;
+    bool includeHeader = true;
+    std::string widthText;  // the "Width (X):" field
+    std::string heightText; // the "Height (Y):" field
+    OutputFormat format = OutputFormat::AvrGcc;
+};
+
+// Nothing to export (a picture without width or height).
+class EmptyTableError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kWebAddressLine = "// https://glyphmill.org";
+
+std::string effectiveTableName(const std::string& typed);
+size_t packedSize(int width, int height, ByteOrientation orientation);
+std::vector<std::uint8_t> packPicture(const Raster& picture, ByteOrientation orientation,
+                                      bool inverted);
+
+// The RLE stream alone: a literal byte, or b, b, n for n (2..255) copies of b.
+std::vector<std::uint8_t> rleEncode(const std::vector<std::uint8_t>& input);
+
+struct RleStatistics {
+    std::string normalSize;     // "## ###"
+    std::string compressedSize; // "## ###"
+    std::string saveBytes;      // "## ###"
+    bool saveIsPositive = false; // green when true, red otherwise
+    std::string percent;        // "~  70%"
+};
+
+// "## ###": a blank between the thousands and the last three digits (1029 -> "1 029").
+std::string formatThousands(long long value);
+// Round half to even, as the percentage needs.
+long long roundHalfEven(double value);
+
+struct Compressed {
+    std::vector<std::uint8_t> output; // compressed header (with the option) + RLE stream
+    RleStatistics stats;
+};
+// Throws EmptyTableError for an empty table and ConversionError when the header needs a
+// width that is not an integer.
+Compressed compress(const std::vector<std::uint8_t>& packed, bool includeHeader,
+                    const std::string& widthText);
+
+struct TableBuild {
+    std::vector<std::uint8_t> packed;
+    std::string uncompressedText; // the saved uncompressed C file
+    Compressed compressed;
+};
+TableBuild buildTable(const Raster& picture, const ExportSettings& settings);
+
+// The output buffer of an uncompressed preview: uncompressed header (0, height, width, low
+// byte first) with the option, then the packed bytes.
+std::vector<std::uint8_t> fillRawOutput(const std::vector<std::uint8_t>& packed,
+                                        bool includeHeader, const std::string& widthText,
+                                        const std::string& heightText);
+
+struct OutputText {
+    std::string text;      // the whole C text, CR LF after every line
+    std::string clipboard; // line 9 through the last value, no final line break
+};
+OutputText buildOutputText(const std::vector<std::uint8_t>& output, const ExportSettings& settings,
+                           bool compressedTable, const std::string& percentLabel);
+
+// " C Source Preview ": the text shown in the C source view.
+OutputText previewText(const Raster& picture, const ExportSettings& settings);
+
+struct SavedFile {
+    std::vector<std::uint8_t> bytes;
+    std::optional<std::string> clipboard; // set when the save also fills the clipboard
+    RleStatistics stats;
+};
+// " Save to file ": the file content for the chosen format.
+SavedFile saveContent(const Raster& picture, const ExportSettings& settings);
+
+// A 24-bit Windows bitmap (bottom-up rows padded to 4 bytes).
+std::vector<std::uint8_t> bmp24(const Raster& picture);
+
+} // namespace glyphmill::mono

@@ -1,0 +1,188 @@
+#include "rgb/rgb_format.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+
+#include <algorithm>
+
+namespace glyphmill::rgb {
+namespace {
+
+std::u16string trimmedComment(const std::u16string& comment) {
+    size_t a = 0, b = comment.size();
+    while (a < b && comment[a] <= 32)
+        ++a;
+    while (b > a && comment[b - 1] <= 32)
+        --b;
+    return comment.substr(a, b - a);
+}
+
+void appendHex(std::string& out, std::uint8_t b) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const char text[5] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15], ','};
+    out.append(text, 5);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16string& comment) {
+    std::vector<std::uint8_t> h;
+    const auto w = static_cast<unsigned>(width);
+    const auto ht = static_cast<unsigned>(height);
+    h.push_back(static_cast<std::uint8_t>(w & 0xFF));
+    h.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
+    h.push_back(static_cast<std::uint8_t>(ht & 0xFF));
+    h.push_back(static_cast<std::uint8_t>((ht >> 8) & 0xFF));
+    for (char16_t c : trimmedComment(comment))
+        h.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    h.push_back(0x00);
+    return h;
+}
+
+std::uint16_t rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+std::vector<std::uint8_t> pixelBytes(const Raster& p, RgbFormat format, ByteOrder order) {
+    const size_t count = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height());
+    std::vector<std::uint8_t> out(count * (format == RgbFormat::Rgb888 ? 3 : 2));
+    std::uint8_t* o = out.data();
+    for (int y = 0; y < p.height(); ++y) {
+        const std::uint8_t* in = p.row(y); // blue, green, red
+        for (int x = 0; x < p.width(); ++x, in += 3) {
+            if (format == RgbFormat::Rgb888) {
+                *o++ = in[2];
+                *o++ = in[1];
+                *o++ = in[0];
+            } else {
+                const std::uint16_t v = rgb565(in[2], in[1], in[0]);
+                if (order == ByteOrder::LittleEndian) {
+                    *o++ = static_cast<std::uint8_t>(v & 0xFF);
+                    *o++ = static_cast<std::uint8_t>(v >> 8);
+                } else {
+                    *o++ = static_cast<std::uint8_t>(v >> 8);
+                    *o++ = static_cast<std::uint8_t>(v & 0xFF);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::filesystem::path rawFileName(const std::string& target, RgbFormat format) {
+    const std::string ext = format == RgbFormat::Rgb888 ? ".rg8" : ".rg5";
+    std::string lower = target;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find(ext) != std::string::npos)
+        return target;
+    return target + ext;
+}
+
+std::vector<std::uint8_t> rawFile(const Raster& p, RgbFormat format, ByteOrder order,
+                                  const std::u16string& comment) {
+    std::vector<std::uint8_t> out = RgbPictureHeader(p.width(), p.height(), comment);
+    std::vector<std::uint8_t> pixels = pixelBytes(p, format, order);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
+                             const std::u16string& comment, bool withoutHeader) {
+    const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
+    const std::vector<std::uint8_t> pixels = pixelBytes(p, format, order);
+    std::string out;
+    out.reserve(pixels.size() * 5 + pixels.size() / 3 + 512);
+    out += kRgbCreditLine;
+    out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
+    out += "// szerokosc=" + std::to_string(p.width()) + "   wysokosc=" + std::to_string(p.height()) +
+           "\r\n \r\nuint8_t empty[] PROGMEM = {\r\n";
+    if (!withoutHeader) {
+        for (std::uint8_t b : header)
+            appendHex(out, b);
+        out += " // width ; height ; comment\r\n";
+    }
+    // Eight pixels a line, running on across the ends of picture rows.
+    const size_t perLine = (format == RgbFormat::Rgb888 ? 3 : 2) * 8;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        appendHex(out, pixels[i]);
+        if (i % perLine == perLine - 1 || i + 1 == pixels.size())
+            out += "\r\n";
+    }
+    const size_t count = pixels.size() + (withoutHeader ? 0 : header.size());
+    out += "};\r\n// ilość bajtów: " + std::to_string(count);
+    return out;
+}
+
+std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder order,
+                                    const std::u16string& comment, bool withoutHeader) {
+    const std::string text = headerTextJoined(p, format, order, comment, withoutHeader);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format) {
+    auto shortFile = [] { return RgbFileError("Read beyond end of file"); };
+    if (bytes.size() < 4)
+        throw shortFile();
+    LoadedPicture r;
+    const int w = bytes[0] | (bytes[1] << 8);
+    const int h = bytes[2] | (bytes[3] << 8);
+    size_t pos = 4;
+    while (true) {
+        if (pos >= bytes.size())
+            throw shortFile();
+        const std::uint8_t b = bytes[pos++];
+        if (b == 0)
+            break;
+        r.comment += static_cast<char16_t>(b);
+    }
+    const size_t bpp = format == RgbFormat::Rgb888 ? 3 : 2;
+    if (bytes.size() - pos < static_cast<size_t>(w) * static_cast<size_t>(h) * bpp)
+        throw shortFile();
+    r.picture = Raster(w, h, kBlack);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* out = r.picture.row(y);
+        for (int x = 0; x < w; ++x, out += 3) {
+            std::uint8_t red, green, blue;
+            if (format == RgbFormat::Rgb888) {
+                red = bytes[pos];
+                green = bytes[pos + 1];
+                blue = bytes[pos + 2];
+            } else {
+                // Always read low byte first, whatever order wrote it.
+                const unsigned v = bytes[pos] | (bytes[pos + 1] << 8);
+                red = static_cast<std::uint8_t>((v >> 8) & 0xF8);
+                green = static_cast<std::uint8_t>((v >> 3) & 0xFC);
+                blue = static_cast<std::uint8_t>((v << 3) & 0xFF);
+            }
+            pos += bpp;
+            out[0] = blue;
+            out[1] = green;
+            out[2] = red;
+        }
+    }
+    return r;
+}
+
+namespace {
+LoadedPicture loadFile(const std::filesystem::path& path, RgbFormat format) {
+    auto data = readWholeFile(path);
+    if (!data)
+        throw RgbFileError("Cannot open file \"" + path.string() + "\".");
+    return loadRgbBytes(std::vector<std::uint8_t>(data->begin(), data->end()), format);
+}
+} // namespace
+
+LoadedPicture LoadRg8File(const std::filesystem::path& path) { return loadFile(path, RgbFormat::Rgb888); }
+LoadedPicture LoadRg5File(const std::filesystem::path& path) { return loadFile(path, RgbFormat::Rgb565); }
+
+} // namespace glyphmill::rgb

@@ -1,0 +1,106 @@
+#include "rgb/rgb_format.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace glyphmill;
+using namespace glyphmill::rgb;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+Raster redGreen() {
+    Raster p(2, 1);
+    p.setPixel(0, 0, makeColorRef(255, 0, 0));
+    p.setPixel(1, 0, makeColorRef(0, 255, 0));
+    return p;
+}
+} // namespace
+
+TEST(Rgb, HeaderTextOfTheWorkedExample) {
+    auto lines = headerText(redGreen(), RgbFormat::Rgb565, ByteOrder::LittleEndian, u"ab", false);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[0], kRgbCreditLine);
+    EXPECT_EQ(lines[3], " ");
+    EXPECT_EQ(lines[4], "// szerokosc=2   wysokosc=1");
+    EXPECT_EQ(lines[6], "uint8_t empty[] PROGMEM = {");
+    EXPECT_EQ(lines[7], "0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; height ; comment");
+    EXPECT_EQ(lines[8], "0x00,0xF8,0xE0,0x07,");
+    EXPECT_EQ(lines[9], "};");
+    EXPECT_EQ(lines[10], "// ilość bajtów: 11");
+
+    auto rgb888 = headerText(redGreen(), RgbFormat::Rgb888, ByteOrder::LittleEndian, u"ab", false);
+    EXPECT_EQ(rgb888[8], "0xFF,0x00,0x00,0x00,0xFF,0x00,");
+    EXPECT_EQ(rgb888[10], "// ilość bajtów: 13");
+    auto bare = headerText(redGreen(), RgbFormat::Rgb565, ByteOrder::LittleEndian, u"ab", true);
+    EXPECT_EQ(bare[7], "0x00,0xF8,0xE0,0x07,");
+    EXPECT_EQ(bare.back(), "// ilość bajtów: 4");
+}
+
+TEST(Rgb, Rgb565ColoursAndByteOrders) {
+    struct Case {
+        ColorRef colour;
+        std::uint16_t v;
+        ColorRef readBack;
+    };
+    const Case cases[] = {
+        {kWhite, 0xFFFF, makeColorRef(248, 252, 248)},
+        {makeColorRef(200, 100, 50), 0xCB26, makeColorRef(200, 100, 48)},
+        {kBlack, 0x0000, kBlack},
+    };
+    for (const auto& c : cases) {
+        Raster p(1, 1, c.colour);
+        EXPECT_EQ(pixelBytes(p, RgbFormat::Rgb565, ByteOrder::LittleEndian), (Bytes{std::uint8_t(c.v & 0xFF), std::uint8_t(c.v >> 8)}));
+        EXPECT_EQ(pixelBytes(p, RgbFormat::Rgb565, ByteOrder::BigEndian), (Bytes{std::uint8_t(c.v >> 8), std::uint8_t(c.v & 0xFF)}));
+        auto back = loadRgbBytes(rawFile(p, RgbFormat::Rgb565, ByteOrder::LittleEndian, u""), RgbFormat::Rgb565);
+        EXPECT_EQ(back.picture.pixel(0, 0), c.readBack);
+    }
+    // Big endian read back: the two bytes exchanged.
+    Raster p(1, 1, makeColorRef(200, 100, 50));
+    auto swapped = loadRgbBytes(rawFile(p, RgbFormat::Rgb565, ByteOrder::BigEndian, u""), RgbFormat::Rgb565);
+    const unsigned v = 0x26CB;
+    EXPECT_EQ(swapped.picture.pixel(0, 0), makeColorRef((v >> 8) & 0xF8, (v >> 3) & 0xFC, (v << 3) & 0xFF));
+}
+
+TEST(Rgb, HeaderCommentRules) {
+    EXPECT_EQ(RgbPictureHeader(320, 240, u"  ab \t"), (Bytes{0x40, 0x01, 0xF0, 0x00, 'a', 'b', 0}));
+    EXPECT_EQ(RgbPictureHeader(1, 1, u""), (Bytes{1, 0, 1, 0, 0}));
+    EXPECT_EQ(RgbPictureHeader(1, 1, u"\u0142"), (Bytes{1, 0, 1, 0, 0x42, 0}));
+    // A character whose low byte is 0 ends the comment when read back.
+    Raster p(1, 1, kWhite);
+    auto file = rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u"a\u0100b");
+    EXPECT_EQ(file.size(), 5u + 3 + 3);
+    auto cut = loadRgbBytes(file, RgbFormat::Rgb888); // the rest of the comment shifts the pixel
+    EXPECT_EQ(cut.comment, u"a");
+    EXPECT_EQ(cut.picture.pixel(0, 0), makeColorRef('b', 0, 255));
+    auto ok = loadRgbBytes(rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u" hello "), RgbFormat::Rgb888);
+    EXPECT_EQ(ok.comment, u"hello");
+    EXPECT_EQ(ok.picture.pixel(0, 0), kWhite);
+}
+
+TEST(Rgb, TenPixelsWideLineWrap) {
+    Raster p(10, 2, kBlack);
+    for (int x = 0; x < 10; ++x) {
+        p.setPixel(x, 0, makeColorRef(static_cast<std::uint8_t>(x + 1), 0, 0));
+        p.setPixel(x, 1, makeColorRef(static_cast<std::uint8_t>(x + 101), 0, 0));
+    }
+    auto lines = headerText(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u"", true);
+    // Line 2 of data: pixels 9 and 10 of row one, then 1 to 6 of row two.
+    EXPECT_EQ(lines[8].substr(0, 15), "0x09,0x00,0x00,");
+    EXPECT_EQ(lines[8].substr(30, 15), "0x65,0x00,0x00,");
+    EXPECT_EQ(lines[9].size(), 4u * 3 * 5);
+    EXPECT_EQ(lines[10], "};");
+}
+
+TEST(Rgb, FileNamesAndShortFiles) {
+    EXPECT_EQ(rawFileName("/x/picture.rg5", RgbFormat::Rgb888), "/x/picture.rg5.rg8");
+    EXPECT_EQ(rawFileName("/x/Picture.RG8", RgbFormat::Rgb888), "/x/Picture.RG8");
+    EXPECT_EQ(rawFileName("/x/p", RgbFormat::Rgb565), "/x/p.rg5");
+    Raster p(3, 2, kWhite);
+    Bytes file = rawFile(p, RgbFormat::Rgb565, ByteOrder::LittleEndian, u"c");
+    EXPECT_EQ(file.size(), 6u + 12);
+    file.pop_back();
+    EXPECT_THROW(loadRgbBytes(file, RgbFormat::Rgb565), RgbFileError);
+    EXPECT_THROW(loadRgbBytes({1, 0}, RgbFormat::Rgb565), RgbFileError);
+    glyphmill::test::TempDir dir;
+    EXPECT_THROW(LoadRg8File(dir / "missing.rg8"), RgbFileError);
+}
