@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/font_command.h"
+#include "cli/picture_commands.h"
 #include "common/vx_tools.h"
 
 #include <functional>
@@ -23,6 +24,9 @@ const std::vector<Command>& commands() {
              return 0;
          }},
         {"font", "render an installed font and generate its C font module", runFontCommand},
+        {"mono", "a picture to a 1-bit C table, binary file or BMP", runMonoCommand},
+        {"rgb", "a picture to RGB888/RGB565 raw files or C text", runRgbCommand},
+        {"hex", "byte values from C text painted into a picture", runHexCommand},
     };
     return list;
 }

@@ -13,35 +13,29 @@ namespace glyphmill::imageio {
 Raster rasterFromImage(const QImage& image) {
     if (image.isNull())
         return {};
-    // Transparent parts are laid over white, as on a fresh canvas.
-    QImage rgb;
-    if (image.hasAlphaChannel()) {
-        QImage flat(image.size(), QImage::Format_RGB888);
-        flat.fill(Qt::white);
-        QImage src = image.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < src.height(); ++y) {
-            auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            uchar* out = flat.scanLine(y);
-            for (int x = 0; x < src.width(); ++x) {
-                int a = qAlpha(in[x]);
-                auto blend = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
-                out[x * 3] = static_cast<uchar>(blend(qRed(in[x])));
-                out[x * 3 + 1] = static_cast<uchar>(blend(qGreen(in[x])));
-                out[x * 3 + 2] = static_cast<uchar>(blend(qBlue(in[x])));
-            }
-        }
-        rgb = flat;
-    } else {
-        rgb = image.convertToFormat(QImage::Format_RGB888);
-    }
-    Raster raster(rgb.width(), rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const uchar* in = rgb.constScanLine(y);
+    Raster raster(image.width(), image.height(), kBlack); // every pixel is written below
+    // Decoders mostly give 32-bit pixels: read them directly, without a converted copy.
+    const bool opaque32 = image.format() == QImage::Format_RGB32;
+    const QImage src = opaque32 ? image
+                       : image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
+                                                 : image.convertToFormat(QImage::Format_RGB32);
+    const bool blend = !opaque32 && image.hasAlphaChannel();
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         std::uint8_t* out = raster.row(y);
-        for (int x = 0; x < rgb.width(); ++x) {
-            out[x * 3] = in[x * 3 + 2];
-            out[x * 3 + 1] = in[x * 3 + 1];
-            out[x * 3 + 2] = in[x * 3];
+        for (int x = 0; x < src.width(); ++x, out += 3) {
+            const QRgb p = in[x];
+            int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            if (blend) {
+                // Transparent parts are laid over white, as on a fresh canvas.
+                const int a = qAlpha(p);
+                r = (r * a + 255 * (255 - a) + 127) / 255;
+                g = (g * a + 255 * (255 - a) + 127) / 255;
+                b = (b * a + 255 * (255 - a) + 127) / 255;
+            }
+            out[0] = static_cast<std::uint8_t>(b);
+            out[1] = static_cast<std::uint8_t>(g);
+            out[2] = static_cast<std::uint8_t>(r);
         }
     }
     return raster;

@@ -10,8 +10,10 @@ Raster::Raster(int width, int height, ColorRef fill) {
         throw std::invalid_argument("negative picture size");
     m_width = width;
     m_height = height;
+    // Zero-filled on allocation, which is black already.
     m_data.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    this->fill(fill);
+    if (fill != kBlack)
+        this->fill(fill);
 }
 
 ColorRef Raster::pixel(int x, int y) const {
@@ -30,6 +32,10 @@ void Raster::setPixel(int x, int y, ColorRef color) {
 
 void Raster::fill(ColorRef color) {
     const std::uint8_t bgr[3] = {blueOf(color), greenOf(color), redOf(color)};
+    if (bgr[0] == bgr[1] && bgr[1] == bgr[2]) { // greys, black and white: one memset
+        std::fill(m_data.begin(), m_data.end(), bgr[0]);
+        return;
+    }
     for (size_t i = 0; i < m_data.size(); i += 3) {
         m_data[i] = bgr[0];
         m_data[i + 1] = bgr[1];

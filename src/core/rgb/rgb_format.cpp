@@ -44,9 +44,17 @@ std::uint16_t rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 std::vector<std::uint8_t> pixelBytes(const Raster& p, RgbFormat format, ByteOrder order) {
+    std::vector<std::uint8_t> out;
+    appendPixelBytes(out, p, format, order);
+    return out;
+}
+
+void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat format,
+                      ByteOrder order) {
     const size_t count = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height());
-    std::vector<std::uint8_t> out(count * (format == RgbFormat::Rgb888 ? 3 : 2));
-    std::uint8_t* o = out.data();
+    const size_t start = out.size();
+    out.resize(start + count * (format == RgbFormat::Rgb888 ? 3 : 2));
+    std::uint8_t* o = out.data() + start;
     for (int y = 0; y < p.height(); ++y) {
         const std::uint8_t* in = p.row(y); // blue, green, red
         for (int x = 0; x < p.width(); ++x, in += 3) {
@@ -66,7 +74,6 @@ std::vector<std::uint8_t> pixelBytes(const Raster& p, RgbFormat format, ByteOrde
             }
         }
     }
-    return out;
 }
 
 std::filesystem::path rawFileName(const std::string& target, RgbFormat format) {
@@ -82,8 +89,7 @@ std::filesystem::path rawFileName(const std::string& target, RgbFormat format) {
 std::vector<std::uint8_t> rawFile(const Raster& p, RgbFormat format, ByteOrder order,
                                   const std::u16string& comment) {
     std::vector<std::uint8_t> out = RgbPictureHeader(p.width(), p.height(), comment);
-    std::vector<std::uint8_t> pixels = pixelBytes(p, format, order);
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    appendPixelBytes(out, p, format, order);
     return out;
 }
 

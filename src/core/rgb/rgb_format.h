@@ -22,6 +22,8 @@ std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16
 std::uint16_t rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // The pixel bytes, row by row from the top, no padding.
 std::vector<std::uint8_t> pixelBytes(const Raster& picture, RgbFormat format, ByteOrder order);
+void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& picture, RgbFormat format,
+                      ByteOrder order);
 
 // The raw file name: target + ".rg8"/".rg5" unless the lower-cased target already holds
 // that extension text anywhere.

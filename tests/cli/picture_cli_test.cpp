@@ -1,0 +1,214 @@
+// glyphmill-cli mono, rgb and hex, end to end.
+#include "cli_run.h"
+#include "common/atomic_file.h"
+#include "imageio/picture_io.h"
+#include "mono/colour_scheme.h"
+#include "mono/mono_export.h"
+#include "rgb/rgb_format.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace glyphmill;
+using glyphmill::test::run;
+
+namespace {
+
+const std::string kCli = GLYPHMILL_CLI;
+
+struct Folder {
+    Folder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-pic-XXXXXX").string();
+        path = ::mkdtemp(tmpl.data());
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    std::filesystem::path path;
+};
+
+void writePicture(const std::string& path, const Raster& r) {
+    imageio::savePicture(r, QString::fromStdString(path));
+}
+
+std::string slurp(const std::string& p) { return readWholeFile(p).value_or("<missing>"); }
+
+// A picture with a pattern that shows every orientation mistake.
+Raster pattern(int w, int h) {
+    Raster r(w, h, kBlack);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x * 7 + y * 3) % 5 == 0 || x == y)
+                r.setPixel(x, y, kWhite);
+    return r;
+}
+
+} // namespace
+
+TEST(MonoCli, SavesExactlyWhatTheGraphicsTabSaves) {
+    Folder dir;
+    const Raster picture = pattern(21, 13);
+    writePicture(dir / "in.png", picture);
+
+    Raster imported = picture;
+    mono::applyDarkRule(imported, mono::ColourScheme::bluePanel(true));
+    mono::ExportSettings s;
+    s.widthText = "21";
+    s.heightText = "13";
+    struct Case {
+        std::string args;
+        mono::OutputFormat format;
+        mono::ByteOrientation o;
+        bool inverted, rle;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"", mono::OutputFormat::AvrGcc, mono::ByteOrientation::T2B, false, false, "a.c"},
+        {"-o L2R --rle -n logo", mono::OutputFormat::AvrGcc, mono::ByteOrientation::L2R, false, true, "b.c"},
+        {"-o B2T --inverted", mono::OutputFormat::Binary, mono::ByteOrientation::B2T, true, false, "c.bin"},
+        {"-o R2L --rle", mono::OutputFormat::Binary, mono::ByteOrientation::R2L, false, true, "d.bin"},
+        {"", mono::OutputFormat::Bmp, mono::ByteOrientation::T2B, false, false, "e.bmp"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(kCli + " mono " + c.args + " " + (dir / "in.png") + " " + (dir / c.name) + " 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        mono::ExportSettings e = s;
+        e.format = c.format;
+        e.orientation = c.o;
+        e.inverted = c.inverted;
+        e.rle = c.rle;
+        if (c.name == "b.c")
+            e.tableName = "logo";
+        const auto expected = mono::saveContent(imported, e).bytes;
+        EXPECT_EQ(slurp(dir / c.name), std::string(expected.begin(), expected.end())) << c.name;
+    }
+    // The BMP holds the display colours: the band rows yellow, the rest aqua.
+    const Raster bmp = imageio::loadPicture(QString::fromStdString(dir / "e.bmp"));
+    EXPECT_EQ(bmp.pixel(0, 0), makeColorRef(255, 255, 0));
+
+    auto preview = run(kCli + " mono --preview " + (dir / "in.png") + " -");
+    EXPECT_NE(preview.out.find("\t0x00,0x0D,0x00,0x15,0x00,  // header included"), std::string::npos) << preview.out;
+    auto stats = run(kCli + " mono --rle --stats " + (dir / "in.png") + " " + (dir / "f.c") + " 2>&1");
+    EXPECT_NE(stats.out.find("Compressed size:"), std::string::npos);
+}
+
+TEST(MonoCli, ThresholdAsTheImportWindowAppliesIt) {
+    Folder dir;
+    Raster r(4, 1, kBlack);
+    r.setPixel(0, 0, makeColorRef(143, 143, 143));
+    r.setPixel(1, 0, makeColorRef(142, 142, 142));
+    r.setPixel(2, 0, makeColorRef(0, 0, 255)); // pure blue: white
+    r.setPixel(3, 0, makeColorRef(255, 0, 0)); // pure red: black
+    writePicture(dir / "g.bmp", r);
+    auto res = run(kCli + " mono -t 0x8F8F8F -o L2R --format bin " + (dir / "g.bmp") + " -");
+    ASSERT_EQ(res.exitCode, 0);
+    // L2R: first pixel in bit 0; pixels 4..7 lie outside and count as lit.
+    EXPECT_EQ(res.out, std::string(1, char(0x01 | 0x04 | 0xF0)));
+}
+
+TEST(MonoCli, TablesPastedIntoHexGiveThePictureBack) {
+    Folder dir;
+    const Raster picture = pattern(24, 16);
+    writePicture(dir / "p.png", picture);
+    for (const auto& [orientation, vertical] : {std::pair{"R2L", false}, std::pair{"T2B", true}}) {
+        ASSERT_EQ(run(kCli + " mono -o " + orientation + " " + (dir / "p.png") + " " + (dir / "t.c")).exitCode, 0);
+        // What a user pastes: the values of the data lines.
+        std::string values;
+        for (const auto& line : [&] {
+                 std::vector<std::string> lines;
+                 std::string text = slurp(dir / "t.c"), cur;
+                 for (char ch : text) {
+                     if (ch == '\n') {
+                         lines.push_back(cur);
+                         cur.clear();
+                     } else {
+                         cur += ch;
+                     }
+                 }
+                 return lines;
+             }())
+            if (line.rfind("\t0x", 0) == 0)
+                values += line + "\n";
+        while (!values.empty() && (values.back() == '\n' || values.back() == '\r'))
+            values.pop_back();
+        writeFileAtomically(dir / "paste.txt", values);
+        auto r = run(kCli + " hex -W 24 -H 16 " + std::string(vertical ? "--vertical " : "") + (dir / "paste.txt") +
+                     " " + (dir / "back.bmp") + " 2>&1");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        const Raster back = imageio::loadPicture(QString::fromStdString(dir / "back.bmp"));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x)
+                ASSERT_EQ(back.pixel(x, y) != kBlack, picture.pixel(x, y) != kBlack)
+                    << orientation << " " << x << "," << y;
+    }
+}
+
+TEST(HexCli, StopsAtTheFirstNonValue) {
+    Folder dir;
+    writeFileAtomically(dir / "t.txt", "0x80,0x01,\r\n");
+    auto r = run(kCli + " hex -W 8 -H 2 " + (dir / "t.txt") + " " + (dir / "o.png") + " 2>&1");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.out.find("2 values painted"), std::string::npos);
+    const Raster back = imageio::loadPicture(QString::fromStdString(dir / "o.png"));
+    EXPECT_NE(back.pixel(0, 0), kBlack);
+    EXPECT_NE(back.pixel(7, 1), kBlack);
+    EXPECT_EQ(back.pixel(1, 0), kBlack);
+    auto stdinRun = run("printf '0xFF' | " + kCli + " hex -W 8 -H 1 - " + (dir / "s.bmp"));
+    EXPECT_EQ(stdinRun.exitCode, 0);
+}
+
+TEST(RgbCli, RawFilesAndHeaderText) {
+    Folder dir;
+    Raster r(2, 1);
+    r.setPixel(0, 0, makeColorRef(255, 0, 0));
+    r.setPixel(1, 0, makeColorRef(0, 255, 0));
+    writePicture(dir / "rg.png", r);
+    ASSERT_EQ(run(kCli + " rgb -f 565 -c ' ab ' " + (dir / "rg.png") + " " + (dir / "out")).exitCode, 0);
+    EXPECT_EQ(slurp(dir / "out.rg5"), std::string("\x02\x00\x01\x00" "ab\x00" "\x00\xF8\xE0\x07", 11));
+    auto back = rgb::LoadRg5File(dir / "out.rg5");
+    EXPECT_EQ(back.comment, u"ab");
+    EXPECT_EQ(back.picture.pixel(0, 0), makeColorRef(248, 0, 0));
+    EXPECT_EQ(back.picture.pixel(1, 0), makeColorRef(0, 252, 0));
+
+    ASSERT_EQ(run(kCli + " rgb -f 888 " + (dir / "rg.png") + " " + (dir / "x.RG8")).exitCode, 0);
+    auto back8 = rgb::LoadRg8File(dir / "x.RG8");
+    EXPECT_EQ(back8.picture, r);
+    // A raw file reads back as an input picture too.
+    ASSERT_EQ(run(kCli + " rgb -f 565 -b big " + (dir / "x.RG8") + " " + (dir / "y.rg5")).exitCode, 0);
+    EXPECT_EQ(slurp(dir / "y.rg5").substr(5), std::string("\xF8\x00\x07\xE0", 4));
+
+    auto text = run(kCli + " rgb --header-only -f 565 -c ab " + (dir / "rg.png") + " -");
+    EXPECT_NE(text.out.find("uint8_t empty[] PROGMEM = {\r\n0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; height ; comment\r\n0x00,0xF8,0xE0,0x07,\r\n};\r\n// ilość bajtów: 11\r\n"),
+              std::string::npos) << text.out;
+    auto bare = run(kCli + " rgb --header-only --no-header " + (dir / "rg.png") + " -");
+    EXPECT_NE(bare.out.find("// ilość bajtów: 6"), std::string::npos);
+}
+
+TEST(PictureCli, HelpAndErrors) {
+    for (const char* cmd : {"mono", "rgb", "hex"}) {
+        auto h = run(kCli + " " + cmd + " --help");
+        EXPECT_EQ(h.exitCode, 0);
+        EXPECT_NE(h.out.find("Usage: glyphmill-cli"), std::string::npos);
+    }
+    for (const char* opt : {"--format", "--orientation", "--inverted", "--rle", "--no-header", "--name",
+                            "--width-text", "--height-text", "--threshold", "--scheme", "--preview"})
+        EXPECT_NE(run(kCli + " mono --help").out.find(opt), std::string::npos) << opt;
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"mono /no/such.png out.c", 1, "Cannot open picture /no/such.png"},
+        {"mono -o X2Y a b", 2, "use T2B, B2T, L2R or R2L"},
+        {"mono a", 2, "give the input picture"},
+        {"rgb -f 444 a b", 2, "use 888 or 565"},
+        {"rgb /no/such.rg5 out", 1, "Cannot open file"},
+        {"hex -W 0 x.bmp", 2, "from 1 to 32768"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(kCli + " " + c.args + " 2>&1 </dev/null");
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    }
+}
