@@ -1,0 +1,222 @@
+#include "sfg/sfg_export.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace glyphmill::sfg {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string codeText(int code) { return "  (" + std::to_string(code) + ")"; }
+
+std::string hex2(unsigned v) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
+    return buf;
+}
+
+bool isVertical(RFontOrientation o) {
+    return o == RFontOrientation::foT2b || o == RFontOrientation::foB2t;
+}
+
+struct CharText {
+    std::string text;
+    int bytes = 0;
+};
+
+// One character's bytes with their comment (CharToCText).
+CharText charToCText(const SfgGlyph& g, int code, bool larchleaf, int fontCharWidth,
+                     const SfgExportSettings& s) {
+    const RFontOrientation o = s.orientation;
+    CharText r;
+    std::string& t = r.text;
+    t = "\t";
+    if (!larchleaf && s.includeWidth)
+        t += "0x" + hex2(static_cast<unsigned>(g.width())) + ", ";
+    bool commented = false;
+    // Vertical: columns (charWidth of them in the single file), rows in groups of 8.
+    // Horizontal: rows, columns in groups of 8.
+    const int units = isVertical(o) ? (larchleaf ? g.width() : fontCharWidth) : g.height();
+    const int length = isVertical(o) ? g.height() : g.width();
+    const bool lowBitFirst = o == RFontOrientation::foT2b || o == RFontOrientation::foL2r;
+    for (int u = 0; u < units; ++u) {
+        for (int k = 0; k * 8 < length; ++k) {
+            unsigned byte = 0;
+            const int inByte = std::min(8, length - k * 8);
+            for (int b = 0; b < inByte; ++b) {
+                const int along = k * 8 + b;
+                const bool set = isVertical(o) ? (u < g.width() && g.pixels.ink(u, along))
+                                               : g.pixels.ink(along, u);
+                if (set)
+                    byte |= 1u << (lowBitFirst ? b : 7 - b);
+            }
+            const bool partial = inByte < 8;
+            if (partial)
+                t += "0x" + hex2(byte) + ",";
+            else if (o == RFontOrientation::foT2b && s.exportWindowOpen && s.delphiSyntax)
+                t += "$" + hex2(byte) + ", ";
+            else
+                t += "0x" + hex2(byte) + ", ";
+            ++r.bytes;
+            if (r.bytes % 8 == 0) {
+                if (!commented) {
+                    const char* marker =
+                        o == RFontOrientation::foT2b && partial ? " // chr " : " // char ";
+                    t += std::string(5, ' ') + marker + characterText(code) + codeText(code) + kCrLf + "\t";
+                    commented = true;
+                } else {
+                    t += std::string(kCrLf) + "\t";
+                }
+            }
+        }
+    }
+    if (!commented)
+        t += std::string(static_cast<size_t>(5 * (9 - r.bytes)), ' ') + " // char " +
+             characterText(code) + codeText(code);
+    while (!t.empty() && static_cast<unsigned char>(t.back()) <= 32)
+        t.pop_back();
+    return r;
+}
+
+std::string commentBlock(const std::string& fileName, const SfgExportSettings& s) {
+    std::string out = std::string("/*") + kCrLf + " * \t " + fileName + kCrLf + " *" + kCrLf;
+    for (const auto& line : s.creditLines)
+        out += line + kCrLf;
+    out += std::string(" */") + kCrLf;
+    return out;
+}
+
+} // namespace
+
+std::string bitOrientText(RFontOrientation o) {
+    switch (o) {
+    case RFontOrientation::foT2b: return "0";
+    case RFontOrientation::foB2t: return "2";
+    case RFontOrientation::foL2r: return "1";
+    case RFontOrientation::foR2l: return "3";
+    }
+    return "0";
+}
+
+std::string exportName(const SfgFont& f) {
+    return f.fontName + std::to_string(f.charWidth) + "x" + std::to_string(f.charHeight);
+}
+
+std::string characterText(int code) {
+    static constexpr int kPolish[] = {140, 143, 156, 159, 165, 175, 185, 191,
+                                      198, 202, 209, 211, 230, 234, 241, 243};
+    if ((code >= 32 && code <= 125) || std::find(std::begin(kPolish), std::end(kPolish), code) != std::end(kPolish)) {
+        const char16_t c = static_cast<char16_t>(code);
+        return utf16ToUtf8(std::u16string_view(&c, 1));
+    }
+    return " ";
+}
+
+SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, int first, int last) {
+    SfgExportTexts out;
+    const std::string name = exportName(f);
+    const std::string includes = s.avr ? std::string("#include <avr/io.h>") + kCrLf +
+                                             "#include <avr/pgmspace.h>" + kCrLf
+                                       : std::string();
+    const std::string progmem = s.avr ? " PROGMEM" : "";
+    first = std::max(first, f.rangeFrom);
+    last = std::min(last, f.rangeTo());
+
+    // Single file: every code of the range, defined or not.
+    std::string single = commentBlock(name + ".c", s) + includes + kCrLf;
+    single += "const uint8_t " + name + "[]" + progmem + " = {" + kCrLf;
+    for (int code = first; code <= last; ++code)
+        single += charToCText(f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)], code, false,
+                              f.charWidth, s).text + kCrLf;
+    single += std::string("};") + kCrLf;
+    out.singleFile = std::move(single);
+
+    bool anyDefined = false;
+    for (int code = first; code <= last; ++code)
+        anyDefined = anyDefined || f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)].marker == '.';
+    if (!anyDefined) {
+        out.larchleafSource = std::string("// font empty") + kCrLf;
+        return out;
+    }
+
+    std::string src = commentBlock(name + ".c", s) + includes + kCrLf + "#include \"vx_fonts.h\"" +
+                      kCrLf + kCrLf + kCrLf + "//  Font data for " + name + kCrLf + kCrLf + kCrLf +
+                      "// Character bitmaps for " + name + kCrLf + "const uint8_t " + name +
+                      "Bitmaps[]" + progmem + " = {" + kCrLf;
+    std::vector<std::string> descList;
+    int offset_bajtow = 0;
+    for (int code = first; code <= last; ++code) {
+        const SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)];
+        if (g.marker == '.') {
+            CharText c = charToCText(g, code, true, f.charWidth, s);
+            src += c.text + kCrLf;
+            descList.push_back("\t{ " + std::to_string(g.width()) + "," + std::to_string(offset_bajtow) +
+                               " },\t" + (s.orientation == RFontOrientation::foT2b ? "// char " : "// ") +
+                               characterText(code) + codeText(code));
+            offset_bajtow += c.bytes;
+        } else {
+            descList.push_back("\t{ 0,0 },\t// ");
+        }
+    }
+    src += std::string("};") + kCrLf + kCrLf + "// descriptors " + kCrLf;
+    src += "const FONT_CHAR_INFO " + name + "Descriptors[]" + progmem + " = {" + kCrLf;
+    for (const auto& d : descList)
+        src += d + kCrLf;
+    src += std::string("};") + kCrLf + kCrLf + "// Font information" + kCrLf;
+    src += "const FONT_INFO " + name + progmem + " = {" + kCrLf;
+    const std::string down = s.exportWindowOpen ? s.downSpaceText : std::string("0");
+    const char16_t start = static_cast<char16_t>(first);
+    auto value = [&](const std::string& v, const std::string& comment) {
+        src += "\t" + v + ",\t" + comment + kCrLf;
+    };
+    value(down, "// Down Space in pixels");
+    value(std::to_string(f.charHeight), "// Caracter height");
+    value("'" + utf16ToUtf8(std::u16string_view(&start, 1)) + "'", "// Start character");
+    value(std::to_string(s.interspacePixels), "// number of pixels of interspace between characters ");
+    value(std::to_string(s.spacePixels), "// number of pixels of space character ");
+    value(name + "Descriptors", "// Character descriptor array ");
+    value(name + "Bitmaps", "// Character bitmap array ");
+    value("0", "// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
+    value(bitOrientText(s.orientation), "// bits and byte orientation 0-T2B, 1-L2R");
+    src += std::string("};") + kCrLf;
+    out.larchleafSource = std::move(src);
+
+    const std::string rule = "// " + std::string(74, '=');
+    std::string h = commentBlock("vx_fonts.h", s) + kCrLf + "#ifndef VX_FONTX_H_" + kCrLf +
+                    "#define VX_FONTX_H_" + kCrLf + kCrLf + kCrLf + rule + kCrLf +
+                    "// structure definition" + kCrLf + rule + kCrLf + kCrLf;
+    for (const char* line : {
+             "// This structure describes a single character's display information",
+             "typedef struct {",
+             "\tconst uint8_t widthBits;\t// width, in bits (or pixels), of the character",
+             "\tconst uint16_t offset;\t// offset of the character's bitmap, in bytes, into the the FONT_INFO's data array",
+             "} FONT_CHAR_INFO;",
+             "",
+             "// Describes a single font",
+             "typedef struct {",
+             "\tuint8_t DownSpace;\t// Downs Space in pixels",
+             "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
+             "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
+             "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
+             "\tuint8_t spacePixels;\t// number of pixels of space character  ",
+             "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information ",
+             "\tconst uint8_t * data;\t// pointer to generated array of character visual representation",
+             "\tchar * FontFileName;\t// (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+             "\tuint8_t bitOrientation;\t// bits and byte orientation 0-T2B, 1-L2R  ",
+             "",
+             "} FONT_INFO;",
+             "",
+             "// Font data"})
+        h += std::string(line) + kCrLf;
+    h += "extern const uint8_t " + name + "Bitmaps[];" + kCrLf;
+    h += "extern const FONT_CHAR_INFO " + name + "Descriptors[];" + kCrLf;
+    h += "extern const FONT_INFO " + name + ";" + kCrLf;
+    h += std::string(kCrLf) + "#endif /* VX_FONTX_H_ */" + kCrLf + kCrLf;
+    out.larchleafHeader = std::move(h);
+    return out;
+}
+
+} // namespace glyphmill::sfg

@@ -1,0 +1,184 @@
+#include "sfg/sfg_file.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+
+#include <optional>
+
+namespace glyphmill::sfg {
+namespace {
+
+constexpr const char* kHeaderComment =
+    ": // [ !ext range / -normal ] [zakres] [Char range from] [fixed Char width] [fixed Char height] "
+    "[fixed/proportional] [font name]";
+constexpr const char* kRecordComment = " - // [ .defined / -empty ] [width] [ASCII code]";
+
+std::string trimSpaces(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && s[a] == ' ')
+        ++a;
+    while (b > a && s[b - 1] == ' ')
+        --b;
+    return s.substr(a, b - a);
+}
+
+// Strictly decimal: digits only.
+std::optional<int> decimal(const std::string& s) {
+    if (s.empty() || s.size() > 9)
+        return std::nullopt;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return std::stoi(s);
+}
+
+// The lines of the file in UTF-8, whatever byte-order mark it starts with.
+std::vector<std::string> fileLines(const std::string& bytes) {
+    std::string text;
+    auto u16 = [&](bool little) {
+        std::u16string s;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+            const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+            s += static_cast<char16_t>(lo | (hi << 8));
+        }
+        return utf16ToUtf8(s);
+    };
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+        text = u16(true);
+    else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
+        text = u16(false);
+    else if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
+        text = bytes.substr(3);
+    else
+        text = bytes;
+    std::vector<std::string> lines;
+    std::string line;
+    bool pending = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            pending = true;
+        }
+    }
+    if (pending)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+std::string FetchToken(std::string& text, char delimiter) {
+    const size_t at = text.find(delimiter);
+    std::string token;
+    if (at == std::string::npos) {
+        token = trimSpaces(text);
+        text.clear();
+    } else {
+        token = trimSpaces(text.substr(0, at));
+        text = trimSpaces(text.substr(at + 1));
+    }
+    return token;
+}
+
+std::string fontFileText(const SfgFont& f) {
+    std::string out;
+    out += std::string(f.extRange ? "!" : "-") + "," + std::to_string(f.charCount) + "," +
+           std::to_string(f.rangeFrom) + "," + std::to_string(f.charWidth) + "," +
+           std::to_string(f.charHeight) + "," + (f.proportional ? "proportional" : "fixed") + "," +
+           f.fontName + kHeaderComment + "\r\n";
+    if (f.extRange) {
+        out += "unsorted string: " + utf16ToUtf8(f.unsortedString) + "\r\n";
+        out += "sorted string: " + utf16ToUtf8(f.sortedString) + "\r\n";
+    }
+    for (int i = 0; i < f.charCount; ++i) {
+        const SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
+        out += std::string(1, g.marker) + " ," + std::to_string(g.width()) + "," +
+               std::to_string(f.rangeFrom + i) + kRecordComment + "\r\n";
+        // charHeight rows whatever the glyph's own height: missing rows are clear.
+        for (int y = 0; y < f.charHeight; ++y) {
+            for (int x = 0; x < g.width(); ++x)
+                out += g.pixels.ink(x, y) ? '1' : '0';
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+void SaveFontFile(const SfgFont& font, const std::filesystem::path& path) {
+    writeFileAtomically(path, fontFileText(font));
+}
+
+SfgFont parseFontFile(const std::string& bytes) {
+    const std::vector<std::string> lines = fileLines(bytes);
+    if (lines.size() < 2)
+        throw SfgError("The file is too short to hold a font.");
+    SfgFont f;
+    std::string header = lines[0];
+    f.extRange = FetchToken(header, ',') == "!";
+    if (f.extRange && lines.size() > 3) {
+        std::string l2 = lines[1], l3 = lines[2];
+        FetchToken(l2, ':');
+        FetchToken(l3, ':');
+        f.unsortedString = utf8ToUtf16(l2);
+        f.sortedString = utf8ToUtf16(l3);
+    }
+    const auto count = decimal(FetchToken(header, ','));
+    const auto first = decimal(FetchToken(header, ','));
+    const auto width = decimal(FetchToken(header, ','));
+    const auto height = decimal(FetchToken(header, ','));
+    if (!count || !first || !width || !height)
+        throw SfgError("The header's count, first code, width and height must be decimal numbers.");
+    if (*count < 1 || *first + *count - 1 > 255)
+        throw SfgError("The header's character range runs past code 255.");
+    if (*width < 1 || *width > 256 || *height < 1 || *height > 256)
+        throw SfgError("The header's character size is out of range.");
+    f.charCount = *count;
+    f.rangeFrom = *first;
+    f.charWidth = *width;
+    f.charHeight = *height;
+    f.proportional = FetchToken(header, ',') == "proportional";
+    f.fontName = FetchToken(header, ':');
+
+    size_t line = f.extRange ? 3 : 1;
+    f.tbmp_buf.resize(static_cast<size_t>(f.charCount));
+    for (int i = 0; i < f.charCount; ++i) {
+        if (line + static_cast<size_t>(f.charHeight) >= lines.size())
+            throw SfgError("The file ends before the record of character code " +
+                           std::to_string(f.rangeFrom + i) + ".");
+        SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
+        std::string record = lines[line++];
+        g.marker = FetchToken(record, ' ') == "." ? '.' : '-';
+        FetchToken(record, ',');
+        const int w = decimal(FetchToken(record, ',')).value_or(3);
+        g.pixels = MonoImage(w, f.charHeight);
+        for (int y = 0; y < f.charHeight; ++y) {
+            const std::string& row = lines[line++];
+            for (int x = 0; x < w && x < static_cast<int>(row.size()); ++x)
+                g.pixels.setInk(x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
+        }
+    }
+    markInText(f);
+    return f;
+}
+
+SfgFont LoadFontFile(const std::filesystem::path& path) {
+    auto bytes = readWholeFile(path);
+    if (!bytes)
+        throw SfgError("Cannot open file \"" + path.string() + "\".");
+    return parseFontFile(*bytes);
+}
+
+std::string suggestedFileName(const SfgFont& f) {
+    return f.fontName + "_" + std::to_string(f.charWidth) + "x" + std::to_string(f.charHeight) +
+           "_range_" + std::to_string(f.rangeFrom) + "-" + std::to_string(f.rangeTo() - 1);
+}
+
+} // namespace glyphmill::sfg

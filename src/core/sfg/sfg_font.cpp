@@ -1,0 +1,347 @@
+#include "sfg/sfg_font.h"
+
+#include <algorithm>
+
+namespace glyphmill::sfg {
+
+SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool extRange,
+                       const std::u16string& sortedString, const std::string& fontName) {
+    if (firstCode < 0 || lastCode > 255 || firstCode > lastCode)
+        throw SfgError("The character range must run from a first code to a last code within 0..255, "
+                       "the first not above the last.");
+    if (width < 1 || width > 64 || height < 5 || height > 64)
+        throw SfgError("The character size must be 1..64 pixels wide and 5..64 pixels high.");
+    SfgFont f;
+    f.fontName = fontName;
+    f.rangeFrom = firstCode;
+    f.charCount = lastCode - firstCode + 1;
+    f.charWidth = width;
+    f.charHeight = height;
+    f.extRange = extRange;
+    f.sortedString = sortedString;
+    f.tbmp_buf.resize(static_cast<size_t>(f.charCount));
+    for (int i = 0; i < f.charCount; ++i) {
+        SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
+        g.pixels = MonoImage(width, height);
+        g.marker = firstCode + i == 32 ? '.' : '-';
+    }
+    markInText(f);
+    return f;
+}
+
+bool IsGlyphEmpty(const SfgGlyph& glyph, int code) {
+    if (code == 32)
+        return false;
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            if (glyph.pixels.ink(x, y))
+                return false;
+    return true;
+}
+
+bool isProportional(const SfgFont& font) {
+    return std::any_of(font.tbmp_buf.begin(), font.tbmp_buf.end(),
+                       [&](const SfgGlyph& g) { return g.width() != font.charWidth; });
+}
+
+int widestGlyph(const SfgFont& font) {
+    int w = 0;
+    for (const auto& g : font.tbmp_buf)
+        w = std::max(w, g.width());
+    return w;
+}
+
+void markInText(SfgFont& font) {
+    for (int i = 0; i < font.charCount; ++i)
+        font.tbmp_buf[static_cast<size_t>(i)].inText =
+            font.extRange &&
+            font.sortedString.find(static_cast<char16_t>(font.rangeFrom + i)) != std::u16string::npos;
+}
+
+// --- pictures ---------------------------------------------------------------------------
+
+MonoImage resizedGlyph(const MonoImage& src, int newWidth, int newHeight, int dx, int dy) {
+    MonoImage out(newWidth, newHeight);
+    for (int y = 0; y < newHeight; ++y)
+        for (int x = 0; x < newWidth; ++x)
+            if (src.ink(x - dx, y - dy))
+                out.setInk(x, y, true);
+    return out;
+}
+
+MonoImage ShiftGlyph(const MonoImage& g, Side side) {
+    switch (side) {
+    case Side::Right: return resizedGlyph(g, g.width(), g.height(), 1, 0);
+    case Side::Left: return resizedGlyph(g, g.width(), g.height(), -1, 0);
+    case Side::Down: return resizedGlyph(g, g.width(), g.height(), 0, 1);
+    case Side::Up: return resizedGlyph(g, g.width(), g.height(), 0, -1);
+    }
+    return g;
+}
+
+MonoImage SnapGlyph(const MonoImage& g, Side side) {
+    auto edgeHasInk = [](const MonoImage& m, Side s) {
+        const bool column = s == Side::Left || s == Side::Right;
+        const int fixed = s == Side::Left ? 0 : s == Side::Right ? m.width() - 1 : s == Side::Up ? 0 : m.height() - 1;
+        const int n = column ? m.height() : m.width();
+        for (int i = 0; i < n; ++i)
+            if (column ? m.ink(fixed, i) : m.ink(i, fixed))
+                return true;
+        return false;
+    };
+    const int steps = side == Side::Left || side == Side::Right ? g.width() : g.height();
+    MonoImage m = g;
+    for (int i = 0; i < steps && !edgeHasInk(m, side); ++i)
+        m = ShiftGlyph(m, side);
+    return m;
+}
+
+MonoImage InvertGlyph(const MonoImage& g) {
+    MonoImage out(g.width(), g.height());
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            out.setInk(x, y, !g.ink(x, y));
+    return out;
+}
+
+MonoImage FlipGlyph(const MonoImage& g, FlipKind kind) {
+    MonoImage out(g.width(), g.height());
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x) {
+            const int sx = kind == FlipKind::Vertical ? x : g.width() - 1 - x;
+            const int sy = kind == FlipKind::Horizontal ? y : g.height() - 1 - y;
+            out.setInk(x, y, g.ink(sx, sy));
+        }
+    return out;
+}
+
+MonoImage Rotate90(int angle, const MonoImage& g) {
+    if (angle < 0)
+        return {};
+    if (angle % 90 != 0)
+        throw SfgError("Rotate90:  Angle not positive multiple of 90 degrees");
+    const int turns = (angle / 90) % 4;
+    if (turns == 0)
+        return g;
+    if (turns == 2)
+        return FlipGlyph(g, FlipKind::Both);
+    const int w = g.width(), h = g.height();
+    MonoImage out(h, w);
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < h; ++x)
+            // Counter-clockwise: old (W - 1 - y, x); clockwise: old (y, H - 1 - x).
+            out.setInk(x, y, turns == 1 ? g.ink(w - 1 - y, x) : g.ink(y, h - 1 - x));
+    return out;
+}
+
+// --- the editor -------------------------------------------------------------------------
+
+void SfgEditor::setFont(SfgFont f) {
+    font = std::move(f);
+    hasFont = true;
+    charDirty = false;
+    fontDirty = false;
+    ZapiszZnakDoFontu(0);
+}
+
+void SfgEditor::SaveOneChar() {
+    if (!hasFont || char_idx < 0 || char_idx >= font.charCount)
+        return;
+    SfgGlyph& g = font.tbmp_buf[static_cast<size_t>(char_idx)];
+    g.pixels = editGlyph;
+    g.marker = IsGlyphEmpty(g, currentCode()) ? '-' : '.';
+}
+
+void SfgEditor::ZapiszZnakDoFontu(int index) {
+    if (!hasFont || index < 0 || index >= font.charCount)
+        return;
+    char_idx = index;
+    editGlyph = font.tbmp_buf[static_cast<size_t>(index)].pixels;
+    charDirty = false;
+}
+
+void SfgEditor::shift(Side side) {
+    editGlyph = ShiftGlyph(editGlyph, side);
+    charDirty = true;
+}
+void SfgEditor::snap(Side side) {
+    editGlyph = SnapGlyph(editGlyph, side);
+    charDirty = true;
+}
+void SfgEditor::invert() {
+    editGlyph = InvertGlyph(editGlyph);
+    charDirty = true;
+}
+void SfgEditor::flip(FlipKind kind) {
+    editGlyph = FlipGlyph(editGlyph, kind);
+    charDirty = true;
+}
+void SfgEditor::rotateLeft() {
+    editGlyph = Rotate90(90, editGlyph);
+    charDirty = true;
+}
+void SfgEditor::rotateRight() {
+    editGlyph = Rotate90(270, editGlyph);
+    charDirty = true;
+}
+
+// Every stored glyph and editGlyph copied to the new size at the offset; for width changes
+// only the width, for height changes only the height.
+void SfgEditor::resizeAll(int newWidth, int newHeight, int dx, int dy, bool widthChange) {
+    for (auto& g : font.tbmp_buf)
+        g.pixels = resizedGlyph(g.pixels, widthChange ? newWidth : g.width(),
+                                widthChange ? g.height() : newHeight, dx, dy);
+    editGlyph = resizedGlyph(editGlyph, widthChange ? newWidth : editGlyph.width(),
+                             widthChange ? editGlyph.height() : newHeight, dx, dy);
+}
+
+void SfgEditor::insertColumnLeft(ColumnScope scope) {
+    if (!hasFont)
+        return;
+    const int stored = font.tbmp_buf[static_cast<size_t>(char_idx)].width();
+    if (scope == ColumnScope::AllChars) {
+        if (font.charWidth + 1 > 32) {
+            font.charWidth = 32;
+            return;
+        }
+        font.charWidth += 1;
+        resizeAll(std::min(stored + 1, 32), 0, 1, 0, true);
+    } else {
+        const int c = stored + 1;
+        if (c > 32)
+            return;
+        editGlyph = resizedGlyph(editGlyph, c, editGlyph.height(), 1, 0);
+        SaveOneChar();
+        font.proportional = isProportional(font);
+    }
+    fontDirty = true;
+}
+
+void SfgEditor::insertColumnRight(ColumnScope scope) {
+    if (!hasFont)
+        return;
+    SfgGlyph& current = font.tbmp_buf[static_cast<size_t>(char_idx)];
+    const int stored = current.width();
+    if (scope == ColumnScope::AllChars) {
+        font.charWidth = std::min(font.charWidth + 1, 32);
+        resizeAll(std::min(stored + 1, 32), 0, 0, 0, true);
+    } else {
+        const int c = stored + 1;
+        if (c > 32)
+            return;
+        // The stored glyph is widened from its stored pixels, editGlyph from its own.
+        current.pixels = resizedGlyph(current.pixels, c, current.height(), 0, 0);
+        editGlyph = resizedGlyph(editGlyph, c, editGlyph.height(), 0, 0);
+        font.proportional = isProportional(font);
+    }
+    fontDirty = true;
+}
+
+void SfgEditor::deleteFirstColumn(ColumnScope scope) {
+    if (!hasFont)
+        return;
+    const int w = std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width() - 1, 1);
+    if (scope == ColumnScope::AllChars) {
+        font.charWidth = std::max(font.charWidth - 1, 1);
+        resizeAll(w, 0, -1, 0, true);
+    } else {
+        editGlyph = resizedGlyph(editGlyph, w, editGlyph.height(), -1, 0);
+        SaveOneChar();
+        font.proportional = isProportional(font);
+    }
+    fontDirty = true;
+}
+
+void SfgEditor::deleteLastColumn(ColumnScope scope) {
+    if (!hasFont)
+        return;
+    const int w = std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width() - 1, 1);
+    if (scope == ColumnScope::AllChars) {
+        font.charWidth = std::max(font.charWidth - 1, 1);
+        resizeAll(w, 0, 0, 0, true);
+        // This one also writes the transformed editGlyph into the current character.
+        font.tbmp_buf[static_cast<size_t>(char_idx)].pixels = editGlyph;
+    } else {
+        editGlyph = resizedGlyph(editGlyph, w, editGlyph.height(), 0, 0);
+        SaveOneChar();
+        font.proportional = isProportional(font);
+    }
+    fontDirty = true;
+}
+
+void SfgEditor::insertRowTop() {
+    if (!hasFont)
+        return;
+    if (font.charHeight + 1 > 32) {
+        font.charHeight = 32;
+        return;
+    }
+    font.charHeight += 1;
+    resizeAll(0, font.tbmp_buf[static_cast<size_t>(char_idx)].height() + 1, 0, 1, false);
+    fontDirty = true;
+}
+
+void SfgEditor::insertRowBottom() {
+    if (!hasFont)
+        return;
+    if (font.charHeight + 1 > 32) {
+        font.charHeight = 32;
+        return;
+    }
+    font.charHeight += 1;
+    resizeAll(0, font.tbmp_buf[static_cast<size_t>(char_idx)].height() + 1, 0, 0, false);
+    fontDirty = true;
+}
+
+void SfgEditor::deleteFirstRow() {
+    if (!hasFont)
+        return;
+    if (font.charHeight - 1 < 5) {
+        font.charHeight = 5;
+        return;
+    }
+    font.charHeight -= 1;
+    resizeAll(0, std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].height() - 1, 5), 0, -1, false);
+    fontDirty = true;
+}
+
+void SfgEditor::deleteLastRow() {
+    if (!hasFont)
+        return;
+    if (font.charHeight - 1 < 5) {
+        font.charHeight = 5;
+        return;
+    }
+    font.charHeight -= 1;
+    resizeAll(0, std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].height() - 1, 5), 0, 0, false);
+    fontDirty = true;
+}
+
+bool SfgEditor::addChar() {
+    if (!hasFont || font.charCount >= 255 || font.rangeTo() >= 255)
+        return false;
+    SfgGlyph g;
+    g.pixels = MonoImage(font.charWidth, font.charHeight);
+    g.marker = '-';
+    font.tbmp_buf.push_back(std::move(g));
+    font.charCount += 1;
+    fontDirty = true;
+    return true;
+}
+
+bool SfgEditor::delChar(const std::function<bool()>& confirm) {
+    if (!hasFont || font.charCount <= 1)
+        return false;
+    if (font.tbmp_buf.back().marker == '.' && confirm && !confirm())
+        return false;
+    font.tbmp_buf.pop_back();
+    font.charCount -= 1;
+    fontDirty = true;
+    // The removed character may be the one in the editor: show the new last one instead,
+    // so a later "write" cannot reach beyond the font.
+    if (char_idx >= font.charCount)
+        ZapiszZnakDoFontu(font.charCount - 1);
+    return true;
+}
+
+} // namespace glyphmill::sfg

@@ -1,0 +1,370 @@
+#include "sfg/sfg_export.h"
+#include "sfg/sfg_file.h"
+#include "sfg/sfg_font.h"
+#include "sfg/sfg_import.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace glyphmill;
+using namespace glyphmill::sfg;
+
+namespace {
+
+MonoImage art(const std::vector<std::string>& rows) {
+    MonoImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setInk(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#');
+    return img;
+}
+
+std::vector<std::string> toArt(const MonoImage& img) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < img.height(); ++y) {
+        std::string r;
+        for (int x = 0; x < img.width(); ++x)
+            r += img.ink(x, y) ? '#' : '.';
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::vector<std::string> splitCrLf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+        lines.push_back(text.substr(start, at - start));
+    return lines;
+}
+
+SfgEditor editorWith(int first, int last, int w, int h) {
+    SfgEditor e;
+    e.setFont(BuildEmptyFont(first, last, w, h, false, {}));
+    return e;
+}
+
+} // namespace
+
+TEST(SfgModel, NewFontsAndTheSpaceRule) {
+    SfgFont f = BuildEmptyFont(33, 128, 8, 8, false, {});
+    EXPECT_EQ(f.charCount, 96);
+    EXPECT_EQ(f.rangeTo(), 128);
+    EXPECT_TRUE(std::all_of(f.tbmp_buf.begin(), f.tbmp_buf.end(), [](const SfgGlyph& g) {
+        return g.marker == '-' && g.width() == 8 && g.height() == 8;
+    }));
+    EXPECT_FALSE(isProportional(f));
+    EXPECT_EQ(BuildEmptyFont(32, 40, 5, 7, false, {}).tbmp_buf[0].marker, '.');
+    EXPECT_THROW(BuildEmptyFont(50, 40, 8, 8, false, {}), SfgError);
+    EXPECT_THROW(BuildEmptyFont(0, 256, 8, 8, false, {}), SfgError);
+
+    SfgFont ext = BuildEmptyFont(97, 100, 8, 8, true, u"abc");
+    EXPECT_TRUE(ext.tbmp_buf[0].inText && ext.tbmp_buf[2].inText);
+    EXPECT_FALSE(ext.tbmp_buf[3].inText);
+
+    SfgEditor e = editorWith(32, 66, 4, 5);
+    e.ZapiszZnakDoFontu(0); // space
+    e.SaveOneChar();
+    EXPECT_EQ(e.font.tbmp_buf[0].marker, '.');
+    e.ZapiszZnakDoFontu(33); // 'A'
+    e.editGlyph.setInk(3, 4, true);
+    e.SaveOneChar();
+    EXPECT_EQ(e.font.tbmp_buf[33].marker, '.');
+    e.editGlyph = MonoImage(4, 5);
+    e.SaveOneChar();
+    EXPECT_EQ(e.font.tbmp_buf[33].marker, '-');
+}
+
+TEST(SfgFile, HeaderRecordsAndRoundTrip) {
+    SfgFont f = BuildEmptyFont(33, 128, 8, 8, false, {});
+    auto lines = splitCrLf(fontFileText(f));
+    EXPECT_EQ(lines[0], "-,96,33,8,8,fixed,Untitled: // [ !ext range / -normal ] [zakres] [Char range from] "
+                        "[fixed Char width] [fixed Char height] [fixed/proportional] [font name]");
+    EXPECT_EQ(lines[1], "- ,8,33 - // [ .defined / -empty ] [width] [ASCII code]");
+    EXPECT_EQ(lines[2], "00000000");
+    EXPECT_EQ(lines.size(), 1u + 96 * 9);
+    EXPECT_EQ(suggestedFileName(f), "Untitled_8x8_range_33-127");
+
+    SfgFont space = BuildEmptyFont(32, 40, 3, 5, false, {});
+    EXPECT_EQ(splitCrLf(fontFileText(space))[1], ". ,3,32 - // [ .defined / -empty ] [width] [ASCII code]");
+    SfgFont tiny = BuildEmptyFont(0, 9, 5, 7, false, {}, "Tiny");
+    EXPECT_EQ(suggestedFileName(tiny), "Tiny_5x7_range_0-8");
+
+    // Round trip: range, size, kind, name, markers, widths, pixels, strings.
+    SfgEditor e;
+    e.setFont(BuildEmptyFont(60, 70, 6, 9, true, u"?ABC", "My Font"));
+    e.font.unsortedString = u"CBA?";
+    e.ZapiszZnakDoFontu(5);
+    e.editGlyph = art({"#.#", ".#.", "#.#", "...", "...", "...", "...", "...", "###"});
+    e.SaveOneChar();
+    e.font.proportional = isProportional(e.font);
+    glyphmill::test::TempDir dir;
+    SaveFontFile(e.font, dir / "f.vxf");
+    SfgFont back = LoadFontFile(dir / "f.vxf");
+    EXPECT_EQ(back, e.font);
+    EXPECT_TRUE(back.proportional);
+    EXPECT_TRUE(back.tbmp_buf[5].inText);
+}
+
+TEST(SfgFile, ReadingRules) {
+    EXPECT_EQ(parseFontFile("-,1,65,3,5,fixed,A:B: // c\r\n. ,3,65\r\n111\r\n\r\n\r\n\r\n\r\n").fontName, "A");
+    // "1" and "*" are set; short rows leave pixels clear; an empty marker is empty; a width
+    // that is not a number reads as 3; LF or CR line breaks.
+    SfgFont f = parseFontFile("-,2,65,5,5,fixed,X:\n ,5,65\n1*0x1\n1\n\n\n\n . ,zz,66\r111\r\r\r\r\r");
+    EXPECT_EQ(f.tbmp_buf[0].marker, '-');
+    EXPECT_EQ(toArt(f.tbmp_buf[0].pixels)[0], "##..#");
+    EXPECT_EQ(toArt(f.tbmp_buf[0].pixels)[1], "#....");
+    EXPECT_EQ(f.tbmp_buf[1].width(), 3);
+    EXPECT_EQ(f.tbmp_buf[1].marker, '-');
+
+    // "proportional" only when written so; strings trimmed; byte-order marks.
+    SfgFont ext = parseFontFile("\xEF\xBB\xBF!,1,33,1,5,fixed,E:\r\nunsorted string:   ab  \r\nsorted string: ab\r\n. ,4,33\r\n1\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_TRUE(ext.extRange);
+    EXPECT_EQ(ext.unsortedString, u"ab");
+    EXPECT_FALSE(ext.proportional);
+    EXPECT_EQ(ext.tbmp_buf[0].width(), 4);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("-,1,65,1,5,fixed,U:\n. ,1,65\n1\n0\n0\n0\n0\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(parseFontFile(utf16).tbmp_buf[0].marker, '.');
+
+    // Refused: "!" with three lines, a bad header, a range past 255, a short file.
+    EXPECT_THROW(parseFontFile("!,1,33,1,5,fixed,E:\r\nunsorted string: a\r\nsorted string: a\r\n"), SfgError);
+    EXPECT_THROW(parseFontFile("-,x1,33,1,5,fixed,E:\r\n- ,1,33\r\n"), SfgError);
+    EXPECT_THROW(parseFontFile("-,10,250,1,5,fixed,E:\r\n- ,1,33\r\n"), SfgError);
+    EXPECT_THROW(parseFontFile("-,2,65,1,5,fixed,E:\r\n. ,1,65\r\n1\r\n"), SfgError);
+    EXPECT_THROW(parseFontFile("just one line"), SfgError);
+    std::string rest = "-,1,65,1,5,fixed,E:";
+    EXPECT_EQ(FetchToken(rest, ','), "-");
+    EXPECT_EQ(rest, "1,65,1,5,fixed,E:");
+    std::string none = "  abc ";
+    EXPECT_EQ(FetchToken(none, ':'), "abc");
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(SfgTransform, WorkedExamples) {
+    const MonoImage g = art({"#..#.", "...#.", "....."});
+    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Left)), (std::vector<std::string>{"..#..", "..#..", "....."}));
+    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Right)), (std::vector<std::string>{".#..#", "....#", "....."}));
+    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Down)), (std::vector<std::string>{".....", "#..#.", "...#."}));
+    EXPECT_EQ(toArt(SnapGlyph(art({"...#.", "....."}), Side::Left)), (std::vector<std::string>{"#....", "....."}));
+    EXPECT_EQ(toArt(SnapGlyph(art({"...", "..."}), Side::Down)), (std::vector<std::string>{"...", "..."}));
+    EXPECT_EQ(toArt(SnapGlyph(g, Side::Down)), (std::vector<std::string>{".....", "#..#.", "...#."}));
+    EXPECT_EQ(toArt(InvertGlyph(art({"#."}))), std::vector<std::string>{".#"});
+    EXPECT_EQ(toArt(FlipGlyph(g, FlipKind::Horizontal))[0], ".#..#");
+    EXPECT_EQ(toArt(FlipGlyph(g, FlipKind::Vertical))[2], "#..#.");
+    EXPECT_EQ(FlipGlyph(FlipGlyph(g, FlipKind::Both), FlipKind::Both), g);
+
+    MonoImage five(5, 8);
+    five.setInk(4, 0, true);
+    MonoImage left = Rotate90(90, five);
+    EXPECT_EQ(left.width(), 8);
+    EXPECT_EQ(left.height(), 5);
+    EXPECT_TRUE(left.ink(0, 0));
+    MonoImage right = Rotate90(270, five);
+    EXPECT_TRUE(right.ink(7, 4));
+    EXPECT_EQ(Rotate90(450, five), left);
+    EXPECT_EQ(Rotate90(0, five), five);
+    EXPECT_EQ(Rotate90(-90, five).width(), 0);
+    try {
+        Rotate90(45, five);
+        FAIL();
+    } catch (const SfgError& e) {
+        EXPECT_STREQ(e.what(), "Rotate90:  Angle not positive multiple of 90 degrees");
+    }
+}
+
+TEST(SfgTransform, ColumnsRowsAndCharacters) {
+    // "One char" insert at left on a fixed 8-wide font.
+    SfgEditor e = editorWith(65, 67, 8, 8);
+    e.editGlyph.setInk(0, 7, true);
+    e.insertColumnLeft(ColumnScope::OneChar);
+    EXPECT_EQ(e.font.tbmp_buf[0].width(), 9);
+    EXPECT_FALSE(e.font.tbmp_buf[0].pixels.ink(0, 7));
+    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(1, 7));
+    EXPECT_EQ(e.font.tbmp_buf[1].width(), 8);
+    EXPECT_TRUE(e.font.proportional);
+    EXPECT_TRUE(e.fontDirty);
+
+    // "All chars": every glyph gets the current character's width + 1, charWidth + 1.
+    e.insertColumnRight(ColumnScope::AllChars);
+    EXPECT_EQ(e.font.charWidth, 9);
+    EXPECT_EQ(e.font.tbmp_buf[1].width(), 10);
+    EXPECT_EQ(e.editGlyph.width(), 10);
+    EXPECT_TRUE(e.font.proportional); // not recomputed by "All chars"
+
+    // At 32 wide, insert at left in "All chars" does nothing.
+    SfgEditor wide = editorWith(65, 66, 32, 8);
+    wide.insertColumnLeft(ColumnScope::AllChars);
+    EXPECT_EQ(wide.font.charWidth, 32);
+    EXPECT_EQ(wide.font.tbmp_buf[0].width(), 32);
+    EXPECT_FALSE(wide.fontDirty);
+
+    // Delete last column in "All chars" writes the pending edit into the current character.
+    SfgEditor d = editorWith(65, 66, 4, 5);
+    d.editGlyph.setInk(0, 0, true);
+    d.deleteFirstColumn(ColumnScope::AllChars);
+    EXPECT_FALSE(d.font.tbmp_buf[0].pixels.ink(0, 0)); // the edit stays in the editor only
+    d.editGlyph.setInk(0, 1, true);
+    d.deleteLastColumn(ColumnScope::AllChars);
+    EXPECT_EQ(d.font.charWidth, 2);
+    EXPECT_TRUE(d.font.tbmp_buf[0].pixels.ink(0, 1));
+    EXPECT_EQ(d.font.tbmp_buf[1].width(), 2);
+
+    // Rows: 5 high cannot lose a row; insert at top moves ink down.
+    SfgEditor r = editorWith(65, 66, 3, 5);
+    r.deleteFirstRow();
+    EXPECT_EQ(r.font.charHeight, 5);
+    EXPECT_EQ(r.font.tbmp_buf[0].height(), 5);
+    r.editGlyph.setInk(1, 0, true);
+    r.SaveOneChar();
+    r.insertRowTop();
+    EXPECT_EQ(r.font.charHeight, 6);
+    EXPECT_TRUE(r.font.tbmp_buf[0].pixels.ink(1, 1));
+    r.insertRowBottom();
+    r.deleteLastRow();
+    r.deleteFirstRow();
+    EXPECT_TRUE(r.font.tbmp_buf[0].pixels.ink(1, 0));
+
+    // Add char up to 255; Del char with and without the question.
+    SfgEditor a = editorWith(33, 254, 4, 5);
+    EXPECT_TRUE(a.addChar());
+    EXPECT_EQ(a.font.rangeTo(), 255);
+    EXPECT_FALSE(a.addChar());
+    int asked = 0;
+    EXPECT_TRUE(a.delChar([&] { ++asked; return true; }));
+    EXPECT_EQ(asked, 0); // the last character was empty
+    a.ZapiszZnakDoFontu(a.font.charCount - 1);
+    a.editGlyph.setInk(0, 0, true);
+    a.SaveOneChar();
+    EXPECT_FALSE(a.delChar([&] { ++asked; return false; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(a.delChar([] { return true; }));
+    EXPECT_LT(a.char_idx, a.font.charCount); // the editor never points past the font
+    SfgEditor one = editorWith(65, 65, 4, 5);
+    EXPECT_FALSE(one.delChar([] { return true; }));
+}
+
+TEST(SfgExport, GlyphLinesInEveryShape) {
+    SfgFont f = BuildEmptyFont(65, 70, 8, 8, false, {});
+    f.tbmp_buf[0].pixels = art({"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........"});
+    f.tbmp_buf[0].marker = '.';
+    SfgExportSettings s;
+    auto single = splitCrLf(GenerateCsources(f, s, 65, 65).singleFile);
+    ASSERT_EQ(single.size(), 13u);
+    EXPECT_EQ(single[12], "};");
+    EXPECT_EQ(single[0], "/*");
+    EXPECT_EQ(single[1], " * \t Untitled8x8.c");
+    EXPECT_EQ(single[2], " *");
+    EXPECT_EQ(single[6], " */");
+    EXPECT_EQ(single[7], "#include <avr/io.h>");
+    EXPECT_EQ(single[9], "");
+    EXPECT_EQ(single[10], "const uint8_t Untitled8x8[] PROGMEM = {");
+    EXPECT_EQ(single[11].substr(0, 1), "\t");
+    EXPECT_NE(single[11].find(",       // char A  (65)"), std::string::npos) << single[11];
+    EXPECT_EQ(single[11].substr(1, 6), "0x7C, "); // column 0: rows 2..6 set, row 8k+b in bit b
+
+    // 5 x 8: five values, then a comma and 22 spaces before the slashes.
+    SfgFont five = BuildEmptyFont(65, 65, 5, 8, false, {});
+    five.tbmp_buf[0].marker = '.';
+    auto fiveLine = splitCrLf(GenerateCsources(five, s, 65, 65).singleFile)[11];
+    EXPECT_EQ(fiveLine, "\t0x00, 0x00, 0x00, 0x00, 0x00," + std::string(22, ' ') + "// char A  (65)");
+
+    // 5 x 12, T2B: partial bytes without a space; the comment after the 8th byte says "chr".
+    SfgFont twelve = BuildEmptyFont(65, 65, 5, 12, false, {});
+    twelve.tbmp_buf[0].pixels.setInk(0, 11, true);
+    twelve.tbmp_buf[0].marker = '.';
+    auto t2b = splitCrLf(GenerateCsources(twelve, s, 65, 65).singleFile);
+    EXPECT_EQ(t2b[11], "\t0x00, 0x08,0x00, 0x00,0x00, 0x00,0x00, 0x00,      // chr A  (65)");
+    EXPECT_EQ(t2b[12], "\t0x00, 0x00,");
+    s.orientation = RFontOrientation::foB2t;
+    auto b2t = splitCrLf(GenerateCsources(twelve, s, 65, 65).singleFile);
+    EXPECT_EQ(b2t[11], "\t0x00, 0x10,0x00, 0x00,0x00, 0x00,0x00, 0x00,      // char A  (65)");
+    // Delphi syntax only for complete T2B bytes with the export window open.
+    s.orientation = RFontOrientation::foT2b;
+    s.exportWindowOpen = true;
+    s.delphiSyntax = true;
+    EXPECT_EQ(splitCrLf(GenerateCsources(twelve, s, 65, 65).singleFile)[11].substr(0, 12), "\t$00, 0x08,$");
+    s.orientation = RFontOrientation::foL2r;
+    EXPECT_EQ(GenerateCsources(twelve, s, 65, 65).singleFile.find('$'), std::string::npos);
+    // Include width: a width value first in the single file only.
+    s.includeWidth = true;
+    auto withWidth = GenerateCsources(twelve, s, 65, 65);
+    EXPECT_EQ(splitCrLf(withWidth.singleFile)[11].substr(0, 7), "\t0x05, ");
+    EXPECT_EQ(withWidth.larchleafSource.find("0x05, 0x"), std::string::npos);
+    EXPECT_EQ(characterText(126), " ");
+    EXPECT_EQ(characterText(165), "¥");
+    EXPECT_EQ(characterText(200), " ");
+}
+
+TEST(SfgExport, LarchleafTextsSubRangesAndEmptyFonts) {
+    SfgFont f = BuildEmptyFont(32, 127, 4, 6, false, {});
+    SfgExportSettings s;
+    auto empty = GenerateCsources(f, s, 65, 70);
+    EXPECT_EQ(empty.larchleafSource, "// font empty\r\n");
+    EXPECT_TRUE(empty.larchleafHeader.empty());
+    EXPECT_EQ(splitCrLf(empty.singleFile).size(), 12u + 6);
+
+    for (int code : {65, 67}) {
+        f.tbmp_buf[static_cast<size_t>(code - 32)].pixels.setInk(0, 0, true);
+        f.tbmp_buf[static_cast<size_t>(code - 32)].marker = '.';
+    }
+    auto t = GenerateCsources(f, s, 65, 70);
+    auto src = splitCrLf(t.larchleafSource);
+    auto at = [&](const std::string& line) { return std::find(src.begin(), src.end(), line) - src.begin(); };
+    EXPECT_EQ(src[9], "");
+    EXPECT_EQ(src[10], "#include \"vx_fonts.h\"");
+    EXPECT_EQ(src[13], "//  Font data for Untitled4x6");
+    EXPECT_EQ(src[16], "// Character bitmaps for Untitled4x6");
+    EXPECT_EQ(src[17], "const uint8_t Untitled4x6Bitmaps[] PROGMEM = {");
+    const auto desc = at("const FONT_CHAR_INFO Untitled4x6Descriptors[] PROGMEM = {");
+    EXPECT_EQ(src[static_cast<size_t>(desc) + 1], "\t{ 4,0 },\t// char A  (65)");
+    EXPECT_EQ(src[static_cast<size_t>(desc) + 2], "\t{ 0,0 },\t// ");
+    EXPECT_EQ(src[static_cast<size_t>(desc) + 3], "\t{ 4,4 },\t// char C  (67)");
+    EXPECT_EQ(src[static_cast<size_t>(desc) + 7], "};");
+    const auto info = at("const FONT_INFO Untitled4x6 PROGMEM = {");
+    EXPECT_EQ(src[static_cast<size_t>(info) + 1], "\t0,\t// Down Space in pixels");
+    EXPECT_EQ(src[static_cast<size_t>(info) + 3], "\t'A',\t// Start character");
+    EXPECT_EQ(src[static_cast<size_t>(info) + 8], "\t0,\t// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
+    EXPECT_EQ(src[static_cast<size_t>(info) + 9], "\t0,\t// bits and byte orientation 0-T2B, 1-L2R");
+    auto hdr = splitCrLf(t.larchleafHeader);
+    EXPECT_EQ(hdr[1], " * \t vx_fonts.h");
+    EXPECT_EQ(hdr[8], "#ifndef VX_FONTX_H_");
+    EXPECT_EQ(hdr[12], "// " + std::string(74, '='));
+    EXPECT_EQ(hdr.back(), "");
+    EXPECT_EQ(hdr[hdr.size() - 2], "#endif /* VX_FONTX_H_ */");
+
+    s.avr = false;
+    s.orientation = RFontOrientation::foL2r;
+    auto noAvr = GenerateCsources(f, s, 65, 70);
+    EXPECT_EQ(noAvr.larchleafSource.find("PROGMEM"), std::string::npos);
+    EXPECT_NE(noAvr.larchleafSource.find("\t{ 4,0 },\t// A  (65)"), std::string::npos);
+    EXPECT_NE(noAvr.larchleafSource.find("\t1,\t// bits and byte orientation"), std::string::npos);
+}
+
+TEST(SfgImport, AutomaticPlacementPutsInkTopLeft) {
+    render::TextRenderer renderer({"DejaVu Sans", 16, 0});
+    ImportOffsets off;
+    MonoImage g = importchar(MonoImage(12, 16), u'A', 0, 0, renderer, true, &off);
+    bool row0 = false, col0 = false;
+    for (int x = 0; x < g.width(); ++x)
+        row0 = row0 || g.ink(x, 0);
+    for (int y = 0; y < g.height(); ++y)
+        col0 = col0 || g.ink(0, y);
+    EXPECT_TRUE(row0 && col0);
+    EXPECT_LT(off.shiftY, 0);
+    // Shifting down by one afterwards moves the ink to row 1.
+    MonoImage down = importchar(MonoImage(12, 16), u'A', off.shiftX, off.shiftY + 1, renderer, false, nullptr);
+    for (int x = 0; x < down.width(); ++x)
+        EXPECT_FALSE(down.ink(x, 0));
+    ImportOffsets none;
+    EXPECT_EQ(importchar(MonoImage(8, 8), u'\x01', 0, 0, renderer, true, &none), MonoImage(8, 8));
+    EXPECT_EQ(none.shiftY, -60);
+
+    SfgFont f = importFont("DejaVu Sans", 8, 32, 127, 6, 11, "Imp");
+    EXPECT_EQ(f.tbmp_buf[0].marker, '.'); // the space
+    EXPECT_EQ(f.tbmp_buf[33].marker, '.'); // 'A' has ink
+    EXPECT_EQ(f.tbmp_buf[95].marker, '-'); // DEL draws nothing
+}
