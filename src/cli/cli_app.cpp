@@ -2,6 +2,7 @@
 
 #include "cli/font_command.h"
 #include "cli/picture_commands.h"
+#include "cli/sfg_command.h"
 #include "common/vx_tools.h"
 
 #include <functional>
@@ -27,6 +28,7 @@ const std::vector<Command>& commands() {
         {"mono", "a picture to a 1-bit C table, binary file or BMP", runMonoCommand},
         {"rgb", "a picture to RGB888/RGB565 raw files or C text", runRgbCommand},
         {"hex", "byte values from C text painted into a picture", runHexCommand},
+        {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font", runSfgCommand},
     };
     return list;
 }

@@ -1,0 +1,158 @@
+#include "cli/sfg_command.h"
+
+#include "cli/args.h"
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "sfg/sfg_export.h"
+#include "sfg/sfg_file.h"
+#include "sfg/sfg_import.h"
+
+#include <ostream>
+
+namespace glyphmill::cli {
+namespace {
+
+constexpr const char* kHelp = R"(Usage: glyphmill-cli sfg [OPTIONS] FONT.vxf
+       glyphmill-cli sfg --import-font FACE --size N [OPTIONS] --output FONT.vxf
+
+Exports a Vered Azez Izevazure font (.vxf) to C source, as the font export window shows
+it: the single-file byte array, and the Larchleaf source (bitmaps of the defined
+characters, descriptors, FONT_INFO) with its vx_fonts.h header. Or builds a .vxf from an
+installed font, every character rendered and placed at the top left ("Try import all").
+
+Export:
+  -o, --orientation DIR     T2B (default), B2T, L2R or R2L
+      --from CODE           first code to export (default: the font's first)
+      --to CODE             last code to export (default: the font's last)
+      --no-avr              leave out the AVR includes and PROGMEM
+      --include-width       a width byte in front of each character of the single file
+      --delphi              "Delphi syntax": complete T2B bytes written as $NN
+      --down-space TEXT     the FONT_INFO down space (default 0)
+      --interspace N        pixels of interspace between characters (default 2)
+      --space N             pixels of the space character (default 2)
+      --single FILE         write the single-file text to FILE
+      --source FILE         write the Larchleaf source text to FILE
+      --header FILE         write the Larchleaf header text to FILE
+      --emit WHICH          with none of the three above: print single (default), source
+                            or header to standard output
+
+Import:
+      --import-font FACE    the installed font to render
+      --size N              its size in points
+      --from CODE           first code (default 32)
+      --to CODE             last code (default 127)
+  -W, --width N             character width in pixels (default 8)
+  -H, --height N            character height in pixels (default 8)
+      --name NAME           font name (default Untitled)
+      --output FILE         the .vxf file to write
+
+  -h, --help                show this help
+
+Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
+)";
+
+sfg::RFontOrientation parseOrientation(const std::string& text) {
+    const std::string s = foldCase(text);
+    if (s == "t2b")
+        return sfg::RFontOrientation::foT2b;
+    if (s == "b2t")
+        return sfg::RFontOrientation::foB2t;
+    if (s == "l2r")
+        return sfg::RFontOrientation::foL2r;
+    if (s == "r2l")
+        return sfg::RFontOrientation::foR2l;
+    throw UsageError("option '--orientation': use T2B, B2T, L2R or R2L");
+}
+
+int codeOption(const Args& a, const char* name, int fallback) {
+    auto v = a.value(name);
+    if (!v)
+        return fallback;
+    auto code = parseIntOrHex(trimView(*v));
+    if (!code || *code < 0 || *code > 255)
+        throw UsageError(std::string("option '--") + name + "': a character code from 0 to 255");
+    return *code;
+}
+
+} // namespace
+
+int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    try {
+        Args a(argv,
+               {"orientation", "from", "to", "down-space", "interspace", "space", "single", "source",
+                "header", "emit", "import-font", "size", "width", "height", "name", "output"},
+               {"no-avr", "include-width", "delphi", "help"},
+               {{"o", "orientation"}, {"W", "width"}, {"H", "height"}, {"h", "help"}});
+        if (a.flag("help")) {
+            out << kHelp;
+            return 0;
+        }
+        if (auto face = a.value("import-font")) {
+            auto output = a.value("output");
+            if (!output)
+                throw UsageError("--import-font needs --output FILE.vxf");
+            auto size = a.value("size");
+            if (!size)
+                throw UsageError("--import-font needs --size N");
+            const int points = parseIntOption("size", *size);
+            if (points < 1 || points > 500)
+                throw UsageError("option '--size': from 1 to 500 points");
+            const int width = parseIntOption("width", a.value("width").value_or("8"));
+            const int height = parseIntOption("height", a.value("height").value_or("8"));
+            sfg::SfgFont font = sfg::importFont(*face, points, codeOption(a, "from", 32),
+                                                codeOption(a, "to", 127), width, height,
+                                                a.value("name").value_or("Untitled"));
+            sfg::SaveFontFile(font, *output);
+            return 0;
+        }
+        if (a.positional().size() != 1)
+            throw UsageError("give one .vxf font file");
+        const sfg::SfgFont font = sfg::LoadFontFile(a.positional().front());
+
+        sfg::SfgExportSettings s;
+        s.orientation = parseOrientation(a.value("orientation").value_or("T2B"));
+        s.avr = !a.flag("no-avr");
+        s.includeWidth = a.flag("include-width");
+        s.delphiSyntax = a.flag("delphi");
+        s.exportWindowOpen = true;
+        s.downSpaceText = a.value("down-space").value_or("0");
+        s.interspacePixels = parseIntOption("interspace", a.value("interspace").value_or("2"));
+        s.spacePixels = parseIntOption("space", a.value("space").value_or("2"));
+        const int first = codeOption(a, "from", font.rangeFrom);
+        const int last = codeOption(a, "to", font.rangeTo());
+        if (first < font.rangeFrom || last > font.rangeTo() || first > last)
+            throw UsageError("the exported codes must lie within the font's range " +
+                             std::to_string(font.rangeFrom) + ".." + std::to_string(font.rangeTo()));
+        const sfg::SfgExportTexts texts = sfg::GenerateCsources(font, s, first, last);
+
+        bool wrote = false;
+        for (const auto& [option, text] : {std::pair{"single", &texts.singleFile},
+                                           std::pair{"source", &texts.larchleafSource},
+                                           std::pair{"header", &texts.larchleafHeader}}) {
+            if (auto path = a.value(option)) {
+                writeFileAtomically(*path, *text);
+                wrote = true;
+            }
+        }
+        if (!wrote) {
+            const std::string emit = a.value("emit").value_or("single");
+            if (emit == "single")
+                out << texts.singleFile;
+            else if (emit == "source")
+                out << texts.larchleafSource;
+            else if (emit == "header")
+                out << texts.larchleafHeader;
+            else
+                throw UsageError("option '--emit': use single, source or header");
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        err << "glyphmill-cli sfg: " << e.what() << "\nTry 'glyphmill-cli sfg --help'.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "glyphmill-cli sfg: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace glyphmill::cli

@@ -1,0 +1,151 @@
+// glyphmill-cli sfg end to end, and the Larchleaf module compiled by real C compilers and
+// read back by a small C reader of the emitted format.
+#include "cli_run.h"
+#include "common/atomic_file.h"
+#include "sfg/sfg_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace glyphmill;
+using glyphmill::test::run;
+
+namespace {
+
+const std::string kSfg = std::string(GLYPHMILL_CLI) + " sfg";
+
+struct Folder {
+    Folder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-sfg-XXXXXX").string();
+        path = ::mkdtemp(tmpl.data());
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    std::filesystem::path path;
+};
+
+// Prints every defined character of the font as "code w h" and its rows of 0 and 1,
+// decoding the bitmap array through the descriptors, whatever the orientation.
+const char* kReader = R"(#include <stdint.h>
+#include <stdio.h>
+#include "vx_fonts.h"
+extern const FONT_INFO FONT;
+int main(void) {
+    const FONT_INFO* f = &FONT;
+    for (int i = 0; i < COUNT; ++i) {
+        const FONT_CHAR_INFO* d = &f->charInfo[i];
+        int w = d->widthBits, h = f->heightPixels;
+        if (w == 0)
+            continue;
+        printf("%d %d %d\n", f->startChar + i, w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int on;
+                if (f->bitOrientation == 0 || f->bitOrientation == 2) {
+                    int pages = (h + 7) / 8;
+                    unsigned char b = f->data[d->offset + x * pages + y / 8];
+                    int bit = f->bitOrientation == 0 ? y % 8 : 7 - y % 8;
+                    on = (b >> bit) & 1;
+                } else {
+                    int per = (w + 7) / 8;
+                    unsigned char b = f->data[d->offset + y * per + x / 8];
+                    int bit = f->bitOrientation == 1 ? x % 8 : 7 - x % 8;
+                    on = (b >> bit) & 1;
+                }
+                putchar(on ? '1' : '0');
+            }
+            putchar('\n');
+        }
+    }
+    return 0;
+}
+)";
+
+std::string expectedDump(const sfg::SfgFont& f) {
+    std::string out;
+    for (int i = 0; i < f.charCount; ++i) {
+        const auto& g = f.tbmp_buf[static_cast<size_t>(i)];
+        if (g.marker != '.')
+            continue;
+        out += std::to_string(f.rangeFrom + i) + " " + std::to_string(g.width()) + " " +
+               std::to_string(f.charHeight) + "\n";
+        for (int y = 0; y < f.charHeight; ++y) {
+            for (int x = 0; x < g.width(); ++x)
+                out += g.pixels.ink(x, y) ? '1' : '0';
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SfgCli, LarchleafModuleCompilesAndReadsBack) {
+    Folder dir;
+    ASSERT_EQ(run(kSfg + " --import-font 'DejaVu Sans' --size 8 --from 32 --to 126 -W 7 -H 11 --name Ascii --output " +
+                  (dir / "ascii.vxf")).exitCode, 0);
+    const sfg::SfgFont font = sfg::LoadFontFile(dir / "ascii.vxf");
+    ASSERT_EQ(font.charCount, 95);
+    // A stand-in for the AVR program-memory headers on the host.
+    std::filesystem::create_directories(dir.path / "stub" / "avr");
+    writeFileAtomically(dir / "stub/avr/io.h", "#include <stdint.h>\n");
+    writeFileAtomically(dir / "stub/avr/pgmspace.h", "#define PROGMEM\n");
+    writeFileAtomically(dir / "reader.c", kReader);
+    const bool haveAvr = run("command -v avr-gcc >/dev/null").exitCode == 0;
+    for (const char* o : {"T2B", "B2T", "L2R", "R2L"}) {
+        SCOPED_TRACE(o);
+        auto gen = run(kSfg + " -o " + o + " " + (dir / "ascii.vxf") + " --source " + (dir / "font.c") +
+                       " --header " + (dir / "vx_fonts.h") + " 2>&1");
+        ASSERT_EQ(gen.exitCode, 0) << gen.out;
+        auto cc = run("cc -std=c99 -Wall -Werror -I" + (dir / "stub") + " -DFONT=Ascii7x11 -DCOUNT=95 -o " +
+                      (dir / "reader") + " " + (dir / "reader.c") + " " + (dir / "font.c") + " 2>&1");
+        ASSERT_EQ(cc.exitCode, 0) << cc.out;
+        EXPECT_EQ(run(dir / "reader").out, expectedDump(font));
+        if (haveAvr) {
+            auto avr = run("avr-gcc -mmcu=atmega328p -Wall -Werror -c -o " + (dir / "font.o") + " " + (dir / "font.c") + " 2>&1");
+            EXPECT_EQ(avr.exitCode, 0) << avr.out;
+        }
+    }
+    EXPECT_TRUE(haveAvr) << "avr-gcc is missing (Debian packages gcc-avr avr-libc)";
+}
+
+TEST(SfgCli, ExportOptionsAndErrors) {
+    Folder dir;
+    ASSERT_EQ(run(kSfg + " --import-font 'DejaVu Sans' --size 8 --from 65 --to 70 -W 5 -H 12 --output " +
+                  (dir / "f.vxf")).exitCode, 0);
+    auto single = run(kSfg + " " + (dir / "f.vxf") + " --from 66 --to 67 --include-width --no-avr");
+    EXPECT_EQ(single.exitCode, 0);
+    EXPECT_NE(single.out.find("const uint8_t Untitled5x12[] = {\r\n\t0x05, "), std::string::npos) << single.out;
+    EXPECT_EQ(single.out.find("(65)"), std::string::npos);
+    auto source = run(kSfg + " " + (dir / "f.vxf") + " --emit source --down-space 3 --interspace 4 --space 5");
+    EXPECT_NE(source.out.find("\t3,\t// Down Space in pixels"), std::string::npos);
+    EXPECT_NE(source.out.find("\t4,\t// number of pixels of interspace"), std::string::npos);
+    auto delphi = run(kSfg + " " + (dir / "f.vxf") + " --delphi");
+    EXPECT_NE(delphi.out.find("\t$"), std::string::npos);
+
+    auto help = run(kSfg + " --help");
+    for (const char* opt : {"--orientation", "--from", "--to", "--no-avr", "--include-width", "--delphi",
+                            "--down-space", "--interspace", "--space", "--single", "--source", "--header",
+                            "--emit", "--import-font", "--size", "--output"})
+        EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+
+    writeFileAtomically(dir / "bad.vxf", "-,10,250,8,8,fixed,X:\r\n- ,8,250\r\n");
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "bad.vxf", 1, "past code 255"},
+        {dir / "missing.vxf", 1, "Cannot open file"},
+        {dir / "f.vxf --from 10", 2, "within the font's range 65..70"},
+        {"-o X " + (dir / "f.vxf"), 2, "use T2B"},
+        {"--import-font 'DejaVu Sans' --output x.vxf", 2, "needs --size"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(kSfg + " " + c.args + " 2>&1");
+        EXPECT_EQ(r.exitCode, c.code) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+    }
+}
