@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -20,6 +21,8 @@ FcConfig* fontConfig() {
     std::call_once(once, [] {
         FcInit();
         config = FcConfigGetCurrent();
+        // Hand fontconfig's caches back at exit, so leak checkers see a clean process.
+        std::atexit([] { FcFini(); });
     });
     return config;
 }
