@@ -1,7 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/font_command.h"
-#include "cli/picture_commands.h"
+#include "cli/picture_module.h"
 #include "cli/sfg_command.h"
 #include "common/vx_tools.h"
 
@@ -25,9 +25,12 @@ const std::vector<Command>& commands() {
              return 0;
          }},
         {"font", "render an installed font and generate its C font module", runFontCommand},
-        {"mono", "a picture to a 1-bit C table, binary file or BMP", runMonoCommand},
-        {"rgb", "a picture to RGB888/RGB565 raw files or C text", runRgbCommand},
-        {"hex", "byte values from C text painted into a picture", runHexCommand},
+        {"mono", "a picture to a 1-bit C table, binary file or BMP",
+         [](const auto& a, auto& o, auto& e) { return runPictureCommand("mono", a, o, e); }},
+        {"rgb", "a picture to RGB888/RGB565 raw files or C text",
+         [](const auto& a, auto& o, auto& e) { return runPictureCommand("rgb", a, o, e); }},
+        {"hex", "byte values from C text painted into a picture",
+         [](const auto& a, auto& o, auto& e) { return runPictureCommand("hex", a, o, e); }},
         {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font", runSfgCommand},
     };
     return list;

@@ -9,6 +9,8 @@
 #include "mono/mono_export.h"
 #include "rgb/rgb_format.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <iostream>
 #include <ostream>
@@ -312,3 +314,24 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
 }
 
 } // namespace glyphmill::cli
+
+// The module's entry: the program loads this file only for these commands. Picture decoding
+// finds Qt's image plug-ins through an application object; no display is ever needed.
+extern "C" __attribute__((visibility("default"))) int
+glyphmill_picture_command(const char* name, const std::vector<std::string>* args, std::ostream* out,
+                          std::ostream* err) {
+    static int argc = 1;
+    static char programName[] = "glyphmill-cli";
+    static char* argv[] = {programName, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+    const std::string command = name;
+    if (command == "mono")
+        return glyphmill::cli::runMonoCommand(*args, *out, *err);
+    if (command == "rgb")
+        return glyphmill::cli::runRgbCommand(*args, *out, *err);
+    if (command == "hex")
+        return glyphmill::cli::runHexCommand(*args, *out, *err);
+    *err << "glyphmill-cli: unknown picture command '" << command << "'\n";
+    return 2;
+}
