@@ -89,7 +89,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     VxOneInstance1->setInstanceName(QString::fromLatin1(kInstanceName));
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("Form1"));
 
-    resize(843 + 12, 651 + 40);
+    // A little wider than the designed 843 x 651 client area, so the output options
+    // show their captions whole in this toolkit's type.
+    resize(960, 700);
     setMinimumSize(855, 614);
     buildLayout();
     startUp();
@@ -400,13 +402,15 @@ QWidget* TForm1::buildOptionsPanel() {
     auto* panel = new QWidget(m_rightPanel);
     panel->setObjectName(QStringLiteral("pnlOptions"));
     panel->setAutoFillBackground(true);
-    panel->setStyleSheet(QStringLiteral("#pnlOptions { background: white; }"));
+    // The designed panel is only 329 pixels wide: its captions use a smaller type.
+    panel->setStyleSheet(QStringLiteral(
+        "#pnlOptions { background: white; }"
+        "#pnlOptions QLabel, #pnlOptions QCheckBox, #pnlOptions QRadioButton,"
+        "#pnlOptions QLineEdit, #pnlOptions QComboBox { font-size: 8pt; }"));
     panel->setFixedHeight(131);
-    QFont small = panel->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85); // the designed panel is only 329 wide
-    panel->setFont(small);
     auto* h = new QHBoxLayout(panel);
-    h->setContentsMargins(6, 4, 6, 4);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
 
     auto* quickColumn = new QVBoxLayout;
     cbQuickSettings = new QCheckBox(QStringLiteral("Quick settings"), panel);
@@ -417,11 +421,13 @@ QWidget* TForm1::buildOptionsPanel() {
     pnlQuick->setObjectName(QStringLiteral("pnlQuick"));
     auto* q = new QGridLayout(pnlQuick);
     q->setContentsMargins(0, 0, 0, 0);
+    q->setHorizontalSpacing(3);
+    q->setVerticalSpacing(1);
     auto addBox = [&](int row, const QString& label, const QString& value, const char* name) {
         q->addWidget(new QLabel(label, pnlQuick), row, 0);
         auto* e = new QLineEdit(value, pnlQuick);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaximumWidth(40);
+        e->setMaximumWidth(30);
         q->addWidget(e, row, 1);
         return e;
     };
@@ -436,7 +442,7 @@ QWidget* TForm1::buildOptionsPanel() {
     connect(cboxWidth, qOverload<int>(&QComboBox::activated), this, &TForm1::onWidthModeChanged);
     q->addWidget(cboxWidth, 3, 1);
     quickColumn->addWidget(pnlQuick);
-    h->addLayout(quickColumn);
+    h->addLayout(quickColumn, 1);
 
     auto* genColumn = new QVBoxLayout;
     cbBinary = new QCheckBox(QStringLiteral("utwórz wersję binarną"), panel);
@@ -461,7 +467,7 @@ QWidget* TForm1::buildOptionsPanel() {
     cbSdPointer = new QCheckBox(QStringLiteral("Pointer for SD Card"), panel);
     cbSdPointer->setObjectName(QStringLiteral("cbSdPointer"));
     genColumn->addWidget(cbSdPointer);
-    h->addLayout(genColumn, 1);
+    h->addLayout(genColumn, 0);
     return panel;
 }
 
