@@ -5,6 +5,7 @@
 #include "fontconv/output_profile.h"
 #include "gui/app/about_window.h"
 #include "gui/app/main_window.h"
+#include "gui/app/tab_frame.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
 #include "gui/fontconv/font_edit_window.h"
@@ -501,6 +502,50 @@ private slots:
         win.w->openSettings();
         QCOMPARE(log.texts.value(0), "Unable to write to " + bad);
         QCOMPARE(log.captions.value(0), QStringLiteral(" BŁĄD !"));
+    }
+
+    void framesLiveWhileTheirTabIsActive() {
+        struct Frame : TabFrame {
+            using TabFrame::TabFrame;
+            int* inits = nullptr;
+            int* alive = nullptr;
+            std::string prefix;
+            void Init() override { ++*inits; }
+            std::vector<std::pair<std::string, int>> storedPanelSizes() const override {
+                return {{prefix + "pnl2", 123}, {prefix + "pnl3", 45}};
+            }
+            ~Frame() override { --*alive; }
+        };
+        int inits = 0, alive = 0;
+        Window win;
+        auto maker = [&](const char* prefix) {
+            return [&, prefix](QWidget* tab) {
+                auto* f = new Frame(tab);
+                f->inits = &inits;
+                f->alive = &alive;
+                f->prefix = prefix;
+                ++alive;
+                return f;
+            };
+        };
+        win.w->createGraphicsFrame = maker("frGR");
+        win.w->createRgbFrame = maker("frkRGB");
+        auto* tabs = win.get<QTabWidget>("PageControl1");
+        tabs->setCurrentIndex(1);
+        QVERIFY(win.w->graphicsFrame());
+        QCOMPARE(inits, 1);
+        tabs->setCurrentIndex(2); // the graphics frame goes, the RGB frame comes
+        QVERIFY(!win.w->graphicsFrame());
+        QVERIFY(win.w->rgbFrame());
+        QCOMPARE(alive, 1);
+        tabs->setCurrentIndex(1);
+        QCOMPARE(inits, 3); // a fresh frame each time its tab is entered
+        win.w->close();
+        QCOMPARE(RegReadInt("frGRpnl2", 0), 123);
+        QCOMPARE(RegReadInt("frGRpnl3", 0), 45);
+        QCOMPARE(RegReadInt("frkRGBpnl2", 0), 0); // no RGB frame at close
+        win.w.reset();
+        QCOMPARE(alive, 0);
     }
 
     void tabsChangeTheHeader() {

@@ -7,6 +7,7 @@
 #include "fontconv/font_codegen.h"
 #include "fontconv/output_profile.h"
 #include "gui/app/about_window.h"
+#include "gui/app/tab_frame.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_form_sr.h"
@@ -573,6 +574,10 @@ void TForm1::writeSettingsAtClose() {
         RegWriteInt("Spliter1", sizes[1]);
     if (cboxProfile->count() > 0)
         RegWriteInt("ProfilNr", cboxProfile->currentIndex());
+    for (TabFrame* frame : {m_rgbFrame, m_graphicsFrame})
+        if (frame)
+            for (const auto& [name, size] : frame->storedPanelSizes())
+                RegWriteInt(name, size);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -643,13 +648,41 @@ void TForm1::onUpdateChecked() {
 
 void TForm1::onTabChanged(int index) {
     const QString name = PageControl1->tabText(index);
-    m_rightPanel->setVisible(name != QLatin1String("Konwersja RGB"));
-    if (name == QLatin1String("Grafika")) {
+    const bool grafika = name == QLatin1String("Grafika");
+    const bool rgb = name == QLatin1String("Konwersja RGB");
+    // A frame lives only while its tab is active.
+    if (!grafika && m_graphicsFrame) {
+        delete m_graphicsFrame;
+        m_graphicsFrame = nullptr;
+    }
+    if (!rgb && m_rgbFrame) {
+        delete m_rgbFrame;
+        m_rgbFrame = nullptr;
+    }
+    m_rightPanel->setVisible(!rgb);
+    auto makeFrame = [](const std::function<TabFrame*(QWidget*)>& maker, QWidget* tab) -> TabFrame* {
+        if (!maker)
+            return nullptr;
+        TabFrame* frame = maker(tab);
+        if (!tab->layout()) {
+            auto* layout = new QVBoxLayout(tab);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
+        tab->layout()->addWidget(frame);
+        frame->show();
+        frame->Init();
+        return frame;
+    };
+    if (grafika) {
         m_inputHeader->setText(QStringLiteral("Grafika rastrowa monochromatyczna"));
         m_inputHeader->setStyleSheet(QStringLiteral("background: rgb(128, 255, 0); color: green; font-weight: bold; padding-left: 6px;"));
-    } else if (name == QLatin1String("Konwersja RGB")) {
+        if (!m_graphicsFrame)
+            m_graphicsFrame = makeFrame(createGraphicsFrame, PageControl1->widget(index));
+    } else if (rgb) {
         m_inputHeader->setText(QStringLiteral("Konwersja RGB plików graficznych"));
         m_inputHeader->setStyleSheet(QStringLiteral("background: rgb(255, 128, 0); color: white; font-weight: bold; padding-left: 6px;"));
+        if (!m_rgbFrame)
+            m_rgbFrame = makeFrame(createRgbFrame, PageControl1->widget(index));
     } else {
         m_inputHeader->setText(QStringLiteral("Input"));
         m_inputHeader->setStyleSheet(QStringLiteral("background: rgb(0, 128, 64); color: white; font-weight: bold; padding-left: 6px;"));

@@ -28,6 +28,7 @@ namespace glyphmill::gui {
 
 class CEditor;
 class Panel;
+class TabFrame;
 class TfrmAbout;
 class TfrmFontEdit;
 class TForm2;
@@ -61,6 +62,12 @@ public:
 
     // Entry of the Vered Azez Izevazure, set by the window that provides it.
     std::function<void(const fontconv::SfgHandOver&)> LaunchSfg;
+
+    // Makers of the two tab frames, set by the subsystems that provide them.
+    std::function<TabFrame*(QWidget* tab)> createGraphicsFrame;
+    std::function<TabFrame*(QWidget* tab)> createRgbFrame;
+    TabFrame* graphicsFrame() const { return m_graphicsFrame; }
+    TabFrame* rgbFrame() const { return m_rgbFrame; }
 
     // Actions (buttons and menus), callable by tests as a click would.
     void refreshPreview();        // "odśwież"
@@ -111,6 +118,8 @@ private:
     TfrmAbout* m_about = nullptr;
     TForm2* m_settings = nullptr;
     TfrmFontEdit* m_fontEdit = nullptr;
+    TabFrame* m_graphicsFrame = nullptr;
+    TabFrame* m_rgbFrame = nullptr;
 
     QString DocumentsFolder;
     QString ProfileFolder;
