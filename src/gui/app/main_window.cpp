@@ -15,6 +15,8 @@
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/mono/c_source_view.h"
+#include "gui/rgb/rgb_header_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,9 +104,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_settings = new TForm2(this);
     m_fontEdit = new TfrmFontEdit(nullptr);
     m_fontEdit->setFaceName(FontCombo->currentText());
+    m_rgbHeader = new TfrmRgbHeader(nullptr);
+    m_cview = new TfrmCview(nullptr);
 }
 
 TForm1::~TForm1() {
+    delete m_cview;
+    delete m_rgbHeader;
     delete m_fontEdit;
 }
 
@@ -582,8 +588,10 @@ void TForm1::writeSettingsAtClose() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     writeSettingsAtClose();
-    if (m_fontEdit)
-        m_fontEdit->hide();
+    for (QWidget* w : {static_cast<QWidget*>(m_fontEdit), static_cast<QWidget*>(m_cview),
+                       static_cast<QWidget*>(m_rgbHeader)})
+        if (w)
+            w->hide();
     QMainWindow::closeEvent(event);
 }
 

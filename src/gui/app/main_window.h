@@ -32,6 +32,8 @@ class TabFrame;
 class TfrmAbout;
 class TfrmFontEdit;
 class TForm2;
+class TfrmCview;
+class TfrmRgbHeader;
 class TVxFormSR;
 class TVxOneInstance;
 class UpdateCheck;
@@ -54,6 +56,8 @@ public:
     TfrmFontEdit* fontEditWindow() const { return m_fontEdit; }
     TfrmAbout* aboutWindow() const { return m_about; }
     TForm2* settingsDialog() const { return m_settings; }
+    TfrmRgbHeader* rgbHeaderWindow() const { return m_rgbHeader; }
+    TfrmCview* cSourceView() const { return m_cview; }
 
     static QString captionText();
     QString documentsFolder() const { return DocumentsFolder; }
@@ -118,6 +122,8 @@ private:
     TfrmAbout* m_about = nullptr;
     TForm2* m_settings = nullptr;
     TfrmFontEdit* m_fontEdit = nullptr;
+    TfrmRgbHeader* m_rgbHeader = nullptr;
+    TfrmCview* m_cview = nullptr;
     TabFrame* m_graphicsFrame = nullptr;
     TabFrame* m_rgbFrame = nullptr;
 

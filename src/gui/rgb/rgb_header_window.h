@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace glyphmill::gui {
+
+class CEditor;
+
+// "RGB header file": the C text of a picture in RGB888/RGB565, for copying. It lives as
+// long as the program; the user may edit the text, nothing reads it back.
+class TfrmRgbHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmRgbHeader(QWidget* parent = nullptr);
+
+    // Shown (not modal) with the editor emptied and the lines added in one repaint.
+    void showLines(const std::vector<std::string>& lines);
+    CEditor* editor() const { return m_editor; }
+
+    void selectAll();
+    void copy();
+    void paste(); // replaces the whole text by the clipboard's text
+
+private:
+    CEditor* m_editor = nullptr;
+};
+
+} // namespace glyphmill::gui
