@@ -1,3 +1,4 @@
+#include "../mono_art.h"
 #include "fontconv/font_codegen.h"
 
 #include <gtest/gtest.h>
@@ -5,17 +6,13 @@
 using namespace glyphmill;
 using namespace glyphmill::fontconv;
 
+using glyphmill::test::art;
+using glyphmill::test::toArt;
+
 namespace {
 
 using Lines = std::vector<std::string>;
 
-MonoImage art(const Lines& rows) {
-    MonoImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setInk(x, y, rows[y][x] == '#');
-    return img;
-}
 
 // The worked example: Arial 8, the glyphs ! and #.
 FontModuleInput example() {

@@ -1,3 +1,4 @@
+#include "../mono_art.h"
 #include "gui/common/picture_clipboard.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui_test_support.h"
@@ -8,26 +9,12 @@
 using namespace glyphmill;
 using namespace glyphmill::gui;
 
+using glyphmill::test::art;
+using glyphmill::test::toArt;
+
 namespace {
 
-MonoImage art(const std::vector<std::string>& rows) {
-    MonoImage img(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setInk(x, y, rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#');
-    return img;
-}
 
-std::vector<std::string> toArt(const MonoImage& img) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < img.height(); ++y) {
-        std::string r;
-        for (int x = 0; x < img.width(); ++x)
-            r += img.ink(x, y) ? '#' : '.';
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small text helpers shared by the core: UTF-8/UTF-16 conversion, case-insensitive
 // comparison of names, trimming and strict integer parsing.
@@ -19,6 +20,10 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
 std::string_view trimView(std::string_view text);
+// Only U+0020 removed from both ends (TABs and line breaks stay).
+std::string trimSpaces(std::string_view text);
+// Lines split at CR LF, LF or CR; a final line break only ends the last line.
+std::vector<std::string> splitTextLines(std::string_view text);
 std::string trim(std::string_view text);
 
 // Decimal integer with an optional sign, nothing else; must fit in 32 bits.

@@ -183,27 +183,7 @@ std::string stripProgmem(std::string_view format) {
     return out;
 }
 
-std::vector<std::string> splitListLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(std::move(line));
-    return lines;
-}
+std::vector<std::string> splitListLines(std::string_view text) { return splitTextLines(text); }
 
 std::vector<std::string> splitEditorLines(std::string_view text) {
     std::vector<std::string> lines = splitListLines(text);

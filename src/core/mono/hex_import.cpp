@@ -34,15 +34,6 @@ std::optional<std::uint8_t> tokenValue(const std::string& token) {
     return static_cast<std::uint8_t>(v & 0xFF);
 }
 
-std::string trimBlanks(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ')
-        ++a;
-    while (b > a && s[b - 1] == ' ')
-        --b;
-    return s.substr(a, b - a);
-}
-
 } // namespace
 
 HexImportResult hexImport(const std::string& text, Raster& picture, const std::string& wrapWidthText,
@@ -57,8 +48,8 @@ HexImportResult hexImport(const std::string& text, Raster& picture, const std::s
     std::string rest = r.strippedText;
     while (!rest.empty()) {
         const size_t comma = rest.find(',');
-        const std::string token = trimBlanks(rest.substr(0, comma));
-        rest = comma == std::string::npos ? std::string() : trimBlanks(rest.substr(comma + 1));
+        const std::string token = trimSpaces(rest.substr(0, comma));
+        rest = comma == std::string::npos ? std::string() : trimSpaces(rest.substr(comma + 1));
         const auto value = tokenValue(token);
         if (!value) {
             r.error = true;

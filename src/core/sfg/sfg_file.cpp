@@ -13,15 +13,6 @@ constexpr const char* kHeaderComment =
     "[fixed/proportional] [font name]";
 constexpr const char* kRecordComment = " - // [ .defined / -empty ] [width] [ASCII code]";
 
-std::string trimSpaces(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && s[a] == ' ')
-        ++a;
-    while (b > a && s[b - 1] == ' ')
-        --b;
-    return s.substr(a, b - a);
-}
-
 // Strictly decimal: digits only.
 std::optional<int> decimal(const std::string& s) {
     if (s.empty() || s.size() > 9)
@@ -52,25 +43,7 @@ std::vector<std::string> fileLines(const std::string& bytes) {
         text = bytes.substr(3);
     else
         text = bytes;
-    std::vector<std::string> lines;
-    std::string line;
-    bool pending = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-            pending = true;
-        }
-    }
-    if (pending)
-        lines.push_back(line);
-    return lines;
+    return splitTextLines(text);
 }
 
 } // namespace

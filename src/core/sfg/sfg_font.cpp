@@ -269,53 +269,26 @@ void SfgEditor::deleteLastColumn(ColumnScope scope) {
     fontDirty = true;
 }
 
-void SfgEditor::insertRowTop() {
+// A row added (delta 1) or removed (delta -1) in every glyph; `shift` moves the kept rows
+// one down (insert at the top) or one up (delete the first row).
+void SfgEditor::changeRows(int delta, int shift) {
     if (!hasFont)
         return;
-    if (font.charHeight + 1 > 32) {
-        font.charHeight = 32;
+    const int newHeight = font.charHeight + delta;
+    if (newHeight > 32 || newHeight < 5) {
+        font.charHeight = std::clamp(newHeight, 5, 32);
         return;
     }
-    font.charHeight += 1;
-    resizeAll(0, font.tbmp_buf[static_cast<size_t>(char_idx)].height() + 1, 0, 1, false);
+    font.charHeight = newHeight;
+    const int stored = font.tbmp_buf[static_cast<size_t>(char_idx)].height();
+    resizeAll(0, delta > 0 ? stored + 1 : std::max(stored - 1, 5), 0, shift, false);
     fontDirty = true;
 }
 
-void SfgEditor::insertRowBottom() {
-    if (!hasFont)
-        return;
-    if (font.charHeight + 1 > 32) {
-        font.charHeight = 32;
-        return;
-    }
-    font.charHeight += 1;
-    resizeAll(0, font.tbmp_buf[static_cast<size_t>(char_idx)].height() + 1, 0, 0, false);
-    fontDirty = true;
-}
-
-void SfgEditor::deleteFirstRow() {
-    if (!hasFont)
-        return;
-    if (font.charHeight - 1 < 5) {
-        font.charHeight = 5;
-        return;
-    }
-    font.charHeight -= 1;
-    resizeAll(0, std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].height() - 1, 5), 0, -1, false);
-    fontDirty = true;
-}
-
-void SfgEditor::deleteLastRow() {
-    if (!hasFont)
-        return;
-    if (font.charHeight - 1 < 5) {
-        font.charHeight = 5;
-        return;
-    }
-    font.charHeight -= 1;
-    resizeAll(0, std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].height() - 1, 5), 0, 0, false);
-    fontDirty = true;
-}
+void SfgEditor::insertRowTop() { changeRows(1, 1); }
+void SfgEditor::insertRowBottom() { changeRows(1, 0); }
+void SfgEditor::deleteFirstRow() { changeRows(-1, -1); }
+void SfgEditor::deleteLastRow() { changeRows(-1, 0); }
 
 bool SfgEditor::addChar() {
     if (!hasFont || font.charCount >= 255 || font.rangeTo() >= 255)

@@ -104,6 +104,7 @@ public:
 
 private:
     void resizeAll(int newWidth, int newHeight, int dx, int dy, bool widthChange);
+    void changeRows(int delta, int shift);
 };
 
 // The glyph transformations on a picture.
