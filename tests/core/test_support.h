@@ -40,9 +40,11 @@ public:
         save("HOME");
         save("XDG_CONFIG_HOME");
         save("XDG_DOCUMENTS_DIR");
+        save("XDG_CACHE_HOME");
         ::setenv("HOME", m_dir.path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (m_dir.path() / ".config").c_str(), 1);
         ::unsetenv("XDG_DOCUMENTS_DIR");
+        ::unsetenv("XDG_CACHE_HOME");
     }
     ~ScopedHome() {
         for (auto& [name, value] : m_saved) {

@@ -1,5 +1,7 @@
 #include "render/text_renderer.h"
 
+#include "render/font_match_cache.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -28,6 +31,66 @@ FcConfig* fontConfig() {
 }
 
 bool isControl(char16_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+FontMatch matchWithFontconfig(const FontRequest& request) {
+    const bool bold = request.style == kBold || request.style == kBoldItalic;
+    const bool italic = request.style == kItalic || request.style == kBoldItalic;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, request.pixelSize);
+    FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(fontConfig(), pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!found)
+        throw RenderError("No font could be found for \"" + request.face + "\"");
+    FontMatch m;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    FcBool embolden = FcFalse;
+    FcMatrix* matrix = nullptr;
+    FcPatternGetString(found, FC_FILE, 0, &file);
+    FcPatternGetString(found, FC_FAMILY, 0, &family);
+    FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
+    FcPatternGetBool(found, FC_EMBOLDEN, 0, &embolden);
+    m.hasMatrix = FcPatternGetMatrix(found, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix;
+    m.file = file ? reinterpret_cast<const char*>(file) : "";
+    m.family = family ? reinterpret_cast<const char*>(family) : "";
+    m.embolden = embolden == FcTrue;
+    if (m.hasMatrix) {
+        m.xx = matrix->xx;
+        m.xy = matrix->xy;
+        m.yx = matrix->yx;
+        m.yy = matrix->yy;
+    }
+    FcPatternDestroy(found);
+    return m;
+}
+
+// The folders and files whose times tell whether a remembered match still holds: every font
+// folder fontconfig scans, its configuration files and their folders.
+std::vector<std::string> fontconfigStamps() {
+    std::vector<std::string> paths;
+    auto take = [&](FcStrList* list) {
+        if (!list)
+            return;
+        while (FcChar8* s = FcStrListNext(list))
+            paths.emplace_back(reinterpret_cast<const char*>(s));
+        FcStrListDone(list);
+    };
+    take(FcConfigGetFontDirs(fontConfig()));
+    const size_t fontDirs = paths.size();
+    take(FcConfigGetConfigFiles(fontConfig()));
+    for (size_t i = fontDirs, n = paths.size(); i < n; ++i)
+        paths.push_back(std::filesystem::path(paths[i]).parent_path().string());
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
 
 } // namespace
 
@@ -57,43 +120,28 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
     if (FT_Init_FreeType(&d->library) != 0)
         throw RenderError("FreeType could not be started");
 
-    const bool bold = request.style == kBold || request.style == kBoldItalic;
-    const bool italic = request.style == kItalic || request.style == kBoldItalic;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, request.pixelSize);
-    FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(fontConfig(), pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match)
-        throw RenderError("No font could be found for \"" + request.face + "\"");
-
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    int index = 0;
-    FcBool embolden = FcFalse;
-    FcMatrix* matrix = nullptr;
-    FcPatternGetString(match, FC_FILE, 0, &file);
-    FcPatternGetString(match, FC_FAMILY, 0, &family);
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
-    bool hasMatrix = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix;
-    d->file = file ? reinterpret_cast<const char*>(file) : "";
-    d->family = family ? reinterpret_cast<const char*>(family) : "";
-    d->embolden = embolden == FcTrue;
-    FT_Matrix ftMatrix{};
-    if (hasMatrix) {
-        ftMatrix.xx = static_cast<FT_Fixed>(matrix->xx * 0x10000);
-        ftMatrix.xy = static_cast<FT_Fixed>(matrix->xy * 0x10000);
-        ftMatrix.yx = static_cast<FT_Fixed>(matrix->yx * 0x10000);
-        ftMatrix.yy = static_cast<FT_Fixed>(matrix->yy * 0x10000);
+    const std::string key = request.face + '\x1f' + std::to_string(request.style) + '\x1f' +
+                            std::to_string(request.pixelSize);
+    FontMatchCache cache;
+    FontMatch match;
+    if (auto cached = cache.find(key)) {
+        match = *cached;
+    } else {
+        match = matchWithFontconfig(request);
+        cache.store(key, match, fontconfigStamps());
     }
-    FcPatternDestroy(match);
+    d->file = match.file;
+    d->family = match.family;
+    d->embolden = match.embolden;
+    FT_Matrix ftMatrix{};
+    if (match.hasMatrix) {
+        ftMatrix.xx = static_cast<FT_Fixed>(match.xx * 0x10000);
+        ftMatrix.xy = static_cast<FT_Fixed>(match.xy * 0x10000);
+        ftMatrix.yx = static_cast<FT_Fixed>(match.yx * 0x10000);
+        ftMatrix.yy = static_cast<FT_Fixed>(match.yy * 0x10000);
+    }
+    const int index = match.index;
+    const bool hasMatrix = match.hasMatrix;
 
     if (d->file.empty() || FT_New_Face(d->library, d->file.c_str(), index, &d->face) != 0)
         throw RenderError("The font file of \"" + request.face + "\" cannot be read");
