@@ -119,7 +119,7 @@ std::string dateTimeText(const Args& a) {
 }
 
 void writeText(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    writeFileAtomically(path, fontconv::joinLines(lines));
+    writeFileAtomically(path, fontconv::joinLines(lines), false);
 }
 
 } // namespace
@@ -238,7 +238,8 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                 bin /= module.names.BinFileName;
             writeFileAtomically(bin, std::string_view(reinterpret_cast<const char*>(
                                                           module.binaryFile.data()),
-                                                      module.binaryFile.size()));
+                                                      module.binaryFile.size()),
+                                false);
         }
         if (!outDir.empty()) {
             writeText(outDir / (module.names.FontId + ".c"), module.sourceLines);

@@ -41,7 +41,7 @@ void writeBytes(const std::string& path, std::string_view view, std::ostream& ou
     if (path == "-")
         out << view;
     else
-        writeFileAtomically(path, view);
+        writeFileAtomically(path, view, false);
 }
 
 mono::ColourScheme parseScheme(const std::string& text) {

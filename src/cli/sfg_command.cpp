@@ -130,7 +130,7 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                                            std::pair{"source", &texts.larchleafSource},
                                            std::pair{"header", &texts.larchleafHeader}}) {
             if (auto path = a.value(option)) {
-                writeFileAtomically(*path, *text);
+                writeFileAtomically(*path, *text, false);
                 wrote = true;
             }
         }

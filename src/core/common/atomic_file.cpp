@@ -30,7 +30,8 @@ bool writeAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         bool flushToDisk) {
     auto fail = [&]() -> void {
         throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
     };
@@ -51,7 +52,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::umask(mask);
         mode &= ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && (!flushToDisk || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0)
         ok = false;
@@ -59,6 +60,8 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ::unlink(tmpl.c_str());
         fail();
     }
+    if (!flushToDisk)
+        return;
     // Make the rename itself durable; a failure here does not lose data already renamed.
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {

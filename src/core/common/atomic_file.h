@@ -18,7 +18,11 @@ public:
 // over `path`, so readers (and a crash at any moment) see either the old or the new file.
 // Keeps the permissions of a file being replaced. Throws FileWriteError with
 // "Unable to write to <path>" on any failure; the old file is then left untouched.
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// `flushToDisk` false skips the fsync calls: the file is still whole or absent after a crash
+// of the program, but not guaranteed after a crash of the machine (build outputs, which
+// compilers do not flush either).
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         bool flushToDisk = true);
 
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

@@ -4,6 +4,8 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace glyphmill::rgb {
 namespace {
@@ -108,12 +110,27 @@ std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
             appendHex(out, b);
         out += " // width ; height ; comment\r\n";
     }
-    // Eight pixels a line, running on across the ends of picture rows.
+    // Eight pixels a line, running on across the ends of picture rows. The values are
+    // copied from a table of their five-character texts into a buffer sized up front.
+    static const auto kValueTexts = [] {
+        std::array<std::array<char, 5>, 256> table{};
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        for (unsigned v = 0; v < 256; ++v)
+            table[v] = {'0', 'x', kDigits[v >> 4], kDigits[v & 15], ','};
+        return table;
+    }();
     const size_t perLine = (format == RgbFormat::Rgb888 ? 3 : 2) * 8;
+    const size_t lineCount = (pixels.size() + perLine - 1) / perLine;
+    size_t pos = out.size();
+    out.resize(pos + pixels.size() * 5 + lineCount * 2);
+    char* o = out.data() + pos;
     for (size_t i = 0; i < pixels.size(); ++i) {
-        appendHex(out, pixels[i]);
-        if (i % perLine == perLine - 1 || i + 1 == pixels.size())
-            out += "\r\n";
+        std::memcpy(o, kValueTexts[pixels[i]].data(), 5);
+        o += 5;
+        if (i % perLine == perLine - 1 || i + 1 == pixels.size()) {
+            *o++ = '\r';
+            *o++ = '\n';
+        }
     }
     const size_t count = pixels.size() + (withoutHeader ? 0 : header.size());
     out += "};\r\n// ilość bajtów: " + std::to_string(count);
