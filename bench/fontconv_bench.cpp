@@ -53,8 +53,8 @@ void BM_RenderGlyphImages(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         glyphmill::render::TextRenderer renderer({"DejaVu Sans", kPixels, 0});
-        auto result = glyphmill::fontconv::RenderGlyphImages(renderer, set, "DejaVu Sans", "72",
-                                                             0, mode);
+        auto result =
+            glyphmill::fontconv::RenderGlyphImages(renderer, set, "DejaVu Sans", "72", 0, mode);
         benchmark::DoNotOptimize(result);
     }
     state.SetLabel(mode == 0 ? "Fixed" : "Tighest");

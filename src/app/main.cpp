@@ -20,11 +20,10 @@ bool haveDisplay() {
 
 int main(int argc, char* argv[]) {
     if (!haveDisplay()) {
-        std::fprintf(stderr,
-                     "Glyphmill needs a graphical desktop, but no display was found "
-                     "(DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                     "Start it from a desktop session, or under a virtual X server: "
-                     "xvfb-run glyphmill\n");
+        std::fprintf(stderr, "Glyphmill needs a graphical desktop, but no display was found "
+                             "(DISPLAY and WAYLAND_DISPLAY are not set).\n"
+                             "Start it from a desktop session, or under a virtual X server: "
+                             "xvfb-run glyphmill\n");
         return 2;
     }
     QApplication app(argc, argv);

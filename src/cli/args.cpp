@@ -5,12 +5,13 @@
 namespace glyphmill::cli {
 
 Args::Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-           const std::set<std::string>& flags, const std::map<std::string, std::string>& shortNames) {
+           const std::set<std::string>& flags,
+           const std::map<std::string, std::string>& shortNames) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (arg == "--") {
-            m_positional.insert(m_positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                args.end());
+            m_positional.insert(m_positional.end(),
+                                args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
             break;
         }
         if (arg.size() < 2 || arg[0] != '-') {

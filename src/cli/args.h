@@ -20,7 +20,8 @@ public:
 class Args {
 public:
     Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
-         const std::set<std::string>& flags, const std::map<std::string, std::string>& shortNames = {});
+         const std::set<std::string>& flags,
+         const std::map<std::string, std::string>& shortNames = {});
 
     bool flag(const std::string& name) const { return m_flags.count(name) != 0; }
     std::optional<std::string> value(const std::string& name) const;

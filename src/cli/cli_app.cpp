@@ -31,7 +31,8 @@ const std::vector<Command>& commands() {
          [](const auto& a, auto& o, auto& e) { return runPictureCommand("rgb", a, o, e); }},
         {"hex", "byte values from C text painted into a picture",
          [](const auto& a, auto& o, auto& e) { return runPictureCommand("hex", a, o, e); }},
-        {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font", runSfgCommand},
+        {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font",
+         runSfgCommand},
     };
     return list;
 }

@@ -78,7 +78,8 @@ int parseStyle(const std::string& text) {
 char16_t parseCode(const std::string& text) {
     auto v = parseIntOrHex(trimView(text));
     if (!v || *v < 1 || *v > 0xFFFF)
-        throw UsageError("option '--range': '" + text + "' is not a character code from 1 to 0xFFFF");
+        throw UsageError("option '--range': '" + text +
+                         "' is not a character code from 1 to 0xFFFF");
     return static_cast<char16_t>(*v);
 }
 
@@ -131,8 +132,14 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                 "width", "interspace", "space", "down-space", "orientation", "bin-file", "out-dir",
                 "emit", "date-time", "credit"},
                {"binary", "sd-pointer", "help"},
-               {{"f", "face"}, {"s", "size"}, {"t", "text"}, {"r", "range"}, {"w", "width"},
-                {"o", "orientation"}, {"d", "out-dir"}, {"h", "help"}});
+               {{"f", "face"},
+                {"s", "size"},
+                {"t", "text"},
+                {"r", "range"},
+                {"w", "width"},
+                {"o", "orientation"},
+                {"d", "out-dir"},
+                {"h", "help"}});
         if (a.flag("help")) {
             out << kHelp;
             return 0;
@@ -208,8 +215,8 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         // Render, then generate from the rendered strip.
         render::TextRenderer renderer(
             {face, pixels ? sizeNumber : render::pointsToPixels(sizeNumber), style});
-        auto rendered = fontconv::RenderGlyphImages(renderer, raw, face, sizeText, style,
-                                                    settings.WidthMode);
+        auto rendered =
+            fontconv::RenderGlyphImages(renderer, raw, face, sizeText, style, settings.WidthMode);
         in.faceName = face;
         in.sizeText = sizeText;
         in.style = style;
@@ -233,13 +240,15 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         if (in.binary) {
             std::filesystem::path bin = a.value("bin-file").value_or("");
             if (bin.empty())
-                bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / module.names.BinFileName;
+                bin = (outDir.empty() ? std::filesystem::path(".") : outDir) /
+                      module.names.BinFileName;
             else if (std::filesystem::is_directory(bin))
                 bin /= module.names.BinFileName;
-            writeFileAtomically(bin, std::string_view(reinterpret_cast<const char*>(
-                                                          module.binaryFile.data()),
-                                                      module.binaryFile.size()),
-                                false);
+            writeFileAtomically(
+                bin,
+                std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
+                                 module.binaryFile.size()),
+                false);
         }
         if (!outDir.empty()) {
             writeText(outDir / (module.names.FontId + ".c"), module.sourceLines);

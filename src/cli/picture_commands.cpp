@@ -33,8 +33,10 @@ Raster loadInputPicture(const std::string& path) {
 }
 
 void writeBytes(const std::string& path, std::string_view view, std::ostream& out);
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::ostream& out) {
-    writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out);
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::ostream& out) {
+    writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               out);
 }
 
 void writeBytes(const std::string& path, std::string_view view, std::ostream& out) {
@@ -165,10 +167,11 @@ error.
 
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("mono", err, [&] {
-        Args a(argv,
-               {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme"},
-               {"inverted", "rle", "no-header", "preview", "stats", "help"},
-               {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}});
+        Args a(
+            argv,
+            {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme"},
+            {"inverted", "rle", "no-header", "preview", "stats", "help"},
+            {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}});
         if (a.flag("help")) {
             out << kMonoHelp;
             return 0;
@@ -197,15 +200,18 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x) {
                     const ColorRef c = picture.pixel(x, y);
-                    const long packed = (long(blueOf(c)) << 16) | (long(greenOf(c)) << 8) | redOf(c);
+                    const long packed =
+                        (long(blueOf(c)) << 16) | (long(greenOf(c)) << 8) | redOf(c);
                     picture.setPixel(x, y, packed < *threshold ? kBlack : kWhite);
                 }
         }
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
         s.widthText = a.value("width-text").value_or(std::to_string(picture.width()));
         s.heightText = a.value("height-text").value_or(std::to_string(picture.height()));
-        const std::string format = foldCase(a.value("format").value_or(
-            lowerExtension(outPath) == ".bin" ? "bin" : lowerExtension(outPath) == ".bmp" ? "bmp" : "c"));
+        const std::string format =
+            foldCase(a.value("format").value_or(lowerExtension(outPath) == ".bin"   ? "bin"
+                                                : lowerExtension(outPath) == ".bmp" ? "bmp"
+                                                                                    : "c"));
         if (format == "c")
             s.format = mono::OutputFormat::AvrGcc;
         else if (format == "bin")
@@ -225,9 +231,10 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const mono::SavedFile file = mono::saveContent(picture, s);
         writeBytes(outPath, file.bytes, out);
         if (a.flag("stats") && s.format != mono::OutputFormat::Bmp)
-            err << "Normal size: " << file.stats.normalSize << "\nCompressed size: "
-                << file.stats.compressedSize << "\nYou can save bytes: " << file.stats.saveBytes
-                << "\n" << file.stats.percent << "\n";
+            err << "Normal size: " << file.stats.normalSize
+                << "\nCompressed size: " << file.stats.compressedSize
+                << "\nYou can save bytes: " << file.stats.saveBytes << "\n"
+                << file.stats.percent << "\n";
         return 0;
     });
 }
@@ -253,13 +260,15 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const std::string o = foldCase(a.value("byte-order").value_or("little"));
         if (o != "little" && o != "big")
             throw UsageError("option '--byte-order': use little or big");
-        const rgb::ByteOrder order = o == "big" ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
+        const rgb::ByteOrder order =
+            o == "big" ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
         const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
 
         const Raster picture = loadInputPicture(a.positional()[0]);
         const std::string target = a.positional()[1];
         if (a.flag("header-only")) {
-            std::string text = rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"));
+            std::string text =
+                rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"));
             text += "\r\n";
             writeBytes(target, std::string_view(text), out);
         } else {
@@ -300,8 +309,9 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             throw UsageError("the picture size must be from 1 to 32768 pixels a side");
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         Raster picture(width, height, scheme.paper);
-        auto result = mono::hexImport(text, picture, a.value("wrap-width").value_or(std::to_string(width)),
-                                      a.flag("vertical"), scheme.ink, scheme.paper);
+        auto result =
+            mono::hexImport(text, picture, a.value("wrap-width").value_or(std::to_string(width)),
+                            a.flag("vertical"), scheme.ink, scheme.paper);
         mono::reapplyScheme(picture, scheme);
         imageio::savePicture(picture, QString::fromStdString(outPath));
         if (result.error) {

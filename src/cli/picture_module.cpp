@@ -25,8 +25,9 @@ int runPictureCommand(const std::string& name, const std::vector<std::string>& a
     std::string tried;
     if (!module) {
         const std::filesystem::path folder = programFolder();
-        for (const auto& candidate : {folder / "glyphmill-cli-pictures.so",
-                                      folder / ".." / "lib" / "glyphmill" / "glyphmill-cli-pictures.so"}) {
+        for (const auto& candidate :
+             {folder / "glyphmill-cli-pictures.so",
+              folder / ".." / "lib" / "glyphmill" / "glyphmill-cli-pictures.so"}) {
             module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (module)
                 break;
@@ -35,8 +36,8 @@ int runPictureCommand(const std::string& name, const std::vector<std::string>& a
         }
     }
     if (!module) {
-        err << "glyphmill-cli " << name << ": the picture commands' module could not be loaded:" << tried
-            << "\n";
+        err << "glyphmill-cli " << name
+            << ": the picture commands' module could not be loaded:" << tried << "\n";
         return 1;
     }
     auto entry = reinterpret_cast<PictureEntry>(::dlsym(module, "glyphmill_picture_command"));

@@ -79,8 +79,9 @@ int codeOption(const Args& a, const char* name, int fallback) {
 int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     try {
         Args a(argv,
-               {"orientation", "from", "to", "down-space", "interspace", "space", "single", "source",
-                "header", "emit", "import-font", "size", "width", "height", "name", "output"},
+               {"orientation", "from", "to", "down-space", "interspace", "space", "single",
+                "source", "header", "emit", "import-font", "size", "width", "height", "name",
+                "output"},
                {"no-avr", "include-width", "delphi", "help"},
                {{"o", "orientation"}, {"W", "width"}, {"H", "height"}, {"h", "help"}});
         if (a.flag("help")) {
@@ -99,9 +100,9 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 throw UsageError("option '--size': from 1 to 500 points");
             const int width = parseIntOption("width", a.value("width").value_or("8"));
             const int height = parseIntOption("height", a.value("height").value_or("8"));
-            sfg::SfgFont font = sfg::importFont(*face, points, codeOption(a, "from", 32),
-                                                codeOption(a, "to", 127), width, height,
-                                                a.value("name").value_or("Untitled"));
+            sfg::SfgFont font =
+                sfg::importFont(*face, points, codeOption(a, "from", 32), codeOption(a, "to", 127),
+                                width, height, a.value("name").value_or("Untitled"));
             sfg::SaveFontFile(font, *output);
             return 0;
         }
@@ -122,13 +123,14 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const int last = codeOption(a, "to", font.rangeTo());
         if (first < font.rangeFrom || last > font.rangeTo() || first > last)
             throw UsageError("the exported codes must lie within the font's range " +
-                             std::to_string(font.rangeFrom) + ".." + std::to_string(font.rangeTo()));
+                             std::to_string(font.rangeFrom) + ".." +
+                             std::to_string(font.rangeTo()));
         const sfg::SfgExportTexts texts = sfg::GenerateCsources(font, s, first, last);
 
         bool wrote = false;
-        for (const auto& [option, text] : {std::pair{"single", &texts.singleFile},
-                                           std::pair{"source", &texts.larchleafSource},
-                                           std::pair{"header", &texts.larchleafHeader}}) {
+        for (const auto& [option, text] :
+             {std::pair{"single", &texts.singleFile}, std::pair{"source", &texts.larchleafSource},
+              std::pair{"header", &texts.larchleafHeader}}) {
             if (auto path = a.value(option)) {
                 writeFileAtomically(*path, *text, false);
                 wrote = true;

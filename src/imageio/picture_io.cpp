@@ -16,7 +16,7 @@ Raster rasterFromImage(const QImage& image) {
     Raster raster(image.width(), image.height(), kBlack); // every pixel is written below
     // Decoders mostly give 32-bit pixels: read them directly, without a converted copy.
     const bool opaque32 = image.format() == QImage::Format_RGB32;
-    const QImage src = opaque32 ? image
+    const QImage src = opaque32                  ? image
                        : image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32)
                                                  : image.convertToFormat(QImage::Format_RGB32);
     const bool blend = !opaque32 && image.hasAlphaChannel();

@@ -38,7 +38,7 @@ TEST(Cli, UsageErrorsGoToStandardError) {
 
 TEST(App, SaysClearlyWhenThereIsNoDisplay) {
     ProcessResult app = run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
-                  GLYPHMILL_APP + " 2>&1");
+                            GLYPHMILL_APP + " 2>&1");
     EXPECT_EQ(app.exitCode, 2);
     EXPECT_NE(app.out.find("no display was found"), std::string::npos) << app.out;
 }

@@ -28,9 +28,13 @@ struct TempFolder {
     std::filesystem::path path;
 };
 
-std::string slurp(const std::filesystem::path& p) { return readWholeFile(p).value_or("<missing>"); }
+std::string slurp(const std::filesystem::path& p) {
+    return readWholeFile(p).value_or("<missing>");
+}
 
-std::vector<std::string> lines(const std::string& text) { return fontconv::splitListLines(text); }
+std::vector<std::string> lines(const std::string& text) {
+    return fontconv::splitListLines(text);
+}
 
 // Reads a generated text-mode source back into glyphs: the bitmap bytes, the descriptor
 // entries (width, offset) and the record's height, first code and orientation.
@@ -119,10 +123,11 @@ TEST(FontCli, HelpDocumentsEveryOption) {
     auto help = run(kFont + " --help");
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
-         {"--face", "--size", "--size-text", "--style", "--text", "--text-file", "--range",
-          "--profile", "--width", "--interspace", "--space", "--down-space", "--orientation",
-          "--binary", "--bin-file", "--sd-pointer", "--out-dir", "--emit", "--date-time",
-          "--credit", "SOURCE_DATE_EPOCH"})
+         {"--face",           "--size",       "--size-text",   "--style",     "--text",
+          "--text-file",      "--range",      "--profile",     "--width",     "--interspace",
+          "--space",          "--down-space", "--orientation", "--binary",    "--bin-file",
+          "--sd-pointer",     "--out-dir",    "--emit",        "--date-time", "--credit",
+          "SOURCE_DATE_EPOCH"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -189,12 +194,15 @@ TEST(FontCli, WritesTheModuleFilesAndReadsBackToTheStrip) {
 
 TEST(FontCli, BinaryModeWritesTheFontFileAndCompanion) {
     TempFolder dir;
-    auto r = run(kFont + " -f 'DejaVu Sans' -s 16px --style bold --range 0x41-0x43 --binary "
-                         "--sd-pointer --date-time D -d " + dir.path.string());
+    auto r = run(kFont +
+                 " -f 'DejaVu Sans' -s 16px --style bold --range 0x41-0x43 --binary "
+                 "--sd-pointer --date-time D -d " +
+                 dir.path.string());
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::string bin = slurp(dir.path / "DejaV16b.bin");
     ASSERT_GE(bin.size(), 11u);
-    EXPECT_EQ(static_cast<unsigned char>(bin[0]) | static_cast<unsigned char>(bin[1]) << 8, 2 + 3 * 3);
+    EXPECT_EQ(static_cast<unsigned char>(bin[0]) | static_cast<unsigned char>(bin[1]) << 8,
+              2 + 3 * 3);
     EXPECT_NE(slurp(dir.path / "vx_fonts.c").find("    {\"DejaV16b.bin\"},"), std::string::npos);
     const std::string source = slurp(dir.path / "DejaVuSans16pt_bold.c");
     EXPECT_NE(source.find("&FontNames[_DejaVuSans16pt_bold][0]"), std::string::npos);

@@ -31,7 +31,9 @@ void writePicture(const std::string& path, const Raster& r) {
     imageio::savePicture(r, QString::fromStdString(path));
 }
 
-std::string slurp(const std::string& p) { return readWholeFile(p).value_or("<missing>"); }
+std::string slurp(const std::string& p) {
+    return readWholeFile(p).value_or("<missing>");
+}
 
 // A picture with a pattern that shows every orientation mistake.
 Raster pattern(int w, int h) {
@@ -64,13 +66,17 @@ TEST(MonoCli, SavesExactlyWhatTheGraphicsTabSaves) {
     };
     const Case cases[] = {
         {"", mono::OutputFormat::AvrGcc, mono::ByteOrientation::T2B, false, false, "a.c"},
-        {"-o L2R --rle -n logo", mono::OutputFormat::AvrGcc, mono::ByteOrientation::L2R, false, true, "b.c"},
-        {"-o B2T --inverted", mono::OutputFormat::Binary, mono::ByteOrientation::B2T, true, false, "c.bin"},
-        {"-o R2L --rle", mono::OutputFormat::Binary, mono::ByteOrientation::R2L, false, true, "d.bin"},
+        {"-o L2R --rle -n logo", mono::OutputFormat::AvrGcc, mono::ByteOrientation::L2R, false,
+         true, "b.c"},
+        {"-o B2T --inverted", mono::OutputFormat::Binary, mono::ByteOrientation::B2T, true, false,
+         "c.bin"},
+        {"-o R2L --rle", mono::OutputFormat::Binary, mono::ByteOrientation::R2L, false, true,
+         "d.bin"},
         {"", mono::OutputFormat::Bmp, mono::ByteOrientation::T2B, false, false, "e.bmp"},
     };
     for (const auto& c : cases) {
-        auto r = run(kCli + " mono " + c.args + " " + (dir / "in.png") + " " + (dir / c.name) + " 2>&1");
+        auto r =
+            run(kCli + " mono " + c.args + " " + (dir / "in.png") + " " + (dir / c.name) + " 2>&1");
         ASSERT_EQ(r.exitCode, 0) << r.out;
         mono::ExportSettings e = s;
         e.format = c.format;
@@ -87,8 +93,11 @@ TEST(MonoCli, SavesExactlyWhatTheGraphicsTabSaves) {
     EXPECT_EQ(bmp.pixel(0, 0), makeColorRef(255, 255, 0));
 
     auto preview = run(kCli + " mono --preview " + (dir / "in.png") + " -");
-    EXPECT_NE(preview.out.find("\t0x00,0x0D,0x00,0x15,0x00,  // header included"), std::string::npos) << preview.out;
-    auto stats = run(kCli + " mono --rle --stats " + (dir / "in.png") + " " + (dir / "f.c") + " 2>&1");
+    EXPECT_NE(preview.out.find("\t0x00,0x0D,0x00,0x15,0x00,  // header included"),
+              std::string::npos)
+        << preview.out;
+    auto stats =
+        run(kCli + " mono --rle --stats " + (dir / "in.png") + " " + (dir / "f.c") + " 2>&1");
     EXPECT_NE(stats.out.find("Compressed size:"), std::string::npos);
 }
 
@@ -111,7 +120,10 @@ TEST(MonoCli, TablesPastedIntoHexGiveThePictureBack) {
     const Raster picture = pattern(24, 16);
     writePicture(dir / "p.png", picture);
     for (const auto& [orientation, vertical] : {std::pair{"R2L", false}, std::pair{"T2B", true}}) {
-        ASSERT_EQ(run(kCli + " mono -o " + orientation + " " + (dir / "p.png") + " " + (dir / "t.c")).exitCode, 0);
+        ASSERT_EQ(
+            run(kCli + " mono -o " + orientation + " " + (dir / "p.png") + " " + (dir / "t.c"))
+                .exitCode,
+            0);
         // What a user pastes: the values of the data lines.
         std::string values;
         for (const auto& line : [&] {
@@ -132,8 +144,8 @@ TEST(MonoCli, TablesPastedIntoHexGiveThePictureBack) {
         while (!values.empty() && (values.back() == '\n' || values.back() == '\r'))
             values.pop_back();
         writeFileAtomically(dir / "paste.txt", values);
-        auto r = run(kCli + " hex -W 24 -H 16 " + std::string(vertical ? "--vertical " : "") + (dir / "paste.txt") +
-                     " " + (dir / "back.bmp") + " 2>&1");
+        auto r = run(kCli + " hex -W 24 -H 16 " + std::string(vertical ? "--vertical " : "") +
+                     (dir / "paste.txt") + " " + (dir / "back.bmp") + " 2>&1");
         EXPECT_EQ(r.exitCode, 0) << r.out;
         const Raster back = imageio::loadPicture(QString::fromStdString(dir / "back.bmp"));
         for (int y = 0; y < 16; ++y)
@@ -163,8 +175,12 @@ TEST(RgbCli, RawFilesAndHeaderText) {
     r.setPixel(0, 0, makeColorRef(255, 0, 0));
     r.setPixel(1, 0, makeColorRef(0, 255, 0));
     writePicture(dir / "rg.png", r);
-    ASSERT_EQ(run(kCli + " rgb -f 565 -c ' ab ' " + (dir / "rg.png") + " " + (dir / "out")).exitCode, 0);
-    EXPECT_EQ(slurp(dir / "out.rg5"), std::string("\x02\x00\x01\x00" "ab\x00" "\x00\xF8\xE0\x07", 11));
+    ASSERT_EQ(
+        run(kCli + " rgb -f 565 -c ' ab ' " + (dir / "rg.png") + " " + (dir / "out")).exitCode, 0);
+    EXPECT_EQ(slurp(dir / "out.rg5"), std::string("\x02\x00\x01\x00"
+                                                  "ab\x00"
+                                                  "\x00\xF8\xE0\x07",
+                                                  11));
     auto back = rgb::LoadRg5File(dir / "out.rg5");
     EXPECT_EQ(back.comment, u"ab");
     EXPECT_EQ(back.picture.pixel(0, 0), makeColorRef(248, 0, 0));
@@ -174,12 +190,16 @@ TEST(RgbCli, RawFilesAndHeaderText) {
     auto back8 = rgb::LoadRg8File(dir / "x.RG8");
     EXPECT_EQ(back8.picture, r);
     // A raw file reads back as an input picture too.
-    ASSERT_EQ(run(kCli + " rgb -f 565 -b big " + (dir / "x.RG8") + " " + (dir / "y.rg5")).exitCode, 0);
+    ASSERT_EQ(run(kCli + " rgb -f 565 -b big " + (dir / "x.RG8") + " " + (dir / "y.rg5")).exitCode,
+              0);
     EXPECT_EQ(slurp(dir / "y.rg5").substr(5), std::string("\xF8\x00\x07\xE0", 4));
 
     auto text = run(kCli + " rgb --header-only -f 565 -c ab " + (dir / "rg.png") + " -");
-    EXPECT_NE(text.out.find("uint8_t empty[] PROGMEM = {\r\n0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; height ; comment\r\n0x00,0xF8,0xE0,0x07,\r\n};\r\n// ilość bajtów: 11\r\n"),
-              std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(
+                  "uint8_t empty[] PROGMEM = {\r\n0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; "
+                  "height ; comment\r\n0x00,0xF8,0xE0,0x07,\r\n};\r\n// ilość bajtów: 11\r\n"),
+              std::string::npos)
+        << text.out;
     auto bare = run(kCli + " rgb --header-only --no-header " + (dir / "rg.png") + " -");
     EXPECT_NE(bare.out.find("// ilość bajtów: 6"), std::string::npos);
 }
@@ -190,8 +210,9 @@ TEST(PictureCli, HelpAndErrors) {
         EXPECT_EQ(h.exitCode, 0);
         EXPECT_NE(h.out.find("Usage: glyphmill-cli"), std::string::npos);
     }
-    for (const char* opt : {"--format", "--orientation", "--inverted", "--rle", "--no-header", "--name",
-                            "--width-text", "--height-text", "--threshold", "--scheme", "--preview"})
+    for (const char* opt :
+         {"--format", "--orientation", "--inverted", "--rle", "--no-header", "--name",
+          "--width-text", "--height-text", "--threshold", "--scheme", "--preview"})
         EXPECT_NE(run(kCli + " mono --help").out.find(opt), std::string::npos) << opt;
     struct Case {
         std::string args;

@@ -83,8 +83,12 @@ std::string expectedDump(const sfg::SfgFont& f) {
 
 TEST(SfgCli, LarchleafModuleCompilesAndReadsBack) {
     Folder dir;
-    ASSERT_EQ(run(kSfg + " --import-font 'DejaVu Sans' --size 8 --from 32 --to 126 -W 7 -H 11 --name Ascii --output " +
-                  (dir / "ascii.vxf")).exitCode, 0);
+    ASSERT_EQ(run(kSfg +
+                  " --import-font 'DejaVu Sans' --size 8 --from 32 --to 126 -W 7 -H 11 --name "
+                  "Ascii --output " +
+                  (dir / "ascii.vxf"))
+                  .exitCode,
+              0);
     const sfg::SfgFont font = sfg::LoadFontFile(dir / "ascii.vxf");
     ASSERT_EQ(font.charCount, 95);
     // A stand-in for the AVR program-memory headers on the host.
@@ -95,15 +99,17 @@ TEST(SfgCli, LarchleafModuleCompilesAndReadsBack) {
     const bool haveAvr = run("command -v avr-gcc >/dev/null").exitCode == 0;
     for (const char* o : {"T2B", "B2T", "L2R", "R2L"}) {
         SCOPED_TRACE(o);
-        auto gen = run(kSfg + " -o " + o + " " + (dir / "ascii.vxf") + " --source " + (dir / "font.c") +
-                       " --header " + (dir / "vx_fonts.h") + " 2>&1");
+        auto gen = run(kSfg + " -o " + o + " " + (dir / "ascii.vxf") + " --source " +
+                       (dir / "font.c") + " --header " + (dir / "vx_fonts.h") + " 2>&1");
         ASSERT_EQ(gen.exitCode, 0) << gen.out;
-        auto cc = run("cc -std=c99 -Wall -Werror -I" + (dir / "stub") + " -DFONT=Ascii7x11 -DCOUNT=95 -o " +
-                      (dir / "reader") + " " + (dir / "reader.c") + " " + (dir / "font.c") + " 2>&1");
+        auto cc = run("cc -std=c99 -Wall -Werror -I" + (dir / "stub") +
+                      " -DFONT=Ascii7x11 -DCOUNT=95 -o " + (dir / "reader") + " " +
+                      (dir / "reader.c") + " " + (dir / "font.c") + " 2>&1");
         ASSERT_EQ(cc.exitCode, 0) << cc.out;
         EXPECT_EQ(run(dir / "reader").out, expectedDump(font));
         if (haveAvr) {
-            auto avr = run("avr-gcc -mmcu=atmega328p -Wall -Werror -c -o " + (dir / "font.o") + " " + (dir / "font.c") + " 2>&1");
+            auto avr = run("avr-gcc -mmcu=atmega328p -Wall -Werror -c -o " + (dir / "font.o") +
+                           " " + (dir / "font.c") + " 2>&1");
             EXPECT_EQ(avr.exitCode, 0) << avr.out;
         }
     }
@@ -112,22 +118,28 @@ TEST(SfgCli, LarchleafModuleCompilesAndReadsBack) {
 
 TEST(SfgCli, ExportOptionsAndErrors) {
     Folder dir;
-    ASSERT_EQ(run(kSfg + " --import-font 'DejaVu Sans' --size 8 --from 65 --to 70 -W 5 -H 12 --output " +
-                  (dir / "f.vxf")).exitCode, 0);
+    ASSERT_EQ(run(kSfg +
+                  " --import-font 'DejaVu Sans' --size 8 --from 65 --to 70 -W 5 -H 12 --output " +
+                  (dir / "f.vxf"))
+                  .exitCode,
+              0);
     auto single = run(kSfg + " " + (dir / "f.vxf") + " --from 66 --to 67 --include-width --no-avr");
     EXPECT_EQ(single.exitCode, 0);
-    EXPECT_NE(single.out.find("const uint8_t Untitled5x12[] = {\r\n\t0x05, "), std::string::npos) << single.out;
+    EXPECT_NE(single.out.find("const uint8_t Untitled5x12[] = {\r\n\t0x05, "), std::string::npos)
+        << single.out;
     EXPECT_EQ(single.out.find("(65)"), std::string::npos);
-    auto source = run(kSfg + " " + (dir / "f.vxf") + " --emit source --down-space 3 --interspace 4 --space 5");
+    auto source = run(kSfg + " " + (dir / "f.vxf") +
+                      " --emit source --down-space 3 --interspace 4 --space 5");
     EXPECT_NE(source.out.find("\t3,\t// Down Space in pixels"), std::string::npos);
     EXPECT_NE(source.out.find("\t4,\t// number of pixels of interspace"), std::string::npos);
     auto delphi = run(kSfg + " " + (dir / "f.vxf") + " --delphi");
     EXPECT_NE(delphi.out.find("\t$"), std::string::npos);
 
     auto help = run(kSfg + " --help");
-    for (const char* opt : {"--orientation", "--from", "--to", "--no-avr", "--include-width", "--delphi",
-                            "--down-space", "--interspace", "--space", "--single", "--source", "--header",
-                            "--emit", "--import-font", "--size", "--output"})
+    for (const char* opt :
+         {"--orientation", "--from", "--to", "--no-avr", "--include-width", "--delphi",
+          "--down-space", "--interspace", "--space", "--single", "--source", "--header", "--emit",
+          "--import-font", "--size", "--output"})
         EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 
     writeFileAtomically(dir / "bad.vxf", "-,10,250,8,8,fixed,X:\r\n- ,8,250\r\n");

@@ -30,7 +30,9 @@ TEST(CharRanges, NationalFileIsWrittenOnceAndReadWithAnyMark) {
     EXPECT_EQ(lines[7], u"Polskie ogonki (Ą-Ź) duże");
     EXPECT_EQ(test::readText(file).substr(0, 11), "Wszystkie\r\n");
 
-    test::writeText(file, std::string("\xFF\xFE" "a\0b\0\r\0\n\0\x05\x01", 12));
+    test::writeText(file, std::string("\xFF\xFE"
+                                      "a\0b\0\r\0\n\0\x05\x01",
+                                      12));
     EXPECT_EQ(loadNationalCharacters(file), (std::vector<std::u16string>{u"ab", u"\u0105"}));
     test::writeText(file, "\xEF\xBB\xBFone\ntwo");
     EXPECT_EQ(loadNationalCharacters(file), (std::vector<std::u16string>{u"one", u"two"}));

@@ -13,7 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-
 // The worked example: Arial 8, the glyphs ! and #.
 FontModuleInput example() {
     FontModuleInput in;
@@ -83,10 +82,11 @@ TEST(FontCodegen, WorkedExampleTextModeHorizontal) {
         "{",
     };
     expected.insert(expected.end(), kRecordTail.begin(), kRecordTail.end());
-    for (const char* line : {"    Arial8ptDescriptors, // Character descriptor array ",
-                             "    Arial8ptBitmaps, // Character bitmap array ",
-                             "    0, // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
-                             "    1,// bits and byte orientation 0-T2B, 1-L2R", "};"})
+    for (const char* line :
+         {"    Arial8ptDescriptors, // Character descriptor array ",
+          "    Arial8ptBitmaps, // Character bitmap array ",
+          "    0, // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+          "    1,// bits and byte orientation 0-T2B, 1-L2R", "};"})
         expected.emplace_back(line);
     EXPECT_EQ(from(m.sourceLines, "//  Font data for Arial 8pt  "), expected);
 
@@ -112,11 +112,11 @@ TEST(FontCodegen, WorkedExampleTextModeHorizontal) {
     EXPECT_FALSE(m.companionVisible);
     EXPECT_TRUE(m.binaryFile.empty());
 
-    EXPECT_EQ(tail(m.headerLines, 7),
-              (Lines{"", " ", "// Font data for Arial 8pt ",
-                     "extern const uint8_t Arial8ptBitmaps[];",
-                     "extern const FONT_CHAR_INFO Arial8ptDescriptors[];",
-                     "extern const FONT_INFO Arial8pt;", "#endif /* VX_FONTX_H_ */"}));
+    EXPECT_EQ(
+        tail(m.headerLines, 7),
+        (Lines{"", " ", "// Font data for Arial 8pt ", "extern const uint8_t Arial8ptBitmaps[];",
+               "extern const FONT_CHAR_INFO Arial8ptDescriptors[];",
+               "extern const FONT_INFO Arial8pt;", "#endif /* VX_FONTX_H_ */"}));
 }
 
 TEST(FontCodegen, HeaderTemplateAndTypeNames) {
@@ -125,16 +125,19 @@ TEST(FontCodegen, HeaderTemplateAndTypeNames) {
     FontModule m = GenerujKodC(in);
     const Lines& h = m.headerLines;
     EXPECT_EQ(Lines(h.begin(), h.begin() + 4),
-              (Lines{"/*", "*  //  vx_fonts.h", "", "*  Created on: //2026-12-12 10:00:00  test credit"}));
+              (Lines{"/*", "*  //  vx_fonts.h", "",
+                     "*  Created on: //2026-12-12 10:00:00  test credit"}));
     auto at = std::find(h.begin(), h.end(), "#ifndef VX_FONTX_H_");
     ASSERT_NE(at, h.end());
     ASSERT_EQ(*(at - 1), "");
-    EXPECT_EQ(*(at + 11),
-              "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or pixels), of the character");
-    EXPECT_EQ(*(at + 12), "\tconst uint16_t offset;\t\t\t\t\t// offset of the character's bitmap, in "
-                          "bytes, into the the FONT_INFO's data array");
-    EXPECT_EQ(*(at + 26), "        char * FontFileName;    // (Pointer) Font filename saved on SD card "
-                          "or 0 (null) otherwise ");
+    EXPECT_EQ(*(at + 11), "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or "
+                          "pixels), of the character");
+    EXPECT_EQ(*(at + 12),
+              "\tconst uint16_t offset;\t\t\t\t\t// offset of the character's bitmap, in "
+              "bytes, into the the FONT_INFO's data array");
+    EXPECT_EQ(*(at + 26),
+              "        char * FontFileName;    // (Pointer) Font filename saved on SD card "
+              "or 0 (null) otherwise ");
     EXPECT_EQ(*(at + 28), "} FONT_INFO;");
     EXPECT_EQ(*(at + 29), "");
 }
@@ -148,7 +151,8 @@ TEST(FontCodegen, WorkedExampleVertical) {
     EXPECT_EQ(glyphs, (Lines{"     // @0   [!]   (1 px wide) ", "     0xC0,  //   ##.    //", " ",
                              "     // @1   [#]   (3 px wide) ", "     0x40,  //   .#.    //",
                              "     0xE0,  //   ###    //", "     0x40,  //   .#.    //"}));
-    EXPECT_EQ(m.sourceLines[m.sourceLines.size() - 2], "    2,// bits and byte orientation 0-T2B, 1-L2R");
+    EXPECT_EQ(m.sourceLines[m.sourceLines.size() - 2],
+              "    2,// bits and byte orientation 0-T2B, 1-L2R");
 }
 
 TEST(FontCodegen, WorkedExampleBinaryWithSdPointer) {
@@ -156,15 +160,16 @@ TEST(FontCodegen, WorkedExampleBinaryWithSdPointer) {
     in.binary = true;
     in.sdPointer = true;
     FontModule m = GenerujKodC(in);
-    EXPECT_EQ(m.binaryFile, (std::vector<std::uint8_t>{0x0B, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                                       0x03, 0x03, 0x00, 0x80, 0x80, 0x00, 0x40,
-                                                       0xE0, 0x40}));
+    EXPECT_EQ(m.binaryFile,
+              (std::vector<std::uint8_t>{0x0B, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x03,
+                                         0x00, 0x80, 0x80, 0x00, 0x40, 0xE0, 0x40}));
     Lines expected = {"#include \"vx_fonts.h\"", " ", "// Font information for Arial 8pt ",
                       "const FONT_INFO Arial8pt PROGMEM =", "{"};
     expected.insert(expected.end(), kRecordTail.begin(), kRecordTail.end());
     for (const char* line :
          {"    0, // Character descriptor array ", "    0, // Character bitmap array ",
-          "    &FontNames[_Arial8pt][0], // (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
+          "    &FontNames[_Arial8pt][0], // (Pointer) Font filename saved on SD card or 0 (null) "
+          "otherwise ",
           "    1,// bits and byte orientation 0-T2B, 1-L2R", "};"})
         expected.emplace_back(line);
     EXPECT_EQ(from(m.sourceLines, "#include \"vx_fonts.h\""), expected);
@@ -220,9 +225,9 @@ TEST(FontCodegen, FormatsAndStripping) {
     in.settings.BitmapsFormat = "uint8_t Bitmaps PROGMEM";
     in.settings.FontInfoFormat = "PROGMEM const FONT_INFO {0}";
     FontModule m = GenerujKodC(in);
-    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(),
-                        "Arial8ptuint8_t Bitmaps PROGMEM = "),
-              m.sourceLines.end());
+    EXPECT_NE(
+        std::find(m.sourceLines.begin(), m.sourceLines.end(), "Arial8ptuint8_t Bitmaps PROGMEM = "),
+        m.sourceLines.end());
     EXPECT_EQ(m.headerLines[m.headerLines.size() - 2], "extern PROGMEM const FONT_INFO Arial8pt;");
     // The record names the arrays by FontId whatever the formats say.
     EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(),
@@ -264,11 +269,14 @@ TEST(FontCodegen, DescriptorComments) {
               m.sourceLines.end());
     EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,2 },\t\t//    (260) "),
               m.sourceLines.end());
-    EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "     // @2   [Ą]   (1 px wide) "),
-              m.sourceLines.end());
+    EXPECT_NE(
+        std::find(m.sourceLines.begin(), m.sourceLines.end(), "     // @2   [Ą]   (1 px wide) "),
+        m.sourceLines.end());
     // One line per code from the first to the last.
-    auto first = std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,0 },\t\t//    (164) ");
-    auto last = std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,2 },\t\t//    (260) ");
+    auto first =
+        std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,0 },\t\t//    (164) ");
+    auto last =
+        std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,2 },\t\t//    (260) ");
     EXPECT_EQ(last - first, 260 - 164);
 }
 
@@ -296,7 +304,8 @@ TEST(FontCodegen, PackingAroundByteBoundaries) {
         in.glyphWidths = {c.width};
         in.CharHeight = 1;
         FontModule m = GenerujKodC(in);
-        Lines glyph = from(m.sourceLines, "     // @0   [A]   (" + std::to_string(c.width) + " px wide) ");
+        Lines glyph =
+            from(m.sourceLines, "     // @0   [A]   (" + std::to_string(c.width) + " px wide) ");
         ASSERT_GE(glyph.size(), 2u) << c.width;
         if (!c.firstRowLine.empty()) {
             EXPECT_EQ(glyph[1], c.firstRowLine);

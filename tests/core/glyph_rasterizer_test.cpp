@@ -91,8 +91,7 @@ TEST(GlyphRasterizer, ScansOnSmallSurfaces) {
 // The fast rasterizer must give exactly what drawing and scanning whole surfaces gives.
 TEST(GlyphRasterizer, MatchesTheLiteralScansAcrossFacesSizesAndStyles) {
     const std::u16string latin = codeRange(33, 126);
-    const std::u16string accents =
-        u"ÁÉÍÓÚáéíóúÄÖÜäöüñÑçÇĄĆĘŁŃÓŚŹŻąćęłńóśźżgjpqyfJQ\u00C5\u01FA";
+    const std::u16string accents = u"ÁÉÍÓÚáéíóúÄÖÜäöüñÑçÇĄĆĘŁŃÓŚŹŻąćęłńóśźżgjpqyfJQ\u00C5\u01FA";
     const std::u16string odd = u"\t\uE000\u4E2D| .";
     struct Case {
         const char* face;
@@ -100,12 +99,18 @@ TEST(GlyphRasterizer, MatchesTheLiteralScansAcrossFacesSizesAndStyles) {
         std::u16string text;
     };
     const Case cases[] = {
-        {"DejaVu Sans", 8, latin},         {"DejaVu Sans", 16, latin + accents},
-        {"DejaVu Serif", 11, accents},     {"DejaVu Sans Mono", 13, latin},
-        {"Liberation Sans", 23, accents + odd}, {"Liberation Serif", 37, u"Wfjgy|@Q"},
-        {"Arial", 16, latin},              {"No Such Face", 14, u"Abg"},
-        {"DejaVu Sans", 72, u"AWgjfÅ"},   {"DejaVu Serif", 9, latin},
-        {"Liberation Sans", 12, latin},    {"DejaVu Sans Mono", 30, accents},
+        {"DejaVu Sans", 8, latin},
+        {"DejaVu Sans", 16, latin + accents},
+        {"DejaVu Serif", 11, accents},
+        {"DejaVu Sans Mono", 13, latin},
+        {"Liberation Sans", 23, accents + odd},
+        {"Liberation Serif", 37, u"Wfjgy|@Q"},
+        {"Arial", 16, latin},
+        {"No Such Face", 14, u"Abg"},
+        {"DejaVu Sans", 72, u"AWgjfÅ"},
+        {"DejaVu Serif", 9, latin},
+        {"Liberation Sans", 12, latin},
+        {"DejaVu Sans Mono", 30, accents},
         {"Liberation Serif", 48, u"fifty QJjg"},
     };
     int compared = 0;
@@ -152,9 +157,9 @@ TEST(GlyphRasterizer, FixedModeCentresWithTheOddPixelOnTheRight) {
             for (int x = 0; x < t.width(); ++x)
                 ASSERT_EQ(f.ink(x + leftBlank, y), t.ink(x, y));
     }
-    EXPECT_EQ(fixed->strip.header,
-              "DejaVu Sans 15pt       width=" + std::to_string(cell) + "px      height=" +
-                  std::to_string(fixed->range.CharHeight) + "px");
+    EXPECT_EQ(fixed->strip.header, "DejaVu Sans 15pt       width=" + std::to_string(cell) +
+                                       "px      height=" + std::to_string(fixed->range.CharHeight) +
+                                       "px");
     EXPECT_EQ(tight->strip.header, "DejaVu Sans 15pt       width=proportional      height=" +
                                        std::to_string(tight->range.CharHeight) + "px");
 
@@ -194,8 +199,8 @@ TEST(GlyphRasterizer, AccentsAndDescendersShareTheRows) {
         return false;
     };
     EXPECT_EQ(g.height(), ring.height());
-    EXPECT_TRUE(rowHasInk(ring, 0));                // the ring's top is the font's top
-    EXPECT_TRUE(rowHasInk(g, g.height() - 1));      // the descender's bottom is its bottom
+    EXPECT_TRUE(rowHasInk(ring, 0));           // the ring's top is the font's top
+    EXPECT_TRUE(rowHasInk(g, g.height() - 1)); // the descender's bottom is its bottom
     EXPECT_FALSE(rowHasInk(g, 0));
     EXPECT_FALSE(rowHasInk(ring, ring.height() - 1));
 }

@@ -31,7 +31,8 @@ ExportSettings settingsFor(const Raster& p, ByteOrientation o = ByteOrientation:
     return s;
 }
 
-Bytes with(std::initializer_list<std::pair<size_t, std::uint8_t>> set, size_t n, std::uint8_t fill) {
+Bytes with(std::initializer_list<std::pair<size_t, std::uint8_t>> set, size_t n,
+           std::uint8_t fill) {
     Bytes b(n, fill);
     for (auto [i, v] : set)
         b[i] = v;
@@ -85,7 +86,8 @@ TEST(MonoExport, UncompressedTableLineByLine) {
     EXPECT_EQ(lines[6], "");
     EXPECT_EQ(lines[7], "const uint8_t picture[] PROGMEM = {   ");
     EXPECT_EQ(lines[8], "\t// res: 16x8   - 16 bytes");
-    EXPECT_EQ(lines[9], "\t0x01,0x80,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,");
+    EXPECT_EQ(lines[9],
+              "\t0x01,0x80,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,0x00,");
     EXPECT_EQ(lines[10], "};");
     EXPECT_EQ(lines[11], "");
     EXPECT_EQ(t.uncompressedText.substr(t.uncompressedText.size() - 6), "};\r\n\r\n");
@@ -141,7 +143,8 @@ TEST(MonoExport, CompressedOutputsAndStatistics) {
     auto lines = splitListLines(previewText(p, s).text);
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 20 bytes  (RLE compressed)   space saved: ~  98%");
     EXPECT_EQ(lines[9], "\t0x01,0x14,0x00,0x80,0x00,  // header included");
-    EXPECT_EQ(lines[10], "\t0x00,0x00,0xFF,0x00,0x00,0xFF,0x00,0x00,0xFF,0x00,0x00,0xFF,0x00,0x00,0x04,");
+    EXPECT_EQ(lines[10],
+              "\t0x00,0x00,0xFF,0x00,0x00,0xFF,0x00,0x00,0xFF,0x00,0x00,0xFF,0x00,0x00,0x04,");
 
     SavedFile c = saveContent(p, s);
     EXPECT_TRUE(c.clipboard);
@@ -149,7 +152,8 @@ TEST(MonoExport, CompressedOutputsAndStatistics) {
     EXPECT_EQ(saveContent(p, s).bytes, expected);
     s.rle = false;
     s.inverted = true;
-    for (auto o : {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R, ByteOrientation::R2L}) {
+    for (auto o :
+         {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R, ByteOrientation::R2L}) {
         s.orientation = o;
         EXPECT_EQ(saveContent(p, s).bytes, packPicture(p, o, true));
     }
@@ -174,10 +178,8 @@ TEST(Rle, Vectors) {
     Bytes zeros256(256, 0);
     zeros256.push_back(1);
     const Case cases[] = {
-        {{0, 0, 0, 0, 0}, {0, 0, 5}, "~  40%"},
-        {{0, 0xFF, 0}, {0, 0xFF, 0}, "~  0%"},
-        {{0x41, 0x41}, {0x41, 0x41, 2}, "~  -50%"},
-        {zeros300, {0, 0, 0xFF, 0, 0, 0x2D}, "~  98%"},
+        {{0, 0, 0, 0, 0}, {0, 0, 5}, "~  40%"},     {{0, 0xFF, 0}, {0, 0xFF, 0}, "~  0%"},
+        {{0x41, 0x41}, {0x41, 0x41, 2}, "~  -50%"}, {zeros300, {0, 0, 0xFF, 0, 0, 0x2D}, "~  98%"},
         {zeros256, {0, 0, 0xFF, 0, 1}, "~  98%"},
     };
     for (const auto& c : cases) {

@@ -29,11 +29,21 @@ std::vector<std::string> mutations(const std::string& sample, unsigned seed, int
         for (int e = 0; e < edits && !s.empty(); ++e) {
             const size_t at = rng() % s.size();
             switch (rng() % 5) {
-            case 0: s[at] = static_cast<char>(rng() & 0xFF); break;
-            case 1: s.erase(at, rng() % 8); break;
-            case 2: s.insert(at, 1, interesting[rng() % interesting.size()]); break;
-            case 3: s.resize(at); break;
-            default: s.insert(at, s.substr(at, rng() % 16)); break;
+            case 0:
+                s[at] = static_cast<char>(rng() & 0xFF);
+                break;
+            case 1:
+                s.erase(at, rng() % 8);
+                break;
+            case 2:
+                s.insert(at, 1, interesting[rng() % interesting.size()]);
+                break;
+            case 3:
+                s.resize(at);
+                break;
+            default:
+                s.insert(at, s.substr(at, rng() % 16));
+                break;
             }
         }
         out.push_back(std::move(s));
@@ -62,8 +72,10 @@ TEST(Robustness, FontFiles) {
 
 TEST(Robustness, SettingsAndIniFiles) {
     SettingsHive hive;
-    hive.openOrCreateKey("Software\\Glyphmill").values.emplace_back("a", StoredValue::fromText("x\"y\\z"));
-    hive.openOrCreateKey("Software\\Glyphmill\\Form1").values.emplace_back("b", StoredValue::fromDword(7));
+    hive.openOrCreateKey("Software\\Glyphmill")
+        .values.emplace_back("a", StoredValue::fromText("x\"y\\z"));
+    hive.openOrCreateKey("Software\\Glyphmill\\Form1")
+        .values.emplace_back("b", StoredValue::fromDword(7));
     for (const auto& text : mutations(serialiseSettings(hive), 11, 3000)) {
         auto parsed = parseSettings(text);
         if (parsed) { // whatever parses must write back and parse the same
@@ -72,7 +84,8 @@ TEST(Robustness, SettingsAndIniFiles) {
     }
     test::TempDir dir;
     const auto file = dir / "p.ini";
-    for (const auto& text : mutations("[USTAWIENIA]\r\nUST_width=1\r\n[owner_settings]\r\nstrings0=a=b\r\n", 13, 500)) {
+    for (const auto& text : mutations(
+             "[USTAWIENIA]\r\nUST_width=1\r\n[owner_settings]\r\nstrings0=a=b\r\n", 13, 500)) {
         test::writeText(file, text);
         std::vector<std::string> list;
         IniReadStringList(file, "owner_settings", "strings", list);
@@ -88,13 +101,17 @@ TEST(Robustness, RawPicturesAndHexText) {
     const auto bytes = rgb::rawFile(p, rgb::RgbFormat::Rgb565, rgb::ByteOrder::LittleEndian, u"hi");
     for (const auto& text : mutations(std::string(bytes.begin(), bytes.end()), 17, 2000)) {
         try {
-            auto r = rgb::loadRgbBytes(std::vector<std::uint8_t>(text.begin(), text.end()), rgb::RgbFormat::Rgb565);
-            ASSERT_LE(static_cast<size_t>(r.picture.width()) * static_cast<size_t>(r.picture.height()) * 2, text.size());
+            auto r = rgb::loadRgbBytes(std::vector<std::uint8_t>(text.begin(), text.end()),
+                                       rgb::RgbFormat::Rgb565);
+            ASSERT_LE(static_cast<size_t>(r.picture.width()) *
+                          static_cast<size_t>(r.picture.height()) * 2,
+                      text.size());
         } catch (const rgb::RgbFileError&) {
         }
     }
     for (const auto& text : mutations("\t0x80,0x01,0xFF,x7,0x00,\r\n\t0x12,", 19, 2000)) {
         Raster target(9, 9);
-        mono::hexImport(text, target, text.size() % 2 ? "8" : "-3", text.size() % 3 == 0, kWhite, kBlack);
+        mono::hexImport(text, target, text.size() % 2 ? "8" : "-3", text.size() % 3 == 0, kWhite,
+                        kBlack);
     }
 }

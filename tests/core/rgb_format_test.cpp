@@ -49,16 +49,21 @@ TEST(Rgb, Rgb565ColoursAndByteOrders) {
     };
     for (const auto& c : cases) {
         Raster p(1, 1, c.colour);
-        EXPECT_EQ(pixelBytes(p, RgbFormat::Rgb565, ByteOrder::LittleEndian), (Bytes{std::uint8_t(c.v & 0xFF), std::uint8_t(c.v >> 8)}));
-        EXPECT_EQ(pixelBytes(p, RgbFormat::Rgb565, ByteOrder::BigEndian), (Bytes{std::uint8_t(c.v >> 8), std::uint8_t(c.v & 0xFF)}));
-        auto back = loadRgbBytes(rawFile(p, RgbFormat::Rgb565, ByteOrder::LittleEndian, u""), RgbFormat::Rgb565);
+        EXPECT_EQ(pixelBytes(p, RgbFormat::Rgb565, ByteOrder::LittleEndian),
+                  (Bytes{std::uint8_t(c.v & 0xFF), std::uint8_t(c.v >> 8)}));
+        EXPECT_EQ(pixelBytes(p, RgbFormat::Rgb565, ByteOrder::BigEndian),
+                  (Bytes{std::uint8_t(c.v >> 8), std::uint8_t(c.v & 0xFF)}));
+        auto back = loadRgbBytes(rawFile(p, RgbFormat::Rgb565, ByteOrder::LittleEndian, u""),
+                                 RgbFormat::Rgb565);
         EXPECT_EQ(back.picture.pixel(0, 0), c.readBack);
     }
     // Big endian read back: the two bytes exchanged.
     Raster p(1, 1, makeColorRef(200, 100, 50));
-    auto swapped = loadRgbBytes(rawFile(p, RgbFormat::Rgb565, ByteOrder::BigEndian, u""), RgbFormat::Rgb565);
+    auto swapped =
+        loadRgbBytes(rawFile(p, RgbFormat::Rgb565, ByteOrder::BigEndian, u""), RgbFormat::Rgb565);
     const unsigned v = 0x26CB;
-    EXPECT_EQ(swapped.picture.pixel(0, 0), makeColorRef((v >> 8) & 0xF8, (v >> 3) & 0xFC, (v << 3) & 0xFF));
+    EXPECT_EQ(swapped.picture.pixel(0, 0),
+              makeColorRef((v >> 8) & 0xF8, (v >> 3) & 0xFC, (v << 3) & 0xFF));
 }
 
 TEST(Rgb, HeaderCommentRules) {
@@ -72,7 +77,8 @@ TEST(Rgb, HeaderCommentRules) {
     auto cut = loadRgbBytes(file, RgbFormat::Rgb888); // the rest of the comment shifts the pixel
     EXPECT_EQ(cut.comment, u"a");
     EXPECT_EQ(cut.picture.pixel(0, 0), makeColorRef('b', 0, 255));
-    auto ok = loadRgbBytes(rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u" hello "), RgbFormat::Rgb888);
+    auto ok = loadRgbBytes(rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u" hello "),
+                           RgbFormat::Rgb888);
     EXPECT_EQ(ok.comment, u"hello");
     EXPECT_EQ(ok.picture.pixel(0, 0), kWhite);
 }

@@ -17,7 +17,9 @@ using glyphmill::test::ScopedHome;
 
 namespace {
 
-SettingsStore store() { return SettingsStore::currentUser(); }
+SettingsStore store() {
+    return SettingsStore::currentUser();
+}
 
 } // namespace
 
@@ -46,9 +48,9 @@ TEST(SettingsStore, WrongTypeOrTextGivesTheDefault) {
     RegWriteStr("textflag", "1");
     EXPECT_EQ(RegReadInt("abc", 42), 42);
     EXPECT_EQ(RegReadInt("minus", 42), -5);
-    EXPECT_EQ(RegReadInt("flag", 42), 42);           // a number stored where text is read
+    EXPECT_EQ(RegReadInt("flag", 42), 42); // a number stored where text is read
     EXPECT_EQ(RegReadStr("flag", "dflt"), "dflt");
-    EXPECT_FALSE(RegReadBool("textflag", false));    // text where a number is read
+    EXPECT_FALSE(RegReadBool("textflag", false)); // text where a number is read
     EXPECT_TRUE(RegReadBool("textflag", true));
     ASSERT_TRUE(RegWriteBool("other", false));
     EXPECT_FALSE(RegReadBool("other", true));

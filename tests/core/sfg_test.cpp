@@ -15,8 +15,6 @@ using glyphmill::test::toArt;
 
 namespace {
 
-
-
 std::vector<std::string> splitCrLf(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -65,15 +63,17 @@ TEST(SfgModel, NewFontsAndTheSpaceRule) {
 TEST(SfgFile, HeaderRecordsAndRoundTrip) {
     SfgFont f = BuildEmptyFont(33, 128, 8, 8, false, {});
     auto lines = splitCrLf(fontFileText(f));
-    EXPECT_EQ(lines[0], "-,96,33,8,8,fixed,Untitled: // [ !ext range / -normal ] [zakres] [Char range from] "
-                        "[fixed Char width] [fixed Char height] [fixed/proportional] [font name]");
+    EXPECT_EQ(lines[0],
+              "-,96,33,8,8,fixed,Untitled: // [ !ext range / -normal ] [zakres] [Char range from] "
+              "[fixed Char width] [fixed Char height] [fixed/proportional] [font name]");
     EXPECT_EQ(lines[1], "- ,8,33 - // [ .defined / -empty ] [width] [ASCII code]");
     EXPECT_EQ(lines[2], "00000000");
     EXPECT_EQ(lines.size(), 1u + 96 * 9);
     EXPECT_EQ(suggestedFileName(f), "Untitled_8x8_range_33-127");
 
     SfgFont space = BuildEmptyFont(32, 40, 3, 5, false, {});
-    EXPECT_EQ(splitCrLf(fontFileText(space))[1], ". ,3,32 - // [ .defined / -empty ] [width] [ASCII code]");
+    EXPECT_EQ(splitCrLf(fontFileText(space))[1],
+              ". ,3,32 - // [ .defined / -empty ] [width] [ASCII code]");
     SfgFont tiny = BuildEmptyFont(0, 9, 5, 7, false, {}, "Tiny");
     EXPECT_EQ(suggestedFileName(tiny), "Tiny_5x7_range_0-8");
 
@@ -94,10 +94,13 @@ TEST(SfgFile, HeaderRecordsAndRoundTrip) {
 }
 
 TEST(SfgFile, ReadingRules) {
-    EXPECT_EQ(parseFontFile("-,1,65,3,5,fixed,A:B: // c\r\n. ,3,65\r\n111\r\n\r\n\r\n\r\n\r\n").fontName, "A");
+    EXPECT_EQ(
+        parseFontFile("-,1,65,3,5,fixed,A:B: // c\r\n. ,3,65\r\n111\r\n\r\n\r\n\r\n\r\n").fontName,
+        "A");
     // "1" and "*" are set; short rows leave pixels clear; an empty marker is empty; a width
     // that is not a number reads as 3; LF or CR line breaks.
-    SfgFont f = parseFontFile("-,2,65,5,5,fixed,X:\n ,5,65\n1*0x1\n1\n\n\n\n . ,zz,66\r111\r\r\r\r\r");
+    SfgFont f =
+        parseFontFile("-,2,65,5,5,fixed,X:\n ,5,65\n1*0x1\n1\n\n\n\n . ,zz,66\r111\r\r\r\r\r");
     EXPECT_EQ(f.tbmp_buf[0].marker, '-');
     EXPECT_EQ(toArt(f.tbmp_buf[0].pixels)[0], "##..#");
     EXPECT_EQ(toArt(f.tbmp_buf[0].pixels)[1], "#....");
@@ -105,7 +108,8 @@ TEST(SfgFile, ReadingRules) {
     EXPECT_EQ(f.tbmp_buf[1].marker, '-');
 
     // "proportional" only when written so; strings trimmed; byte-order marks.
-    SfgFont ext = parseFontFile("\xEF\xBB\xBF!,1,33,1,5,fixed,E:\r\nunsorted string:   ab  \r\nsorted string: ab\r\n. ,4,33\r\n1\r\n\r\n\r\n\r\n\r\n");
+    SfgFont ext = parseFontFile("\xEF\xBB\xBF!,1,33,1,5,fixed,E:\r\nunsorted string:   ab  "
+                                "\r\nsorted string: ab\r\n. ,4,33\r\n1\r\n\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(ext.extRange);
     EXPECT_EQ(ext.unsortedString, u"ab");
     EXPECT_FALSE(ext.proportional);
@@ -118,7 +122,8 @@ TEST(SfgFile, ReadingRules) {
     EXPECT_EQ(parseFontFile(utf16).tbmp_buf[0].marker, '.');
 
     // Refused: "!" with three lines, a bad header, a range past 255, a short file.
-    EXPECT_THROW(parseFontFile("!,1,33,1,5,fixed,E:\r\nunsorted string: a\r\nsorted string: a\r\n"), SfgError);
+    EXPECT_THROW(parseFontFile("!,1,33,1,5,fixed,E:\r\nunsorted string: a\r\nsorted string: a\r\n"),
+                 SfgError);
     EXPECT_THROW(parseFontFile("-,x1,33,1,5,fixed,E:\r\n- ,1,33\r\n"), SfgError);
     EXPECT_THROW(parseFontFile("-,10,250,1,5,fixed,E:\r\n- ,1,33\r\n"), SfgError);
     EXPECT_THROW(parseFontFile("-,2,65,1,5,fixed,E:\r\n. ,1,65\r\n1\r\n"), SfgError);
@@ -133,12 +138,18 @@ TEST(SfgFile, ReadingRules) {
 
 TEST(SfgTransform, WorkedExamples) {
     const MonoImage g = art({"#..#.", "...#.", "....."});
-    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Left)), (std::vector<std::string>{"..#..", "..#..", "....."}));
-    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Right)), (std::vector<std::string>{".#..#", "....#", "....."}));
-    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Down)), (std::vector<std::string>{".....", "#..#.", "...#."}));
-    EXPECT_EQ(toArt(SnapGlyph(art({"...#.", "....."}), Side::Left)), (std::vector<std::string>{"#....", "....."}));
-    EXPECT_EQ(toArt(SnapGlyph(art({"...", "..."}), Side::Down)), (std::vector<std::string>{"...", "..."}));
-    EXPECT_EQ(toArt(SnapGlyph(g, Side::Down)), (std::vector<std::string>{".....", "#..#.", "...#."}));
+    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Left)),
+              (std::vector<std::string>{"..#..", "..#..", "....."}));
+    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Right)),
+              (std::vector<std::string>{".#..#", "....#", "....."}));
+    EXPECT_EQ(toArt(ShiftGlyph(g, Side::Down)),
+              (std::vector<std::string>{".....", "#..#.", "...#."}));
+    EXPECT_EQ(toArt(SnapGlyph(art({"...#.", "....."}), Side::Left)),
+              (std::vector<std::string>{"#....", "....."}));
+    EXPECT_EQ(toArt(SnapGlyph(art({"...", "..."}), Side::Down)),
+              (std::vector<std::string>{"...", "..."}));
+    EXPECT_EQ(toArt(SnapGlyph(g, Side::Down)),
+              (std::vector<std::string>{".....", "#..#.", "...#."}));
     EXPECT_EQ(toArt(InvertGlyph(art({"#."}))), std::vector<std::string>{".#"});
     EXPECT_EQ(toArt(FlipGlyph(g, FlipKind::Horizontal))[0], ".#..#");
     EXPECT_EQ(toArt(FlipGlyph(g, FlipKind::Vertical))[2], "#..#.");
@@ -221,12 +232,18 @@ TEST(SfgTransform, ColumnsRowsAndCharacters) {
     EXPECT_EQ(a.font.rangeTo(), 255);
     EXPECT_FALSE(a.addChar());
     int asked = 0;
-    EXPECT_TRUE(a.delChar([&] { ++asked; return true; }));
+    EXPECT_TRUE(a.delChar([&] {
+        ++asked;
+        return true;
+    }));
     EXPECT_EQ(asked, 0); // the last character was empty
     a.ZapiszZnakDoFontu(a.font.charCount - 1);
     a.editGlyph.setInk(0, 0, true);
     a.SaveOneChar();
-    EXPECT_FALSE(a.delChar([&] { ++asked; return false; }));
+    EXPECT_FALSE(a.delChar([&] {
+        ++asked;
+        return false;
+    }));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(a.delChar([] { return true; }));
     EXPECT_LT(a.char_idx, a.font.charCount); // the editor never points past the font
@@ -236,7 +253,8 @@ TEST(SfgTransform, ColumnsRowsAndCharacters) {
 
 TEST(SfgExport, GlyphLinesInEveryShape) {
     SfgFont f = BuildEmptyFont(65, 70, 8, 8, false, {});
-    f.tbmp_buf[0].pixels = art({"..##....", ".#..#...", "#....#..", "#....#..", "######..", "#....#..", "#....#..", "........"});
+    f.tbmp_buf[0].pixels = art({"..##....", ".#..#...", "#....#..", "#....#..", "######..",
+                                "#....#..", "#....#..", "........"});
     f.tbmp_buf[0].marker = '.';
     SfgExportSettings s;
     auto single = splitCrLf(GenerateCsources(f, s, 65, 65).singleFile);
@@ -257,7 +275,8 @@ TEST(SfgExport, GlyphLinesInEveryShape) {
     SfgFont five = BuildEmptyFont(65, 65, 5, 8, false, {});
     five.tbmp_buf[0].marker = '.';
     auto fiveLine = splitCrLf(GenerateCsources(five, s, 65, 65).singleFile)[11];
-    EXPECT_EQ(fiveLine, "\t0x00, 0x00, 0x00, 0x00, 0x00," + std::string(22, ' ') + "// char A  (65)");
+    EXPECT_EQ(fiveLine,
+              "\t0x00, 0x00, 0x00, 0x00, 0x00," + std::string(22, ' ') + "// char A  (65)");
 
     // 5 x 12, T2B: partial bytes without a space; the comment after the 8th byte says "chr".
     SfgFont twelve = BuildEmptyFont(65, 65, 5, 12, false, {});
@@ -273,7 +292,8 @@ TEST(SfgExport, GlyphLinesInEveryShape) {
     s.orientation = RFontOrientation::foT2b;
     s.exportWindowOpen = true;
     s.delphiSyntax = true;
-    EXPECT_EQ(splitCrLf(GenerateCsources(twelve, s, 65, 65).singleFile)[11].substr(0, 12), "\t$00, 0x08,$");
+    EXPECT_EQ(splitCrLf(GenerateCsources(twelve, s, 65, 65).singleFile)[11].substr(0, 12),
+              "\t$00, 0x08,$");
     s.orientation = RFontOrientation::foL2r;
     EXPECT_EQ(GenerateCsources(twelve, s, 65, 65).singleFile.find('$'), std::string::npos);
     // Include width: a width value first in the single file only.
@@ -300,7 +320,9 @@ TEST(SfgExport, LarchleafTextsSubRangesAndEmptyFonts) {
     }
     auto t = GenerateCsources(f, s, 65, 70);
     auto src = splitCrLf(t.larchleafSource);
-    auto at = [&](const std::string& line) { return std::find(src.begin(), src.end(), line) - src.begin(); };
+    auto at = [&](const std::string& line) {
+        return std::find(src.begin(), src.end(), line) - src.begin();
+    };
     EXPECT_EQ(src[9], "");
     EXPECT_EQ(src[10], "#include \"vx_fonts.h\"");
     EXPECT_EQ(src[13], "//  Font data for Untitled4x6");
@@ -314,8 +336,10 @@ TEST(SfgExport, LarchleafTextsSubRangesAndEmptyFonts) {
     const auto info = at("const FONT_INFO Untitled4x6 PROGMEM = {");
     EXPECT_EQ(src[static_cast<size_t>(info) + 1], "\t0,\t// Down Space in pixels");
     EXPECT_EQ(src[static_cast<size_t>(info) + 3], "\t'A',\t// Start character");
-    EXPECT_EQ(src[static_cast<size_t>(info) + 8], "\t0,\t// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
-    EXPECT_EQ(src[static_cast<size_t>(info) + 9], "\t0,\t// bits and byte orientation 0-T2B, 1-L2R");
+    EXPECT_EQ(src[static_cast<size_t>(info) + 8],
+              "\t0,\t// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
+    EXPECT_EQ(src[static_cast<size_t>(info) + 9],
+              "\t0,\t// bits and byte orientation 0-T2B, 1-L2R");
     auto hdr = splitCrLf(t.larchleafHeader);
     EXPECT_EQ(hdr[1], " * \t vx_fonts.h");
     EXPECT_EQ(hdr[8], "#ifndef VX_FONTX_H_");
@@ -343,7 +367,8 @@ TEST(SfgImport, AutomaticPlacementPutsInkTopLeft) {
     EXPECT_TRUE(row0 && col0);
     EXPECT_LT(off.shiftY, 0);
     // Shifting down by one afterwards moves the ink to row 1.
-    MonoImage down = importchar(MonoImage(12, 16), u'A', off.shiftX, off.shiftY + 1, renderer, false, nullptr);
+    MonoImage down =
+        importchar(MonoImage(12, 16), u'A', off.shiftX, off.shiftY + 1, renderer, false, nullptr);
     for (int x = 0; x < down.width(); ++x)
         EXPECT_FALSE(down.ink(x, 0));
     ImportOffsets none;
@@ -351,7 +376,7 @@ TEST(SfgImport, AutomaticPlacementPutsInkTopLeft) {
     EXPECT_EQ(none.shiftY, -60);
 
     SfgFont f = importFont("DejaVu Sans", 8, 32, 127, 6, 11, "Imp");
-    EXPECT_EQ(f.tbmp_buf[0].marker, '.'); // the space
+    EXPECT_EQ(f.tbmp_buf[0].marker, '.');  // the space
     EXPECT_EQ(f.tbmp_buf[33].marker, '.'); // 'A' has ink
     EXPECT_EQ(f.tbmp_buf[95].marker, '-'); // DEL draws nothing
 }

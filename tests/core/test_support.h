@@ -15,7 +15,8 @@ namespace glyphmill::test {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "glyphmill-test-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "glyphmill-test-XXXXXX").string();
         m_path = ::mkdtemp(tmpl.data());
     }
     ~TempDir() {
@@ -60,7 +61,8 @@ public:
 private:
     void save(const char* name) {
         const char* v = std::getenv(name);
-        m_saved.emplace_back(name, std::make_pair(v != nullptr, v ? std::string(v) : std::string()));
+        m_saved.emplace_back(name,
+                             std::make_pair(v != nullptr, v ? std::string(v) : std::string()));
     }
     TempDir m_dir;
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> m_saved;

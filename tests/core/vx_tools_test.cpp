@@ -54,9 +54,9 @@ TEST(FindFiles, ListsMatchingFilesInNameOrder) {
 
     list.clear();
     FindFilesInFolder(base + "/", "*.ini", true, list);
-    EXPECT_EQ(list, (std::vector<std::string>{base + "/.hidden.ini", base + "/A.INI",
-                                              base + "/b.ini", base + "/sub/c.ini",
-                                              base + "/sub/deeper/e.ini"}));
+    EXPECT_EQ(list,
+              (std::vector<std::string>{base + "/.hidden.ini", base + "/A.INI", base + "/b.ini",
+                                        base + "/sub/c.ini", base + "/sub/deeper/e.ini"}));
 
     list.clear();
     FindFilesInFolder(base + "/missing", "*.*", true, list);

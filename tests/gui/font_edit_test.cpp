@@ -12,11 +12,7 @@ using namespace glyphmill::gui;
 using glyphmill::test::art;
 using glyphmill::test::toArt;
 
-namespace {
-
-
-
-} // namespace
+namespace {} // namespace
 
 class FontEditTest : public QObject {
     Q_OBJECT
@@ -123,7 +119,7 @@ private slots:
         m_edit->DrawImage(art(tall), u'T');
         m_edit->DrawImage(art(std::vector<std::string>(10, "......")), u's');
         m_edit->DrawImage(art({"..........", "..........", "..........", ".........."}), u'w');
-        m_edit->selectFirst(); // NrBmp = 'T'
+        m_edit->selectFirst();                    // NrBmp = 'T'
         m_edit->pasteTo(m_edit->stripControl(1)); // empty clipboard: nothing
         QCOMPARE(m_edit->stripImage(1).height(), 10);
 

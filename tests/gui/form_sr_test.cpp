@@ -94,8 +94,7 @@ private slots:
             QWidget w;
             new TVxFormSR(&w, QStringLiteral("Other"), QStringLiteral("glyphmill"));
         }
-        QVERIFY(!SettingsStore::currentUser().keyExists(
-            windowPlacementKey("glyphmill", "Other")));
+        QVERIFY(!SettingsStore::currentUser().keyExists(windowPlacementKey("glyphmill", "Other")));
     }
 
     void yesNoSettingsLiveUnderTheProgramKey() {

@@ -19,7 +19,8 @@ struct GuiTestHome {
         qunsetenv("XDG_DOCUMENTS_DIR");
         QDir().mkpath(dir.path() + "/Documents");
         QDir().mkpath(dir.path() + "/run");
-        QFile::setPermissions(dir.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.path() + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (dir.path() + "/run").toLocal8Bit());
     }
     QString documents() const { return dir.path() + "/Documents"; }
@@ -44,21 +45,21 @@ struct MessageLog {
 // Answers file dialogs with a fixed path ("" cancels) and records what they proposed.
 struct FileDialogAnswer {
     explicit FileDialogAnswer(QString path) : answer(std::move(path)) {
-        glyphmill::gui::setFileDialogInterceptor(
-            [this](const QString&, const QString& folder, const QString& proposed, const QString& filter) {
-                folders << folder;
-                proposals << proposed;
-                filters << filter;
-                return answer;
-            });
+        glyphmill::gui::setFileDialogInterceptor([this](const QString&, const QString& folder,
+                                                        const QString& proposed,
+                                                        const QString& filter) {
+            folders << folder;
+            proposals << proposed;
+            filters << filter;
+            return answer;
+        });
     }
     ~FileDialogAnswer() { glyphmill::gui::setFileDialogInterceptor({}); }
     QString answer;
     QStringList folders, proposals, filters;
 };
 
-template <typename T>
-T* child(QWidget* w, const char* name) {
+template <typename T> T* child(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(QString::fromLatin1(name));
     if (!c)
         qFatal("no child %s", name);

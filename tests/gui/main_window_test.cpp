@@ -38,8 +38,7 @@ struct Window {
         if (w)
             w->close();
     }
-    template <typename T>
-    T* get(const char* name) { return child<T>(w.get(), name); }
+    template <typename T> T* get(const char* name) { return child<T>(w.get(), name); }
     QPlainTextEdit* memo() { return get<QPlainTextEdit>("Memo1"); }
     CEditor* source() { return get<CEditor>("SynEditSource"); }
     CEditor* header() { return get<CEditor>("SynEditHeader"); }
@@ -52,13 +51,15 @@ struct Window {
 };
 
 std::vector<std::string> withoutDateLines(std::vector<std::string> lines) {
-    std::erase_if(lines, [](const std::string& l) { return l.find("Created on:") != std::string::npos; });
+    std::erase_if(lines,
+                  [](const std::string& l) { return l.find("Created on:") != std::string::npos; });
     return lines;
 }
 
 // What the core generator makes of the same inputs (the strip as rendered).
-fontconv::FontModule expectedModule(const std::u16string& raw, const std::string& face, const std::string& size,
-                                    int widthMode, const fontconv::OutputSettings& settings) {
+fontconv::FontModule expectedModule(const std::u16string& raw, const std::string& face,
+                                    const std::string& size, int widthMode,
+                                    const fontconv::OutputSettings& settings) {
     render::TextRenderer renderer({face, render::pointsToPixels(std::stoi(size)), 0});
     auto r = fontconv::RenderGlyphImages(renderer, raw, face, size, 0, widthMode);
     fontconv::FontModuleInput in;
@@ -105,7 +106,8 @@ private slots:
         // No server: the current version and the web check error.
         QTRY_COMPARE_WITH_TIMEOUT(win.get<QLabel>("pnlUpdate")->text(),
                                   "It's current ver. of Glyphmill XE " +
-                                      QString::fromStdString(GetVersionTextColon()) + " (web check error)",
+                                      QString::fromStdString(GetVersionTextColon()) +
+                                      " (web check error)",
                                   15000);
     }
 
@@ -116,18 +118,23 @@ private slots:
             QTcpSocket* s = server.nextPendingConnection();
             connect(s, &QTcpSocket::readyRead, [s] {
                 s->readAll();
-                const QByteArray body = "version=99.0.0.1\ndescription=99.0.1 (new)\npage=https://example.org/rel\n";
+                const QByteArray body =
+                    "version=99.0.0.1\ndescription=99.0.1 (new)\npage=https://example.org/rel\n";
                 s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
                          "\r\nConnection: close\r\n\r\n" + body);
                 s->disconnectFromHost();
             });
         });
-        RegWriteStr("UpdateManifestUrl", QStringLiteral("http://127.0.0.1:%1/m.txt").arg(server.serverPort()).toStdString());
+        RegWriteStr(
+            "UpdateManifestUrl",
+            QStringLiteral("http://127.0.0.1:%1/m.txt").arg(server.serverPort()).toStdString());
         auto w = std::make_unique<TForm1>();
         auto* panel = child<QLabel>(w.get(), "pnlUpdate");
         QTRY_VERIFY_WITH_TIMEOUT(panel->text().contains("get update"), 15000);
-        QCOMPARE(panel->property("html").toString(),
-                 QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click && get update: ver.99.0.1 (new)</blink></B></font>"));
+        QCOMPARE(
+            panel->property("html").toString(),
+            QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click "
+                           "&& get update: ver.99.0.1 (new)</blink></B></font>"));
         QCOMPARE(UpdateCheck::answer().releasePage, QUrl("https://example.org/rel"));
         QVERIFY(UpdateCheck::isNewer("99.0.0.0"));
         QVERIFY(!UpdateCheck::isNewer("0.0.0.1"));
@@ -152,7 +159,8 @@ private slots:
         screenshot(edit, "pixel_font_edit");
 
         win.get<QPushButton>("btnGeneruj")->click();
-        const auto expected = expectedModule(u"Abg\nÅ Ab", "DejaVu Sans", "12", 0, OutputSettings());
+        const auto expected =
+            expectedModule(u"Abg\nÅ Ab", "DejaVu Sans", "12", 0, OutputSettings());
         QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(expected.sourceLines));
         QCOMPARE(withoutDateLines(win.header()->lines()), withoutDateLines(expected.headerLines));
         QCOMPARE(win.get<QLabel>("lblSourceFile")->text(), QStringLiteral("DejaVuSans12pt.c"));
@@ -191,7 +199,9 @@ private slots:
         QVERIFY(edit->stripImage(0).ink(0, 0));
         win.w->Generuj();
         const auto lines = win.source()->lines();
-        auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("// @0") != std::string::npos; });
+        auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("// @0") != std::string::npos;
+        });
         QVERIFY(first != lines.end());
         QVERIFY2((first + 1)->find("//   #") != std::string::npos, (first + 1)->c_str());
     }
@@ -229,7 +239,10 @@ private slots:
         win.memo()->setPlainText("a");
         win.w->refreshPreview();
         QVERIFY(!log.texts.isEmpty());
-        QCOMPARE(log.texts.last(), QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n'x' is not a valid integer value"));
+        QCOMPARE(
+            log.texts.last(),
+            QStringLiteral(
+                "Wystąpił błąd! procedura GenerujKodC.\r\n\r\n'x' is not a valid integer value"));
         QCOMPARE(log.captions.last(), QStringLiteral(" BŁĄD !"));
     }
 
@@ -274,7 +287,8 @@ private slots:
         {
             FileDialogAnswer answer(path);
             win.w->saveSourceFile();
-            QCOMPARE(answer.filters.value(0), QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h"));
+            QCOMPARE(answer.filters.value(0),
+                     QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h"));
         }
         QCOMPARE(QString::fromStdString(readWholeFile(path.toStdString()).value_or("")),
                  QStringLiteral("line one\r\n\r\nąę"));
@@ -283,7 +297,8 @@ private slots:
         MessageLog log;
         FileDialogAnswer bad(m_home->dir.path() + "/missing/dir/out.h");
         win.w->saveHeaderFile();
-        QCOMPARE(log.texts.value(0), "Unable to write to " + m_home->dir.path() + "/missing/dir/out.h");
+        QCOMPARE(log.texts.value(0),
+                 "Unable to write to " + m_home->dir.path() + "/missing/dir/out.h");
     }
 
     void settingsSurviveARestart() {
@@ -325,7 +340,9 @@ private slots:
         {
             MessageLog log;
             win.w->sfgGo();
-            QCOMPARE(log.texts.value(0), QStringLiteral("Nothing to export, please put any text below to export to SFG "));
+            QCOMPARE(
+                log.texts.value(0),
+                QStringLiteral("Nothing to export, please put any text below to export to SFG "));
             QCOMPARE(log.captions.value(0), QStringLiteral(" OSTRZEŻENIE"));
         }
         win.memo()->setPlainText("b\na");
@@ -355,7 +372,8 @@ private slots:
         range->setCurrentIndex(4);
         win.w->addCharacters();
         QCOMPARE(win.memo()->toPlainText().size(), 84);
-        QCOMPARE(fontconv::BuildGlyphSet(win.memo()->toPlainText().toStdU16String()).size(), size_t(58));
+        QCOMPARE(fontconv::BuildGlyphSet(win.memo()->toPlainText().toStdU16String()).size(),
+                 size_t(58));
 
         // National characters switched on during the run: the built-in items stay, and
         // the add button puts the item's own text into the memo.
@@ -382,7 +400,8 @@ private slots:
         win.w->close();
         win.w.reset();
         // A hand-written file with a byte-order mark replaces the list.
-        writeFileAtomically(file.toStdString(), "\xEF\xBB\xBF" "abc\r\nĄĘ\r\n");
+        writeFileAtomically(file.toStdString(), "\xEF\xBB\xBF"
+                                                "abc\r\nĄĘ\r\n");
         Window again;
         auto* r2 = again.get<QComboBox>("cboxRange");
         QCOMPARE(r2->count(), 2);
@@ -434,7 +453,8 @@ private slots:
             QVERIFY(child<CEditor>(dlg, "SynEditIncludes")->text().isEmpty());
             // Load defaults, edit, save a profile, apply.
             child<QPushButton>(dlg, "btnLoadDefaults")->click();
-            QCOMPARE(child<CEditor>(dlg, "SynEditIncludes")->lines()[1], std::string(" *  {filename}"));
+            QCOMPARE(child<CEditor>(dlg, "SynEditIncludes")->lines()[1],
+                     std::string(" *  {filename}"));
             child<QLineEdit>(dlg, "edInterspace")->setText("9");
             FileDialogAnswer answer(folder + "saved.ini");
             child<QPushButton>(dlg, "btnSaveProfile")->click();

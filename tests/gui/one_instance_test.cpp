@@ -3,9 +3,9 @@
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
-#include <QWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>

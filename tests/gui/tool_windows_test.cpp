@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(w.editor()->lines().size(), size_t(3));
         w.selectAll();
         w.copy();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("uint8_t empty[] PROGMEM = {\r\n0x00,\r\n};"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("uint8_t empty[] PROGMEM = {\r\n0x00,\r\n};"));
         QApplication::clipboard()->setText(QStringLiteral("replaced"));
         w.editor()->setCursorPosition(1, 2);
         w.paste();

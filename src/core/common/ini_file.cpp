@@ -173,8 +173,8 @@ void IniWriteInt(const std::filesystem::path& file, std::string_view section, st
     IniWriteStr(file, section, key, std::to_string(value));
 }
 
-void IniWriteStr(const std::filesystem::path& file, std::string_view section,
-                 std::string_view key, std::string_view value) {
+void IniWriteStr(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 std::string_view value) {
     IniFile ini(file);
     ini.write(section, key, value);
     ini.save();

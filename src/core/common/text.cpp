@@ -30,8 +30,8 @@ char32_t decodeUtf8(std::string_view s, size_t& i) {
     } else if ((c & 0xF0) == 0xE0) {
         int b1 = cont(1), b2 = cont(2);
         if (b1 >= 0 && b2 >= 0) {
-            char32_t cp = ((c & 0x0Fu) << 12) | (static_cast<unsigned>(b1) << 6) |
-                          static_cast<unsigned>(b2);
+            char32_t cp =
+                ((c & 0x0Fu) << 12) | (static_cast<unsigned>(b1) << 6) | static_cast<unsigned>(b2);
             if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
                 i += 3;
                 return cp;
@@ -201,7 +201,9 @@ std::string_view trimView(std::string_view text) {
     return text;
 }
 
-std::string trim(std::string_view text) { return std::string(trimView(text)); }
+std::string trim(std::string_view text) {
+    return std::string(trimView(text));
+}
 
 std::string trimSpaces(std::string_view text) {
     while (!text.empty() && text.front() == ' ')

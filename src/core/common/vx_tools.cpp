@@ -132,9 +132,15 @@ constexpr VersionNumbers kBuildVersion{build::kVersionMajor, build::kVersionMino
                                        build::kVersionRelease, build::kVersionBuild};
 }
 
-std::string GetVersionText() { return versionText(kBuildVersion); }
-std::string GetVersionTextZeroRelease() { return versionTextZeroRelease(kBuildVersion); }
-std::string GetVersionTextColon() { return versionTextColon(kBuildVersion); }
+std::string GetVersionText() {
+    return versionText(kBuildVersion);
+}
+std::string GetVersionTextZeroRelease() {
+    return versionTextZeroRelease(kBuildVersion);
+}
+std::string GetVersionTextColon() {
+    return versionTextColon(kBuildVersion);
+}
 
 std::string GetSpecialFolderPath(int csidl) {
     if (csidl != CSIDL_PERSONAL)
@@ -156,8 +162,7 @@ void FindFilesInFolder(const std::string& folder, const std::string& mask, bool 
         base += '/';
     std::error_code ec;
     std::vector<std::filesystem::directory_entry> entries;
-    for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end;
-         it.increment(ec))
+    for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
         entries.push_back(*it);
     if (ec && entries.empty())
         return;

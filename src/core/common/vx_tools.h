@@ -29,8 +29,8 @@ bool RegReadBool(std::string_view name, bool defaultValue, std::string_view key 
 // Writers create the key (and missing parents) and return false on any failure.
 bool RegWriteInt(std::string_view name, int value, std::string_view key = kAppRegKey,
                  RootKey root = RootKey::CurrentUser);
-bool RegWriteStr(std::string_view name, std::string_view value,
-                 std::string_view key = kAppRegKey, RootKey root = RootKey::CurrentUser);
+bool RegWriteStr(std::string_view name, std::string_view value, std::string_view key = kAppRegKey,
+                 RootKey root = RootKey::CurrentUser);
 bool RegWriteBool(std::string_view name, bool value, std::string_view key = kAppRegKey,
                   RootKey root = RootKey::CurrentUser);
 

@@ -62,7 +62,8 @@ std::vector<std::u16string> loadNationalCharacters(const std::filesystem::path& 
         throw std::runtime_error("Cannot open file \"" + file.string() + "\".");
     std::u16string text;
     const std::string& d = *data;
-    if (d.size() >= 2 && (static_cast<unsigned char>(d[0]) == 0xFF && static_cast<unsigned char>(d[1]) == 0xFE)) {
+    if (d.size() >= 2 &&
+        (static_cast<unsigned char>(d[0]) == 0xFF && static_cast<unsigned char>(d[1]) == 0xFE)) {
         for (size_t i = 2; i + 1 < d.size(); i += 2)
             text += static_cast<char16_t>(static_cast<unsigned char>(d[i]) |
                                           (static_cast<unsigned char>(d[i + 1]) << 8));

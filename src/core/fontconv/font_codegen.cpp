@@ -52,7 +52,9 @@ constexpr const char* kHeaderTemplate =
 constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F,
                                       0xB9, 0xEA, 0xE6, 0xB3, 0xF1, 0xF3, 0x9C, 0xBF, 0x9F};
 
-std::string charText(char16_t ch) { return utf16ToUtf8(std::u16string_view(&ch, 1)); }
+std::string charText(char16_t ch) {
+    return utf16ToUtf8(std::u16string_view(&ch, 1));
+}
 
 std::string descriptorComment(char16_t k) {
     if (k == 0x5C)
@@ -60,8 +62,8 @@ std::string descriptorComment(char16_t k) {
     // A control character would break the generated line apart; show a space instead.
     if (k < 32 && k != u'\t')
         return " ";
-    if (k < 127 || std::find(std::begin(kCommentCodes), std::end(kCommentCodes), k) !=
-                       std::end(kCommentCodes))
+    if (k < 127 ||
+        std::find(std::begin(kCommentCodes), std::end(kCommentCodes), k) != std::end(kCommentCodes))
         return charText(k);
     return " ";
 }
@@ -129,7 +131,8 @@ void packImageRow(const MonoImage& image, int y, std::vector<std::uint8_t>& byte
         std::array<std::array<char, 8>, 256> table{};
         for (int v = 0; v < 256; ++v)
             for (int k = 0; k < 8; ++k)
-                table[static_cast<size_t>(v)][static_cast<size_t>(k)] = (v & (0x80 >> k)) ? '#' : '.';
+                table[static_cast<size_t>(v)][static_cast<size_t>(k)] =
+                    (v & (0x80 >> k)) ? '#' : '.';
         return table;
     }();
     char* out = picture.data();
@@ -183,7 +186,9 @@ std::string stripProgmem(std::string_view format) {
     return out;
 }
 
-std::vector<std::string> splitListLines(std::string_view text) { return splitTextLines(text); }
+std::vector<std::string> splitListLines(std::string_view text) {
+    return splitTextLines(text);
+}
 
 std::vector<std::string> splitEditorLines(std::string_view text) {
     std::vector<std::string> lines = splitListLines(text);
@@ -213,14 +218,13 @@ FontModule GenerujKodC(const FontModuleInput& in) {
 
     // Prologue and the opening of the bitmap array.
     std::string prologue = ownIncludesText(s.OwnIncludes) + kCrLf + "#include <avr/io.h>\r\n" +
-                           "#include <avr/pgmspace.h>\r\n" + kCrLf +
-                           "#include \"vx_fonts.h\"\r\n";
+                           "#include <avr/pgmspace.h>\r\n" + kCrLf + "#include \"vx_fonts.h\"\r\n";
     prologue = substitutePlaceholders(prologue, "//" + n.SourceFileLabel + kCrLf, stamp);
     std::vector<std::string>& src = out.sourceLines;
     if (!binary)
-        src = splitListLines(prologue + kCrLf + "//  Font data for " + n.FontTitle +
-                             "  \r\n\r\n" + "// Character bitmaps for " + n.FontTitle +
-                             "  \r\n" + FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{");
+        src = splitListLines(prologue + kCrLf + "//  Font data for " + n.FontTitle + "  \r\n\r\n" +
+                             "// Character bitmaps for " + n.FontTitle + "  \r\n" +
+                             FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{");
     else
         src = splitListLines(prologue);
 
@@ -252,7 +256,8 @@ FontModule GenerujKodC(const FontModuleInput& in) {
             if (horizontal)
                 packImageRow(image, r, bytes, picture);
             else
-                packRun(runLength, [&](int y) { return image.ink(r, y); }, bytes, picture);
+                packRun(
+                    runLength, [&](int y) { return image.ink(r, y); }, bytes, picture);
             if (binary) {
                 bitmapData.insert(bitmapData.end(), bytes.begin(), bytes.end());
             } else {
@@ -314,7 +319,8 @@ FontModule GenerujKodC(const FontModuleInput& in) {
         src.push_back(" ");
     } else {
         src.push_back(" ");
-        std::string companion = ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
+        std::string companion =
+            ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
         companion = substitutePlaceholders(companion, "vx_fonts.c", in.dateTime) + kCrLf;
         out.companionLines = splitEditorLines(companion);
         for (const char* line :
@@ -337,7 +343,8 @@ FontModule GenerujKodC(const FontModuleInput& in) {
     src.push_back("    '" + charText(first) + "',  //  Start character ");
     src.push_back("    " + std::to_string(s.InterspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
-    src.push_back("    " + std::to_string(s.SpacePixels) + ",  // number of pixels of space character ");
+    src.push_back("    " + std::to_string(s.SpacePixels) +
+                  ",  // number of pixels of space character ");
     if (!binary) {
         src.push_back("    " + n.FontId + "Descriptors, // Character descriptor array ");
         src.push_back("    " + n.FontId + "Bitmaps, // Character bitmap array ");
@@ -388,9 +395,8 @@ FontModule GenerujKodC(const FontModuleInput& in) {
                                       std::to_string(d.width) +
                                       " pixels wide; the binary font file holds at most 255.");
             if (d.offset > 0xFFFF)
-                throw GenerationError("The bitmap data of character code " +
-                                      std::to_string(code) + " starts at byte " +
-                                      std::to_string(d.offset) +
+                throw GenerationError("The bitmap data of character code " + std::to_string(code) +
+                                      " starts at byte " + std::to_string(d.offset) +
                                       "; the binary font file addresses at most 65535.");
         }
         const size_t dataOffset = 2 + table.size();

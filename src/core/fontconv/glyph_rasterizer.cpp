@@ -75,10 +75,14 @@ InkRows FindInkRows(const MonoImage& surface, int startRow) {
 
 const char* styleSuffix(int style) {
     switch (style) {
-    case 1: return "_bold";
-    case 2: return "_italic";
-    case 3: return "_bolditalic";
-    default: return "";
+    case 1:
+        return "_bold";
+    case 2:
+        return "_italic";
+    case 3:
+        return "_bolditalic";
+    default:
+        return "";
     }
 }
 
@@ -264,11 +268,12 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
         if (result.strip.entries.empty()) {
             std::string header = faceText + " " + sizeText + "pt" + styleSuffix(style);
             if (fixed)
-                header += "       width=" + std::to_string(image.width()) + "px      height=" +
-                          std::to_string(image.height()) + "px";
+                header += "       width=" + std::to_string(image.width()) +
+                          "px      height=" + std::to_string(image.height()) + "px";
             else
-                header += "       width=proportional      height=" +
-                          std::to_string(image.height()) + "px";
+                header +=
+                    "       width=proportional      height=" + std::to_string(image.height()) +
+                    "px";
             result.strip.header = header;
         }
         result.strip.entries.push_back({std::move(image), ch});

@@ -28,7 +28,9 @@ bool isBlankText(std::u16string_view text);
 GlyphSet BuildGlyphSet(std::u16string_view rawText);
 
 enum WidthMode : int { kWidthFixed = 0, kWidthTighest = 1 };
-inline bool isFixedWidth(int widthMode) { return widthMode == kWidthFixed; }
+inline bool isFixedWidth(int widthMode) {
+    return widthMode == kWidthFixed;
+}
 
 struct CharRowRange {
     int TopRow = 0;

@@ -31,8 +31,7 @@ ColourScheme ColourScheme::monoWhiteBackground() {
 }
 
 namespace {
-template <typename Rule>
-void recolour(Raster& picture, Rule rule) {
+template <typename Rule> void recolour(Raster& picture, Rule rule) {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, rule(picture.pixel(x, y), y));

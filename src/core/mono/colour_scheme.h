@@ -18,9 +18,9 @@ struct ColourScheme {
     // Ink of row r: the band ink in rows 0..15 when "two color display" is on.
     ColorRef inkOfRow(int row) const { return row < 16 && twoColour ? bandInk : ink; }
 
-    static ColourScheme bluePanel(bool twoColour);       // the start-up scheme with twoColour
-    static ColourScheme whitePanel();                    // "white" instead of "blue"
-    static ColourScheme monoWhiteBackground();           // black ink on white paper
+    static ColourScheme bluePanel(bool twoColour); // the start-up scheme with twoColour
+    static ColourScheme whitePanel();              // "white" instead of "blue"
+    static ColourScheme monoWhiteBackground();     // black ink on white paper
     bool operator==(const ColourScheme&) const = default;
 };
 

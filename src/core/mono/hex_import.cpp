@@ -36,8 +36,9 @@ std::optional<std::uint8_t> tokenValue(const std::string& token) {
 
 } // namespace
 
-HexImportResult hexImport(const std::string& text, Raster& picture, const std::string& wrapWidthText,
-                          bool vertical, ColorRef ink, ColorRef paper) {
+HexImportResult hexImport(const std::string& text, Raster& picture,
+                          const std::string& wrapWidthText, bool vertical, ColorRef ink,
+                          ColorRef paper) {
     HexImportResult r;
     for (char c : text)
         if (c != ' ' && c != '\t')

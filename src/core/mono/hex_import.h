@@ -17,7 +17,8 @@ struct HexImportResult {
 // pixels, as "R2L") or vertically (first pixel in bit 0, pages of 8 rows, as "T2B"). A 1
 // bit paints `ink`, a 0 bit `paper`; pixels outside the picture are skipped. `wrapWidthText`
 // is the "Width" field: 128 when it is not a number.
-HexImportResult hexImport(const std::string& text, Raster& picture, const std::string& wrapWidthText,
-                          bool vertical, ColorRef ink, ColorRef paper);
+HexImportResult hexImport(const std::string& text, Raster& picture,
+                          const std::string& wrapWidthText, bool vertical, ColorRef ink,
+                          ColorRef paper);
 
 } // namespace glyphmill::mono

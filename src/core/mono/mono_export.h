@@ -45,11 +45,11 @@ std::vector<std::uint8_t> packPicture(const Raster& picture, ByteOrientation ori
 std::vector<std::uint8_t> rleEncode(const std::vector<std::uint8_t>& input);
 
 struct RleStatistics {
-    std::string normalSize;     // "## ###"
-    std::string compressedSize; // "## ###"
-    std::string saveBytes;      // "## ###"
+    std::string normalSize;      // "## ###"
+    std::string compressedSize;  // "## ###"
+    std::string saveBytes;       // "## ###"
     bool saveIsPositive = false; // green when true, red otherwise
-    std::string percent;        // "~  70%"
+    std::string percent;         // "~  70%"
 };
 
 // "## ###": a blank between the thousands and the last three digits (1029 -> "1 029").
@@ -75,8 +75,8 @@ TableBuild buildTable(const Raster& picture, const ExportSettings& settings);
 
 // The output buffer of an uncompressed preview: uncompressed header (0, height, width, low
 // byte first) with the option, then the packed bytes.
-std::vector<std::uint8_t> fillRawOutput(const std::vector<std::uint8_t>& packed,
-                                        bool includeHeader, const std::string& widthText,
+std::vector<std::uint8_t> fillRawOutput(const std::vector<std::uint8_t>& packed, bool includeHeader,
+                                        const std::string& widthText,
                                         const std::string& heightText);
 
 struct OutputText {

@@ -126,13 +126,14 @@ void FontMatchCache::store(const std::string& key, const FontMatch& match,
     m_entries.emplace_back(key, match);
     std::ostringstream out;
     out.precision(17);
-    out << kHeader << "\n" << "env " << environmentKey() << "\n";
+    out << kHeader << "\n"
+        << "env " << environmentKey() << "\n";
     for (const auto& [p, t] : m_stamps)
         out << "stamp\t" << p << "\t" << t << "\n";
     for (const auto& [k, m] : m_entries)
-        out << "match\t" << k << "\t" << m.file << "\t" << m.index << "\t" << (m.embolden ? 1 : 0) << "\t"
-            << (m.hasMatrix ? 1 : 0) << "\t" << m.xx << "\t" << m.xy << "\t" << m.yx << "\t" << m.yy
-            << "\t" << m.family << "\n";
+        out << "match\t" << k << "\t" << m.file << "\t" << m.index << "\t" << (m.embolden ? 1 : 0)
+            << "\t" << (m.hasMatrix ? 1 : 0) << "\t" << m.xx << "\t" << m.xy << "\t" << m.yx << "\t"
+            << m.yy << "\t" << m.family << "\n";
     try {
         std::filesystem::create_directories(std::filesystem::path(m_path).parent_path());
         writeFileAtomically(m_path, out.str());

@@ -30,7 +30,9 @@ FcConfig* fontConfig() {
     return config;
 }
 
-bool isControl(char16_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+bool isControl(char16_t ch) {
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
 
 FontMatch matchWithFontconfig(const FontRequest& request) {
     const bool bold = request.style == kBold || request.style == kBoldItalic;
@@ -165,10 +167,16 @@ int TextRenderer::descender() const {
     return static_cast<int>(d->face->size->metrics.descender >> 6);
 }
 
-int TextRenderer::lineHeight() const { return ascender() - descender(); }
+int TextRenderer::lineHeight() const {
+    return ascender() - descender();
+}
 
-std::string TextRenderer::matchedFamily() const { return d->family; }
-std::string TextRenderer::matchedFile() const { return d->file; }
+std::string TextRenderer::matchedFamily() const {
+    return d->family;
+}
+std::string TextRenderer::matchedFile() const {
+    return d->file;
+}
 
 const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
     auto it = d->cache.find(ch);

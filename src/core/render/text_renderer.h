@@ -32,11 +32,11 @@ int pointsToPixels(int points);
 
 // One rendered character: its ink bitmap placed relative to the pen on the baseline.
 struct GlyphBitmap {
-    int left = 0;    // columns from the pen position to the bitmap's first column
-    int top = 0;     // rows from the baseline up to the bitmap's first row
+    int left = 0; // columns from the pen position to the bitmap's first column
+    int top = 0;  // rows from the baseline up to the bitmap's first row
     int width = 0;
     int rows = 0;
-    int advance = 0; // pixels
+    int advance = 0;                  // pixels
     int pitch = 0;                    // bytes per row of `bits`
     std::vector<std::uint8_t> bits;   // rows of ink bits, leftmost pixel in the top bit
     std::vector<std::uint8_t> rowInk; // rows: 1 when the row holds ink

@@ -103,8 +103,8 @@ std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
     out.reserve(pixels.size() * 5 + pixels.size() / 3 + 512);
     out += kRgbCreditLine;
     out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
-    out += "// szerokosc=" + std::to_string(p.width()) + "   wysokosc=" + std::to_string(p.height()) +
-           "\r\n \r\nuint8_t empty[] PROGMEM = {\r\n";
+    out += "// szerokosc=" + std::to_string(p.width()) +
+           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\nuint8_t empty[] PROGMEM = {\r\n";
     if (!withoutHeader) {
         for (std::uint8_t b : header)
             appendHex(out, b);
@@ -144,7 +144,8 @@ std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder
     size_t start = 0;
     while (true) {
         size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        lines.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             break;
         start = end + 2;
@@ -205,7 +206,11 @@ LoadedPicture loadFile(const std::filesystem::path& path, RgbFormat format) {
 }
 } // namespace
 
-LoadedPicture LoadRg8File(const std::filesystem::path& path) { return loadFile(path, RgbFormat::Rgb888); }
-LoadedPicture LoadRg5File(const std::filesystem::path& path) { return loadFile(path, RgbFormat::Rgb565); }
+LoadedPicture LoadRg8File(const std::filesystem::path& path) {
+    return loadFile(path, RgbFormat::Rgb888);
+}
+LoadedPicture LoadRg5File(const std::filesystem::path& path) {
+    return loadFile(path, RgbFormat::Rgb565);
+}
 
 } // namespace glyphmill::rgb

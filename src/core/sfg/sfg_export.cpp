@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string codeText(int code) { return "  (" + std::to_string(code) + ")"; }
+std::string codeText(int code) {
+    return "  (" + std::to_string(code) + ")";
+}
 
 std::string hex2(unsigned v) {
     char buf[4];
@@ -65,7 +67,8 @@ CharText charToCText(const SfgGlyph& g, int code, bool larchleaf, int fontCharWi
                 if (!commented) {
                     const char* marker =
                         o == RFontOrientation::foT2b && partial ? " // chr " : " // char ";
-                    t += std::string(5, ' ') + marker + characterText(code) + codeText(code) + kCrLf + "\t";
+                    t += std::string(5, ' ') + marker + characterText(code) + codeText(code) +
+                         kCrLf + "\t";
                     commented = true;
                 } else {
                     t += std::string(kCrLf) + "\t";
@@ -93,10 +96,14 @@ std::string commentBlock(const std::string& fileName, const SfgExportSettings& s
 
 std::string bitOrientText(RFontOrientation o) {
     switch (o) {
-    case RFontOrientation::foT2b: return "0";
-    case RFontOrientation::foB2t: return "2";
-    case RFontOrientation::foL2r: return "1";
-    case RFontOrientation::foR2l: return "3";
+    case RFontOrientation::foT2b:
+        return "0";
+    case RFontOrientation::foB2t:
+        return "2";
+    case RFontOrientation::foL2r:
+        return "1";
+    case RFontOrientation::foR2l:
+        return "3";
     }
     return "0";
 }
@@ -108,7 +115,8 @@ std::string exportName(const SfgFont& f) {
 std::string characterText(int code) {
     static constexpr int kPolish[] = {140, 143, 156, 159, 165, 175, 185, 191,
                                       198, 202, 209, 211, 230, 234, 241, 243};
-    if ((code >= 32 && code <= 125) || std::find(std::begin(kPolish), std::end(kPolish), code) != std::end(kPolish)) {
+    if ((code >= 32 && code <= 125) ||
+        std::find(std::begin(kPolish), std::end(kPolish), code) != std::end(kPolish)) {
         const char16_t c = static_cast<char16_t>(code);
         return utf16ToUtf8(std::u16string_view(&c, 1));
     }
@@ -118,9 +126,9 @@ std::string characterText(int code) {
 SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, int first, int last) {
     SfgExportTexts out;
     const std::string name = exportName(f);
-    const std::string includes = s.avr ? std::string("#include <avr/io.h>") + kCrLf +
-                                             "#include <avr/pgmspace.h>" + kCrLf
-                                       : std::string();
+    const std::string includes =
+        s.avr ? std::string("#include <avr/io.h>") + kCrLf + "#include <avr/pgmspace.h>" + kCrLf
+              : std::string();
     const std::string progmem = s.avr ? " PROGMEM" : "";
     first = std::max(first, f.rangeFrom);
     last = std::min(last, f.rangeTo());
@@ -130,13 +138,16 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     single += "const uint8_t " + name + "[]" + progmem + " = {" + kCrLf;
     for (int code = first; code <= last; ++code)
         single += charToCText(f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)], code, false,
-                              f.charWidth, s).text + kCrLf;
+                              f.charWidth, s)
+                      .text +
+                  kCrLf;
     single += std::string("};") + kCrLf;
     out.singleFile = std::move(single);
 
     bool anyDefined = false;
     for (int code = first; code <= last; ++code)
-        anyDefined = anyDefined || f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)].marker == '.';
+        anyDefined =
+            anyDefined || f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)].marker == '.';
     if (!anyDefined) {
         out.larchleafSource = std::string("// font empty") + kCrLf;
         return out;
@@ -153,8 +164,9 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
         if (g.marker == '.') {
             CharText c = charToCText(g, code, true, f.charWidth, s);
             src += c.text + kCrLf;
-            descList.push_back("\t{ " + std::to_string(g.width()) + "," + std::to_string(offset_bajtow) +
-                               " },\t" + (s.orientation == RFontOrientation::foT2b ? "// char " : "// ") +
+            descList.push_back("\t{ " + std::to_string(g.width()) + "," +
+                               std::to_string(offset_bajtow) + " },\t" +
+                               (s.orientation == RFontOrientation::foT2b ? "// char " : "// ") +
                                characterText(code) + codeText(code));
             offset_bajtow += c.bytes;
         } else {
@@ -175,7 +187,8 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     value(down, "// Down Space in pixels");
     value(std::to_string(f.charHeight), "// Caracter height");
     value("'" + utf16ToUtf8(std::u16string_view(&start, 1)) + "'", "// Start character");
-    value(std::to_string(s.interspacePixels), "// number of pixels of interspace between characters ");
+    value(std::to_string(s.interspacePixels),
+          "// number of pixels of interspace between characters ");
     value(std::to_string(s.spacePixels), "// number of pixels of space character ");
     value(name + "Descriptors", "// Character descriptor array ");
     value(name + "Bitmaps", "// Character bitmap array ");
@@ -188,28 +201,31 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     std::string h = commentBlock("vx_fonts.h", s) + kCrLf + "#ifndef VX_FONTX_H_" + kCrLf +
                     "#define VX_FONTX_H_" + kCrLf + kCrLf + kCrLf + rule + kCrLf +
                     "// structure definition" + kCrLf + rule + kCrLf + kCrLf;
-    for (const char* line : {
-             "// This structure describes a single character's display information",
-             "typedef struct {",
-             "\tconst uint8_t widthBits;\t// width, in bits (or pixels), of the character",
-             "\tconst uint16_t offset;\t// offset of the character's bitmap, in bytes, into the the FONT_INFO's data array",
-             "} FONT_CHAR_INFO;",
-             "",
-             "// Describes a single font",
-             "typedef struct {",
-             "\tuint8_t DownSpace;\t// Downs Space in pixels",
-             "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
-             "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
-             "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
-             "\tuint8_t spacePixels;\t// number of pixels of space character  ",
-             "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information ",
-             "\tconst uint8_t * data;\t// pointer to generated array of character visual representation",
-             "\tchar * FontFileName;\t// (Pointer) Font filename saved on SD card or 0 (null) otherwise ",
-             "\tuint8_t bitOrientation;\t// bits and byte orientation 0-T2B, 1-L2R  ",
-             "",
-             "} FONT_INFO;",
-             "",
-             "// Font data"})
+    for (const char* line :
+         {"// This structure describes a single character's display information",
+          "typedef struct {",
+          "\tconst uint8_t widthBits;\t// width, in bits (or pixels), of the character",
+          "\tconst uint16_t offset;\t// offset of the character's bitmap, in bytes, into the the "
+          "FONT_INFO's data array",
+          "} FONT_CHAR_INFO;",
+          "",
+          "// Describes a single font",
+          "typedef struct {",
+          "\tuint8_t DownSpace;\t// Downs Space in pixels",
+          "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
+          "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
+          "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
+          "\tuint8_t spacePixels;\t// number of pixels of space character  ",
+          "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information ",
+          "\tconst uint8_t * data;\t// pointer to generated array of character visual "
+          "representation",
+          "\tchar * FontFileName;\t// (Pointer) Font filename saved on SD card or 0 (null) "
+          "otherwise ",
+          "\tuint8_t bitOrientation;\t// bits and byte orientation 0-T2B, 1-L2R  ",
+          "",
+          "} FONT_INFO;",
+          "",
+          "// Font data"})
         h += std::string(line) + kCrLf;
     h += "extern const uint8_t " + name + "Bitmaps[];" + kCrLf;
     h += "extern const FONT_CHAR_INFO " + name + "Descriptors[];" + kCrLf;

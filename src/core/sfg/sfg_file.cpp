@@ -8,9 +8,9 @@
 namespace glyphmill::sfg {
 namespace {
 
-constexpr const char* kHeaderComment =
-    ": // [ !ext range / -normal ] [zakres] [Char range from] [fixed Char width] [fixed Char height] "
-    "[fixed/proportional] [font name]";
+constexpr const char* kHeaderComment = ": // [ !ext range / -normal ] [zakres] [Char range from] "
+                                       "[fixed Char width] [fixed Char height] "
+                                       "[fixed/proportional] [font name]";
 constexpr const char* kRecordComment = " - // [ .defined / -empty ] [width] [ASCII code]";
 
 // Strictly decimal: digits only.
@@ -35,9 +35,11 @@ std::vector<std::string> fileLines(const std::string& bytes) {
         }
         return utf16ToUtf8(s);
     };
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
         text = u16(true);
-    else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
+    else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+             static_cast<unsigned char>(bytes[1]) == 0xFF)
         text = u16(false);
     else if (bytes.rfind("\xEF\xBB\xBF", 0) == 0)
         text = bytes.substr(3);
@@ -135,7 +137,8 @@ SfgFont parseFontFile(const std::string& bytes) {
         for (int y = 0; y < f.charHeight; ++y) {
             const std::string& row = lines[line++];
             for (int x = 0; x < w && x < static_cast<int>(row.size()); ++x)
-                g.pixels.setInk(x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
+                g.pixels.setInk(
+                    x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
         }
     }
     markInText(f);

@@ -7,8 +7,9 @@ namespace glyphmill::sfg {
 SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool extRange,
                        const std::u16string& sortedString, const std::string& fontName) {
     if (firstCode < 0 || lastCode > 255 || firstCode > lastCode)
-        throw SfgError("The character range must run from a first code to a last code within 0..255, "
-                       "the first not above the last.");
+        throw SfgError(
+            "The character range must run from a first code to a last code within 0..255, "
+            "the first not above the last.");
     if (width < 1 || width > 64 || height < 5 || height > 64)
         throw SfgError("The character size must be 1..64 pixels wide and 5..64 pixels high.");
     SfgFont f;
@@ -54,8 +55,8 @@ int widestGlyph(const SfgFont& font) {
 void markInText(SfgFont& font) {
     for (int i = 0; i < font.charCount; ++i)
         font.tbmp_buf[static_cast<size_t>(i)].inText =
-            font.extRange &&
-            font.sortedString.find(static_cast<char16_t>(font.rangeFrom + i)) != std::u16string::npos;
+            font.extRange && font.sortedString.find(static_cast<char16_t>(font.rangeFrom + i)) !=
+                                 std::u16string::npos;
 }
 
 // --- pictures ---------------------------------------------------------------------------
@@ -71,10 +72,14 @@ MonoImage resizedGlyph(const MonoImage& src, int newWidth, int newHeight, int dx
 
 MonoImage ShiftGlyph(const MonoImage& g, Side side) {
     switch (side) {
-    case Side::Right: return resizedGlyph(g, g.width(), g.height(), 1, 0);
-    case Side::Left: return resizedGlyph(g, g.width(), g.height(), -1, 0);
-    case Side::Down: return resizedGlyph(g, g.width(), g.height(), 0, 1);
-    case Side::Up: return resizedGlyph(g, g.width(), g.height(), 0, -1);
+    case Side::Right:
+        return resizedGlyph(g, g.width(), g.height(), 1, 0);
+    case Side::Left:
+        return resizedGlyph(g, g.width(), g.height(), -1, 0);
+    case Side::Down:
+        return resizedGlyph(g, g.width(), g.height(), 0, 1);
+    case Side::Up:
+        return resizedGlyph(g, g.width(), g.height(), 0, -1);
     }
     return g;
 }
@@ -82,7 +87,10 @@ MonoImage ShiftGlyph(const MonoImage& g, Side side) {
 MonoImage SnapGlyph(const MonoImage& g, Side side) {
     auto edgeHasInk = [](const MonoImage& m, Side s) {
         const bool column = s == Side::Left || s == Side::Right;
-        const int fixed = s == Side::Left ? 0 : s == Side::Right ? m.width() - 1 : s == Side::Up ? 0 : m.height() - 1;
+        const int fixed = s == Side::Left    ? 0
+                          : s == Side::Right ? m.width() - 1
+                          : s == Side::Up    ? 0
+                                             : m.height() - 1;
         const int n = column ? m.height() : m.width();
         for (int i = 0; i < n; ++i)
             if (column ? m.ink(fixed, i) : m.ink(i, fixed))
@@ -285,10 +293,18 @@ void SfgEditor::changeRows(int delta, int shift) {
     fontDirty = true;
 }
 
-void SfgEditor::insertRowTop() { changeRows(1, 1); }
-void SfgEditor::insertRowBottom() { changeRows(1, 0); }
-void SfgEditor::deleteFirstRow() { changeRows(-1, -1); }
-void SfgEditor::deleteLastRow() { changeRows(-1, 0); }
+void SfgEditor::insertRowTop() {
+    changeRows(1, 1);
+}
+void SfgEditor::insertRowBottom() {
+    changeRows(1, 0);
+}
+void SfgEditor::deleteFirstRow() {
+    changeRows(-1, -1);
+}
+void SfgEditor::deleteLastRow() {
+    changeRows(-1, 0);
+}
 
 bool SfgEditor::addChar() {
     if (!hasFont || font.charCount >= 255 || font.rangeTo() >= 255)

@@ -47,7 +47,8 @@ struct SfgFont {
 // start. Refuses a first code above the last, codes outside 0..255, widths outside 1..64
 // and heights outside 5..64.
 SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool extRange,
-                       const std::u16string& sortedString, const std::string& fontName = "Untitled");
+                       const std::u16string& sortedString,
+                       const std::string& fontName = "Untitled");
 
 // No pixel set; the space (code 32) never counts as empty.
 bool IsGlyphEmpty(const SfgGlyph& glyph, int code);

@@ -54,8 +54,9 @@ void tryImportAll(SfgEditor& editor, render::TextRenderer& renderer, int keepInd
         return;
     for (int i = 0; i < editor.font.charCount; ++i) {
         editor.char_idx = i;
-        editor.editGlyph = importchar(editor.editGlyph, static_cast<char16_t>(editor.font.rangeFrom + i), 0, 0,
-                                      renderer, true, nullptr);
+        editor.editGlyph =
+            importchar(editor.editGlyph, static_cast<char16_t>(editor.font.rangeFrom + i), 0, 0,
+                       renderer, true, nullptr);
         editor.SaveOneChar();
         editor.fontDirty = true;
         editor.ZapiszZnakDoFontu(i);

@@ -66,9 +66,13 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     adjustSize();
 }
 
-QString TfrmAbout::versionText() const { return m_version->text(); }
+QString TfrmAbout::versionText() const {
+    return m_version->text();
+}
 
-void TfrmAbout::mousePressEvent(QMouseEvent*) { accept(); }
+void TfrmAbout::mousePressEvent(QMouseEvent*) {
+    accept();
+}
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && !qobject_cast<QPushButton*>(watched)) {

@@ -55,17 +55,25 @@ const char* kCreditLine1 = "// Glyphmill - fonts and pictures for small displays
 const char* kCreditLine2 = "// the Glyphmill developers, glyphmill.org";
 const QString kSaveFilter = QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h");
 
-QString homeFolder() { return QDir::homePath(); }
+QString homeFolder() {
+    return QDir::homePath();
+}
 
-std::u16string toU16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())); }
-QString fromU16(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+std::u16string toU16(const QString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                          static_cast<size_t>(s.size()));
+}
+QString fromU16(const std::u16string& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 QLabel* headerBar(const QString& text, const QColor& background, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setAutoFillBackground(true);
     l->setMinimumHeight(24);
-    l->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold; padding-left: 6px;")
-                         .arg(background.name()));
+    l->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-weight: bold; padding-left: 6px;")
+            .arg(background.name()));
     return l;
 }
 
@@ -146,7 +154,8 @@ void TForm1::buildLayout() {
     m_mainSplitter = new QSplitter(Qt::Horizontal, central);
     m_mainSplitter->setObjectName(QStringLiteral("Splitter1"));
     m_mainSplitter->setHandleWidth(2);
-    m_mainSplitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgb(0, 128, 255); }"));
+    m_mainSplitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle { background: rgb(0, 128, 255); }"));
     centralLayout->addWidget(m_mainSplitter, 1);
 
     // Left: input.
@@ -216,9 +225,8 @@ void TForm1::buildLayout() {
     connect(SynEditSource, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction(QStringLiteral("Copy"), this, [this] { SynEditSource->copy(); });
-        menu.addAction(QStringLiteral("Paste"), this, [this] {
-            SynEditSource->setText(QApplication::clipboard()->text());
-        });
+        menu.addAction(QStringLiteral("Paste"), this,
+                       [this] { SynEditSource->setText(QApplication::clipboard()->text()); });
         menu.exec(SynEditSource->mapToGlobal(p));
     });
 
@@ -318,7 +326,8 @@ QWidget* TForm1::buildTextTab() {
     cboxFontSize->setObjectName(QStringLiteral("cboxFontSize"));
     cboxFontSize->setEditable(true);
     cboxFontSize->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"})
+    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
+                          "28", "36", "48", "72"})
         cboxFontSize->addItem(QString::fromLatin1(s));
     grid->addWidget(cboxFontSize, 1, 3);
 
@@ -328,7 +337,8 @@ QWidget* TForm1::buildTextTab() {
     for (const auto& r : fontconv::builtInRanges())
         cboxRange->addItem(fromU16(r.name));
     cboxRange->setCurrentIndex(0);
-    connect(cboxRange, qOverload<int>(&QComboBox::activated), this, [this](int) { MeasureCharHeight(); });
+    connect(cboxRange, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { MeasureCharHeight(); });
     grid->addWidget(cboxRange, 3, 0, 1, 2);
     btnAdd = new QPushButton(QStringLiteral("+"), tab);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
@@ -410,10 +420,10 @@ QWidget* TForm1::buildOptionsPanel() {
     panel->setObjectName(QStringLiteral("pnlOptions"));
     panel->setAutoFillBackground(true);
     // The designed panel is only 329 pixels wide: its captions use a smaller type.
-    panel->setStyleSheet(QStringLiteral(
-        "#pnlOptions { background: white; }"
-        "#pnlOptions QLabel, #pnlOptions QCheckBox, #pnlOptions QRadioButton,"
-        "#pnlOptions QLineEdit, #pnlOptions QComboBox { font-size: 8pt; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#pnlOptions { background: white; }"
+                       "#pnlOptions QLabel, #pnlOptions QCheckBox, #pnlOptions QRadioButton,"
+                       "#pnlOptions QLineEdit, #pnlOptions QComboBox { font-size: 8pt; }"));
     panel->setFixedHeight(131);
     auto* h = new QHBoxLayout(panel);
     h->setContentsMargins(4, 2, 4, 2);
@@ -438,8 +448,10 @@ QWidget* TForm1::buildOptionsPanel() {
         q->addWidget(e, row, 1);
         return e;
     };
-    edDownSpace = addBox(0, QStringLiteral("down space in pixels"), QStringLiteral("1"), "edDownSpace");
-    edInterspace = addBox(1, QStringLiteral("pixexls of char interspace"), QStringLiteral("2"), "edInterspace");
+    edDownSpace =
+        addBox(0, QStringLiteral("down space in pixels"), QStringLiteral("1"), "edDownSpace");
+    edInterspace = addBox(1, QStringLiteral("pixexls of char interspace"), QStringLiteral("2"),
+                          "edInterspace");
     edSpace = addBox(2, QStringLiteral("pixexls of SPACE char"), QStringLiteral("3"), "edSpace");
     q->addWidget(new QLabel(QStringLiteral("Width (X):"), pnlQuick), 3, 0);
     cboxWidth = new QComboBox(pnlQuick);
@@ -502,7 +514,8 @@ void TForm1::startUp() {
     cboxFontSize->setCurrentIndex(cboxFontSize->findText(QStringLiteral("12")));
     PageControl1->setCurrentIndex(0);
 
-    DocumentsFolder = QString::fromStdString(GetSpecialFolderPath(CSIDL_PERSONAL)) + QLatin1Char('/');
+    DocumentsFolder =
+        QString::fromStdString(GetSpecialFolderPath(CSIDL_PERSONAL)) + QLatin1Char('/');
     ProfileFolder = DocumentsFolder + QStringLiteral("Glyphmill/Profile/");
     if (!QDir(ProfileFolder).exists()) {
         const bool ok = QDir().mkpath(DocumentsFolder + QStringLiteral("Glyphmill")) &&
@@ -636,14 +649,17 @@ void TForm1::onUpdateChecked() {
     if (auto* busy = m_updateBar->findChild<QWidget*>(QStringLiteral("pnlAnimated")))
         busy->hide();
     if (a.newerVersion) {
-        const QString html = QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click && get update: ver.") +
-                             a.description.toHtmlEscaped() + QStringLiteral("</blink></B></font>");
+        const QString html =
+            QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click "
+                           "&& get update: ver.") +
+            a.description.toHtmlEscaped() + QStringLiteral("</blink></B></font>");
         m_updatePanel->setProperty("html", html);
         QString shown = html;
         shown.replace(QStringLiteral("&&"), QStringLiteral("&amp;"));
         m_updatePanel->setTextFormat(Qt::RichText);
         m_updatePanel->setText(shown);
-        m_updatePanel->setStyleSheet(QStringLiteral("background: #202020; border: 1px outset #808080; padding: 1px 6px;"));
+        m_updatePanel->setStyleSheet(
+            QStringLiteral("background: #202020; border: 1px outset #808080; padding: 1px 6px;"));
     } else {
         QString text = QStringLiteral("It's current ver. of Glyphmill XE ") +
                        QString::fromStdString(GetVersionTextColon());
@@ -668,7 +684,8 @@ void TForm1::onTabChanged(int index) {
         m_rgbFrame = nullptr;
     }
     m_rightPanel->setVisible(!rgb);
-    auto makeFrame = [](const std::function<TabFrame*(QWidget*)>& maker, QWidget* tab) -> TabFrame* {
+    auto makeFrame = [](const std::function<TabFrame*(QWidget*)>& maker,
+                        QWidget* tab) -> TabFrame* {
         if (!maker)
             return nullptr;
         TabFrame* frame = maker(tab);
@@ -683,17 +700,20 @@ void TForm1::onTabChanged(int index) {
     };
     if (grafika) {
         m_inputHeader->setText(QStringLiteral("Grafika rastrowa monochromatyczna"));
-        m_inputHeader->setStyleSheet(QStringLiteral("background: rgb(128, 255, 0); color: green; font-weight: bold; padding-left: 6px;"));
+        m_inputHeader->setStyleSheet(QStringLiteral(
+            "background: rgb(128, 255, 0); color: green; font-weight: bold; padding-left: 6px;"));
         if (!m_graphicsFrame)
             m_graphicsFrame = makeFrame(createGraphicsFrame, PageControl1->widget(index));
     } else if (rgb) {
         m_inputHeader->setText(QStringLiteral("Konwersja RGB plików graficznych"));
-        m_inputHeader->setStyleSheet(QStringLiteral("background: rgb(255, 128, 0); color: white; font-weight: bold; padding-left: 6px;"));
+        m_inputHeader->setStyleSheet(QStringLiteral(
+            "background: rgb(255, 128, 0); color: white; font-weight: bold; padding-left: 6px;"));
         if (!m_rgbFrame)
             m_rgbFrame = makeFrame(createRgbFrame, PageControl1->widget(index));
     } else {
         m_inputHeader->setText(QStringLiteral("Input"));
-        m_inputHeader->setStyleSheet(QStringLiteral("background: rgb(0, 128, 64); color: white; font-weight: bold; padding-left: 6px;"));
+        m_inputHeader->setStyleSheet(QStringLiteral(
+            "background: rgb(0, 128, 64); color: white; font-weight: bold; padding-left: 6px;"));
         const int total = m_mainSplitter->width();
         m_mainSplitter->setSizes({514, std::max(100, total - 514)});
     }
@@ -717,18 +737,24 @@ void TForm1::onImportToClicked() {
         w->setEnabled(!on);
 }
 
-void TForm1::onQuickSettingsClicked() { EnableChildControls(pnlQuick, cbQuickSettings->isChecked()); }
+void TForm1::onQuickSettingsClicked() {
+    EnableChildControls(pnlQuick, cbQuickSettings->isChecked());
+}
 
 void TForm1::onWidthModeChanged(int index) {
     OutputSettings().WidthMode = index;
     refreshPreview();
 }
 
-void TForm1::showError(const QString& text) { MsgBox(text, kErrorCaption, MB_ICONERROR); }
+void TForm1::showError(const QString& text) {
+    MsgBox(text, kErrorCaption, MB_ICONERROR);
+}
 
 // --- font conversion --------------------------------------------------------------------
 
-int TForm1::styleIndex() const { return std::max(0, cboxFontStyle->currentIndex()); }
+int TForm1::styleIndex() const {
+    return std::max(0, cboxFontStyle->currentIndex());
+}
 
 std::unique_ptr<render::TextRenderer> TForm1::rendererFromBoxes() {
     const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
@@ -844,10 +870,11 @@ void TForm1::GenerujKodC() {
         bool binary = false;
         QString binPath;
         if (cbBinary->isChecked()) {
-            const QString folder = QString::fromStdString(RegReadStr("FontDir", homeFolder().toStdString()));
-            binPath = getSaveFileName(this, QString(), folder,
-                                      QString::fromStdString(names.BinFileName),
-                                      QStringLiteral("Binary font (*.bin)|*.bin|All files (*)|*"));
+            const QString folder =
+                QString::fromStdString(RegReadStr("FontDir", homeFolder().toStdString()));
+            binPath =
+                getSaveFileName(this, QString(), folder, QString::fromStdString(names.BinFileName),
+                                QStringLiteral("Binary font (*.bin)|*.bin|All files (*)|*"));
             if (!binPath.isEmpty()) {
                 binary = true;
                 QString dir = QFileInfo(binPath).absolutePath();
@@ -888,9 +915,10 @@ void TForm1::GenerujKodC() {
         }
         // The binary file is the last step: an error before it leaves no partial file.
         if (binary)
-            writeFileAtomically(binPath.toStdString(),
-                                std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
-                                                 module.binaryFile.size()));
+            writeFileAtomically(
+                binPath.toStdString(),
+                std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
+                                 module.binaryFile.size()));
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         showError(kGenerujError + QString::fromStdString(e.what()));
@@ -904,8 +932,8 @@ void TForm1::addCharacters() {
     for (int i = 0; i < cboxRange->count(); ++i)
         items.push_back(toU16(cboxRange->itemText(i)));
     try {
-        const std::u16string result = fontconv::addCharacters(toU16(memoText()),
-                                                              cboxRange->currentIndex(), national, items);
+        const std::u16string result =
+            fontconv::addCharacters(toU16(memoText()), cboxRange->currentIndex(), national, items);
         Memo1->setPlainText(fromU16(result));
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
@@ -931,8 +959,10 @@ void TForm1::clearCharacters() {
 }
 
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
-    const QString folder = QString::fromStdString(RegReadStr("SaveInitDir", homeFolder().toStdString()));
-    const QString path = getSaveFileName(this, QString(), folder, QString(), kSaveFilter, filterIndex);
+    const QString folder =
+        QString::fromStdString(RegReadStr("SaveInitDir", homeFolder().toStdString()));
+    const QString path =
+        getSaveFileName(this, QString(), folder, QString(), kSaveFilter, filterIndex);
     if (path.isEmpty())
         return;
     try {
@@ -944,17 +974,23 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     RegWriteStr("SaveInitDir", QFileInfo(path).absolutePath().toStdString());
 }
 
-void TForm1::saveSourceFile() { saveEditor(SynEditSource, 0); }
-void TForm1::saveHeaderFile() { saveEditor(SynEditHeader, 1); }
+void TForm1::saveSourceFile() {
+    saveEditor(SynEditSource, 0);
+}
+void TForm1::saveHeaderFile() {
+    saveEditor(SynEditHeader, 1);
+}
 
 void TForm1::sfgGo() {
     try {
-        const auto r = fontconv::buildSfgHandOver(toU16(memoText()), cbImportTo->isChecked(),
-                                                  edX->text().toStdString(), edY->text().toStdString());
+        const auto r =
+            fontconv::buildSfgHandOver(toU16(memoText()), cbImportTo->isChecked(),
+                                       edX->text().toStdString(), edY->text().toStdString());
         if (r.nothingToExport) {
             raise();
             activateWindow();
-            showWarning(QStringLiteral("Nothing to export, please put any text below to export to SFG "));
+            showWarning(
+                QStringLiteral("Nothing to export, please put any text below to export to SFG "));
             return;
         }
         if (LaunchSfg)
@@ -970,6 +1006,8 @@ void TForm1::openSettings() {
     setWindowOpacity(1.0);
 }
 
-void TForm1::showAbout() { m_about->exec(); }
+void TForm1::showAbout() {
+    m_about->exec();
+}
 
 } // namespace glyphmill::gui

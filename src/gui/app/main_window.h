@@ -74,15 +74,15 @@ public:
     TabFrame* rgbFrame() const { return m_rgbFrame; }
 
     // Actions (buttons and menus), callable by tests as a click would.
-    void refreshPreview();        // "odśwież"
-    void Generuj();               // "Generuj"
+    void refreshPreview(); // "odśwież"
+    void Generuj();        // "Generuj"
     void GenerujKodC();
-    void addCharacters();         // the add button
-    void clearCharacters();       // "clear"
-    void saveSourceFile();        // "Zapisz plik źródłowy *.c"
-    void saveHeaderFile();        // "Zapisz plik nagłówkowy *.h"
-    void sfgGo();                 // "SFG Go !"
-    void openSettings();          // "Ustawienia"
+    void addCharacters();   // the add button
+    void clearCharacters(); // "clear"
+    void saveSourceFile();  // "Zapisz plik źródłowy *.c"
+    void saveHeaderFile();  // "Zapisz plik nagłówkowy *.h"
+    void sfgGo();           // "SFG Go !"
+    void openSettings();    // "Ustawienia"
     void showAbout();
     void MeasureCharHeight();
     void OdczytajUstawieniaZPliku(QComboBox* profileBox);

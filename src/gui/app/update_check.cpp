@@ -31,8 +31,8 @@ QUrl UpdateCheck::manifestUrl() {
 }
 
 QUrl UpdateCheck::defaultReleasePage() {
-    return QUrl(QString::fromStdString(
-        RegReadStr("UpdateReleasePage", "https://glyphmill.org/download")));
+    return QUrl(
+        QString::fromStdString(RegReadStr("UpdateReleasePage", "https://glyphmill.org/download")));
 }
 
 bool UpdateCheck::isNewer(const QString& manifestVersion) {
@@ -75,7 +75,8 @@ UpdateAnswer UpdateCheck::parseManifest(const QByteArray& manifest) {
         a.description = version;
     a.newerVersion = isNewer(version);
     const QString scheme = a.releasePage.scheme();
-    if (!a.releasePage.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+    if (!a.releasePage.isValid() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         a.releasePage = defaultReleasePage();
     return a;
 }

@@ -11,8 +11,7 @@
 namespace glyphmill::gui {
 
 TVxFormSR::TVxFormSR(QWidget* owner, const QString& windowName, const QString& programName)
-    : QObject(owner), FMasterForm(owner), m_windowName(windowName),
-      m_programName(programName) {
+    : QObject(owner), FMasterForm(owner), m_windowName(windowName), m_programName(programName) {
     setObjectName(QStringLiteral("VxFormSR1"));
     if (m_programName.isEmpty())
         m_programName = QString::fromStdString(
@@ -45,7 +44,8 @@ bool TVxFormSR::eventFilter(QObject* watched, QEvent* event) {
             if (bWasReadPos)
                 record();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -58,9 +58,8 @@ void TVxFormSR::RestorePos() {
     QSize screen(800, 600);
     if (QScreen* primary = QGuiApplication::primaryScreen())
         screen = primary->geometry().size();
-    Placement p =
-        restoredPlacement(stored, {FMasterForm->width(), FMasterForm->height()},
-                          {screen.width(), screen.height()}, FRestoreOnlyPosition);
+    Placement p = restoredPlacement(stored, {FMasterForm->width(), FMasterForm->height()},
+                                    {screen.width(), screen.height()}, FRestoreOnlyPosition);
     if (p.maximized) {
         FMasterForm->setWindowState(FMasterForm->windowState() | Qt::WindowMaximized);
     } else {

@@ -25,7 +25,9 @@ FileDialogInterceptor& fileInterceptor() {
 
 } // namespace
 
-void setFileDialogInterceptor(FileDialogInterceptor fn) { fileInterceptor() = std::move(fn); }
+void setFileDialogInterceptor(FileDialogInterceptor fn) {
+    fileInterceptor() = std::move(fn);
+}
 
 QStringList qtFilters(const QString& filter) {
     QStringList parts = filter.split(QLatin1Char('|'));
@@ -60,10 +62,13 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& filter) {
     if (fileInterceptor())
         return fileInterceptor()(caption, folder, QString(), filter);
-    return QFileDialog::getOpenFileName(parent, caption, folder, qtFilters(filter).join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(parent, caption, folder,
+                                        qtFilters(filter).join(QStringLiteral(";;")));
 }
 
-void setMsgBoxInterceptor(MsgBoxInterceptor fn) { interceptor() = std::move(fn); }
+void setMsgBoxInterceptor(MsgBoxInterceptor fn) {
+    interceptor() = std::move(fn);
+}
 
 int MsgBox(const QString& text, const QString& caption, unsigned flags) {
     if (interceptor())
@@ -75,31 +80,54 @@ int MsgBox(const QString& text, const QString& caption, unsigned flags) {
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(shown);
     switch (flags & 0xF0) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONWARNING:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     switch (flags & 0x0F) {
-    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MB_YESNO:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case MB_YESNOCANCEL:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
-    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    case MB_OKCANCEL:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return IDOK;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    default:
+        return IDOK;
     }
 }
 
-void showError(const QString& text) { MsgBox(text, kErrorCaption, MB_ICONERROR); }
+void showError(const QString& text) {
+    MsgBox(text, kErrorCaption, MB_ICONERROR);
+}
 
-void showWarning(const QString& text) { MsgBox(text, kWarningCaption, MB_ICONWARNING); }
+void showWarning(const QString& text) {
+    MsgBox(text, kWarningCaption, MB_ICONWARNING);
+}
 
 bool askQuestion(const QString& text) {
     return MsgBox(text, kQuestionCaption, MB_ICONQUESTION | MB_YESNO) == IDYES;

@@ -33,9 +33,9 @@ inline const QString kQuestionCaption = QStringLiteral("Confirmation");
 int MsgBox(const QString& text, const QString& caption, unsigned flags);
 
 // The three fixed uses.
-void showError(const QString& text);                  // " BŁĄD !", error icon
-void showWarning(const QString& text);                // " OSTRZEŻENIE", warning icon
-bool askQuestion(const QString& text);                // "Confirmation", Yes/No; true for Yes
+void showError(const QString& text);   // " BŁĄD !", error icon
+void showWarning(const QString& text); // " OSTRZEŻENIE", warning icon
+bool askQuestion(const QString& text); // "Confirmation", Yes/No; true for Yes
 
 // Tests (and scripted runs) can answer message boxes without showing them. The
 // interceptor gets text, caption and flags and returns the button to press.
@@ -45,8 +45,7 @@ void setMsgBoxInterceptor(MsgBoxInterceptor interceptor);
 // The platform's save and open dialogs; tests answer them through an interceptor that
 // gets (caption, folder, proposed name, filter) and returns the chosen path or "" (cancel).
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& proposedName, const QString& filter,
-                        int selectedFilter = 0);
+                        const QString& proposedName, const QString& filter, int selectedFilter = 0);
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter);
 using FileDialogInterceptor =

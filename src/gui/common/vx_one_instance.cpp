@@ -72,9 +72,7 @@ bool isPrivateFolder(const QByteArray& path) {
 
 TVxOneInstance::TVxOneInstance(QWidget* owner) : QObject(owner), m_owner(owner) {
     setObjectName(QStringLiteral("VxOneInstance1"));
-    OnTerminate = [] {
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    };
+    OnTerminate = [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); };
 }
 
 TVxOneInstance::~TVxOneInstance() {
@@ -157,7 +155,9 @@ void TVxOneInstance::claimName() {
     askRunningCopy();
 }
 
-bool TVxOneInstance::isListening() const { return m_server && m_server->isListening(); }
+bool TVxOneInstance::isListening() const {
+    return m_server && m_server->isListening();
+}
 
 void TVxOneInstance::askRunningCopy() {
     m_client = new QLocalSocket(this);
@@ -177,7 +177,8 @@ bool TVxOneInstance::waitForHandOver(int ms) {
     while (m_client->state() != QLocalSocket::ConnectedState && !deadline.hasExpired()) {
         m_client->abort();
         m_client->connectToServer(socketPathFor(FInstanceName));
-        if (m_client->waitForConnected(static_cast<int>(qMin<qint64>(200, deadline.remainingTime())))) {
+        if (m_client->waitForConnected(
+                static_cast<int>(qMin<qint64>(200, deadline.remainingTime())))) {
             m_client->write(QByteArray(1, kQuestion));
             m_client->flush();
         } else {

@@ -170,7 +170,8 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_stripPanel->setFixedHeight(60);
     auto* stripLayout = new QVBoxLayout(m_stripPanel);
     stripLayout->setContentsMargins(0, 0, 0, 0);
-    m_waitLabel = new QLabel(QStringLiteral("bitmaps are beeing calculated, wait ..."), m_stripPanel);
+    m_waitLabel =
+        new QLabel(QStringLiteral("bitmaps are beeing calculated, wait ..."), m_stripPanel);
     m_waitLabel->setAlignment(Qt::AlignCenter);
     m_waitLabel->hide();
     stripLayout->addWidget(m_waitLabel);
@@ -229,15 +230,29 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent) : QWidget(parent, Qt::Window) {
     };
     QStyle* st = style();
     auto* moves = new QGridLayout;
-    moves->addWidget(makeButton("btnUp", QStringLiteral("Move Up"), st->standardIcon(QStyle::SP_ArrowUp), {}, &TfrmFontEdit::moveUp), 0, 1);
-    moves->addWidget(makeButton("btnLeft", QStringLiteral("Move Left"), st->standardIcon(QStyle::SP_ArrowLeft), {}, &TfrmFontEdit::moveLeft), 1, 0);
-    moves->addWidget(makeButton("btnRight", QStringLiteral("Move Right"), st->standardIcon(QStyle::SP_ArrowRight), {}, &TfrmFontEdit::moveRight), 1, 2);
-    moves->addWidget(makeButton("btnDown", QStringLiteral("Move Down"), st->standardIcon(QStyle::SP_ArrowDown), {}, &TfrmFontEdit::moveDown), 2, 1);
+    moves->addWidget(makeButton("btnUp", QStringLiteral("Move Up"),
+                                st->standardIcon(QStyle::SP_ArrowUp), {}, &TfrmFontEdit::moveUp),
+                     0, 1);
+    moves->addWidget(makeButton("btnLeft", QStringLiteral("Move Left"),
+                                st->standardIcon(QStyle::SP_ArrowLeft), {},
+                                &TfrmFontEdit::moveLeft),
+                     1, 0);
+    moves->addWidget(makeButton("btnRight", QStringLiteral("Move Right"),
+                                st->standardIcon(QStyle::SP_ArrowRight), {},
+                                &TfrmFontEdit::moveRight),
+                     1, 2);
+    moves->addWidget(makeButton("btnDown", QStringLiteral("Move Down"),
+                                st->standardIcon(QStyle::SP_ArrowDown), {},
+                                &TfrmFontEdit::moveDown),
+                     2, 1);
     left->addLayout(moves);
     auto* tools = new QHBoxLayout;
-    tools->addWidget(makeButton("btnClear", QStringLiteral("CLEAR all"), {}, QStringLiteral("□"), &TfrmFontEdit::clearAll));
-    tools->addWidget(makeButton("btnSet", QStringLiteral("SET all"), {}, QStringLiteral("■"), &TfrmFontEdit::setAll));
-    tools->addWidget(makeButton("btnInvert", QStringLiteral("INVERT all"), {}, QStringLiteral("◐"), &TfrmFontEdit::invertAll));
+    tools->addWidget(makeButton("btnClear", QStringLiteral("CLEAR all"), {}, QStringLiteral("□"),
+                                &TfrmFontEdit::clearAll));
+    tools->addWidget(makeButton("btnSet", QStringLiteral("SET all"), {}, QStringLiteral("■"),
+                                &TfrmFontEdit::setAll));
+    tools->addWidget(makeButton("btnInvert", QStringLiteral("INVERT all"), {}, QStringLiteral("◐"),
+                                &TfrmFontEdit::invertAll));
     left->addLayout(tools);
     m_save = makeButton("btnSave", QString(), st->standardIcon(QStyle::SP_DialogSaveButton),
                         QStringLiteral("Save"), &TfrmFontEdit::save);
@@ -280,16 +295,22 @@ void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
     m_stripHost->resize(std::max(m_nextX, 10), std::max(m_stripHost->height(), bmp.height() + 10));
 }
 
-void TfrmFontEdit::setHeaderText(const QString& text) { m_header->setText(text); }
+void TfrmFontEdit::setHeaderText(const QString& text) {
+    m_header->setText(text);
+}
 
-void TfrmFontEdit::setStripPanelHeight(int height) { m_stripPanel->setFixedHeight(height); }
+void TfrmFontEdit::setStripPanelHeight(int height) {
+    m_stripPanel->setFixedHeight(height);
+}
 
 void TfrmFontEdit::setStripVisible(bool visible) {
     m_stripScroll->setVisible(visible);
     m_waitLabel->setVisible(!visible);
 }
 
-void TfrmFontEdit::hideSaveButton() { m_save->hide(); }
+void TfrmFontEdit::hideSaveButton() {
+    m_save->hide();
+}
 
 void TfrmFontEdit::blankPictures() {
     m_grid->blank();
@@ -333,7 +354,9 @@ void TfrmFontEdit::CommitGridToPreview() {
     markChanged();
 }
 
-void TfrmFontEdit::markChanged() { m_save->show(); }
+void TfrmFontEdit::markChanged() {
+    m_save->show();
+}
 
 namespace {
 MonoImage rotated(const MonoImage& src, int dx, int dy) {
@@ -407,7 +430,9 @@ void TfrmFontEdit::copyFrom(StripImage* image) {
     PictureClipboard::picture() = rasterFromMono(image->picture());
 }
 
-void TfrmFontEdit::copyPreview() { PictureClipboard::picture() = rasterFromMono(m_preview); }
+void TfrmFontEdit::copyPreview() {
+    PictureClipboard::picture() = rasterFromMono(m_preview);
+}
 
 namespace {
 // The paste rule: a copy larger than the target control is stretched in place to the

@@ -79,7 +79,9 @@ public:
     void clearStrip();
     void DrawImage(const MonoImage& bmp, char16_t ascii);
     int stripCount() const { return static_cast<int>(m_strip.size()); }
-    const MonoImage& stripImage(int index) const { return m_strip.at(static_cast<size_t>(index))->picture(); }
+    const MonoImage& stripImage(int index) const {
+        return m_strip.at(static_cast<size_t>(index))->picture();
+    }
     StripImage* stripControl(int index) const { return m_strip.at(static_cast<size_t>(index)); }
     void setHeaderText(const QString& text);
     void setStripPanelHeight(int height);

@@ -36,12 +36,14 @@ TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_main(mainWindow) {
     cboxProfil->setMinimumWidth(220);
     cboxProfil->installEventFilter(this);
     top->addWidget(cboxProfil, 1);
-    auto* open = new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
+    auto* open =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
     open->setObjectName(QStringLiteral("btnOpenProfile"));
     open->setToolTip(QStringLiteral("Otwórz plik profilu"));
     connect(open, &QPushButton::clicked, this, &TForm2::openProfile);
     top->addWidget(open);
-    auto* save = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
+    auto* save =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
     save->setObjectName(QStringLiteral("btnSaveProfile"));
     save->setToolTip(QStringLiteral("Zapisz plik profilu"));
     connect(save, &QPushButton::clicked, this, &TForm2::saveProfile);
@@ -76,7 +78,8 @@ TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_main(mainWindow) {
     row->addWidget(spaces);
     root->addLayout(row);
 
-    auto* names = new QGroupBox(QStringLiteral(" Format nazw zmiennych gdzie {0} oznacza  nazwę fontu "), this);
+    auto* names = new QGroupBox(
+        QStringLiteral(" Format nazw zmiennych gdzie {0} oznacza  nazwę fontu "), this);
     auto* ng = new QGridLayout(names);
     auto addField = [&](int r, const QString& label, const char* name) {
         ng->addWidget(new QLabel(label, names), r, 0);
@@ -194,7 +197,8 @@ void TForm2::openProfile() {
 
 void TForm2::saveProfile() {
     ZapiszUstawienia();
-    const QString proposed = cboxProfil->currentText().trimmed().isEmpty() ? QString() : cboxProfil->currentText();
+    const QString proposed =
+        cboxProfil->currentText().trimmed().isEmpty() ? QString() : cboxProfil->currentText();
     const QString path = getSaveFileName(this, QString(), m_main->profileFolder(), proposed,
                                          QStringLiteral("Plik profilu (*.INI)|*.ini"));
     if (path.isEmpty())
@@ -211,7 +215,9 @@ void TForm2::apply() {
     accept();
 }
 
-void TForm2::loadDefaults() { SynEditIncludes->setLines(fontconv::dialogDefaultTemplate()); }
+void TForm2::loadDefaults() {
+    SynEditIncludes->setLines(fontconv::dialogDefaultTemplate());
+}
 
 void TForm2::clearIncludes() {
     SynEditIncludes->clear();

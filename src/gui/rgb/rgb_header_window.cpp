@@ -38,10 +38,16 @@ void TfrmRgbHeader::showLines(const std::vector<std::string>& lines) {
     m_editor->setUpdatesEnabled(true);
 }
 
-void TfrmRgbHeader::selectAll() { m_editor->selectAll(true); }
+void TfrmRgbHeader::selectAll() {
+    m_editor->selectAll(true);
+}
 
-void TfrmRgbHeader::copy() { m_editor->copy(); }
+void TfrmRgbHeader::copy() {
+    m_editor->copy();
+}
 
-void TfrmRgbHeader::paste() { m_editor->setText(QApplication::clipboard()->text()); }
+void TfrmRgbHeader::paste() {
+    m_editor->setText(QApplication::clipboard()->text());
+}
 
 } // namespace glyphmill::gui
