@@ -1,5 +1,7 @@
 #include "common/settings_store.h"
 
+#include <algorithm>
+
 #include "common/atomic_file.h"
 #include "common/text.h"
 
@@ -285,6 +287,14 @@ bool SettingsStore::keyExists(std::string_view key) const {
     return hive && hive->findKey(key) != nullptr;
 }
 
+std::optional<SettingsKey> SettingsStore::readKey(std::string_view key) const {
+    auto hive = load();
+    if (!hive)
+        return std::nullopt;
+    const SettingsKey* k = hive->findKey(key);
+    return k ? std::optional<SettingsKey>(*k) : std::nullopt;
+}
+
 std::optional<StoredValue> SettingsStore::readValue(std::string_view key,
                                                     std::string_view name) const {
     auto hive = load();
@@ -301,8 +311,16 @@ std::optional<StoredValue> SettingsStore::readValue(std::string_view key,
 
 bool SettingsStore::writeValue(std::string_view key, std::string_view name,
                                const StoredValue& value) {
-    if (name.empty() || normaliseKeyPath(key).empty())
+    return writeValues(key, {{std::string(name), value}});
+}
+
+bool SettingsStore::writeValues(std::string_view key,
+                                const std::vector<std::pair<std::string, StoredValue>>& values) {
+    if (values.empty() || normaliseKeyPath(key).empty())
         return false;
+    for (const auto& [name, value] : values)
+        if (name.empty())
+            return false;
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
     if (ec)
@@ -325,16 +343,14 @@ bool SettingsStore::writeValue(std::string_view key, std::string_view name,
         }
     }
     SettingsKey& k = hive.openOrCreateKey(key);
-    bool replaced = false;
-    for (auto& [n, v] : k.values) {
-        if (equalsNoCase(n, name)) {
-            v = value;
-            replaced = true;
-            break;
-        }
+    for (const auto& [name, value] : values) {
+        auto existing = std::find_if(k.values.begin(), k.values.end(),
+                                     [&](const auto& nv) { return equalsNoCase(nv.first, name); });
+        if (existing != k.values.end())
+            existing->second = value;
+        else
+            k.values.emplace_back(name, value);
     }
-    if (!replaced)
-        k.values.emplace_back(std::string(name), value);
     try {
         writeFileAtomically(m_file, serialiseSettings(hive));
     } catch (const FileWriteError&) {

@@ -61,11 +61,16 @@ public:
     // Reads never create anything. A store that cannot be parsed reads as empty.
     bool keyExists(std::string_view key) const;
     std::optional<StoredValue> readValue(std::string_view key, std::string_view name) const;
+    // The whole key (its values) from one read of the store.
+    std::optional<SettingsKey> readKey(std::string_view key) const;
 
     // Creates the key (and its parents) when missing. False when the store cannot be
     // written. A store file that cannot be parsed is moved aside (never overwritten) and
     // a fresh store is started.
     bool writeValue(std::string_view key, std::string_view name, const StoredValue& value);
+    // Several values of one key in one locked write.
+    bool writeValues(std::string_view key,
+                     const std::vector<std::pair<std::string, StoredValue>>& values);
 
     // Files moved aside because they could not be parsed (for tests and diagnostics).
     std::vector<std::filesystem::path> setAsideFiles() const;

@@ -1,7 +1,7 @@
 #include "common/window_placement.h"
 
 #include "common/text.h"
-#include "common/vx_tools.h"
+#include "common/settings_store.h"
 
 namespace glyphmill {
 
@@ -14,12 +14,15 @@ std::string windowPlacementKey(std::string_view programName, std::string_view wi
 }
 
 StoredPlacement readStoredPlacement(std::string_view key) {
-    SettingsStore store = SettingsStore::currentUser();
+    const auto stored = SettingsStore::currentUser().readKey(key);
     auto readOne = [&](std::string_view name) -> std::optional<int> {
-        auto value = store.readValue(key, name);
-        if (!value || value->type != ValueType::Text)
+        if (!stored)
             return std::nullopt;
-        return parseDecimalInt(trimView(value->text));
+        for (const auto& [n, value] : stored->values)
+            if (equalsNoCase(n, name))
+                return value.type == ValueType::Text ? parseDecimalInt(trimView(value.text))
+                                                     : std::nullopt;
+        return std::nullopt;
     };
     return {readOne("maximized"), readOne("Width"), readOne("Height"), readOne("Top"),
             readOne("Left")};
@@ -27,11 +30,13 @@ StoredPlacement readStoredPlacement(std::string_view key) {
 
 void writePlacement(std::string_view key, WindowState state, int width, int height, int top,
                     int left) {
-    RegWriteInt("maximized", static_cast<int>(state), key);
-    RegWriteInt("Width", width, key);
-    RegWriteInt("Height", height, key);
-    RegWriteInt("Top", top, key);
-    RegWriteInt("Left", left, key);
+    // One write for the five values; a store that cannot be written is skipped silently.
+    auto text = [](int v) { return StoredValue::fromText(std::to_string(v)); };
+    SettingsStore::currentUser().writeValues(key, {{"maximized", text(static_cast<int>(state))},
+                                                   {"Width", text(width)},
+                                                   {"Height", text(height)},
+                                                   {"Top", text(top)},
+                                                   {"Left", text(left)}});
 }
 
 Placement restoredPlacement(const StoredPlacement& stored, Size current, Size screen,
