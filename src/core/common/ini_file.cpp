@@ -78,10 +78,6 @@ std::optional<IniFile::Range> IniFile::findSection(std::string_view section) con
     return std::nullopt;
 }
 
-bool IniFile::sectionExists(std::string_view section) const {
-    return findSection(section).has_value();
-}
-
 std::optional<std::string> IniFile::read(std::string_view section, std::string_view key) const {
     auto range = findSection(section);
     if (!range)
@@ -198,15 +194,14 @@ void IniWriteStringList(const std::filesystem::path& file, std::string_view sect
     ini.save();
 }
 
-bool IniReadStringList(const std::filesystem::path& file, std::string_view section,
-                       std::string_view prefix, std::vector<std::string>& list) {
+bool IniFile::readStringList(std::string_view section, std::string_view prefix,
+                             std::vector<std::string>& list) const {
     list.clear();
-    IniFile ini(file);
-    auto flag = ini.read(section, std::string(prefix) + "EmptyFlag");
+    auto flag = read(section, std::string(prefix) + "EmptyFlag");
     if (flag && !flag->empty())
         return true;
     const std::string foldedPrefix = foldCase(prefix);
-    for (const auto& [key, value] : ini.readSection(section)) {
+    for (const auto& [key, value] : readSection(section)) {
         std::string folded = foldCase(key);
         if (folded.size() <= foldedPrefix.size() ||
             folded.compare(0, foldedPrefix.size(), foldedPrefix) != 0)
@@ -216,6 +211,11 @@ bool IniReadStringList(const std::filesystem::path& file, std::string_view secti
             list.push_back(value);
     }
     return !list.empty();
+}
+
+bool IniReadStringList(const std::filesystem::path& file, std::string_view section,
+                       std::string_view prefix, std::vector<std::string>& list) {
+    return IniFile(file).readStringList(section, prefix, list);
 }
 
 } // namespace glyphmill

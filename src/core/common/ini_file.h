@@ -22,13 +22,16 @@ public:
     std::optional<std::string> read(std::string_view section, std::string_view key) const;
     // All key=value entries of the section in file order, as (key, value).
     std::vector<std::pair<std::string, std::string>> readSection(std::string_view section) const;
-    bool sectionExists(std::string_view section) const;
 
     void write(std::string_view section, std::string_view key, std::string_view value);
     void eraseSection(std::string_view section);
     // The section is erased, then holds prefix0=..., prefix1=... (or prefixEmptyFlag=Empty).
     void writeStringList(std::string_view section, std::string_view prefix,
                          const std::vector<std::string>& list);
+    // Fills `list` with the values of the keys "prefix<digit>..." in file order. True when
+    // the empty flag is set or at least one entry was found.
+    bool readStringList(std::string_view section, std::string_view prefix,
+                        std::vector<std::string>& list) const;
 
     // Writes the file (CR LF line breaks unless the file used LF). Throws FileWriteError
     // "Unable to write to <file>" when the file cannot be written.

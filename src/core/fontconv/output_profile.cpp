@@ -40,7 +40,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.BitmapsFormat = readStr("UST_bitmaps", start.BitmapsFormat);
     s.CharInfoFormat = readStr("UST_char_info", start.CharInfoFormat);
     s.FontInfoFormat = readStr("UST_font_info", start.FontInfoFormat);
-    IniReadStringList(file, kIncludesSection, kIncludesPrefix, s.OwnIncludes);
+    ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
     return s;
 }
 
