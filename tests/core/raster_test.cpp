@@ -34,7 +34,6 @@ TEST(Raster, StoresBlueGreenRedBytes) {
     EXPECT_EQ(r.row(0)[3], 0x33);
     EXPECT_EQ(r.row(0)[5], 0x11);
     EXPECT_EQ(r.pixel(1, 0), 0x332211u);
-    EXPECT_EQ(r.pixelOr(5, 5, kBlack), kBlack);
     r.setPixel(-1, 0, kBlack); // outside: ignored
     EXPECT_EQ(r.pixel(0, 0), kWhite);
 }

@@ -15,7 +15,6 @@ TEST(Text, CaseFoldingCoversPolishLetters) {
     EXPECT_TRUE(equalsNoCase("ŁÓDŹ", "łódź"));
     EXPECT_TRUE(equalsNoCase("Software\\Glyphmill", "SOFTWARE\\glyphmill"));
     EXPECT_FALSE(equalsNoCase("abc", "abd"));
-    EXPECT_TRUE(startsWithNoCase("Strings12", "strings"));
 }
 
 TEST(Text, IntegerParsing) {

@@ -40,10 +40,6 @@ public:
 
     ColorRef pixel(int x, int y) const;
     void setPixel(int x, int y, ColorRef color);
-    // Pixels outside the raster read as `outside` and are not written.
-    ColorRef pixelOr(int x, int y, ColorRef outside) const {
-        return contains(x, y) ? pixel(x, y) : outside;
-    }
 
     std::uint8_t* row(int y) { return m_data.data() + static_cast<size_t>(y) * rowBytes(); }
     const std::uint8_t* row(int y) const {

@@ -186,12 +186,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return foldCase(a) == foldCase(b);
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    std::string t = foldCase(text);
-    std::string p = foldCase(prefix);
-    return t.compare(0, p.size(), p) == 0;
-}
-
 std::string_view trimView(std::string_view text) {
     auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     while (!text.empty() && isBlank(text.front()))

@@ -17,7 +17,6 @@ std::string utf16ToUtf8(std::u16string_view text);
 // program stores: English and Polish). Other characters are kept as they are.
 std::string foldCase(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
-bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
 std::string_view trimView(std::string_view text);
 // Only U+0020 removed from both ends (TABs and line breaks stay).

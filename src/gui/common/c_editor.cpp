@@ -71,13 +71,6 @@ std::vector<std::string> CEditor::lines() const {
     return out;
 }
 
-void CEditor::appendLine(const QString& line) {
-    if (text().isEmpty() && QsciScintilla::lines() <= 1)
-        setText(line);
-    else
-        append(QStringLiteral("\r\n") + line);
-}
-
 void CEditor::scrollToLastLine() {
     setCursorPosition(QsciScintilla::lines() - 1, 0);
     ensureLineVisible(QsciScintilla::lines() - 1);

@@ -18,7 +18,6 @@ public:
     // Lines in and out as the core produces and saves them (UTF-8, no line breaks).
     void setLines(const std::vector<std::string>& lines);
     std::vector<std::string> lines() const;
-    void appendLine(const QString& line);
     void scrollToLastLine();
 };
 
