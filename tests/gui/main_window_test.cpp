@@ -238,7 +238,7 @@ private slots:
         win.useFont("DejaVu Sans", "x");
         win.memo()->setPlainText("a");
         win.w->refreshPreview();
-        QVERIFY(!log.texts.isEmpty());
+        QCOMPARE(log.texts.size(), 1); // one error box, not one per step
         QCOMPARE(
             log.texts.last(),
             QStringLiteral(

@@ -762,7 +762,7 @@ std::unique_ptr<render::TextRenderer> TForm1::rendererFromBoxes() {
         FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
 }
 
-void TForm1::MeasureCharHeight() {
+void TForm1::setMemoFont() {
     // The memo shows the characters in the font being converted.
     bool ok = false;
     const int points = cboxFontSize->currentText().trimmed().toInt(&ok);
@@ -773,14 +773,21 @@ void TForm1::MeasureCharHeight() {
         font.setItalic(styleIndex() == 2 || styleIndex() == 3);
         Memo1->setFont(font);
     }
+}
+
+void TForm1::measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw) {
+    fontconv::GlyphRasterizer rasterizer(renderer, raw);
+    m_charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
+    lblHeight->setText(QStringLiteral("%1 px").arg(m_charRowRange.CharHeight));
+}
+
+void TForm1::MeasureCharHeight() {
+    setMemoFont();
     const std::u16string raw = toU16(memoText());
     if (fontconv::isBlankText(raw))
         return;
     try {
-        auto renderer = rendererFromBoxes();
-        fontconv::GlyphRasterizer rasterizer(*renderer, raw);
-        m_charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
-        lblHeight->setText(QStringLiteral("%1 px").arg(m_charRowRange.CharHeight));
+        measureCharHeightWith(*rendererFromBoxes(), raw);
     } catch (const std::exception& e) {
         showError(kGenerujError + QString::fromStdString(e.what()));
     }
@@ -791,13 +798,17 @@ void TForm1::refreshPreview() {
     if (fontconv::isBlankText(raw))
         return;
     m_fontEdit->setStripVisible(false);
-    MeasureCharHeight();
-    DelayProcessMessages(0);
-    m_fontEdit->hideSaveButton();
-    m_fontEdit->blankPictures();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setMemoFont();
+    bool busy = false;
     try {
+        // One renderer serves the height measurement and the glyphs.
         auto renderer = rendererFromBoxes();
+        measureCharHeightWith(*renderer, raw);
+        DelayProcessMessages(0);
+        m_fontEdit->hideSaveButton();
+        m_fontEdit->blankPictures();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
         const std::string face = FontCombo->currentText().toStdString();
         auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
                                                   cboxFontSize->currentText().toStdString(),
@@ -817,7 +828,8 @@ void TForm1::refreshPreview() {
             }
         }
     } catch (const std::exception& e) {
-        QApplication::restoreOverrideCursor();
+        if (busy)
+            QApplication::restoreOverrideCursor();
         showError(kGenerujError + QString::fromStdString(e.what()));
         return;
     }

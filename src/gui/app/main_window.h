@@ -112,6 +112,8 @@ private:
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();
     std::unique_ptr<render::TextRenderer> rendererFromBoxes();
+    void setMemoFont();
+    void measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw);
     int styleIndex() const;
 
     TVxOneInstance* VxOneInstance1 = nullptr;
