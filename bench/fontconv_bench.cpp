@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -16,9 +15,9 @@ namespace {
 
 constexpr int kPixels = 96; // 72 pt at 96 DPI
 
-std::u16string charset() {
+std::u16string codes(char16_t from, char16_t to) {
     std::u16string s;
-    for (char16_t c = 33; c <= 255; ++c)
+    for (char16_t c = from; c <= to; ++c)
         s += c;
     return s;
 }
@@ -28,15 +27,15 @@ std::string dejaVuFile() {
     return r.matchedFile();
 }
 
-void BM_BareFreeTypeLoop(benchmark::State& state) {
+// Opens the face and renders every character of the set once, two-level.
+void bareFreeTypeLoop(benchmark::State& state, const std::u16string& set, int pixels) {
     const std::string file = dejaVuFile();
-    const std::u16string set = charset();
     for (auto _ : state) {
         FT_Library lib;
         FT_Init_FreeType(&lib);
         FT_Face face;
         FT_New_Face(lib, file.c_str(), 0, &face);
-        FT_Set_Pixel_Sizes(face, 0, kPixels);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
         for (char16_t ch : set) {
             FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
@@ -46,10 +45,14 @@ void BM_BareFreeTypeLoop(benchmark::State& state) {
         FT_Done_FreeType(lib);
     }
 }
+
+void BM_BareFreeTypeLoop(benchmark::State& state) {
+    bareFreeTypeLoop(state, codes(33, 255), kPixels);
+}
 BENCHMARK(BM_BareFreeTypeLoop)->Unit(benchmark::kMillisecond);
 
 void BM_RenderGlyphImages(benchmark::State& state) {
-    const std::u16string set = charset();
+    const std::u16string set = codes(33, 255);
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         glyphmill::render::TextRenderer renderer({"DejaVu Sans", kPixels, 0});
@@ -61,9 +64,6 @@ void BM_RenderGlyphImages(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderGlyphImages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
-
-namespace {
 void BM_TextRendererOpen(benchmark::State& state) {
     for (auto _ : state) {
         glyphmill::render::TextRenderer renderer({"DejaVu Sans", kPixels, 0});
@@ -71,39 +71,15 @@ void BM_TextRendererOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TextRendererOpen)->Unit(benchmark::kMillisecond);
-} // namespace
 
 // The command-line case: ASCII 33-126 at 54 pt (72 px).
-namespace {
-std::u16string ascii() {
-    std::u16string s;
-    for (char16_t c = 33; c <= 126; ++c)
-        s += c;
-    return s;
-}
-
 void BM_BareFreeTypeLoopAscii72(benchmark::State& state) {
-    const std::string file = dejaVuFile();
-    const std::u16string set = ascii();
-    for (auto _ : state) {
-        FT_Library lib;
-        FT_Init_FreeType(&lib);
-        FT_Face face;
-        FT_New_Face(lib, file.c_str(), 0, &face);
-        FT_Set_Pixel_Sizes(face, 0, 72);
-        for (char16_t ch : set) {
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, ch), FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO);
-            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-        }
-        FT_Done_Face(face);
-        FT_Done_FreeType(lib);
-    }
+    bareFreeTypeLoop(state, codes(33, 126), 72);
 }
 BENCHMARK(BM_BareFreeTypeLoopAscii72)->Unit(benchmark::kMillisecond);
 
 void BM_RenderAndGenerateAscii72(benchmark::State& state) {
-    const std::u16string set = ascii();
+    const std::u16string set = codes(33, 126);
     for (auto _ : state) {
         glyphmill::render::TextRenderer renderer({"DejaVu Sans", 72, 0});
         auto r = glyphmill::fontconv::RenderGlyphImages(renderer, set, "DejaVu Sans", "54", 0, 0);
@@ -120,4 +96,5 @@ void BM_RenderAndGenerateAscii72(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderAndGenerateAscii72)->Unit(benchmark::kMillisecond);
+
 } // namespace
