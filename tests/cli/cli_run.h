@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -26,5 +28,19 @@ inline ProcessResult run(const std::string& command) {
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+// A fresh folder for one test, removed at its end; `folder / "name"` gives a path text for
+// command lines.
+struct Folder {
+    Folder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-cli-XXXXXX").string();
+        path = ::mkdtemp(tmpl.data());
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+    std::filesystem::path path;
+};
 
 } // namespace glyphmill::test

@@ -13,20 +13,12 @@
 #include <regex>
 
 using namespace glyphmill;
+using glyphmill::test::Folder;
 using glyphmill::test::run;
 
 namespace {
 
 const std::string kFont = std::string(GLYPHMILL_CLI) + " font";
-
-struct TempFolder {
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-cli-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 std::string slurp(const std::filesystem::path& p) {
     return readWholeFile(p).value_or("<missing>");
@@ -157,7 +149,7 @@ TEST(FontCli, WritesTheModuleFilesAndReadsBackToTheStrip) {
     for (const char* orientation : {"horizontal", "vertical"}) {
         for (const char* width : {"fixed", "tighest"}) {
             SCOPED_TRACE(std::string(orientation) + " " + width);
-            TempFolder dir;
+            Folder dir;
             auto r = run(kFont + " -f 'DejaVu Sans' -s 10 --range 33-126 -t 'ąę' -o " +
                          orientation + " -w " + width + " --date-time 'D' -d " + dir.path.string());
             ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -193,7 +185,7 @@ TEST(FontCli, WritesTheModuleFilesAndReadsBackToTheStrip) {
 }
 
 TEST(FontCli, BinaryModeWritesTheFontFileAndCompanion) {
-    TempFolder dir;
+    Folder dir;
     auto r = run(kFont +
                  " -f 'DejaVu Sans' -s 16px --style bold --range 0x41-0x43 --binary "
                  "--sd-pointer --date-time D -d " +
@@ -216,7 +208,7 @@ TEST(FontCli, BinaryModeWritesTheFontFileAndCompanion) {
 }
 
 TEST(FontCli, ProfilesDatesAndStandardOutput) {
-    TempFolder dir;
+    Folder dir;
     const auto profile = dir.path / "p.ini";
     {
         std::ofstream f(profile);

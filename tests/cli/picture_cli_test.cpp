@@ -11,21 +11,12 @@
 #include <filesystem>
 
 using namespace glyphmill;
+using glyphmill::test::Folder;
 using glyphmill::test::run;
 
 namespace {
 
 const std::string kCli = GLYPHMILL_CLI;
-
-struct Folder {
-    Folder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-pic-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    std::filesystem::path path;
-};
 
 void writePicture(const std::string& path, const Raster& r) {
     imageio::savePicture(r, QString::fromStdString(path));

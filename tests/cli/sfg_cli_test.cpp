@@ -9,21 +9,12 @@
 #include <filesystem>
 
 using namespace glyphmill;
+using glyphmill::test::Folder;
 using glyphmill::test::run;
 
 namespace {
 
 const std::string kSfg = std::string(GLYPHMILL_CLI) + " sfg";
-
-struct Folder {
-    Folder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "gm-sfg-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string operator/(const std::string& name) const { return (path / name).string(); }
-    std::filesystem::path path;
-};
 
 // Prints every defined character of the font as "code w h" and its rows of 0 and 1,
 // decoding the bitmap array through the descriptors, whatever the orientation.
