@@ -67,13 +67,19 @@ QString fromU16(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A header bar's text and colours (bold text on a coloured band).
+void setHeader(QLabel* bar, const QString& text, const QColor& background, const QColor& ink) {
+    bar->setText(text);
+    bar->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; font-weight: bold; padding-left: 6px;")
+            .arg(background.name(), ink.name()));
+}
+
 QLabel* headerBar(const QString& text, const QColor& background, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new QLabel(parent);
     l->setAutoFillBackground(true);
     l->setMinimumHeight(24);
-    l->setStyleSheet(
-        QStringLiteral("background: %1; color: white; font-weight: bold; padding-left: 6px;")
-            .arg(background.name()));
+    setHeader(l, text, background, Qt::white);
     return l;
 }
 
@@ -699,21 +705,17 @@ void TForm1::onTabChanged(int index) {
         return frame;
     };
     if (grafika) {
-        m_inputHeader->setText(QStringLiteral("Grafika rastrowa monochromatyczna"));
-        m_inputHeader->setStyleSheet(QStringLiteral(
-            "background: rgb(128, 255, 0); color: green; font-weight: bold; padding-left: 6px;"));
+        setHeader(m_inputHeader, QStringLiteral("Grafika rastrowa monochromatyczna"),
+                  QColor(128, 255, 0), Qt::darkGreen);
         if (!m_graphicsFrame)
             m_graphicsFrame = makeFrame(createGraphicsFrame, PageControl1->widget(index));
     } else if (rgb) {
-        m_inputHeader->setText(QStringLiteral("Konwersja RGB plików graficznych"));
-        m_inputHeader->setStyleSheet(QStringLiteral(
-            "background: rgb(255, 128, 0); color: white; font-weight: bold; padding-left: 6px;"));
+        setHeader(m_inputHeader, QStringLiteral("Konwersja RGB plików graficznych"),
+                  QColor(255, 128, 0), Qt::white);
         if (!m_rgbFrame)
             m_rgbFrame = makeFrame(createRgbFrame, PageControl1->widget(index));
     } else {
-        m_inputHeader->setText(QStringLiteral("Input"));
-        m_inputHeader->setStyleSheet(QStringLiteral(
-            "background: rgb(0, 128, 64); color: white; font-weight: bold; padding-left: 6px;"));
+        setHeader(m_inputHeader, QStringLiteral("Input"), QColor(0, 128, 64), Qt::white);
         const int total = m_mainSplitter->width();
         m_mainSplitter->setSizes({514, std::max(100, total - 514)});
     }
