@@ -32,18 +32,18 @@ Raster loadInputPicture(const std::string& path) {
     return imageio::loadPicture(QString::fromStdString(path));
 }
 
-void writeBytes(const std::string& path, std::string_view view, std::ostream& out);
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::ostream& out) {
-    writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-               out);
-}
-
+// OUT is a file, or - for standard output.
 void writeBytes(const std::string& path, std::string_view view, std::ostream& out) {
     if (path == "-")
         out << view;
     else
         writeFileAtomically(path, view, false);
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::ostream& out) {
+    writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               out);
 }
 
 mono::ColourScheme parseScheme(const std::string& text) {
