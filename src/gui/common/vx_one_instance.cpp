@@ -136,19 +136,20 @@ void TVxOneInstance::claimName() {
     }
     m_lock.reset();
     m_anotherHoldsName = false;
-    QString lockPath = lockPathFor(FInstanceName);
+    // The private folder is checked (and made) once per name, not at every connection try.
+    const QString lockPath = lockPathFor(FInstanceName);
+    m_socketPath = socketPathFor(FInstanceName);
     if (lockPath.isEmpty())
         return; // no private place for the guard: run unguarded rather than not at all
     m_lock = std::make_unique<QLockFile>(lockPath);
     // A lock is stale only when its process is gone, however old it is.
     m_lock->setStaleLockTime(0);
     if (m_lock->tryLock(0)) {
-        QString socketPath = socketPathFor(FInstanceName);
-        QLocalServer::removeServer(socketPath); // left over by a copy that crashed
+        QLocalServer::removeServer(m_socketPath); // left over by a copy that crashed
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &TVxOneInstance::onNewConnection);
-        m_server->listen(socketPath);
+        m_server->listen(m_socketPath);
         return;
     }
     m_anotherHoldsName = true;
@@ -162,7 +163,7 @@ bool TVxOneInstance::isListening() const {
 void TVxOneInstance::askRunningCopy() {
     m_client = new QLocalSocket(this);
     connect(m_client, &QLocalSocket::readyRead, this, &TVxOneInstance::onClientData);
-    m_client->connectToServer(socketPathFor(FInstanceName));
+    m_client->connectToServer(m_socketPath);
     if (m_client->waitForConnected(500)) {
         m_client->write(QByteArray(1, kQuestion));
         m_client->flush();
@@ -176,7 +177,7 @@ bool TVxOneInstance::waitForHandOver(int ms) {
     // The running copy may still be starting its server: try again until the deadline.
     while (m_client->state() != QLocalSocket::ConnectedState && !deadline.hasExpired()) {
         m_client->abort();
-        m_client->connectToServer(socketPathFor(FInstanceName));
+        m_client->connectToServer(m_socketPath);
         if (m_client->waitForConnected(
                 static_cast<int>(qMin<qint64>(200, deadline.remainingTime())))) {
             m_client->write(QByteArray(1, kQuestion));

@@ -73,6 +73,7 @@ private:
 
     QPointer<QWidget> m_owner;
     QString FInstanceName;
+    QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     QLocalSocket* m_client = nullptr;
