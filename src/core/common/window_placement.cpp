@@ -1,7 +1,7 @@
 #include "common/window_placement.h"
 
-#include "common/text.h"
 #include "common/settings_store.h"
+#include "common/text.h"
 
 namespace glyphmill {
 
