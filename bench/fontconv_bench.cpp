@@ -1,6 +1,7 @@
 // Preview refresh against the floor: a bare FreeType loop that renders each glyph of the
 // set once. The refresh must stay within 1.5 times the bare loop.
 #include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "render/text_renderer.h"
 
@@ -82,16 +83,11 @@ void BM_RenderAndGenerateAscii72(benchmark::State& state) {
     const std::u16string set = codes(33, 126);
     for (auto _ : state) {
         glyphmill::render::TextRenderer renderer({"DejaVu Sans", 72, 0});
-        auto r = glyphmill::fontconv::RenderGlyphImages(renderer, set, "DejaVu Sans", "54", 0, 0);
-        glyphmill::fontconv::FontModuleInput in;
+        glyphmill::fontconv::FontModuleRequest in;
         in.faceName = "DejaVu Sans";
         in.sizeText = "54";
-        in.glyphSet = set;
-        for (auto& e : r->strip.entries)
-            in.stripImages.push_back(std::move(e.image));
-        in.glyphWidths = glyphmill::fontconv::measureGlyphWidths(renderer, set, 0);
-        in.CharHeight = r->range.CharHeight;
-        auto m = glyphmill::fontconv::GenerujKodC(in);
+        in.text = set;
+        auto m = glyphmill::fontconv::renderFontModule(in, renderer);
         benchmark::DoNotOptimize(m);
     }
 }

@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_profile.h"
 #include "render/text_renderer.h"
@@ -198,7 +199,7 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         if (auto v = a.value("space"))
             settings.SpacePixels = parseIntOption("space", *v);
 
-        fontconv::FontModuleInput in;
+        fontconv::FontModuleRequest in;
         if (auto o = a.value("orientation")) {
             std::string m = foldCase(*o);
             if (m == "horizontal")
@@ -212,19 +213,10 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         if (emit != "source" && emit != "header" && emit != "companion")
             throw UsageError("option '--emit': use source, header or companion");
 
-        // Render, then generate from the rendered strip.
-        render::TextRenderer renderer(
-            {face, pixels ? sizeNumber : render::pointsToPixels(sizeNumber), style});
-        auto rendered =
-            fontconv::RenderGlyphImages(renderer, raw, face, sizeText, style, settings.WidthMode);
         in.faceName = face;
         in.sizeText = sizeText;
         in.style = style;
-        in.glyphSet = fontconv::BuildGlyphSet(raw);
-        for (auto& e : rendered->strip.entries)
-            in.stripImages.push_back(std::move(e.image));
-        in.glyphWidths = fontconv::measureGlyphWidths(renderer, raw, settings.WidthMode);
-        in.CharHeight = rendered->range.CharHeight;
+        in.text = raw;
         in.settings = settings;
         in.binary = a.flag("binary");
         in.sdPointer = a.flag("sd-pointer");
@@ -232,7 +224,9 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         in.dateTime = dateTimeText(a);
         if (auto c = a.value("credit"))
             in.credit = *c;
-        fontconv::FontModule module = fontconv::GenerujKodC(in);
+        render::TextRenderer renderer(
+            {face, pixels ? sizeNumber : render::pointsToPixels(sizeNumber), style});
+        fontconv::FontModule module = fontconv::renderFontModule(in, renderer);
 
         const std::filesystem::path outDir = a.value("out-dir").value_or("");
         if (!outDir.empty() && !std::filesystem::is_directory(outDir))

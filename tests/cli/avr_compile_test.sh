@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compiles generated font modules with the AVR tool chain, as firmware would: text and
-# binary mode, both orientations, warnings as errors.
+# binary mode, both orientations, warnings as errors; then the reference modules.
 set -euo pipefail
 CLI="$(realpath "$1")"
+GOLDEN="${2:+$(realpath "$2")}"
 command -v avr-gcc >/dev/null || { echo "avr-gcc is missing (Debian packages gcc-avr avr-libc)"; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -20,3 +21,15 @@ for orientation in horizontal vertical; do
         echo "compiled: $orientation $mode"
     done
 done
+
+# The reference modules kept under tests compile as they stand.
+if [ -n "$GOLDEN" ]; then
+    for dir in "$GOLDEN"/*/; do
+        for c in "$dir"*.c; do
+            # vx_fonts.c belongs to the display driver's project (it includes its header).
+            [ "$(basename "$c")" = vx_fonts.c ] && continue
+            avr-gcc -mmcu=atmega328p -Os -Wall -Werror -I "$dir" -c "$c" -o golden.o
+            echo "compiled: reference $(basename "$dir")/$(basename "$c")"
+        done
+    done
+fi

@@ -228,3 +228,40 @@ TEST(FontCli, ProfilesDatesAndStandardOutput) {
     EXPECT_NE(quick.out.find("const unsigned char widthBits;"), std::string::npos);
     EXPECT_NE(quick.out.find("#endif /* VX_FONTX_H_ */"), std::string::npos);
 }
+
+namespace {
+
+// The reference modules in tests/data/golden, written by its regenerate.sh. A change of the
+// generated text shows up here as a failing comparison and in review as a diff.
+class GoldenModules : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(GoldenModules, CliOutputEqualsTheReferenceByteForByte) {
+    const auto [mode, orientation] = GetParam();
+    const std::filesystem::path golden =
+        std::filesystem::path(GLYPHMILL_GOLDEN_DIR) / (std::string(mode) + "_" + orientation);
+    Folder dir;
+    const std::string binary = std::string(mode) == "binary" ? " --binary --sd-pointer" : "";
+    const auto r = run(kFont + " -f 'DejaVu Sans' -s 12 --text-file '" GLYPHMILL_GOLDEN_DIR
+                               "/chars.txt' -o " +
+                       orientation + binary + " -d '" + dir.path.string() +
+                       "' --date-time '2026-01-01 00:00:00' 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(golden)) {
+        ++files;
+        const auto name = entry.path().filename();
+        EXPECT_EQ(slurp(dir.path / name), slurp(entry.path())) << golden / name;
+    }
+    EXPECT_EQ(files, std::string(mode) == "binary" ? 4 : 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GoldenModules,
+                         ::testing::Values(std::pair{"text", "horizontal"},
+                                           std::pair{"text", "vertical"},
+                                           std::pair{"binary", "horizontal"},
+                                           std::pair{"binary", "vertical"}));
+
+} // namespace

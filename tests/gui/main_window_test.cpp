@@ -5,9 +5,9 @@
 #include "fontconv/output_profile.h"
 #include "gui/app/about_window.h"
 #include "gui/app/main_window.h"
-#include "gui/app/tab_frame.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/tab_frame.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui_test_support.h"
@@ -56,22 +56,10 @@ std::vector<std::string> withoutDateLines(std::vector<std::string> lines) {
     return lines;
 }
 
-// What the core generator makes of the same inputs (the strip as rendered).
-fontconv::FontModule expectedModule(const std::u16string& raw, const std::string& face,
-                                    const std::string& size, int widthMode,
-                                    const fontconv::OutputSettings& settings) {
-    render::TextRenderer renderer({face, render::pointsToPixels(std::stoi(size)), 0});
-    auto r = fontconv::RenderGlyphImages(renderer, raw, face, size, 0, widthMode);
-    fontconv::FontModuleInput in;
-    in.faceName = face;
-    in.sizeText = size;
-    in.glyphSet = fontconv::BuildGlyphSet(raw);
-    for (auto& e : r->strip.entries)
-        in.stripImages.push_back(e.image);
-    in.glyphWidths = fontconv::measureGlyphWidths(renderer, raw, widthMode);
-    in.CharHeight = r->range.CharHeight;
-    in.settings = settings;
-    return fontconv::GenerujKodC(in);
+// A reference module kept under tests/data/golden (written by glyphmill-cli), as lines.
+std::vector<std::string> goldenLines(const char* name) {
+    const auto text = readWholeFile(std::string(GLYPHMILL_GOLDEN_DIR) + "/" + name);
+    return text ? fontconv::splitListLines(*text) : std::vector<std::string>{"<missing>"};
 }
 
 } // namespace
@@ -159,10 +147,11 @@ private slots:
         screenshot(edit, "pixel_font_edit");
 
         win.get<QPushButton>("btnGeneruj")->click();
-        const auto expected =
-            expectedModule(u"Abg\nÅ Ab", "DejaVu Sans", "12", 0, OutputSettings());
-        QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(expected.sourceLines));
-        QCOMPARE(withoutDateLines(win.header()->lines()), withoutDateLines(expected.headerLines));
+        // The memo holds the characters of the reference modules.
+        QCOMPARE(withoutDateLines(win.source()->lines()),
+                 withoutDateLines(goldenLines("text_horizontal/DejaVuSans12pt.c")));
+        QCOMPARE(withoutDateLines(win.header()->lines()),
+                 withoutDateLines(goldenLines("text_horizontal/vx_fonts.h")));
         QCOMPARE(win.get<QLabel>("lblSourceFile")->text(), QStringLiteral("DejaVuSans12pt.c"));
         QVERIFY(!win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
         win.w->show();
@@ -470,7 +459,7 @@ private slots:
 
         // Closing without Apply keeps the settings read on opening; the edit is lost.
         auto* box = win.get<QComboBox>("cboxProfile");
-        win.w->refillProfileBox(box);
+        refillProfileBox(box, win.w->profileFolder());
         box->setCurrentIndex(0);
         QTimer::singleShot(0, [&] {
             QCOMPARE(dlg->profileBox()->currentText(), QStringLiteral("saved.ini"));
@@ -548,15 +537,15 @@ private slots:
                 return f;
             };
         };
-        win.w->createGraphicsFrame = maker("frGR");
-        win.w->createRgbFrame = maker("frkRGB");
+        win.w->tabFrames()->setMaker(TForm1::kPageGrafika, maker("frGR"));
+        win.w->tabFrames()->setMaker(TForm1::kPageRgb, maker("frkRGB"));
         auto* tabs = win.get<QTabWidget>("PageControl1");
         tabs->setCurrentIndex(1);
-        QVERIFY(win.w->graphicsFrame());
+        QVERIFY(win.w->tabFrames()->frame(TForm1::kPageGrafika));
         QCOMPARE(inits, 1);
         tabs->setCurrentIndex(2); // the graphics frame goes, the RGB frame comes
-        QVERIFY(!win.w->graphicsFrame());
-        QVERIFY(win.w->rgbFrame());
+        QVERIFY(!win.w->tabFrames()->frame(TForm1::kPageGrafika));
+        QVERIFY(win.w->tabFrames()->frame(TForm1::kPageRgb));
         QCOMPARE(alive, 1);
         tabs->setCurrentIndex(1);
         QCOMPARE(inits, 3); // a fresh frame each time its tab is entered

@@ -5,11 +5,12 @@
 #include "common/vx_tools.h"
 #include "fontconv/char_ranges.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
 #include "fontconv/output_profile.h"
 #include "gui/app/about_window.h"
-#include "gui/app/tab_frame.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/tab_frame.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/common/vx_one_instance.h"
@@ -67,21 +68,15 @@ QString fromU16(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// A header bar's text and colours (bold text on a coloured band).
-void setHeader(QLabel* bar, const QString& text, const QColor& background, const QColor& ink) {
-    bar->setText(text);
-    bar->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; font-weight: bold; padding-left: 6px;")
-            .arg(background.name(), ink.name()));
-}
-
 QLabel* headerBar(const QString& text, const QColor& background, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setAutoFillBackground(true);
     l->setMinimumHeight(24);
-    setHeader(l, text, background, Qt::white);
+    setHeaderBar(l, {text, background, Qt::white});
     return l;
 }
+
+const TabHeader kTextHeader{QStringLiteral("Input"), QColor(0, 128, 64), Qt::white};
 
 // The date and time in the user's short date and long time formats, one space between.
 QString dateTimeText() {
@@ -92,11 +87,6 @@ QString dateTimeText() {
 }
 
 } // namespace
-
-fontconv::OutputSettings& OutputSettings() {
-    static fontconv::OutputSettings settings;
-    return settings;
-}
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -115,7 +105,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     // The other windows, in the program's start order; only this one is shown.
     m_about = new TfrmAbout(this);
-    m_settings = new TForm2(this);
+    m_settings = new TForm2(this, ProfileFolder);
+    connect(m_settings, &TForm2::settingsChanged, this, &TForm1::showQuickSettings);
     m_fontEdit = new TfrmFontEdit(nullptr);
     m_fontEdit->setFaceName(FontCombo->currentText());
     m_rgbHeader = new TfrmRgbHeader(nullptr);
@@ -185,6 +176,12 @@ void TForm1::buildLayout() {
     rgb->setObjectName(QStringLiteral("tabKonwersjaRGB"));
     PageControl1->addTab(rgb, QStringLiteral("Konwersja RGB"));
     left->addWidget(PageControl1, 1);
+    m_frames = new TabFrameHost(PageControl1, m_inputHeader, this);
+    m_frames->registerFrame(kPageGrafika, {QStringLiteral("Grafika rastrowa monochromatyczna"),
+                                           QColor(128, 255, 0), Qt::darkGreen});
+    m_frames->registerFrame(
+        kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)}, {},
+        true);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
 
     // Right: output.
@@ -533,7 +530,7 @@ void TForm1::startUp() {
     }
     OutputSettings() = fontconv::OutputSettings{};
 
-    refillProfileBox(cboxProfile);
+    refillProfileBox(cboxProfile, ProfileFolder);
     if (cboxProfile->count() > 0) {
         cboxProfile->setCurrentIndex(RegReadInt("ProfilNr", 0));
         OdczytajUstawieniaZPliku(cboxProfile);
@@ -573,17 +570,13 @@ void TForm1::startUp() {
     }
 }
 
-void TForm1::refillProfileBox(QComboBox* box) const {
-    box->clear();
-    box->setCurrentIndex(-1);
-    for (const auto& name : fontconv::listProfiles(ProfileFolder.toStdString()))
-        box->addItem(QString::fromStdString(name));
-    box->setCurrentIndex(-1);
-}
-
 void TForm1::OdczytajUstawieniaZPliku(QComboBox* profileBox) {
     const QString file = ProfileFolder + profileBox->currentText();
     OutputSettings() = fontconv::readProfile(file.toStdString());
+    showQuickSettings();
+}
+
+void TForm1::showQuickSettings() {
     const auto& s = OutputSettings();
     edInterspace->setText(QString::number(s.InterspacePixels));
     edSpace->setText(QString::number(s.SpacePixels));
@@ -599,10 +592,8 @@ void TForm1::writeSettingsAtClose() {
         RegWriteInt("Spliter1", sizes[1]);
     if (cboxProfile->count() > 0)
         RegWriteInt("ProfilNr", cboxProfile->currentIndex());
-    for (TabFrame* frame : {m_rgbFrame, m_graphicsFrame})
-        if (frame)
-            for (const auto& [name, size] : frame->storedPanelSizes())
-                RegWriteInt(name, size);
+    for (const auto& [name, size] : m_frames->storedPanelSizes())
+        RegWriteInt(name, size);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -635,7 +626,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) {
         // Opening a box refreshes its list.
         if (watched == cboxProfile)
-            refillProfileBox(cboxProfile);
+            refillProfileBox(cboxProfile, ProfileFolder);
         else if (watched == FontCombo)
             fillFaceBox();
         else if (watched == m_updatePanel && m_updateShown) {
@@ -677,45 +668,10 @@ void TForm1::onUpdateChecked() {
 }
 
 void TForm1::onTabChanged(int index) {
-    const QString name = PageControl1->tabText(index);
-    const bool grafika = name == QLatin1String("Grafika");
-    const bool rgb = name == QLatin1String("Konwersja RGB");
-    // A frame lives only while its tab is active.
-    if (!grafika && m_graphicsFrame) {
-        delete m_graphicsFrame;
-        m_graphicsFrame = nullptr;
-    }
-    if (!rgb && m_rgbFrame) {
-        delete m_rgbFrame;
-        m_rgbFrame = nullptr;
-    }
-    m_rightPanel->setVisible(!rgb);
-    auto makeFrame = [](const std::function<TabFrame*(QWidget*)>& maker,
-                        QWidget* tab) -> TabFrame* {
-        if (!maker)
-            return nullptr;
-        TabFrame* frame = maker(tab);
-        if (!tab->layout()) {
-            auto* layout = new QVBoxLayout(tab);
-            layout->setContentsMargins(0, 0, 0, 0);
-        }
-        tab->layout()->addWidget(frame);
-        frame->show();
-        frame->Init();
-        return frame;
-    };
-    if (grafika) {
-        setHeader(m_inputHeader, QStringLiteral("Grafika rastrowa monochromatyczna"),
-                  QColor(128, 255, 0), Qt::darkGreen);
-        if (!m_graphicsFrame)
-            m_graphicsFrame = makeFrame(createGraphicsFrame, PageControl1->widget(index));
-    } else if (rgb) {
-        setHeader(m_inputHeader, QStringLiteral("Konwersja RGB plików graficznych"),
-                  QColor(255, 128, 0), Qt::white);
-        if (!m_rgbFrame)
-            m_rgbFrame = makeFrame(createRgbFrame, PageControl1->widget(index));
-    } else {
-        setHeader(m_inputHeader, QStringLiteral("Input"), QColor(0, 128, 64), Qt::white);
+    m_frames->activate(index);
+    m_rightPanel->setVisible(!m_frames->hidesOutput(index));
+    if (!m_frames->isRegistered(index)) {
+        setHeaderBar(m_inputHeader, kTextHeader);
         const int total = m_mainSplitter->width();
         m_mainSplitter->setSizes({514, std::max(100, total - 514)});
     }
@@ -896,16 +852,11 @@ void TForm1::GenerujKodC() {
             }
         }
 
-        fontconv::FontModuleInput in;
+        fontconv::FontModuleRequest in;
         in.faceName = face;
         in.sizeText = sizeText;
         in.style = styleIndex();
-        in.glyphSet = fontconv::BuildGlyphSet(raw);
-        for (int i = 0; i < m_fontEdit->stripCount(); ++i)
-            in.stripImages.push_back(m_fontEdit->stripImage(i));
-        auto renderer = rendererFromBoxes();
-        in.glyphWidths = fontconv::measureGlyphWidths(*renderer, raw, OutputSettings().WidthMode);
-        in.CharHeight = m_charRowRange.CharHeight;
+        in.text = raw;
         in.settings = OutputSettings();
         in.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical
                                                  : fontconv::Orientation::Horizontal;
@@ -913,8 +864,12 @@ void TForm1::GenerujKodC() {
         in.sdPointer = cbSdPointer->isChecked();
         in.downSpaceText = edDownSpace->text().toStdString();
         in.dateTime = dateTimeText().toStdString();
-        in.credit = fontconv::kDefaultCredit;
-        const fontconv::FontModule module = fontconv::GenerujKodC(in);
+        std::vector<MonoImage> strip;
+        for (int i = 0; i < m_fontEdit->stripCount(); ++i)
+            strip.push_back(m_fontEdit->stripImage(i));
+        auto renderer = rendererFromBoxes();
+        const fontconv::FontModule module = fontconv::buildFontModule(
+            in, *renderer, std::move(strip), m_charRowRange.CharHeight);
 
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         SynEditSource->setLines(module.sourceLines);

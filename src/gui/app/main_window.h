@@ -3,6 +3,7 @@
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_settings.h"
 #include "fontconv/sfg_handover.h"
+#include "gui/fontconv/font_settings.h"
 
 #include <QMainWindow>
 
@@ -29,6 +30,7 @@ namespace glyphmill::gui {
 class CEditor;
 class Panel;
 class TabFrame;
+class TabFrameHost;
 class TfrmAbout;
 class TfrmFontEdit;
 class TForm2;
@@ -37,9 +39,6 @@ class TfrmRgbHeader;
 class TVxFormSR;
 class TVxOneInstance;
 class UpdateCheck;
-
-// The program-wide output settings record.
-fontconv::OutputSettings& OutputSettings();
 
 // The main window: the input tabs on the left ("Tekst", "Grafika", "Konwersja RGB"), the
 // generation options and the three C editors on the right.
@@ -67,11 +66,11 @@ public:
     // Entry of the Vered Azez Izevazure, set by the window that provides it.
     std::function<void(const fontconv::SfgHandOver&)> LaunchSfg;
 
-    // Makers of the two tab frames, set by the subsystems that provide them.
-    std::function<TabFrame*(QWidget* tab)> createGraphicsFrame;
-    std::function<TabFrame*(QWidget* tab)> createRgbFrame;
-    TabFrame* graphicsFrame() const { return m_graphicsFrame; }
-    TabFrame* rgbFrame() const { return m_rgbFrame; }
+    // The pages whose content is a frame ("Grafika", "Konwersja RGB").
+    static constexpr int kPageText = 0;
+    static constexpr int kPageGrafika = 1;
+    static constexpr int kPageRgb = 2;
+    TabFrameHost* tabFrames() const { return m_frames; }
 
     // Actions (buttons and menus), callable by tests as a click would.
     void refreshPreview(); // "odśwież"
@@ -86,7 +85,6 @@ public:
     void showAbout();
     void MeasureCharHeight();
     void OdczytajUstawieniaZPliku(QComboBox* profileBox);
-    void refillProfileBox(QComboBox* box) const;
     // The character memo's text exactly as typed.
     QString memoText() const;
 
@@ -106,6 +104,7 @@ private:
     void onImportToClicked();
     void onQuickSettingsClicked();
     void onWidthModeChanged(int index);
+    void showQuickSettings();
     void onUpdateChecked();
     void saveEditor(CEditor* editor, int filterIndex);
     void showError(const QString& text);
@@ -126,8 +125,7 @@ private:
     TfrmFontEdit* m_fontEdit = nullptr;
     TfrmRgbHeader* m_rgbHeader = nullptr;
     TfrmCview* m_cview = nullptr;
-    TabFrame* m_graphicsFrame = nullptr;
-    TabFrame* m_rgbFrame = nullptr;
+    TabFrameHost* m_frames = nullptr;
 
     QString DocumentsFolder;
     QString ProfileFolder;

@@ -4,9 +4,9 @@
 #include "common/vx_tools.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/output_profile.h"
-#include "gui/app/main_window.h"
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_gui_tools.h"
+#include "gui/fontconv/font_settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,8 @@
 
 namespace glyphmill::gui {
 
-TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_main(mainWindow) {
+TForm2::TForm2(QWidget* parent, const QString& profileFolder)
+    : QDialog(parent), m_profileFolder(profileFolder) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Konfiguracja danych wyjściowych"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -129,14 +130,20 @@ TForm2::TForm2(TForm1* mainWindow) : QDialog(mainWindow), m_main(mainWindow) {
 
     resize(560, 620);
     setFixedSize(sizeHint().expandedTo(QSize(560, 620)));
-    m_main->refillProfileBox(cboxProfil);
+    refillProfileBox(cboxProfil, m_profileFolder);
 }
 
 void TForm2::openFrom(int mainProfileIndex) {
-    m_main->refillProfileBox(cboxProfil);
+    refillProfileBox(cboxProfil, m_profileFolder);
     cboxProfil->setCurrentIndex(mainProfileIndex < cboxProfil->count() ? mainProfileIndex : -1);
-    m_main->OdczytajUstawieniaZPliku(cboxProfil);
+    readChosenProfile();
     exec();
+}
+
+void TForm2::readChosenProfile() {
+    OutputSettings() =
+        fontconv::readProfile((m_profileFolder + cboxProfil->currentText()).toStdString());
+    emit settingsChanged();
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -148,7 +155,7 @@ void TForm2::showEvent(QShowEvent* event) {
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cboxProfil && event->type() == QEvent::MouseButtonPress) {
         const QString current = cboxProfil->currentText();
-        m_main->refillProfileBox(cboxProfil);
+        refillProfileBox(cboxProfil, m_profileFolder);
         cboxProfil->setCurrentIndex(cboxProfil->findText(current));
     }
     return QDialog::eventFilter(watched, event);
@@ -191,7 +198,7 @@ void TForm2::openProfile() {
         showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
         return;
     }
-    m_main->OdczytajUstawieniaZPliku(cboxProfil);
+    readChosenProfile();
     ZaladujUstawienia();
 }
 
@@ -199,7 +206,7 @@ void TForm2::saveProfile() {
     ZapiszUstawienia();
     const QString proposed =
         cboxProfil->currentText().trimmed().isEmpty() ? QString() : cboxProfil->currentText();
-    const QString path = getSaveFileName(this, QString(), m_main->profileFolder(), proposed,
+    const QString path = getSaveFileName(this, QString(), m_profileFolder, proposed,
                                          QStringLiteral("Plik profilu (*.INI)|*.ini"));
     if (path.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QComboBox;
@@ -10,13 +11,13 @@ class QPushButton;
 namespace glyphmill::gui {
 
 class CEditor;
-class TForm1;
 
 // "Konfiguracja danych wyjściowych": edits the output settings and keeps them as profiles.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(TForm1* mainWindow);
+    // `profileFolder` holds the profile files (with a trailing "/").
+    TForm2(QWidget* parent, const QString& profileFolder);
 
     // "Ustawienia": select the main window's profile, read it, show modally.
     void openFrom(int mainProfileIndex);
@@ -32,12 +33,19 @@ public:
 
     QComboBox* profileBox() const { return cboxProfil; }
 
+signals:
+    // The settings record was replaced by a profile read from its file.
+    void settingsChanged();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TForm1* m_main;
+    // Reads the profile chosen in the box into the settings record.
+    void readChosenProfile();
+
+    QString m_profileFolder;
     QComboBox* cboxProfil = nullptr;
     QComboBox* cboxHeight = nullptr;
     QComboBox* cboxWidth = nullptr;

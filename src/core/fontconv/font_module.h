@@ -1,0 +1,40 @@
+#pragma once
+
+#include "fontconv/font_codegen.h"
+#include "fontconv/glyph_rasterizer.h"
+#include "render/text_renderer.h"
+
+#include <string>
+#include <vector>
+
+// The one place that turns what the user chose (face, size, style, characters, output
+// settings) and a glyph strip into a font module. The main window passes the strip it
+// shows (with any touch-ups made in Pixel Font Edit); the command-line tool, the tests and
+// the benchmarks let it render the strip itself.
+namespace glyphmill::fontconv {
+
+struct FontModuleRequest {
+    std::string faceName; // as typed
+    std::string sizeText; // as typed
+    int style = 0;        // 0 regular, 1 bold, 2 italic, 3 bold italic
+    std::u16string text;  // the character memo, raw
+    OutputSettings settings;
+    Orientation orientation = Orientation::Horizontal;
+    bool binary = false;
+    bool sdPointer = false;
+    std::string downSpaceText = "1";
+    std::string dateTime;
+    std::string credit = kDefaultCredit;
+};
+
+// Builds the module from a strip rendered earlier; the widths are measured again with the
+// renderer, as the generator needs them. Throws GenerationError when the strip does not
+// fit the character set.
+FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
+                           std::vector<MonoImage> strip, int charHeight);
+
+// Renders the strip with the renderer, then builds the module. Throws GenerationError for
+// a text without characters.
+FontModule renderFontModule(const FontModuleRequest& request, render::TextRenderer& renderer);
+
+} // namespace glyphmill::fontconv
