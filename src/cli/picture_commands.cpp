@@ -7,6 +7,7 @@
 #include "mono/colour_scheme.h"
 #include "mono/hex_import.h"
 #include "mono/mono_export.h"
+#include "mono/threshold.h"
 #include "rgb/rgb_format.h"
 
 #include <QCoreApplication>
@@ -196,15 +197,8 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         s.includeHeader = !a.flag("no-header");
 
         Raster picture = loadInputPicture(in);
-        if (threshold) {
-            for (int y = 0; y < picture.height(); ++y)
-                for (int x = 0; x < picture.width(); ++x) {
-                    const ColorRef c = picture.pixel(x, y);
-                    const long packed =
-                        (long(blueOf(c)) << 16) | (long(greenOf(c)) << 8) | redOf(c);
-                    picture.setPixel(x, y, packed < *threshold ? kBlack : kWhite);
-                }
-        }
+        if (threshold)
+            mono::applyThreshold(picture, *threshold);
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
         s.widthText = a.value("width-text").value_or(std::to_string(picture.width()));
         s.heightText = a.value("height-text").value_or(std::to_string(picture.height()));

@@ -241,10 +241,10 @@ TEST_P(GoldenModules, CliOutputEqualsTheReferenceByteForByte) {
         std::filesystem::path(GLYPHMILL_GOLDEN_DIR) / (std::string(mode) + "_" + orientation);
     Folder dir;
     const std::string binary = std::string(mode) == "binary" ? " --binary --sd-pointer" : "";
-    const auto r = run(kFont + " -f 'DejaVu Sans' -s 12 --text-file '" GLYPHMILL_GOLDEN_DIR
-                               "/chars.txt' -o " +
-                       orientation + binary + " -d '" + dir.path.string() +
-                       "' --date-time '2026-01-01 00:00:00' 2>&1");
+    const auto r =
+        run(kFont + " -f 'DejaVu Sans' -s 12 --text-file '" GLYPHMILL_GOLDEN_DIR "/chars.txt' -o " +
+            orientation + binary + " -d '" + dir.path.string() +
+            "' --date-time '2026-01-01 00:00:00' 2>&1");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(golden)) {

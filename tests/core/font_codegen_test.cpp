@@ -13,8 +13,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The worked example: Arial 8, the glyphs ! and #.
-FontModuleInput example() {
+// A two-glyph module: the glyphs ! and # of Arial 8, with their images given here.
+FontModuleInput arialEight() {
     FontModuleInput in;
     in.faceName = "Arial";
     in.sizeText = "8";
@@ -49,8 +49,8 @@ const Lines kRecordTail = {
 
 } // namespace
 
-TEST(FontCodegen, WorkedExampleTextModeHorizontal) {
-    FontModule m = GenerujKodC(example());
+TEST(FontCodegen, ArialEightTextModeHorizontal) {
+    FontModule m = GenerujKodC(arialEight());
     Lines expected = {
         "//  Font data for Arial 8pt  ",
         "",
@@ -120,7 +120,7 @@ TEST(FontCodegen, WorkedExampleTextModeHorizontal) {
 }
 
 TEST(FontCodegen, HeaderTemplateAndTypeNames) {
-    FontModuleInput in = example();
+    FontModuleInput in = arialEight();
     in.settings.Type8Bit = "unsigned char";
     FontModule m = GenerujKodC(in);
     const Lines& h = m.headerLines;
@@ -142,8 +142,8 @@ TEST(FontCodegen, HeaderTemplateAndTypeNames) {
     EXPECT_EQ(*(at + 29), "");
 }
 
-TEST(FontCodegen, WorkedExampleVertical) {
-    FontModuleInput in = example();
+TEST(FontCodegen, ArialEightVertical) {
+    FontModuleInput in = arialEight();
     in.orientation = Orientation::Vertical;
     FontModule m = GenerujKodC(in);
     Lines glyphs = from(m.sourceLines, "     // @0   [!]   (1 px wide) ");
@@ -155,8 +155,8 @@ TEST(FontCodegen, WorkedExampleVertical) {
               "    2,// bits and byte orientation 0-T2B, 1-L2R");
 }
 
-TEST(FontCodegen, WorkedExampleBinaryWithSdPointer) {
-    FontModuleInput in = example();
+TEST(FontCodegen, ArialEightBinaryWithSdPointer) {
+    FontModuleInput in = arialEight();
     in.binary = true;
     in.sdPointer = true;
     FontModule m = GenerujKodC(in);
@@ -221,7 +221,7 @@ TEST(FontCodegen, FormatsAndStripping) {
     EXPECT_EQ(stripProgmem("PROGMEM const x"), "PROGMEM const x");
     EXPECT_EQ(stripProgmem("const x"), "const x");
 
-    FontModuleInput in = example();
+    FontModuleInput in = arialEight();
     in.settings.BitmapsFormat = "uint8_t Bitmaps PROGMEM";
     in.settings.FontInfoFormat = "PROGMEM const FONT_INFO {0}";
     FontModule m = GenerujKodC(in);
@@ -236,7 +236,7 @@ TEST(FontCodegen, FormatsAndStripping) {
 }
 
 TEST(FontCodegen, TemplateWithoutPlaceholdersGetsThemInFront) {
-    FontModuleInput in = example();
+    FontModuleInput in = arialEight();
     in.settings.OwnIncludes = {"// mine"};
     FontModule m = GenerujKodC(in);
     EXPECT_EQ(m.sourceLines[0], "//2026-12-12 10:00:00  test credit");
@@ -251,7 +251,7 @@ TEST(FontCodegen, TemplateWithoutPlaceholdersGetsThemInFront) {
 }
 
 TEST(FontCodegen, DescriptorComments) {
-    FontModuleInput in = example();
+    FontModuleInput in = arialEight();
     in.glyphSet = u"[\\";
     in.stripImages = {art({"#"}), art({"#"})};
     in.glyphWidths = {1, 1};
@@ -298,7 +298,7 @@ TEST(FontCodegen, PackingAroundByteBoundaries) {
         std::string row;
         for (int x = 0; x < c.width; ++x)
             row += x % 2 == 0 ? '#' : '.';
-        FontModuleInput in = example();
+        FontModuleInput in = arialEight();
         in.glyphSet = u"A";
         in.stripImages = {art({row})};
         in.glyphWidths = {c.width};
@@ -317,11 +317,11 @@ TEST(FontCodegen, PackingAroundByteBoundaries) {
 }
 
 TEST(FontCodegen, FailuresAreClear) {
-    FontModuleInput in = example();
+    FontModuleInput in = arialEight();
     in.stripImages.pop_back();
     EXPECT_THROW(GenerujKodC(in), GenerationError);
 
-    in = example();
+    in = arialEight();
     in.binary = true;
     in.glyphWidths = {1, 300};
     EXPECT_THROW(GenerujKodC(in), GenerationError);
@@ -329,7 +329,7 @@ TEST(FontCodegen, FailuresAreClear) {
     in.glyphWidths = {1, 3};
     EXPECT_THROW(GenerujKodC(in), GenerationError); // 65503 descriptor entries
 
-    in = example();
+    in = arialEight();
     in.glyphSet.clear();
     EXPECT_TRUE(GenerujKodC(in).sourceLines.empty());
 }

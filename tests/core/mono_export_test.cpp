@@ -60,11 +60,9 @@ TEST(MonoPacking, FourOrientationsAndInversion) {
 
     // Rows outside the picture count as lit.
     Raster black(8, 10, kBlack);
-    EXPECT_EQ(packPicture(black, ByteOrientation::T2B, false), with({}, 8, 0x00) == Bytes(8, 0) ? [] {
-        Bytes b(8, 0x00);
-        b.insert(b.end(), 8, 0xFC);
-        return b;
-    }() : Bytes{});
+    Bytes plain(8, 0x00);
+    plain.insert(plain.end(), 8, 0xFC);
+    EXPECT_EQ(packPicture(black, ByteOrientation::T2B, false), plain);
     Bytes inverted(8, 0xFF);
     inverted.insert(inverted.end(), 8, 0x03);
     EXPECT_EQ(packPicture(black, ByteOrientation::T2B, true), inverted);

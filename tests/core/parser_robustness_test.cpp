@@ -76,12 +76,23 @@ TEST(Robustness, SettingsAndIniFiles) {
         .values.emplace_back("a", StoredValue::fromText("x\"y\\z"));
     hive.openOrCreateKey("Software\\Glyphmill\\Form1")
         .values.emplace_back("b", StoredValue::fromDword(7));
+    int parsedCount = 0, refused = 0;
     for (const auto& text : mutations(serialiseSettings(hive), 11, 3000)) {
         auto parsed = parseSettings(text);
-        if (parsed) { // whatever parses must write back and parse the same
-            ASSERT_EQ(parseSettings(serialiseSettings(*parsed))->keys.size(), parsed->keys.size());
+        if (!parsed) {
+            ++refused;
+            continue;
         }
+        // Whatever parses writes back to a text that parses to the same store.
+        ++parsedCount;
+        const std::string again = serialiseSettings(*parsed);
+        auto reparsed = parseSettings(again);
+        ASSERT_TRUE(reparsed) << again;
+        ASSERT_EQ(serialiseSettings(*reparsed), again);
     }
+    // The mutations reach both outcomes, so the loop really exercised the parser.
+    EXPECT_GT(parsedCount, 0);
+    EXPECT_GT(refused, 0);
     test::TempDir dir;
     const auto file = dir / "p.ini";
     for (const auto& text : mutations(
@@ -99,6 +110,7 @@ TEST(Robustness, SettingsAndIniFiles) {
 TEST(Robustness, RawPicturesAndHexText) {
     Raster p(3, 2, makeColorRef(1, 2, 3));
     const auto bytes = rgb::rawFile(p, rgb::RgbFormat::Rgb565, rgb::ByteOrder::LittleEndian, u"hi");
+    int readCount = 0, refused = 0;
     for (const auto& text : mutations(std::string(bytes.begin(), bytes.end()), 17, 2000)) {
         try {
             auto r = rgb::loadRgbBytes(std::vector<std::uint8_t>(text.begin(), text.end()),
@@ -106,12 +118,35 @@ TEST(Robustness, RawPicturesAndHexText) {
             ASSERT_LE(static_cast<size_t>(r.picture.width()) *
                           static_cast<size_t>(r.picture.height()) * 2,
                       text.size());
+            ++readCount;
         } catch (const rgb::RgbFileError&) {
+            ++refused;
         }
     }
+    EXPECT_GT(readCount, 0);
+    EXPECT_GT(refused, 0);
+
+    // HEX text: the picture keeps its size, only ink and paper are painted, at most 8 pixels
+    // per value, and the text put back holds no blanks or TABs.
+    int painted = 0, stopped = 0;
     for (const auto& text : mutations("\t0x80,0x01,0xFF,x7,0x00,\r\n\t0x12,", 19, 2000)) {
-        Raster target(9, 9);
-        mono::hexImport(text, target, text.size() % 2 ? "8" : "-3", text.size() % 3 == 0, kWhite,
-                        kBlack);
+        Raster target(9, 9, makeColorRef(1, 2, 3));
+        const auto r = mono::hexImport(text, target, text.size() % 2 ? "8" : "-3",
+                                       text.size() % 3 == 0, kWhite, kBlack);
+        ASSERT_EQ(target.width(), 9);
+        ASSERT_EQ(target.height(), 9);
+        int changed = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const ColorRef c = target.pixel(x, y);
+                ASSERT_TRUE(c == kWhite || c == kBlack || c == makeColorRef(1, 2, 3));
+                changed += c != makeColorRef(1, 2, 3);
+            }
+        ASSERT_LE(changed, r.valuesPainted * 8);
+        ASSERT_EQ(r.strippedText.find_first_of(" \t"), std::string::npos);
+        painted += r.valuesPainted > 0;
+        stopped += r.error;
     }
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(stopped, 0);
 }

@@ -16,7 +16,7 @@ Raster redGreen() {
 }
 } // namespace
 
-TEST(Rgb, HeaderTextOfTheWorkedExample) {
+TEST(Rgb, HeaderTextOfATwoPixelPicture) {
     auto lines = headerText(redGreen(), RgbFormat::Rgb565, ByteOrder::LittleEndian, u"ab", false);
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], kRgbCreditLine);

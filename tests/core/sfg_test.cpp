@@ -136,7 +136,7 @@ TEST(SfgFile, ReadingRules) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST(SfgTransform, WorkedExamples) {
+TEST(SfgTransform, ShiftSnapFlipRotateOnAFivePixelGlyph) {
     const MonoImage g = art({"#..#.", "...#.", "....."});
     EXPECT_EQ(toArt(ShiftGlyph(g, Side::Left)),
               (std::vector<std::string>{"..#..", "..#..", "....."}));

@@ -54,7 +54,8 @@ Placement restoredPlacement(const StoredPlacement& stored, Size current, Size sc
         p.width = stored.width.value_or(current.width);
         p.height = stored.height.value_or(current.height);
     }
-    // C++ integer division truncates toward zero, as the rule asks.
+    // Centred: integer division truncates toward zero, so a window taller than the screen
+    // gets a negative top half its overhang above the edge.
     p.top = stored.top.value_or((screen.height - p.height) / 2);
     p.left = stored.left.value_or((screen.width - p.width) / 2);
     return p;

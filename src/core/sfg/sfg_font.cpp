@@ -1,5 +1,7 @@
 #include "sfg/sfg_font.h"
 
+#include "common/mono_image_ops.h"
+
 #include <algorithm>
 
 namespace glyphmill::sfg {
@@ -105,11 +107,7 @@ MonoImage SnapGlyph(const MonoImage& g, Side side) {
 }
 
 MonoImage InvertGlyph(const MonoImage& g) {
-    MonoImage out(g.width(), g.height());
-    for (int y = 0; y < g.height(); ++y)
-        for (int x = 0; x < g.width(); ++x)
-            out.setInk(x, y, !g.ink(x, y));
-    return out;
+    return invertedImage(g);
 }
 
 MonoImage FlipGlyph(const MonoImage& g, FlipKind kind) {

@@ -1,5 +1,7 @@
 #include "gui/fontconv/font_edit_window.h"
 
+#include "common/mono_image_ops.h"
+
 #include "common/raster.h"
 #include "gui/common/picture_clipboard.h"
 #include "gui/common/vx_form_sr.h"
@@ -22,24 +24,6 @@ namespace {
 
 constexpr int kCell = 11; // 10 pixels of square and 1 of grid line
 const QRgb kSilver = qRgb(0xC0, 0xC0, 0xC0);
-
-Raster rasterFromMono(const MonoImage& m) {
-    Raster r(m.width(), m.height());
-    for (int y = 0; y < m.height(); ++y)
-        for (int x = 0; x < m.width(); ++x)
-            if (m.ink(x, y))
-                r.setPixel(x, y, kBlack);
-    return r;
-}
-
-// A pixel is ink when its colour is anything but pure white, as the packer reads it.
-MonoImage monoFromRaster(const Raster& r) {
-    MonoImage m(r.width(), r.height());
-    for (int y = 0; y < r.height(); ++y)
-        for (int x = 0; x < r.width(); ++x)
-            m.setInk(x, y, r.pixel(x, y) != kWhite);
-    return m;
-}
 
 } // namespace
 
@@ -358,39 +342,28 @@ void TfrmFontEdit::markChanged() {
     m_save->show();
 }
 
-namespace {
-MonoImage rotated(const MonoImage& src, int dx, int dy) {
-    MonoImage out(src.width(), src.height());
-    const int w = src.width(), h = src.height();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            out.setInk(((x + dx) % w + w) % w, ((y + dy) % h + h) % h, src.ink(x, y));
-    return out;
-}
-} // namespace
-
 void TfrmFontEdit::moveUp() {
     if (m_preview.width() == 0 || m_preview.height() == 0)
         return;
-    ShowGlyphInEditor(rotated(m_preview, 0, -1));
+    ShowGlyphInEditor(rotatedImage(m_preview, 0, -1));
     markChanged();
 }
 void TfrmFontEdit::moveDown() {
     if (m_preview.width() == 0 || m_preview.height() == 0)
         return;
-    ShowGlyphInEditor(rotated(m_preview, 0, 1));
+    ShowGlyphInEditor(rotatedImage(m_preview, 0, 1));
     markChanged();
 }
 void TfrmFontEdit::moveLeft() {
     if (m_preview.width() == 0 || m_preview.height() == 0)
         return;
-    ShowGlyphInEditor(rotated(m_preview, -1, 0));
+    ShowGlyphInEditor(rotatedImage(m_preview, -1, 0));
     markChanged();
 }
 void TfrmFontEdit::moveRight() {
     if (m_preview.width() == 0 || m_preview.height() == 0)
         return;
-    ShowGlyphInEditor(rotated(m_preview, 1, 0));
+    ShowGlyphInEditor(rotatedImage(m_preview, 1, 0));
     markChanged();
 }
 
@@ -400,20 +373,12 @@ void TfrmFontEdit::clearAll() {
 }
 
 void TfrmFontEdit::setAll() {
-    MonoImage full(m_preview.width(), m_preview.height());
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x)
-            full.setInk(x, y, true);
-    ShowGlyphInEditor(full);
+    ShowGlyphInEditor(filledImage(m_preview.width(), m_preview.height()));
     markChanged();
 }
 
 void TfrmFontEdit::invertAll() {
-    MonoImage inv = m_preview;
-    for (int y = 0; y < inv.height(); ++y)
-        for (int x = 0; x < inv.width(); ++x)
-            inv.setInk(x, y, !m_preview.ink(x, y));
-    ShowGlyphInEditor(inv);
+    ShowGlyphInEditor(invertedImage(m_preview));
     markChanged();
 }
 
@@ -434,29 +399,11 @@ void TfrmFontEdit::copyPreview() {
     PictureClipboard::picture() = rasterFromMono(m_preview);
 }
 
-namespace {
-// The paste rule: a copy larger than the target control is stretched in place to the
-// control's size less 2 pixels each way and replaces the picture; a smaller one is drawn
-// unscaled at the top-left corner of the whitened picture.
-MonoImage pasted(const MonoImage& target, int controlWidth, int controlHeight) {
-    Raster& clip = *PictureClipboard::picture();
-    if (clip.height() > controlHeight || clip.width() > controlWidth) {
-        StretchBitmap(clip, controlWidth - 2, controlHeight - 2);
-        return monoFromRaster(clip);
-    }
-    MonoImage out(target.width(), target.height());
-    MonoImage small = monoFromRaster(clip);
-    for (int y = 0; y < small.height(); ++y)
-        for (int x = 0; x < small.width(); ++x)
-            out.setInk(x, y, small.ink(x, y));
-    return out;
-}
-} // namespace
-
 void TfrmFontEdit::pasteTo(StripImage* image) {
     if (PictureClipboard::isEmpty())
         return;
-    image->setPicture(pasted(image->picture(), image->width(), image->height()));
+    image->setPicture(pastedImage(image->picture(), *PictureClipboard::picture(), image->width(),
+                                  image->height()));
     ShowGlyphInEditor(image->picture());
     markChanged();
 }
@@ -464,7 +411,8 @@ void TfrmFontEdit::pasteTo(StripImage* image) {
 void TfrmFontEdit::pastePreview() {
     if (PictureClipboard::isEmpty())
         return;
-    ShowGlyphInEditor(pasted(m_preview, m_previewPanel->width(), m_previewPanel->height()));
+    ShowGlyphInEditor(pastedImage(m_preview, *PictureClipboard::picture(), m_previewPanel->width(),
+                                  m_previewPanel->height()));
     markChanged();
 }
 

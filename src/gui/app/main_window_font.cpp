@@ -1,0 +1,337 @@
+// The main window: the font workflow of the text tab (refresh, "Generuj", saving, SFG).
+#include "gui/app/main_window.h"
+#include "gui/app/main_window_parts.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "common/vx_tools.h"
+#include "fontconv/char_ranges.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
+#include "fontconv/output_profile.h"
+#include "gui/app/about_window.h"
+#include "gui/app/update_check.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/tab_frame.h"
+#include "gui/common/vx_form_sr.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/common/vx_one_instance.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/settings_dialog.h"
+#include "gui/mono/c_source_view.h"
+#include "gui/rgb/rgb_header_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace glyphmill::gui {
+using mainwindow::fromU16;
+using mainwindow::toU16;
+
+namespace {
+
+const QString kGenerujError = QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n");
+const QString kSaveFilter = QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h");
+
+QString homeFolder() {
+    return QDir::homePath();
+}
+
+// The date and time in the user's short date and long time formats, one space between.
+QString dateTimeText() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(now.time(), QLocale::LongFormat);
+}
+
+} // namespace
+
+// --- font conversion --------------------------------------------------------------------
+
+int TForm1::styleIndex() const {
+    return std::max(0, cboxFontStyle->currentIndex());
+}
+
+std::unique_ptr<render::TextRenderer> TForm1::rendererFromBoxes() {
+    const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
+    return std::make_unique<render::TextRenderer>(render::FontRequest{
+        FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
+}
+
+void TForm1::setMemoFont() {
+    // The memo shows the characters in the font being converted.
+    bool ok = false;
+    const int points = cboxFontSize->currentText().trimmed().toInt(&ok);
+    if (ok && points > 0) {
+        QFont font(FontCombo->currentText());
+        font.setPointSize(points);
+        font.setBold(styleIndex() == 1 || styleIndex() == 3);
+        font.setItalic(styleIndex() == 2 || styleIndex() == 3);
+        Memo1->setFont(font);
+    }
+}
+
+void TForm1::measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw) {
+    fontconv::GlyphRasterizer rasterizer(renderer, raw);
+    m_charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
+    lblHeight->setText(QStringLiteral("%1 px").arg(m_charRowRange.CharHeight));
+}
+
+void TForm1::MeasureCharHeight() {
+    setMemoFont();
+    const std::u16string raw = toU16(memoText());
+    if (fontconv::isBlankText(raw))
+        return;
+    try {
+        measureCharHeightWith(*rendererFromBoxes(), raw);
+    } catch (const std::exception& e) {
+        showError(kGenerujError + QString::fromStdString(e.what()));
+    }
+}
+
+void TForm1::refreshPreview() {
+    const std::u16string raw = toU16(memoText());
+    if (fontconv::isBlankText(raw))
+        return;
+    m_fontEdit->setStripVisible(false);
+    setMemoFont();
+    bool busy = false;
+    try {
+        // One renderer serves the height measurement and the glyphs.
+        auto renderer = rendererFromBoxes();
+        measureCharHeightWith(*renderer, raw);
+        DelayProcessMessages(0);
+        m_fontEdit->hideSaveButton();
+        m_fontEdit->blankPictures();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
+        const std::string face = FontCombo->currentText().toStdString();
+        auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
+                                                  cboxFontSize->currentText().toStdString(),
+                                                  styleIndex(), OutputSettings().WidthMode);
+        if (result) {
+            m_charRowRange = result->range;
+            lblHeight->setText(QString::fromStdString(result->heightLabel));
+            m_fontEdit->clearStrip();
+            bool first = true;
+            for (const auto& entry : result->strip.entries) {
+                if (first) {
+                    m_fontEdit->setStripPanelHeight(entry.image.height() + 30);
+                    m_fontEdit->setHeaderText(QString::fromStdString(result->strip.header));
+                    first = false;
+                }
+                m_fontEdit->DrawImage(entry.image, entry.code);
+            }
+        }
+    } catch (const std::exception& e) {
+        if (busy)
+            QApplication::restoreOverrideCursor();
+        showError(kGenerujError + QString::fromStdString(e.what()));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    m_fontEdit->setFaceName(FontCombo->currentText());
+    m_fontEdit->move(10, 10);
+    if (cbShowBitmap->isChecked() && m_fontEdit->isHidden())
+        m_fontEdit->show();
+    if (m_fontEdit->isVisible())
+        m_fontEdit->setStripVisible(true);
+    m_fontEdit->selectFirst();
+}
+
+void TForm1::Generuj() {
+    if (fontconv::isBlankText(toU16(memoText()))) {
+        Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255, 223, 223); }"));
+        Memo1->setFocus();
+        return;
+    }
+    if (cbQuickSettings->isChecked()) {
+        auto& s = OutputSettings();
+        s.WidthMode = cboxWidth->currentIndex();
+        bool ok = false;
+        int v = edInterspace->text().trimmed().toInt(&ok);
+        s.InterspacePixels = ok ? v : 0;
+        v = edSpace->text().trimmed().toInt(&ok);
+        s.SpacePixels = ok ? v : 3;
+    }
+    if (m_fontEdit->stripCount() == 0)
+        return;
+    Memo1->setFocus();
+    SynEditSource->setLines({" ", "       czekaj..."});
+    SynEditHeader->setLines({" ", "       czekaj..."});
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SynEditSource->setUpdatesEnabled(false);
+    GenerujKodC();
+    SynEditSource->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::GenerujKodC() {
+    const std::u16string raw = toU16(memoText());
+    if (fontconv::isBlankText(raw))
+        return;
+    try {
+        const std::string face = FontCombo->currentText().toStdString();
+        const std::string sizeText = cboxFontSize->currentText().toStdString();
+        const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, styleIndex());
+
+        bool binary = false;
+        QString binPath;
+        if (cbBinary->isChecked()) {
+            const QString folder =
+                QString::fromStdString(RegReadStr("FontDir", homeFolder().toStdString()));
+            binPath =
+                getSaveFileName(this, QString(), folder, QString::fromStdString(names.BinFileName),
+                                QStringLiteral("Binary font (*.bin)|*.bin|All files (*)|*"));
+            if (!binPath.isEmpty()) {
+                binary = true;
+                QString dir = QFileInfo(binPath).absolutePath();
+                RegWriteStr("FontDir", dir.toStdString());
+            }
+        }
+
+        fontconv::FontModuleRequest in;
+        in.faceName = face;
+        in.sizeText = sizeText;
+        in.style = styleIndex();
+        in.text = raw;
+        in.settings = OutputSettings();
+        in.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical
+                                                 : fontconv::Orientation::Horizontal;
+        in.binary = binary;
+        in.sdPointer = cbSdPointer->isChecked();
+        in.downSpaceText = edDownSpace->text().toStdString();
+        in.dateTime = dateTimeText().toStdString();
+        std::vector<MonoImage> strip;
+        for (int i = 0; i < m_fontEdit->stripCount(); ++i)
+            strip.push_back(m_fontEdit->stripImage(i));
+        auto renderer = rendererFromBoxes();
+        const fontconv::FontModule module =
+            fontconv::buildFontModule(in, *renderer, std::move(strip), m_charRowRange.CharHeight);
+
+        lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
+        SynEditSource->setLines(module.sourceLines);
+        SynEditHeader->setLines(module.headerLines);
+        SynEditHeader->scrollToLastLine();
+        m_companionPanel->setVisible(module.companionVisible);
+        if (module.companionVisible) {
+            SynEditCompanion->setLines(module.companionLines);
+            SynEditCompanion->scrollToLastLine();
+        } else {
+            SynEditCompanion->clear();
+        }
+        // The binary file is the last step: an error before it leaves no partial file.
+        if (binary)
+            writeFileAtomically(
+                binPath.toStdString(),
+                std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
+                                 module.binaryFile.size()));
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        showError(kGenerujError + QString::fromStdString(e.what()));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void TForm1::addCharacters() {
+    const bool national = RegReadBool("national_chars", false);
+    std::vector<std::u16string> items;
+    for (int i = 0; i < cboxRange->count(); ++i)
+        items.push_back(toU16(cboxRange->itemText(i)));
+    try {
+        const std::u16string result =
+            fontconv::addCharacters(toU16(memoText()), cboxRange->currentIndex(), national, items);
+        Memo1->setPlainText(fromU16(result));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    if (!cbImportTo->isChecked())
+        refreshPreview();
+    Memo1->setFocus();
+}
+
+QString TForm1::memoText() const {
+    // toPlainText() would turn no-break spaces into spaces, and U+00A0 is a glyph like
+    // any other here; the raw text keeps it (with paragraph separators for line breaks).
+    QString text = Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void TForm1::clearCharacters() {
+    Memo1->clear();
+    Memo1->setFocus();
+}
+
+void TForm1::saveEditor(CEditor* editor, int filterIndex) {
+    const QString folder =
+        QString::fromStdString(RegReadStr("SaveInitDir", homeFolder().toStdString()));
+    const QString path =
+        getSaveFileName(this, QString(), folder, QString(), kSaveFilter, filterIndex);
+    if (path.isEmpty())
+        return;
+    try {
+        writeFileAtomically(path.toStdString(), fontconv::joinLines(editor->lines()));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    RegWriteStr("SaveInitDir", QFileInfo(path).absolutePath().toStdString());
+}
+
+void TForm1::saveSourceFile() {
+    saveEditor(SynEditSource, 0);
+}
+void TForm1::saveHeaderFile() {
+    saveEditor(SynEditHeader, 1);
+}
+
+void TForm1::sfgGo() {
+    try {
+        const auto r =
+            fontconv::buildSfgHandOver(toU16(memoText()), cbImportTo->isChecked(),
+                                       edX->text().toStdString(), edY->text().toStdString());
+        if (r.nothingToExport) {
+            raise();
+            activateWindow();
+            showWarning(
+                QStringLiteral("Nothing to export, please put any text below to export to SFG "));
+            return;
+        }
+        if (LaunchSfg)
+            LaunchSfg(r.values);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,438 @@
+// The main window: building its menus, panels, tabs and status bars.
+#include "gui/app/main_window.h"
+#include "gui/app/main_window_parts.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "common/vx_tools.h"
+#include "fontconv/char_ranges.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
+#include "fontconv/output_profile.h"
+#include "gui/app/about_window.h"
+#include "gui/app/update_check.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/tab_frame.h"
+#include "gui/common/vx_form_sr.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/common/vx_one_instance.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/settings_dialog.h"
+#include "gui/mono/c_source_view.h"
+#include "gui/rgb/rgb_header_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace glyphmill::gui {
+using mainwindow::fromU16;
+using mainwindow::toU16;
+
+namespace {
+
+QLabel* headerBar(const QString& text, const QColor& background, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setAutoFillBackground(true);
+    l->setMinimumHeight(24);
+    setHeaderBar(l, {text, background, Qt::white});
+    return l;
+}
+
+} // namespace
+
+// --- layout -----------------------------------------------------------------------------
+
+void TForm1::buildLayout() {
+    auto* plik = menuBar()->addMenu(QStringLiteral("Plik"));
+    plik->setObjectName(QStringLiteral("mnuPlik"));
+    plik->addAction(QStringLiteral("Zapisz plik źródłowy *.c"), this, &TForm1::saveSourceFile)
+        ->setObjectName(QStringLiteral("actSaveSource"));
+    plik->addAction(QStringLiteral("Zapisz plik nagłówkowy *.h"), this, &TForm1::saveHeaderFile)
+        ->setObjectName(QStringLiteral("actSaveHeader"));
+    plik->addSeparator();
+    plik->addAction(QStringLiteral("Zakończ"), this, &QWidget::close)
+        ->setObjectName(QStringLiteral("actExit"));
+    auto* ust = menuBar()->addAction(QStringLiteral("Ustawienia"), this, &TForm1::openSettings);
+    ust->setObjectName(QStringLiteral("actSettings"));
+    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("About"), this, &TForm1::showAbout)
+        ->setObjectName(QStringLiteral("actAbout"));
+
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    setCentralWidget(central);
+
+    m_mainSplitter = new QSplitter(Qt::Horizontal, central);
+    m_mainSplitter->setObjectName(QStringLiteral("Splitter1"));
+    m_mainSplitter->setHandleWidth(2);
+    m_mainSplitter->setStyleSheet(
+        QStringLiteral("QSplitter::handle { background: rgb(0, 128, 255); }"));
+    centralLayout->addWidget(m_mainSplitter, 1);
+
+    // Left: input.
+    m_leftPanel = new QWidget(m_mainSplitter);
+    m_leftPanel->setObjectName(QStringLiteral("pnlLeft"));
+    m_leftPanel->setMinimumSize(507, 491);
+    auto* left = new QVBoxLayout(m_leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    m_inputHeader = headerBar(QStringLiteral("Input"), QColor(0, 128, 64), m_leftPanel);
+    m_inputHeader->setObjectName(QStringLiteral("lblInputHeader"));
+    left->addWidget(m_inputHeader);
+    PageControl1 = new QTabWidget(m_leftPanel);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { height: 34px; width: 144px; }"));
+    PageControl1->addTab(buildTextTab(), QStringLiteral("Tekst"));
+    auto* grafika = new QWidget;
+    grafika->setObjectName(QStringLiteral("tabGrafika"));
+    PageControl1->addTab(grafika, QStringLiteral("Grafika"));
+    auto* rgb = new QWidget;
+    rgb->setObjectName(QStringLiteral("tabKonwersjaRGB"));
+    PageControl1->addTab(rgb, QStringLiteral("Konwersja RGB"));
+    left->addWidget(PageControl1, 1);
+    m_frames = new TabFrameHost(PageControl1, m_inputHeader, this);
+    m_frames->registerFrame(kPageGrafika, {QStringLiteral("Grafika rastrowa monochromatyczna"),
+                                           QColor(128, 255, 0), Qt::darkGreen});
+    m_frames->registerFrame(
+        kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)}, {},
+        true);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
+
+    // Right: output.
+    m_rightPanel = new QWidget(m_mainSplitter);
+    m_rightPanel->setObjectName(QStringLiteral("pnlRight"));
+    m_rightPanel->setMinimumWidth(100);
+    auto* right = new QVBoxLayout(m_rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    auto* outputBar = new QWidget(m_rightPanel);
+    outputBar->setAutoFillBackground(true);
+    outputBar->setStyleSheet(QStringLiteral("background: rgb(0, 128, 255);"));
+    auto* outputBarLayout = new QHBoxLayout(outputBar);
+    outputBarLayout->setContentsMargins(6, 2, 6, 2);
+    auto* outputLabel = new QLabel(QStringLiteral("Output"), outputBar);
+    outputLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    outputBarLayout->addWidget(outputLabel);
+    outputBarLayout->addStretch(1);
+    cboxProfile = new QComboBox(outputBar);
+    cboxProfile->setObjectName(QStringLiteral("cboxProfile"));
+    cboxProfile->setMinimumWidth(160);
+    cboxProfile->setStyleSheet(QStringLiteral("background: white;"));
+    cboxProfile->installEventFilter(this);
+    connect(cboxProfile, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { OdczytajUstawieniaZPliku(cboxProfile); });
+    outputBarLayout->addWidget(cboxProfile);
+    right->addWidget(outputBar);
+    right->addWidget(buildOptionsPanel());
+
+    auto* sourceLabels = new QHBoxLayout;
+    sourceLabels->setContentsMargins(6, 2, 6, 2);
+    sourceLabels->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), m_rightPanel));
+    lblSourceFile = new QLabel(m_rightPanel);
+    lblSourceFile->setObjectName(QStringLiteral("lblSourceFile"));
+    lblSourceFile->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    sourceLabels->addWidget(lblSourceFile, 1);
+    right->addLayout(sourceLabels);
+
+    m_editorSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
+    m_editorSplitter->setObjectName(QStringLiteral("Splitter2"));
+    SynEditSource = new CEditor(m_editorSplitter);
+    SynEditSource->setObjectName(QStringLiteral("SynEditSource"));
+    SynEditSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(SynEditSource, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Copy"), this, [this] { SynEditSource->copy(); });
+        menu.addAction(QStringLiteral("Paste"), this,
+                       [this] { SynEditSource->setText(QApplication::clipboard()->text()); });
+        menu.exec(SynEditSource->mapToGlobal(p));
+    });
+
+    m_lowerPanel = new QWidget(m_editorSplitter);
+    m_lowerPanel->setObjectName(QStringLiteral("pnlLower"));
+    auto* lower = new QVBoxLayout(m_lowerPanel);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    auto* headerLabels = new QHBoxLayout;
+    headerLabels->setContentsMargins(6, 2, 6, 2);
+    headerLabels->addWidget(new QLabel(QStringLiteral("plik nagłówkowy:"), m_lowerPanel));
+    auto* hName = new QLabel(QStringLiteral("vx_fonts.h"), m_lowerPanel);
+    hName->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    headerLabels->addWidget(hName);
+    headerLabels->addStretch(1);
+    btnClearAll = new QPushButton(QStringLiteral("clear all"), m_lowerPanel);
+    btnClearAll->setObjectName(QStringLiteral("btnClearAll"));
+    connect(btnClearAll, &QPushButton::clicked, this, [this] {
+        SynEditSource->clear();
+        SynEditHeader->clear();
+        SynEditCompanion->clear();
+    });
+    headerLabels->addWidget(btnClearAll);
+    lower->addLayout(headerLabels);
+    auto* lowerSplitter = new QSplitter(Qt::Vertical, m_lowerPanel);
+    SynEditHeader = new CEditor(lowerSplitter);
+    SynEditHeader->setObjectName(QStringLiteral("SynEditHeader"));
+    m_companionPanel = new QFrame(lowerSplitter);
+    m_companionPanel->setObjectName(QStringLiteral("pnlCompanion"));
+    auto* comp = new QVBoxLayout(m_companionPanel);
+    comp->setContentsMargins(0, 0, 0, 0);
+    auto* compLabels = new QHBoxLayout;
+    compLabels->setContentsMargins(6, 2, 6, 2);
+    compLabels->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), m_companionPanel));
+    auto* cName = new QLabel(QStringLiteral("vx_fonts.c"), m_companionPanel);
+    cName->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    compLabels->addWidget(cName);
+    compLabels->addStretch(1);
+    comp->addLayout(compLabels);
+    SynEditCompanion = new CEditor(m_companionPanel);
+    SynEditCompanion->setObjectName(QStringLiteral("SynEditCompanion"));
+    comp->addWidget(SynEditCompanion);
+    m_companionPanel->hide();
+    lower->addWidget(lowerSplitter, 1);
+    right->addWidget(m_editorSplitter, 1);
+    m_mainSplitter->setStretchFactor(0, 0);
+    m_mainSplitter->setStretchFactor(1, 1);
+    m_mainSplitter->setSizes({514, 329});
+
+    // The two status bars.
+    m_updateBar = new QStatusBar(central);
+    m_updateBar->setObjectName(QStringLiteral("StatusBarUpdate"));
+    m_updateBar->setSizeGripEnabled(false);
+    auto* busy = new QProgressBar(m_updateBar);
+    busy->setObjectName(QStringLiteral("pnlAnimated"));
+    busy->setRange(0, 0);
+    busy->setMaximumWidth(60);
+    busy->setMaximumHeight(12);
+    busy->setTextVisible(false);
+    m_updateBar->addWidget(busy);
+    m_updatePanel = new QLabel(QStringLiteral("wait for update check ..."), m_updateBar);
+    m_updatePanel->setObjectName(QStringLiteral("pnlUpdate"));
+    m_updatePanel->setCursor(Qt::PointingHandCursor);
+    m_updatePanel->installEventFilter(this);
+    m_updateBar->addWidget(m_updatePanel, 1);
+    centralLayout->addWidget(m_updateBar);
+    m_bottomBar = new QStatusBar(central);
+    m_bottomBar->setObjectName(QStringLiteral("StatusBarBottom"));
+    auto* web = new QLabel(QStringLiteral("glyphmill.org"), m_bottomBar);
+    web->setAlignment(Qt::AlignCenter);
+    web->setFixedWidth(120);
+    m_bottomBar->addWidget(web);
+    centralLayout->addWidget(m_bottomBar);
+}
+
+QWidget* TForm1::buildTextTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabTekst"));
+    auto* grid = new QGridLayout(tab);
+    grid->setContentsMargins(8, 8, 8, 8);
+
+    grid->addWidget(new QLabel(QStringLiteral("Wybierz czcionkę:"), tab), 0, 0);
+    FontCombo = new QComboBox(tab);
+    FontCombo->setObjectName(QStringLiteral("FontCombo"));
+    FontCombo->setEditable(true);
+    FontCombo->setInsertPolicy(QComboBox::NoInsert);
+    FontCombo->installEventFilter(this);
+    grid->addWidget(FontCombo, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("styl"), tab), 0, 2);
+    cboxFontStyle = new QComboBox(tab);
+    cboxFontStyle->setObjectName(QStringLiteral("cboxFontStyle"));
+    cboxFontStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
+                             QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
+    grid->addWidget(cboxFontStyle, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("rozmiar"), tab), 0, 3);
+    cboxFontSize = new QComboBox(tab);
+    cboxFontSize->setObjectName(QStringLiteral("cboxFontSize"));
+    cboxFontSize->setEditable(true);
+    cboxFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
+                          "28", "36", "48", "72"})
+        cboxFontSize->addItem(QString::fromLatin1(s));
+    grid->addWidget(cboxFontSize, 1, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("Wybierz zakres znaków:"), tab), 2, 0);
+    cboxRange = new QComboBox(tab);
+    cboxRange->setObjectName(QStringLiteral("cboxRange"));
+    for (const auto& r : fontconv::builtInRanges())
+        cboxRange->addItem(fromU16(r.name));
+    cboxRange->setCurrentIndex(0);
+    connect(cboxRange, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { MeasureCharHeight(); });
+    grid->addWidget(cboxRange, 3, 0, 1, 2);
+    btnAdd = new QPushButton(QStringLiteral("+"), tab);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnAdd->setToolTip(QStringLiteral("Dodaj wybrane znaki"));
+    connect(btnAdd, &QPushButton::clicked, this, &TForm1::addCharacters);
+    grid->addWidget(btnAdd, 3, 2);
+    btnClear = new QPushButton(QStringLiteral("clear"), tab);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
+    connect(btnClear, &QPushButton::clicked, this, &TForm1::clearCharacters);
+    grid->addWidget(btnClear, 3, 3);
+
+    Memo1 = new QPlainTextEdit(tab);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+    });
+    grid->addWidget(Memo1, 4, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+
+    auto* heightRow = new QHBoxLayout;
+    heightRow->addWidget(new QLabel(QStringLiteral("Wysokość znaków:"), tab));
+    lblHeight = new QLabel(QStringLiteral("..."), tab);
+    lblHeight->setObjectName(QStringLiteral("lblHeight"));
+    heightRow->addWidget(lblHeight);
+    heightRow->addStretch(1);
+    cbShowBitmap = new QCheckBox(QStringLiteral("Pokazuj Bitmapę"), tab);
+    cbShowBitmap->setObjectName(QStringLiteral("cbShowBitmap"));
+    cbShowBitmap->setChecked(true);
+    connect(cbShowBitmap, &QCheckBox::clicked, this, &TForm1::onShowBitmapClicked);
+    heightRow->addWidget(cbShowBitmap);
+    btnRefresh = new QPushButton(QStringLiteral("odśwież"), tab);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    connect(btnRefresh, &QPushButton::clicked, this, [this] {
+        refreshPreview();
+        Memo1->setFocus();
+    });
+    heightRow->addWidget(btnRefresh);
+    grid->addLayout(heightRow, 5, 0, 1, 4);
+
+    gbSfg = new QGroupBox(QStringLiteral(" Vered-Azez Izevazure "), tab);
+    gbSfg->setObjectName(QStringLiteral("gbSfg"));
+    auto* sfg = new QHBoxLayout(gbSfg);
+    lblCharSize = new QLabel(QStringLiteral("Char size"), gbSfg);
+    lblX = new QLabel(QStringLiteral("X:"), gbSfg);
+    edX = new QLineEdit(QStringLiteral("8"), gbSfg);
+    edX->setObjectName(QStringLiteral("edX"));
+    edX->setMaximumWidth(40);
+    lblY = new QLabel(QStringLiteral("Y:"), gbSfg);
+    edY = new QLineEdit(QStringLiteral("8"), gbSfg);
+    edY->setObjectName(QStringLiteral("edY"));
+    edY->setMaximumWidth(40);
+    cbImportTo = new QCheckBox(QStringLiteral("import to:"), gbSfg);
+    cbImportTo->setObjectName(QStringLiteral("cbImportTo"));
+    connect(cbImportTo, &QCheckBox::clicked, this, &TForm1::onImportToClicked);
+    btnOpenFile = new QPushButton(QStringLiteral("open file"), gbSfg);
+    btnOpenFile->setObjectName(QStringLiteral("btnOpenFile"));
+    btnSfgGo = new QPushButton(QStringLiteral("SFG Go !"), gbSfg);
+    btnSfgGo->setObjectName(QStringLiteral("btnSfgGo"));
+    btnSfgGo->setToolTip(QStringLiteral("Start  Vered Azez Izevazure"));
+    connect(btnSfgGo, &QPushButton::clicked, this, &TForm1::sfgGo);
+    for (QWidget* w : {static_cast<QWidget*>(cbImportTo), static_cast<QWidget*>(lblCharSize),
+                       static_cast<QWidget*>(lblX), static_cast<QWidget*>(edX),
+                       static_cast<QWidget*>(lblY), static_cast<QWidget*>(edY),
+                       static_cast<QWidget*>(btnOpenFile), static_cast<QWidget*>(btnSfgGo)})
+        sfg->addWidget(w);
+    for (QWidget* w : {static_cast<QWidget*>(lblCharSize), static_cast<QWidget*>(lblX),
+                       static_cast<QWidget*>(edX), static_cast<QWidget*>(lblY),
+                       static_cast<QWidget*>(edY), static_cast<QWidget*>(btnOpenFile)})
+        w->setEnabled(false);
+    grid->addWidget(gbSfg, 6, 0, 1, 4);
+    return tab;
+}
+
+QWidget* TForm1::buildOptionsPanel() {
+    auto* panel = new QWidget(m_rightPanel);
+    panel->setObjectName(QStringLiteral("pnlOptions"));
+    panel->setAutoFillBackground(true);
+    // The designed panel is only 329 pixels wide: its captions use a smaller type.
+    panel->setStyleSheet(
+        QStringLiteral("#pnlOptions { background: white; }"
+                       "#pnlOptions QLabel, #pnlOptions QCheckBox, #pnlOptions QRadioButton,"
+                       "#pnlOptions QLineEdit, #pnlOptions QComboBox { font-size: 8pt; }"));
+    panel->setFixedHeight(131);
+    auto* h = new QHBoxLayout(panel);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(4);
+
+    auto* quickColumn = new QVBoxLayout;
+    cbQuickSettings = new QCheckBox(QStringLiteral("Quick settings"), panel);
+    cbQuickSettings->setObjectName(QStringLiteral("cbQuickSettings"));
+    connect(cbQuickSettings, &QCheckBox::clicked, this, &TForm1::onQuickSettingsClicked);
+    quickColumn->addWidget(cbQuickSettings);
+    pnlQuick = new Panel(panel);
+    pnlQuick->setObjectName(QStringLiteral("pnlQuick"));
+    auto* q = new QGridLayout(pnlQuick);
+    q->setContentsMargins(0, 0, 0, 0);
+    q->setHorizontalSpacing(3);
+    q->setVerticalSpacing(1);
+    auto addBox = [&](int row, const QString& label, const QString& value, const char* name) {
+        q->addWidget(new QLabel(label, pnlQuick), row, 0);
+        auto* e = new QLineEdit(value, pnlQuick);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaximumWidth(30);
+        q->addWidget(e, row, 1);
+        return e;
+    };
+    edDownSpace =
+        addBox(0, QStringLiteral("down space in pixels"), QStringLiteral("1"), "edDownSpace");
+    edInterspace = addBox(1, QStringLiteral("pixexls of char interspace"), QStringLiteral("2"),
+                          "edInterspace");
+    edSpace = addBox(2, QStringLiteral("pixexls of SPACE char"), QStringLiteral("3"), "edSpace");
+    q->addWidget(new QLabel(QStringLiteral("Width (X):"), pnlQuick), 3, 0);
+    cboxWidth = new QComboBox(pnlQuick);
+    cboxWidth->setObjectName(QStringLiteral("cboxWidth"));
+    cboxWidth->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
+    cboxWidth->setCurrentIndex(1);
+    connect(cboxWidth, qOverload<int>(&QComboBox::activated), this, &TForm1::onWidthModeChanged);
+    q->addWidget(cboxWidth, 3, 1);
+    quickColumn->addWidget(pnlQuick);
+    h->addLayout(quickColumn, 1);
+
+    auto* genColumn = new QVBoxLayout;
+    cbBinary = new QCheckBox(QStringLiteral("utwórz wersję binarną"), panel);
+    cbBinary->setObjectName(QStringLiteral("cbBinary"));
+    connect(cbBinary, &QCheckBox::clicked, this, [this] { Memo1->setFocus(); });
+    genColumn->addWidget(cbBinary);
+    btnGeneruj = new QPushButton(QStringLiteral("Generuj"), panel);
+    btnGeneruj->setObjectName(QStringLiteral("btnGeneruj"));
+    btnGeneruj->setMinimumHeight(36);
+    btnGeneruj->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    connect(btnGeneruj, &QPushButton::clicked, this, &TForm1::Generuj);
+    genColumn->addWidget(btnGeneruj);
+    rbHorizontal = new QRadioButton(QStringLiteral("horizontal"), panel);
+    rbHorizontal->setObjectName(QStringLiteral("rbHorizontal"));
+    rbHorizontal->setChecked(true);
+    rbVertical = new QRadioButton(QStringLiteral("vertical"), panel);
+    rbVertical->setObjectName(QStringLiteral("rbVertical"));
+    auto* orient = new QHBoxLayout;
+    orient->addWidget(rbHorizontal);
+    orient->addWidget(rbVertical);
+    genColumn->addLayout(orient);
+    cbSdPointer = new QCheckBox(QStringLiteral("Pointer for SD Card"), panel);
+    cbSdPointer->setObjectName(QStringLiteral("cbSdPointer"));
+    genColumn->addWidget(cbSdPointer);
+    h->addLayout(genColumn, 0);
+    return panel;
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,183 @@
+// The main window: start-up, profiles, settings kept at close.
+#include "gui/app/main_window.h"
+#include "gui/app/main_window_parts.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "common/vx_tools.h"
+#include "fontconv/char_ranges.h"
+#include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
+#include "fontconv/output_profile.h"
+#include "gui/app/about_window.h"
+#include "gui/app/update_check.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/tab_frame.h"
+#include "gui/common/vx_form_sr.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/common/vx_one_instance.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/settings_dialog.h"
+#include "gui/mono/c_source_view.h"
+#include "gui/rgb/rgb_header_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace glyphmill::gui {
+using mainwindow::fromU16;
+using mainwindow::toU16;
+
+namespace {
+
+const char* kCreditLine1 = "// Glyphmill - fonts and pictures for small displays";
+const char* kCreditLine2 = "// the Glyphmill developers, glyphmill.org";
+
+} // namespace
+
+// --- start and close --------------------------------------------------------------------
+
+void TForm1::fillFaceBox() {
+    const QString text = FontCombo->currentText();
+    FontCombo->clear();
+    for (const auto& face : render::TextRenderer::installedFaces())
+        FontCombo->addItem(QString::fromStdString(face));
+    FontCombo->setEditText(text);
+}
+
+void TForm1::startUp() {
+    m_updateCheck = std::make_unique<UpdateCheck>(this, UpdateCheck::manifestUrl());
+    setWindowTitle(captionText());
+    SynEditSource->setLines({"/* source file */", kCreditLine1, kCreditLine2});
+    SynEditHeader->setLines({"/* header file */", kCreditLine1, kCreditLine2});
+
+    fillFaceBox();
+    const int arial = FontCombo->findText(QStringLiteral("Arial"));
+    FontCombo->setCurrentIndex(arial);
+    if (arial < 0)
+        FontCombo->setEditText(QStringLiteral("Arial")); // fontconfig finds its stand-in
+    cboxFontSize->setCurrentIndex(cboxFontSize->findText(QStringLiteral("12")));
+    PageControl1->setCurrentIndex(0);
+
+    DocumentsFolder =
+        QString::fromStdString(GetSpecialFolderPath(CSIDL_PERSONAL)) + QLatin1Char('/');
+    ProfileFolder = DocumentsFolder + QStringLiteral("Glyphmill/Profile/");
+    if (!QDir(ProfileFolder).exists()) {
+        const bool ok = QDir().mkpath(DocumentsFolder + QStringLiteral("Glyphmill")) &&
+                        QDir().mkpath(ProfileFolder);
+        if (!ok) {
+            showError(QStringLiteral("Unable to create folder %1").arg(ProfileFolder));
+            return; // the remaining start steps need the folders
+        }
+    }
+    OutputSettings() = fontconv::OutputSettings{};
+
+    refillProfileBox(cboxProfile, ProfileFolder);
+    if (cboxProfile->count() > 0) {
+        cboxProfile->setCurrentIndex(RegReadInt("ProfilNr", 0));
+        OdczytajUstawieniaZPliku(cboxProfile);
+    }
+
+    fillFaceBox();
+    // Without a stored value "Arial" stays; a stored index out of range (a typed face is
+    // stored as -1) leaves the box without a selection.
+    constexpr int kNotStored = std::numeric_limits<int>::min();
+    const int storedFace = RegReadInt("fontname", kNotStored);
+    if (storedFace >= 0 && storedFace < FontCombo->count()) {
+        FontCombo->setCurrentIndex(storedFace);
+    } else if (storedFace != kNotStored) {
+        FontCombo->setCurrentIndex(-1);
+        FontCombo->setEditText(QString());
+    }
+    const int storedStyle = RegReadInt("fontstyle", 0);
+    cboxFontStyle->setCurrentIndex(storedStyle >= 0 && storedStyle < 4 ? storedStyle : -1);
+    cboxFontSize->setEditText(QString::fromStdString(RegReadStr("fontsize", "12")));
+    SetCheckedNoClick(cbShowBitmap, RegReadBool("ShowBitMap", true));
+    const int lowerHeight = RegReadInt("Spliter1", 272);
+    m_editorSplitter->setSizes({std::max(100, 651 - 200 - lowerHeight), lowerHeight});
+    EnableChildControls(pnlQuick, false);
+
+    // National characters instead of the built-in ranges.
+    if (RegReadBool("national_chars", false)) {
+        try {
+            m_nationalItems = fontconv::loadNationalCharacters(
+                fontconv::nationalCharactersFile(DocumentsFolder.toStdString()));
+            cboxRange->clear();
+            for (const auto& item : m_nationalItems)
+                cboxRange->addItem(fromU16(item));
+            cboxRange->setCurrentIndex(-1);
+        } catch (const std::exception& e) {
+            showError(QString::fromStdString(e.what()));
+        }
+    }
+}
+
+void TForm1::OdczytajUstawieniaZPliku(QComboBox* profileBox) {
+    const QString file = ProfileFolder + profileBox->currentText();
+    OutputSettings() = fontconv::readProfile(file.toStdString());
+    showQuickSettings();
+}
+
+void TForm1::showQuickSettings() {
+    const auto& s = OutputSettings();
+    edInterspace->setText(QString::number(s.InterspacePixels));
+    edSpace->setText(QString::number(s.SpacePixels));
+    cboxWidth->setCurrentIndex(s.WidthMode == 0 || s.WidthMode == 1 ? s.WidthMode : -1);
+}
+
+void TForm1::writeSettingsAtClose() {
+    RegWriteInt("fontname", FontCombo->findText(FontCombo->currentText(), Qt::MatchExactly));
+    RegWriteInt("fontstyle", cboxFontStyle->currentIndex());
+    RegWriteStr("fontsize", cboxFontSize->currentText().toStdString());
+    const QList<int> sizes = m_editorSplitter->sizes();
+    if (sizes.size() == 2)
+        RegWriteInt("Spliter1", sizes[1]);
+    if (cboxProfile->count() > 0)
+        RegWriteInt("ProfilNr", cboxProfile->currentIndex());
+    for (const auto& [name, size] : m_frames->storedPanelSizes())
+        RegWriteInt(name, size);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    writeSettingsAtClose();
+    for (QWidget* w : {static_cast<QWidget*>(m_fontEdit), static_cast<QWidget*>(m_cview),
+                       static_cast<QWidget*>(m_rgbHeader)})
+        if (w)
+            w->hide();
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::VxOneInstance1CanShow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace glyphmill::gui
