@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -154,10 +155,19 @@ void TForm1::onUpdateChecked() {
 void TForm1::onTabChanged(int index) {
     m_frames->activate(index);
     m_rightPanel->setVisible(!m_frames->hidesOutput(index));
+    const int total = m_mainSplitter->width();
     if (!m_frames->isRegistered(index)) {
         setHeaderBar(m_inputHeader, kTextHeader);
-        const int total = m_mainSplitter->width();
+        m_leftPanel->setMinimumWidth(507);
         m_mainSplitter->setSizes({514, std::max(100, total - 514)});
+    } else if (!m_frames->hidesOutput(index)) {
+        // The left panel takes the space the output panel leaves, and never less than the
+        // frame needs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the new frame's size
+        const int need = std::max(507, m_leftPanel->minimumSizeHint().width());
+        m_leftPanel->setMinimumWidth(need);
+        const int left = std::max(need, total - m_mainSplitter->sizes().value(1));
+        m_mainSplitter->setSizes({left, std::max(100, total - left)});
     }
 }
 

@@ -19,6 +19,7 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
+#include "gui/mono/graphics_frame.h"
 #include "gui/rgb/rgb_header_window.h"
 
 #include <QApplication>
@@ -119,8 +120,10 @@ void TForm1::buildLayout() {
     PageControl1->addTab(rgb, QStringLiteral("Konwersja RGB"));
     left->addWidget(PageControl1, 1);
     m_frames = new TabFrameHost(PageControl1, m_inputHeader, this);
-    m_frames->registerFrame(kPageGrafika, {QStringLiteral("Grafika rastrowa monochromatyczna"),
-                                           QColor(128, 255, 0), Qt::darkGreen});
+    m_frames->registerFrame(
+        kPageGrafika,
+        {QStringLiteral("Grafika rastrowa monochromatyczna"), QColor(128, 255, 0), Qt::darkGreen},
+        [this](QWidget* page) { return new TframeGrafika(page, m_cview); });
     m_frames->registerFrame(
         kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)}, {},
         true);

@@ -1,0 +1,108 @@
+// How long the windows take from an action to a finished repaint (offscreen). One frame
+// of a 60 Hz screen is 16 ms.
+#include "common/vx_tools.h"
+#include "gui/app/main_window.h"
+#include "gui/common/tab_frame.h"
+#include "gui/mono/graphics_frame.h"
+#include "gui/mono/raster_views.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace glyphmill;
+using namespace glyphmill::gui;
+
+// The main window on the "Grafika" page with a picture of the given size and scale.
+struct GraphicsPage {
+    GraphicsPage(int side, int height, int scale) {
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        RegWriteStr("kw", std::to_string(side));
+        RegWriteStr("kh", std::to_string(height));
+        window = std::make_unique<TForm1>();
+        window->resize(1280, 900);
+        window->show();
+        window->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(TForm1::kPageGrafika);
+        frame = static_cast<TframeGrafika*>(window->tabFrames()->frame(TForm1::kPageGrafika));
+        frame->findChild<QSlider*>("tbScale")->setValue(scale);
+        QTest::qWait(150); // the scale takes effect after the slider stops
+        QApplication::processEvents();
+    }
+    ~GraphicsPage() { window->close(); }
+    void repaint() {
+        frame->zoomView()->repaint();
+        QApplication::processEvents();
+    }
+    QTemporaryDir home;
+    std::unique_ptr<TForm1> window;
+    TframeGrafika* frame = nullptr;
+};
+
+void BM_InvertAllRepaint128x64Scale20(benchmark::State& state) {
+    GraphicsPage page(128, 64, 20);
+    for (auto _ : state) {
+        page.frame->invertPicture();
+        page.repaint();
+    }
+}
+BENCHMARK(BM_InvertAllRepaint128x64Scale20)->Unit(benchmark::kMillisecond);
+
+void BM_MoveUpRepaint128x64Scale20(benchmark::State& state) {
+    GraphicsPage page(128, 64, 20);
+    for (auto _ : state) {
+        page.frame->movePicture(mono::MoveDirection::Up);
+        page.repaint();
+    }
+}
+BENCHMARK(BM_MoveUpRepaint128x64Scale20)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a stroke across a 1024 x 1024 picture at scale 1, painted.
+void BM_StrokeStep1024Scale1(benchmark::State& state) {
+    GraphicsPage page(1024, 1024, 1);
+    ZoomView* view = page.frame->zoomView();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(0, 300));
+    int x = 1;
+    for (auto _ : state) {
+        const QPointF at(x, 300 + (x % 200));
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        page.repaint();
+        x = x % 1000 + 1;
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(x, 300));
+}
+BENCHMARK(BM_StrokeStep1024Scale1)->Unit(benchmark::kMillisecond);
+
+// The deferred re-application after a stroke on the same picture (every pixel recoloured,
+// the view redrawn).
+void BM_ClearAll1024Scale1(benchmark::State& state) {
+    GraphicsPage page(1024, 1024, 1);
+    for (auto _ : state) {
+        page.frame->clearPicture();
+        page.repaint();
+    }
+}
+BENCHMARK(BM_ClearAll1024Scale1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,943 @@
+#include "gui/mono/graphics_frame.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "common/vx_tools.h"
+#include "gui/common/picture_clipboard.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/mono/c_source_view.h"
+#include "gui/mono/hex_from_c_window.h"
+#include "gui/mono/raster_views.h"
+#include "render/text_renderer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace glyphmill::gui {
+namespace {
+
+const char* const kBrushItems[] = {"x1", "x2", "x3",  "x4",  "x5",  "x6",
+                                   "x7", "x8", "x10", "x15", "x20", "x30"};
+const char* const kStampSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
+                                   "20", "22", "24", "26", "28", "36", "48", "72"};
+
+// One change of the picture: the states before and after it. The change has already been
+// made when the step is pushed, so the first redo does nothing.
+class PictureStep : public QUndoCommand {
+public:
+    PictureStep(TframeGrafika* frame, const QString& name, TframeGrafika::Snapshot before,
+                TframeGrafika::Snapshot after)
+        : QUndoCommand(name), m_frame(frame), m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void undo() override { m_frame->restore(m_before); }
+    void redo() override {
+        if (m_done)
+            m_frame->restore(m_after);
+        m_done = true;
+    }
+
+private:
+    TframeGrafika* m_frame;
+    TframeGrafika::Snapshot m_before;
+    TframeGrafika::Snapshot m_after;
+    bool m_done = false;
+};
+
+// A size text as the page reads it for a new picture; nothing when it is refused (with the
+// message the user sees).
+std::optional<int> pictureSide(const QString& text) {
+    try {
+        const int v = strToInt(text.toStdString());
+        if (v >= 1 && v <= mono::kMaxPictureSide)
+            return v;
+        showError(QStringLiteral("The picture size must be from 1 to %1 pixels, not %2.")
+                      .arg(mono::kMaxPictureSide)
+                      .arg(v));
+    } catch (const ConversionError& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    return std::nullopt;
+}
+
+// A size text where a number is only wished for (start, scale change): the fallback when
+// it is not a usable side.
+int sideOr(const QString& text, int fallback) {
+    const auto v = parseIntOrHex(trim(text.toStdString()));
+    return v && *v >= 1 && *v <= mono::kMaxPictureSide ? *v : fallback;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview) : TabFrame(parent), m_cview(cview) {
+    setObjectName(QStringLiteral("frGrafika"));
+    setMinimumSize(722, 483);
+    // The page packs many controls into little room: they use the small type of the main
+    // window's options panel.
+    setStyleSheet(QStringLiteral("#frGrafika QLabel, #frGrafika QCheckBox, #frGrafika QRadioButton,"
+                                 "#frGrafika QPushButton, #frGrafika QLineEdit,"
+                                 "#frGrafika QComboBox, #frGrafika QGroupBox { font-size: 8pt; }"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(200);
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere on the page (a text field keeps its own).
+    auto* undo = new QAction(QStringLiteral("Undo"), this);
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QAction::triggered, this, [this] {
+        finishStroke();
+        m_undo->undo();
+    });
+    auto* redo = new QAction(QStringLiteral("Redo"), this);
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(redo, &QAction::triggered, this, [this] {
+        finishStroke();
+        m_undo->redo();
+    });
+    addAction(undo);
+    addAction(redo);
+
+    m_reapplyTimer = new QTimer(this);
+    m_reapplyTimer->setSingleShot(true);
+    m_reapplyTimer->setInterval(50);
+    connect(m_reapplyTimer, &QTimer::timeout, this, &TframeGrafika::onReapplyTimer);
+    m_scaleTimer = new QTimer(this);
+    m_scaleTimer->setSingleShot(true);
+    m_scaleTimer->setInterval(100);
+    connect(m_scaleTimer, &QTimer::timeout, this, &TframeGrafika::onScaleTimer);
+    m_stampTimer = new QTimer(this);
+    m_stampTimer->setSingleShot(true);
+    m_stampTimer->setInterval(50);
+    connect(m_stampTimer, &QTimer::timeout, this, &TframeGrafika::stampPreview);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(2);
+    root->addWidget(buildTopBar());
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splGrafika"));
+    auto* left = new QWidget(m_splitter);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(2);
+    leftLayout->addWidget(buildStampRow());
+    m_viewScroll = new QScrollArea(left);
+    m_viewScroll->setObjectName(QStringLiteral("sbZoom"));
+    img1 = new ZoomView(m_viewScroll);
+    img1->setObjectName(QStringLiteral("img1"));
+    img1->setCursor(Qt::CrossCursor);
+    m_viewScroll->setWidget(img1);
+    m_viewScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    leftLayout->addWidget(m_viewScroll, 1);
+    connect(img1, &ZoomView::pressed, this, &TframeGrafika::onViewPressed);
+    connect(img1, &ZoomView::moved, this, &TframeGrafika::onViewMoved);
+    connect(img1, &ZoomView::released, this, &TframeGrafika::onViewReleased);
+    m_splitter->addWidget(left);
+    m_splitter->addWidget(buildRightPanel());
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    root->addWidget(m_splitter, 1);
+}
+
+TframeGrafika::~TframeGrafika() = default;
+
+// --- layout -----------------------------------------------------------------------------
+
+QWidget* TframeGrafika::buildTopBar() {
+    auto* bar = new QWidget(this);
+    auto* h = new QHBoxLayout(bar);
+    h->setContentsMargins(4, 2, 4, 2);
+    h->setSpacing(3);
+    btnOpen = button(QStringLiteral("Open"), "btnOpen", bar);
+    btnOpen->setMaximumWidth(48);
+    btnOpen->setEnabled(false);
+    h->addWidget(btnOpen);
+
+    auto sizeBox = [&](const QString& label, const char* name) {
+        h->addWidget(new QLabel(label, bar));
+        auto* box = new QComboBox(bar);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(54);
+        box->setMaximumWidth(64);
+        h->addWidget(box);
+        connect(box, &QComboBox::editTextChanged, this, &TframeGrafika::onSizeEdited);
+        return box;
+    };
+    cboxPicWidth = sizeBox(QStringLiteral("Width (X):"), "cboxPicWidth");
+    cboxPicHeight = sizeBox(QStringLiteral("Height (Y):"), "cboxPicHeight");
+
+    auto* scaleBox = new QVBoxLayout;
+    scaleBox->setSpacing(0);
+    auto* scaleLabels = new QHBoxLayout;
+    scaleLabels->setSpacing(4);
+    scaleLabels->addWidget(new QLabel(QStringLiteral("pixel"), bar));
+    scaleLabels->addWidget(new QLabel(QStringLiteral("scale"), bar));
+    scaleLabels->addStretch(1);
+    lblScale = new QLabel(QStringLiteral("x 5"), bar);
+    lblScale->setObjectName(QStringLiteral("lblScale"));
+    lblScale->setMinimumWidth(30);
+    lblScale->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    scaleLabels->addWidget(lblScale);
+    scaleBox->addLayout(scaleLabels);
+    tbScale = new QSlider(Qt::Horizontal, bar);
+    tbScale->setObjectName(QStringLiteral("tbScale"));
+    tbScale->setRange(1, 20);
+    tbScale->setValue(5);
+    tbScale->setMinimumWidth(90);
+    connect(tbScale, &QSlider::valueChanged, this, &TframeGrafika::onScaleMoved);
+    scaleBox->addWidget(tbScale);
+    h->addLayout(scaleBox);
+
+    auto* brushBox = new QVBoxLayout;
+    brushBox->setSpacing(0);
+    auto* brushLabels = new QHBoxLayout;
+    brushLabels->setSpacing(4);
+    brushLabels->addWidget(new QLabel(QStringLiteral("rozmiar"), bar));
+    brushLabels->addWidget(new QLabel(QStringLiteral("narzędzia"), bar));
+    brushBox->addLayout(brushLabels);
+    cboxBrush = new QComboBox(bar);
+    cboxBrush->setObjectName(QStringLiteral("cboxBrush"));
+    for (const char* item : kBrushItems)
+        cboxBrush->addItem(QString::fromLatin1(item));
+    brushBox->addWidget(cboxBrush);
+    h->addLayout(brushBox);
+
+    auto wholeButton = [&](const QString& label, const QString& text, const char* name,
+                           void (TframeGrafika::*action)()) {
+        auto* v = new QVBoxLayout;
+        v->setSpacing(0);
+        v->addWidget(new QLabel(label, bar), 0, Qt::AlignHCenter);
+        auto* b = button(text, name, bar);
+        b->setStyleSheet(QStringLiteral("padding: 2px 4px;"));
+        connect(b, &QPushButton::clicked, this, action);
+        v->addWidget(b);
+        h->addLayout(v);
+    };
+    wholeButton(QStringLiteral("clear"), QStringLiteral("CLEAR all"), "btnClearPicture",
+                &TframeGrafika::clearPicture);
+    wholeButton(QStringLiteral("set"), QStringLiteral("SET all"), "btnSetPicture",
+                &TframeGrafika::setPicture);
+    wholeButton(QStringLiteral("invert"), QStringLiteral("INVERT all"), "btnInvertPicture",
+                &TframeGrafika::invertPicture);
+    h->addStretch(1);
+    return bar;
+}
+
+QWidget* TframeGrafika::buildStampRow() {
+    // Two lines, so the row fits beside the right-hand panel: the text and its face, then
+    // style, size, "invert text", "Wstaw", the hints and the position.
+    auto* row = new QWidget(this);
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    auto* line1 = new QHBoxLayout;
+    line1->addWidget(new QLabel(QStringLiteral("text:"), row));
+    edStampText = new QLineEdit(QStringLiteral("Sample text"), row);
+    edStampText->setObjectName(QStringLiteral("edStampText"));
+    line1->addWidget(edStampText, 2);
+    cboxStampFont = new QComboBox(row);
+    cboxStampFont->setObjectName(QStringLiteral("cboxStampFont"));
+    cboxStampFont->setEditable(true);
+    cboxStampFont->setInsertPolicy(QComboBox::NoInsert);
+    cboxStampFont->setEditText(QStringLiteral("Tahoma"));
+    cboxStampFont->setMinimumWidth(110);
+    cboxStampFont->installEventFilter(this);
+    line1->addWidget(cboxStampFont, 1);
+    grid->addLayout(line1, 0, 0);
+
+    auto* line2 = new QHBoxLayout;
+    cboxStampStyle = new QComboBox(row);
+    cboxStampStyle->setObjectName(QStringLiteral("cboxStampStyle"));
+    cboxStampStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
+                              QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
+    line2->addWidget(cboxStampStyle);
+    cboxStampSize = new QComboBox(row);
+    cboxStampSize->setObjectName(QStringLiteral("cboxStampSize"));
+    cboxStampSize->setEditable(true);
+    cboxStampSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* size : kStampSizes)
+        cboxStampSize->addItem(QString::fromLatin1(size));
+    cboxStampSize->setCurrentIndex(0);
+    cboxStampSize->setMaximumWidth(56);
+    line2->addWidget(cboxStampSize);
+    cbInvertText = new QCheckBox(QStringLiteral("invert text"), row);
+    cbInvertText->setObjectName(QStringLiteral("cbInvertText"));
+    line2->addWidget(cbInvertText);
+    auto* wstaw = button(QStringLiteral("Wstaw"), "btnWstaw", row);
+    connect(wstaw, &QPushButton::clicked, this, &TframeGrafika::stampText);
+    line2->addWidget(wstaw);
+    auto* hints = new QVBoxLayout;
+    hints->setSpacing(0);
+    auto* hint1 = new QLabel(QStringLiteral("CTRL + Left Mouse"), row);
+    auto* hint2 = new QLabel(QStringLiteral("preview text at pos"), row);
+    for (QLabel* l : {hint1, hint2}) {
+        l->setStyleSheet(QStringLiteral("font-size: 7pt; color: #606060;"));
+        hints->addWidget(l);
+    }
+    line2->addLayout(hints, 1);
+    auto* pos = new QVBoxLayout;
+    pos->setSpacing(0);
+    lblPosX = new QLabel(QStringLiteral("x: 0"), row);
+    lblPosX->setObjectName(QStringLiteral("lblPosX"));
+    lblPosY = new QLabel(QStringLiteral("y: 0"), row);
+    lblPosY->setObjectName(QStringLiteral("lblPosY"));
+    for (QLabel* l : {lblPosX, lblPosY}) {
+        l->setMinimumWidth(40);
+        pos->addWidget(l);
+    }
+    line2->addLayout(pos);
+    grid->addLayout(line2, 1, 0);
+    return row;
+}
+
+QWidget* TframeGrafika::buildRightPanel() {
+    m_rightPanel = new QWidget(this);
+    m_rightPanel->setObjectName(QStringLiteral("pnlGrRight"));
+    auto* v = new QVBoxLayout(m_rightPanel);
+    v->setContentsMargins(2, 0, 2, 0);
+    v->setSpacing(2);
+    m_rightSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
+    m_rightSplitter->setObjectName(QStringLiteral("splGrRight"));
+    m_previewScroll = new QScrollArea(m_rightSplitter);
+    m_previewScroll->setObjectName(QStringLiteral("pnlGrPreview"));
+    m_previewScroll->setAlignment(Qt::AlignCenter);
+    Image2 = new PictureView(m_previewScroll);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setContextMenuPolicy(Qt::CustomContextMenu);
+    Image2->setToolTip(QStringLiteral("preview"));
+    connect(Image2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("copy"), this, &TframeGrafika::copyPicture);
+        menu.addAction(QStringLiteral("paste"), this, &TframeGrafika::pastePicture);
+        menu.exec(Image2->mapToGlobal(p));
+    });
+    m_previewScroll->setWidget(Image2);
+
+    auto* lower = new QWidget(m_rightSplitter);
+    auto* lv = new QVBoxLayout(lower);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(2);
+    auto* moves = new QGridLayout;
+    moves->setSpacing(2);
+    auto moveButton = [&](const QString& text, const char* name, mono::MoveDirection d, int row,
+                          int col) {
+        auto* b = button(text, name, lower);
+        connect(b, &QPushButton::clicked, this, [this, d] { movePicture(d); });
+        moves->addWidget(b, row, col);
+    };
+    moveButton(QStringLiteral("Move Up"), "btnMoveUp", mono::MoveDirection::Up, 0, 1);
+    moveButton(QStringLiteral("Move Left"), "btnMoveLeft", mono::MoveDirection::Left, 1, 0);
+    moveButton(QStringLiteral("Move Right"), "btnMoveRight", mono::MoveDirection::Right, 1, 2);
+    moveButton(QStringLiteral("Move Down"), "btnMoveDown", mono::MoveDirection::Down, 2, 1);
+    auto* hex = button(QStringLiteral("HEX\nLoad"), "btnHex", lower);
+    hex->setToolTip(QStringLiteral("Load HEX from *.c table/file"));
+    connect(hex, &QPushButton::clicked, this, &TframeGrafika::openHex);
+    moves->addWidget(hex, 0, 3, 3, 1);
+    lv->addLayout(moves);
+
+    auto* scheme = new QGridLayout;
+    cbTwoColor = new QCheckBox(QStringLiteral("two color display"), lower);
+    cbTwoColor->setObjectName(QStringLiteral("cbTwoColor"));
+    rbBlue = new QRadioButton(QStringLiteral("blue"), lower);
+    rbBlue->setObjectName(QStringLiteral("rbBlue"));
+    rbWhite = new QRadioButton(QStringLiteral("white"), lower);
+    rbWhite->setObjectName(QStringLiteral("rbWhite"));
+    cbWhiteBackground = new QCheckBox(QStringLiteral("mono - white background"), lower);
+    cbWhiteBackground->setObjectName(QStringLiteral("cbWhiteBackground"));
+    scheme->addWidget(cbTwoColor, 0, 0);
+    scheme->addWidget(rbBlue, 0, 1);
+    scheme->addWidget(rbWhite, 0, 2);
+    scheme->addWidget(cbWhiteBackground, 1, 0, 1, 3);
+    connect(cbTwoColor, &QCheckBox::clicked, this, [this](bool on) {
+        edit(QStringLiteral("two color display"),
+             [on](mono::PictureModel& m) { mono::clickTwoColour(m, on); });
+    });
+    connect(rbBlue, &QRadioButton::clicked, this, [this] {
+        edit(QStringLiteral("blue"), [](mono::PictureModel& m) { mono::chooseBlueInk(m); });
+    });
+    connect(rbWhite, &QRadioButton::clicked, this, [this] {
+        edit(QStringLiteral("white"), [](mono::PictureModel& m) { mono::chooseWhiteInk(m); });
+    });
+    connect(cbWhiteBackground, &QCheckBox::clicked, this, [this](bool on) {
+        edit(QStringLiteral("white background"),
+             [on](mono::PictureModel& m) { mono::setWhiteBackground(m, on); });
+    });
+    lv->addLayout(scheme);
+    lv->addWidget(buildExportGroup(lower));
+    lv->addStretch(1);
+    m_rightSplitter->addWidget(m_previewScroll);
+    m_rightSplitter->addWidget(lower);
+    m_rightSplitter->setStretchFactor(0, 0);
+    m_rightSplitter->setStretchFactor(1, 1);
+    v->addWidget(m_rightSplitter, 1);
+    return m_rightPanel;
+}
+
+QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
+    auto* group = new QGroupBox(QStringLiteral(" settings "), parent);
+    group->setObjectName(QStringLiteral("gbSettings"));
+    auto* v = new QVBoxLayout(group);
+    v->setSpacing(2);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("table name:"), group));
+    edTableName = new QLineEdit(QStringLiteral("picture"), group);
+    edTableName->setObjectName(QStringLiteral("edTableName"));
+    nameRow->addWidget(edTableName, 1);
+    v->addLayout(nameRow);
+    lblDeclaration = new QLabel(QStringLiteral("const uint8_t picture[] PROGMEM ="), group);
+    lblDeclaration->setObjectName(QStringLiteral("lblDeclaration"));
+    lblDeclaration->setStyleSheet(QStringLiteral("font-size: 7pt; color: #404080;"));
+    v->addWidget(lblDeclaration);
+    connect(edTableName, &QLineEdit::textChanged, this, &TframeGrafika::updateDeclaration);
+
+    auto* formats = new QGroupBox(QStringLiteral(" output format "), group);
+    auto* fl = new QVBoxLayout(formats);
+    fl->setSpacing(0);
+    rbAvrGcc = new QRadioButton(QStringLiteral("AVR GCC file"), formats);
+    rbAvrGcc->setObjectName(QStringLiteral("rbAvrGcc"));
+    rbAvrGcc->setChecked(true);
+    rbBinaryFile = new QRadioButton(QStringLiteral("binary file"), formats);
+    rbBinaryFile->setObjectName(QStringLiteral("rbBinaryFile"));
+    rbBmpFile = new QRadioButton(QStringLiteral("BMP file"), formats);
+    rbBmpFile->setObjectName(QStringLiteral("rbBmpFile"));
+    for (QRadioButton* r : {rbAvrGcc, rbBinaryFile, rbBmpFile}) {
+        fl->addWidget(r);
+        connect(r, &QRadioButton::clicked, this, &TframeGrafika::onFormatClicked);
+    }
+
+    gbOrientation = new QGroupBox(QStringLiteral(" byte / bits orientation "), group);
+    gbOrientation->setObjectName(QStringLiteral("gbOrientation"));
+    auto* ol = new QGridLayout(gbOrientation);
+    ol->setSpacing(0);
+    ol->addWidget(new QLabel(QStringLiteral("vertical"), gbOrientation), 0, 0);
+    ol->addWidget(new QLabel(QStringLiteral("horizontal"), gbOrientation), 0, 1);
+    rbT2B = new QRadioButton(QStringLiteral("T2B"), gbOrientation);
+    rbT2B->setObjectName(QStringLiteral("rbT2B"));
+    rbT2B->setChecked(true);
+    rbB2T = new QRadioButton(QStringLiteral("B2T"), gbOrientation);
+    rbB2T->setObjectName(QStringLiteral("rbB2T"));
+    rbL2R = new QRadioButton(QStringLiteral("L2R"), gbOrientation);
+    rbL2R->setObjectName(QStringLiteral("rbL2R"));
+    rbR2L = new QRadioButton(QStringLiteral("R2L"), gbOrientation);
+    rbR2L->setObjectName(QStringLiteral("rbR2L"));
+    rbT2B->setToolTip(QStringLiteral("a byte is 8 rows of one column, top row in bit 0"));
+    rbB2T->setToolTip(QStringLiteral("a byte is 8 rows of one column, top row in bit 7"));
+    rbL2R->setToolTip(QStringLiteral("a byte is 8 columns of one row, left column in bit 0"));
+    rbR2L->setToolTip(QStringLiteral("a byte is 8 columns of one row, left column in bit 7"));
+    ol->addWidget(rbT2B, 1, 0);
+    ol->addWidget(rbB2T, 2, 0);
+    ol->addWidget(rbL2R, 1, 1);
+    ol->addWidget(rbR2L, 2, 1);
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(formats);
+    choices->addWidget(gbOrientation);
+    v->addLayout(choices);
+
+    auto* boxes = new QGridLayout;
+    boxes->setVerticalSpacing(0);
+    cbInverted = new QCheckBox(QStringLiteral("Inverted"), group);
+    cbInverted->setObjectName(QStringLiteral("cbInverted"));
+    cbRle = new QCheckBox(QStringLiteral("RLE Compress"), group);
+    cbRle->setObjectName(QStringLiteral("cbRle"));
+    cbIncludeHeader = new QCheckBox(QStringLiteral("Include header size"), group);
+    cbIncludeHeader->setObjectName(QStringLiteral("cbIncludeHeader"));
+    cbIncludeHeader->setChecked(true);
+    boxes->addWidget(cbInverted, 0, 0);
+    boxes->addWidget(cbRle, 0, 1);
+    boxes->addWidget(cbIncludeHeader, 1, 0, 1, 2);
+    v->addLayout(boxes);
+
+    m_statistics = new QWidget(group);
+    auto* sg = new QGridLayout(m_statistics);
+    sg->setContentsMargins(0, 0, 0, 0);
+    sg->setVerticalSpacing(0);
+    auto statLabel = [&](int row, const QString& caption, const char* name) {
+        sg->addWidget(new QLabel(caption, m_statistics), row, 0);
+        auto* l = new QLabel(QStringLiteral("---"), m_statistics);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sg->addWidget(l, row, 1);
+        return l;
+    };
+    lblNormalSize = statLabel(0, QStringLiteral("Normal size:"), "lblNormalSize");
+    lblCompressedSize = statLabel(1, QStringLiteral("Compressed size:"), "lblCompressedSize");
+    lblSaveBytes = statLabel(2, QStringLiteral("You can save bytes:"), "lblSaveBytes");
+    lblSaveBytes->setStyleSheet(QStringLiteral("font-weight: bold; color: teal;"));
+    lblPercent = new QLabel(QStringLiteral("--%"), m_statistics);
+    lblPercent->setObjectName(QStringLiteral("lblPercent"));
+    lblPercent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    sg->addWidget(lblPercent, 2, 2);
+    v->addWidget(m_statistics);
+
+    auto* buttons = new QHBoxLayout;
+    btnPreview = button(QStringLiteral(" C Source Preview "), "btnPreview", group);
+    connect(btnPreview, &QPushButton::clicked, this, &TframeGrafika::previewSource);
+    auto* save = button(QStringLiteral(" Save to file "), "btnSaveToFile", group);
+    connect(save, &QPushButton::clicked, this, &TframeGrafika::saveToFile);
+    buttons->addWidget(btnPreview);
+    buttons->addWidget(save);
+    v->addLayout(buttons);
+    return group;
+}
+
+// --- start ------------------------------------------------------------------------------
+
+void TframeGrafika::Init() {
+    for (QComboBox* box : {cboxPicWidth, cboxPicHeight}) {
+        const QSignalBlocker block(box);
+        box->clear();
+        for (int s = 8; s <= 128; s += 8)
+            box->addItem(QString::number(s));
+    }
+    {
+        const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
+        cboxPicWidth->setEditText(QString::fromStdString(RegReadStr("kw", "64")));
+        cboxPicHeight->setEditText(QString::fromStdString(RegReadStr("kh", "32")));
+    }
+    m_acceptedWidth = cboxPicWidth->currentText();
+    m_acceptedHeight = cboxPicHeight->currentText();
+    const int w = sideOr(m_acceptedWidth, 128);
+    const int h = sideOr(m_acceptedHeight, 64);
+    mono::newPicture(m_model, w, h);
+    if (w == 128 && h == 64)
+        m_model.picture = mono::demoPicture();
+    showModel();
+
+    const int rightWidth = RegReadInt("frGRpnl2", 300);
+    m_splitter->setSizes({std::max(100, width() - rightWidth), rightWidth});
+    int previewHeight = RegReadInt("frGRpnl3", 177);
+    const int panelHeight = m_rightPanel->height();
+    if (previewHeight > panelHeight - 10)
+        previewHeight = panelHeight / 2;
+    m_rightSplitter->setSizes({previewHeight, std::max(10, panelHeight - previewHeight)});
+}
+
+std::vector<std::pair<std::string, int>> TframeGrafika::storedPanelSizes() const {
+    return {{"frGRpnl2", m_rightPanel->width()}, {"frGRpnl3", m_previewScroll->height()}};
+}
+
+// --- model and views ----------------------------------------------------------------------
+
+TframeGrafika::Snapshot TframeGrafika::snapshot() const {
+    return {m_model, m_acceptedWidth, m_acceptedHeight};
+}
+
+void TframeGrafika::pushStep(const QString& name, const Snapshot& before) {
+    Snapshot after = snapshot();
+    if (after == before)
+        return;
+    m_undo->push(new PictureStep(this, name, before, std::move(after)));
+}
+
+template <typename Action> void TframeGrafika::edit(const QString& name, Action action) {
+    finishStroke();
+    const Snapshot before = snapshot();
+    action(m_model);
+    showModel();
+    pushStep(name, before);
+}
+
+void TframeGrafika::restore(const Snapshot& s) {
+    m_reapplyTimer->stop();
+    m_strokeBefore.reset();
+    m_model = s.model;
+    m_acceptedWidth = s.widthText;
+    m_acceptedHeight = s.heightText;
+    if (cboxPicWidth->currentText() != s.widthText ||
+        cboxPicHeight->currentText() != s.heightText) {
+        const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
+        cboxPicWidth->setEditText(s.widthText);
+        cboxPicHeight->setEditText(s.heightText);
+        RegWriteStr("kw", s.widthText.toStdString());
+        RegWriteStr("kh", s.heightText.toStdString());
+    }
+    showModel();
+}
+
+void TframeGrafika::showModel() {
+    m_model.scheme = mono::schemeFor(m_model.controls);
+    m_working = m_model.picture;
+    DrawChar1(m_working);
+    Image2->setSource(&m_model.picture);
+    syncSchemeControls();
+}
+
+void TframeGrafika::DrawChar1(const Raster& bmp) {
+    img1->setSource(&bmp, m_model.scheme, m_geometry);
+    const QString background =
+        m_model.scheme.whiteBackground ? QStringLiteral("#EFEFEF") : QStringLiteral("#424251");
+    for (QScrollArea* area : {m_viewScroll, m_previewScroll})
+        area->setStyleSheet(QStringLiteral("QScrollArea { background: %1; }").arg(background));
+}
+
+void TframeGrafika::OdrysujKolory() {
+    mono::OdrysujKolory(m_model);
+    showModel();
+}
+
+void TframeGrafika::syncSchemeControls() {
+    const mono::SchemeControls& c = m_model.controls;
+    SetCheckedNoClick(cbTwoColor, c.twoColour);
+    cbTwoColor->setEnabled(c.twoColourEnabled());
+    SetCheckedNoClick(rbBlue, c.blue);
+    SetCheckedNoClick(rbWhite, !c.blue);
+    rbBlue->setEnabled(c.inkChoiceEnabled());
+    rbWhite->setEnabled(c.inkChoiceEnabled());
+    SetCheckedNoClick(cbWhiteBackground, c.whiteBackground);
+}
+
+// --- actions ------------------------------------------------------------------------------
+
+void TframeGrafika::clearPicture() {
+    edit(QStringLiteral("CLEAR all"), [](mono::PictureModel& m) { mono::clearAll(m); });
+}
+
+void TframeGrafika::setPicture() {
+    edit(QStringLiteral("SET all"), [](mono::PictureModel& m) { mono::setAll(m); });
+}
+
+void TframeGrafika::invertPicture() {
+    edit(QStringLiteral("INVERT all"), [](mono::PictureModel& m) { mono::invertAll(m); });
+}
+
+void TframeGrafika::movePicture(mono::MoveDirection d) {
+    edit(QStringLiteral("move"), [d](mono::PictureModel& m) { mono::movePicture(m, d); });
+}
+
+void TframeGrafika::copyPicture() {
+    finishStroke();
+    PictureClipboard::picture() = m_model.picture;
+}
+
+void TframeGrafika::pastePicture() {
+    if (PictureClipboard::isEmpty())
+        return;
+    const int w = sideOr(cboxPicWidth->currentText(), m_model.picture.width());
+    const int h = sideOr(cboxPicHeight->currentText(), m_model.picture.height());
+    const Raster copy = *PictureClipboard::picture();
+    edit(QStringLiteral("paste"),
+         [&](mono::PictureModel& m) { mono::pastePicture(m, copy, w, h); });
+}
+
+void TframeGrafika::onSizeEdited() {
+    const auto w = pictureSide(cboxPicWidth->currentText());
+    if (!w)
+        return;
+    const auto h = pictureSide(cboxPicHeight->currentText());
+    if (!h)
+        return;
+    finishStroke();
+    const Snapshot before = snapshot();
+    m_acceptedWidth = cboxPicWidth->currentText();
+    m_acceptedHeight = cboxPicHeight->currentText();
+    mono::newPicture(m_model, *w, *h);
+    showModel();
+    RegWriteStr("kw", m_acceptedWidth.toStdString());
+    RegWriteStr("kh", m_acceptedHeight.toStdString());
+    pushStep(QStringLiteral("new size"), before);
+}
+
+void TframeGrafika::onScaleMoved(int position) {
+    const auto triple = std::make_tuple(sideOr(cboxPicWidth->currentText(), 128),
+                                        sideOr(cboxPicHeight->currentText(), 64), position);
+    if (m_lastScale == triple)
+        return;
+    m_lastScale = triple;
+    lblScale->setText(QStringLiteral("x %1").arg(position));
+    m_scaleTimer->start();
+}
+
+void TframeGrafika::onScaleTimer() {
+    const int w = sideOr(cboxPicWidth->currentText(), 128);
+    const int h = sideOr(cboxPicHeight->currentText(), 64);
+    m_geometry.scale = tbScale->value();
+    const Raster working = m_working; // a stamp preview becomes part of the picture
+    edit(QStringLiteral("scale"),
+         [&](mono::PictureModel& m) { mono::applyScaleChange(m, working, w, h); });
+}
+
+// --- mouse ------------------------------------------------------------------------------
+
+void TframeGrafika::onViewPressed(QPoint pos, Qt::MouseButton button,
+                                  Qt::KeyboardModifiers modifiers) {
+    const int p = m_geometry.pitch();
+    if (button == Qt::LeftButton && (modifiers & Qt::ControlModifier)) {
+        m_clickPos = pos;
+        m_stampCell = QPoint(pos.x() / p, pos.y() / p);
+        m_stampTimer->start();
+        return;
+    }
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    if (m_strokeBefore && m_strokeReleased)
+        finishStroke(); // the last stroke ends where the next begins
+    if (!m_strokeBefore) {
+        finishStroke();
+        m_strokeBefore = snapshot();
+    }
+    m_strokeReleased = false;
+    paintAt(pos, button == Qt::RightButton);
+    m_reapplyTimer->start();
+}
+
+void TframeGrafika::onViewMoved(QPoint pos, Qt::MouseButtons buttons) {
+    if (pos == m_lastMove)
+        return;
+    m_lastMove = pos;
+    const int p = m_geometry.pitch();
+    lblPosX->setText(QStringLiteral("x: %1").arg(pos.x() / p));
+    lblPosY->setText(QStringLiteral("y: %1").arg(pos.y() / p));
+    const bool left = buttons & Qt::LeftButton;
+    if (!left && !(buttons & Qt::RightButton))
+        return;
+    if (!m_strokeBefore) {
+        finishStroke();
+        m_strokeBefore = snapshot();
+        m_strokeReleased = false;
+    }
+    paintAt(pos, !left);
+    if (!m_reapplyTimer->isActive())
+        m_reapplyTimer->start();
+}
+
+void TframeGrafika::paintAt(QPoint pos, bool erase) {
+    const int p = m_geometry.pitch();
+    const int cx = pos.x() / p, cy = pos.y() / p;
+    if (pos.x() < 0 || pos.y() < 0)
+        return;
+    const int side = mono::brushSide(cboxBrush->currentIndex());
+    const ColorRef colour = mono::brushColour(m_model.scheme, cy, erase);
+    const mono::PixelRect r = mono::paintSquare(m_model.picture, cx, cy, side, colour);
+    mono::paintSquare(m_working, cx, cy, side, colour);
+    img1->updateCells(r);
+    Image2->updatePixels(r);
+}
+
+void TframeGrafika::onViewReleased() {
+    m_strokeReleased = true;
+    if (m_strokeBefore && !m_reapplyTimer->isActive()) {
+        const Snapshot before = *m_strokeBefore;
+        m_strokeBefore.reset();
+        pushStep(QStringLiteral("stroke"), before);
+    }
+}
+
+void TframeGrafika::onReapplyTimer() {
+    m_working = m_model.picture;
+    if (!m_model.scheme.whiteBackground)
+        mono::OdrysujKolory(m_model);
+    showModel();
+    if (m_strokeBefore && m_strokeReleased) {
+        const Snapshot before = *m_strokeBefore;
+        m_strokeBefore.reset();
+        pushStep(QStringLiteral("stroke"), before);
+    }
+}
+
+void TframeGrafika::finishStroke() {
+    if (m_reapplyTimer->isActive()) {
+        m_reapplyTimer->stop();
+        m_strokeReleased = true;
+        onReapplyTimer();
+    } else if (m_strokeBefore) {
+        const Snapshot before = *m_strokeBefore;
+        m_strokeBefore.reset();
+        pushStep(QStringLiteral("stroke"), before);
+    }
+}
+
+// --- text stamp ---------------------------------------------------------------------------
+
+void TframeGrafika::stampPreview() {
+    const auto points = parseDecimalInt(trim(cboxStampSize->currentText().toStdString()));
+    const int style = std::max(0, cboxStampStyle->currentIndex());
+    MonoImage mask;
+    try {
+        render::TextRenderer renderer({cboxStampFont->currentText().toStdString(),
+                                       render::pointsToPixels(points && *points > 0 ? *points : 8),
+                                       style});
+        const QString text = edStampText->text();
+        mask = mono::renderStampText(
+            renderer, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                          static_cast<size_t>(text.size())));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    const ColorRef colour = cbInvertText->isChecked() ? m_model.scheme.paper : m_model.scheme.ink;
+    m_working = m_model.picture;
+    mono::drawStamp(m_working, mask, m_stampCell.x(), m_stampCell.y(), colour);
+    DrawChar1(m_working);
+}
+
+void TframeGrafika::stampText() {
+    finishStroke();
+    stampPreview();
+    const Raster stamped = m_working;
+    edit(QStringLiteral("Wstaw"), [&](mono::PictureModel& m) {
+        m.picture = stamped;
+        mono::OdrysujKolory(m);
+    });
+}
+
+void TframeGrafika::fillStampFaces() {
+    const QString current = cboxStampFont->currentText();
+    const QSignalBlocker block(cboxStampFont);
+    cboxStampFont->clear();
+    for (const auto& face : render::TextRenderer::installedFaces()) {
+        const QString name = QString::fromStdString(face);
+        cboxStampFont->addItem(name);
+        cboxStampFont->setItemData(cboxStampFont->count() - 1, QFont(name), Qt::FontRole);
+    }
+    cboxStampFont->setEditText(current);
+}
+
+// --- HEX --------------------------------------------------------------------------------
+
+void TframeGrafika::openHex() {
+    finishStroke();
+    m_hex.reset();
+    m_hex = std::make_unique<TfrmHexfromC>(
+        [this](const std::string& text, const std::string& widthText, bool vertical) {
+            mono::HexImportResult result;
+            edit(QStringLiteral("HEX"), [&](mono::PictureModel& m) {
+                result = mono::importHex(m, text, widthText, vertical);
+            });
+            return result;
+        });
+    m_hex->show();
+    m_hex->setFields(cboxPicWidth->currentText(), cboxPicHeight->currentText(), false);
+}
+
+// --- export -----------------------------------------------------------------------------
+
+mono::ExportSettings TframeGrafika::exportSettings() const {
+    mono::ExportSettings s;
+    s.tableName = edTableName->text().toStdString();
+    s.orientation = rbB2T->isChecked()   ? mono::ByteOrientation::B2T
+                    : rbL2R->isChecked() ? mono::ByteOrientation::L2R
+                    : rbR2L->isChecked() ? mono::ByteOrientation::R2L
+                                         : mono::ByteOrientation::T2B;
+    s.inverted = cbInverted->isChecked();
+    s.rle = cbRle->isChecked();
+    s.includeHeader = cbIncludeHeader->isChecked();
+    s.widthText = cboxPicWidth->currentText().toStdString();
+    s.heightText = cboxPicHeight->currentText().toStdString();
+    s.format = rbBinaryFile->isChecked() ? mono::OutputFormat::Binary
+               : rbBmpFile->isChecked()  ? mono::OutputFormat::Bmp
+                                         : mono::OutputFormat::AvrGcc;
+    return s;
+}
+
+void TframeGrafika::onFormatClicked() {
+    const bool c = rbAvrGcc->isChecked();
+    const bool bmp = rbBmpFile->isChecked();
+    cbIncludeHeader->setEnabled(!bmp);
+    btnPreview->setVisible(c);
+    gbOrientation->setVisible(!bmp);
+    cbRle->setEnabled(!bmp);
+    cbInverted->setEnabled(!bmp);
+    m_statistics->setVisible(!bmp);
+}
+
+void TframeGrafika::updateDeclaration() {
+    lblDeclaration->setText(QStringLiteral("const uint8_t ") + edTableName->text() +
+                            QStringLiteral("[] PROGMEM = "));
+}
+
+void TframeGrafika::showStatistics(const mono::RleStatistics& s) {
+    lblNormalSize->setText(QString::fromStdString(s.normalSize));
+    lblCompressedSize->setText(QString::fromStdString(s.compressedSize));
+    lblSaveBytes->setText(QString::fromStdString(s.saveBytes));
+    lblSaveBytes->setStyleSheet(s.saveIsPositive
+                                    ? QStringLiteral("font-weight: bold; color: green;")
+                                    : QStringLiteral("font-weight: bold; color: red;"));
+    lblPercent->setText(QString::fromStdString(s.percent));
+}
+
+void TframeGrafika::previewSource() {
+    finishStroke();
+    try {
+        const mono::ExportSettings s = exportSettings();
+        showStatistics(mono::buildTable(m_model.picture, s).compressed.stats);
+        const mono::OutputText text = mono::previewText(m_model.picture, s);
+        QApplication::clipboard()->setText(QString::fromStdString(text.clipboard));
+        if (m_cview)
+            m_cview->showText(text.text);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void TframeGrafika::saveToFile() {
+    finishStroke();
+    const mono::ExportSettings s = exportSettings();
+    try {
+        showStatistics(mono::buildTable(m_model.picture, s).compressed.stats);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    DelayProcessMessages(0);
+    const QString folder = QString::fromStdString(
+        RegReadStr("frmGrafikaSaveDLG", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getSaveFileName(this, QString(), folder, QString(), QString());
+    if (path.isEmpty())
+        return;
+    RegWriteStr("frmGrafikaSaveDLG",
+                (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    try {
+        const mono::SavedFile file = mono::saveContent(m_model.picture, s);
+        writeFileAtomically(
+            path.toStdString(),
+            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+        if (file.clipboard)
+            QApplication::clipboard()->setText(QString::fromStdString(*file.clipboard));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+// --- events -----------------------------------------------------------------------------
+
+bool TframeGrafika::eventFilter(QObject* watched, QEvent* event) {
+    // The face list is filled afresh each time it drops down.
+    if (watched == cboxStampFont && event->type() == QEvent::MouseButtonPress)
+        fillStampFaces();
+    return TabFrame::eventFilter(watched, event);
+}
+
+} // namespace glyphmill::gui

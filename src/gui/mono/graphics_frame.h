@@ -1,0 +1,186 @@
+#pragma once
+
+#include "gui/common/tab_frame.h"
+#include "mono/mono_export.h"
+#include "mono/picture_editor.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QTimer;
+class QUndoStack;
+
+namespace glyphmill::gui {
+
+class PictureView;
+class TfrmCview;
+class TfrmHexfromC;
+class ZoomView;
+
+// The "Grafika" page: a small 1-bit picture held in the colours of the target panel, shown
+// magnified with a grid, drawn with the mouse, stamped with text, recoloured by the scheme
+// switches, and exported as a C table, a binary file or a BMP. Every change of the picture
+// is one step on the page's undo stack.
+class TframeGrafika : public TabFrame {
+    Q_OBJECT
+public:
+    // `cview` shows the " C Source Preview " text.
+    TframeGrafika(QWidget* parent, TfrmCview* cview);
+    ~TframeGrafika() override;
+
+    void Init() override;
+    std::vector<std::pair<std::string, int>> storedPanelSizes() const override;
+
+    // What one undo step restores: the picture with its colours and the two size texts.
+    struct Snapshot {
+        mono::PictureModel model;
+        QString widthText;
+        QString heightText;
+        bool operator==(const Snapshot&) const = default;
+    };
+
+    const mono::PictureModel& model() const { return m_model; }
+    const Raster& picture() const { return m_model.picture; }
+    const Raster& workingCopy() const { return m_working; }
+    QUndoStack* undoStack() const { return m_undo; }
+    ZoomView* zoomView() const { return img1; }
+    TfrmHexfromC* hexWindow() const { return m_hex.get(); }
+
+    // "DrawChar1": the zoomed view drawn from the raster (usually the working copy).
+    void DrawChar1(const Raster& bmp);
+    // Re-applies the colour scheme to the whole picture and redraws.
+    void OdrysujKolory();
+
+    // Actions, callable as a click would run them.
+    void clearPicture();
+    void setPicture();
+    void invertPicture();
+    void movePicture(mono::MoveDirection direction);
+    void copyPicture();
+    void pastePicture();
+    void stampText();     // "Wstaw"
+    void openHex();       // "HEX"
+    void previewSource(); // " C Source Preview "
+    void saveToFile();    // " Save to file "
+    void restore(const Snapshot& snapshot);
+    mono::ExportSettings exportSettings() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildTopBar();
+    QWidget* buildStampRow();
+    QWidget* buildRightPanel();
+    QGroupBox* buildExportGroup(QWidget* parent);
+
+    Snapshot snapshot() const;
+    // Runs an action on the picture as one undo step (none when nothing changed).
+    template <typename Action> void edit(const QString& name, Action action);
+    void pushStep(const QString& name, const Snapshot& before);
+    void showModel(); // working copy := picture, views and controls follow the model
+    void syncSchemeControls();
+    void finishStroke();
+
+    void onSizeEdited();
+    void onScaleMoved(int position);
+    void onScaleTimer();
+    void onViewPressed(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void onViewMoved(QPoint pos, Qt::MouseButtons buttons);
+    void onViewReleased();
+    void paintAt(QPoint pos, bool erase);
+    void onReapplyTimer();
+    void stampPreview();
+    void onFormatClicked();
+    void updateDeclaration();
+    void showStatistics(const mono::RleStatistics& stats);
+    void fillStampFaces();
+
+    TfrmCview* m_cview;
+    mono::PictureModel m_model;
+    Raster m_working; // bmpBuf
+    mono::ViewGeometry m_geometry;
+    QUndoStack* m_undo = nullptr;
+    std::unique_ptr<TfrmHexfromC> m_hex;
+
+    // The size texts of the picture as it is (the fields may hold text being typed).
+    QString m_acceptedWidth;
+    QString m_acceptedHeight;
+    std::optional<std::tuple<int, int, int>> m_lastScale;
+
+    // Mouse state.
+    std::optional<Snapshot> m_strokeBefore;
+    bool m_strokeReleased = true;
+    QPoint m_lastMove{-1, -1};
+    QPoint m_clickPos;  // the Ctrl + left click, in view pixels
+    QPoint m_stampCell; // the same in picture pixels
+
+    QTimer* m_reapplyTimer = nullptr;
+    QTimer* m_scaleTimer = nullptr;
+    QTimer* m_stampTimer = nullptr;
+
+    // Top bar.
+    QPushButton* btnOpen = nullptr;
+    QComboBox* cboxPicWidth = nullptr;
+    QComboBox* cboxPicHeight = nullptr;
+    QSlider* tbScale = nullptr;
+    QLabel* lblScale = nullptr;
+    QComboBox* cboxBrush = nullptr;
+    // Stamp row.
+    QLineEdit* edStampText = nullptr;
+    QComboBox* cboxStampFont = nullptr;
+    QComboBox* cboxStampStyle = nullptr;
+    QComboBox* cboxStampSize = nullptr;
+    QCheckBox* cbInvertText = nullptr;
+    QLabel* lblPosX = nullptr;
+    QLabel* lblPosY = nullptr;
+    // Views.
+    QSplitter* m_splitter = nullptr;
+    QScrollArea* m_viewScroll = nullptr;
+    ZoomView* img1 = nullptr;
+    QWidget* m_rightPanel = nullptr;
+    QSplitter* m_rightSplitter = nullptr;
+    QScrollArea* m_previewScroll = nullptr;
+    PictureView* Image2 = nullptr;
+    // Scheme.
+    QCheckBox* cbTwoColor = nullptr;
+    QRadioButton* rbBlue = nullptr;
+    QRadioButton* rbWhite = nullptr;
+    QCheckBox* cbWhiteBackground = nullptr;
+    // Export.
+    QLineEdit* edTableName = nullptr;
+    QLabel* lblDeclaration = nullptr;
+    QRadioButton* rbAvrGcc = nullptr;
+    QRadioButton* rbBinaryFile = nullptr;
+    QRadioButton* rbBmpFile = nullptr;
+    QGroupBox* gbOrientation = nullptr;
+    QRadioButton* rbT2B = nullptr;
+    QRadioButton* rbB2T = nullptr;
+    QRadioButton* rbL2R = nullptr;
+    QRadioButton* rbR2L = nullptr;
+    QCheckBox* cbInverted = nullptr;
+    QCheckBox* cbRle = nullptr;
+    QCheckBox* cbIncludeHeader = nullptr;
+    QWidget* m_statistics = nullptr;
+    QLabel* lblNormalSize = nullptr;
+    QLabel* lblCompressedSize = nullptr;
+    QLabel* lblSaveBytes = nullptr;
+    QLabel* lblPercent = nullptr;
+    QPushButton* btnPreview = nullptr;
+};
+
+} // namespace glyphmill::gui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "mono/hex_import.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace glyphmill::gui {
+
+// "Read HEX from C file": byte values pasted from C source painted into the graphics
+// page's picture. A top-level window of its own; the page owns it and closes it when the
+// page goes.
+class TfrmHexfromC : public QWidget {
+    Q_OBJECT
+public:
+    // Paints the text into the page's picture (wrap width text, vertical bytes) and
+    // re-applies its colours; set by the page.
+    using Convert = std::function<mono::HexImportResult(
+        const std::string& text, const std::string& widthText, bool vertical)>;
+
+    explicit TfrmHexfromC(Convert convert);
+
+    // What the page hands over on opening: its two size field texts and the orientation.
+    void setFields(const QString& widthText, const QString& heightText, bool vertical);
+
+    void convert(); // "convert"
+    QPlainTextEdit* textBox() const { return m_text; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Convert m_convert;
+    QLineEdit* edWidth = nullptr;
+    QLineEdit* edHeight = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QRadioButton* rbVertical = nullptr;
+    QRadioButton* rbHorizontal = nullptr;
+    QCheckBox* cbT2B = nullptr;
+};
+
+} // namespace glyphmill::gui

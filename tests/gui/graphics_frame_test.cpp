@@ -1,0 +1,393 @@
+// The "Grafika" page driven through the main window by object names: start state, drawing,
+// undo, scheme switches, the text stamp, HEX import and export, compared with the core and
+// with glyphmill-cli for the same picture.
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
+#include "gui/app/main_window.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/picture_clipboard.h"
+#include "gui/common/tab_frame.h"
+#include "gui/mono/c_source_view.h"
+#include "gui/mono/graphics_frame.h"
+#include "gui/mono/hex_from_c_window.h"
+#include "gui/mono/raster_views.h"
+#include "gui_test_support.h"
+#include "imageio/picture_io.h"
+#include "mono/mono_export.h"
+#include "mono/picture_editor.h"
+#include "render/text_renderer.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QUndoStack>
+
+using namespace glyphmill;
+using namespace glyphmill::gui;
+
+namespace {
+
+const ColorRef kAqua = makeColorRef(0, 255, 255);
+const ColorRef kYellow = makeColorRef(255, 255, 0);
+
+struct Page {
+    explicit Page(bool show = false) {
+        RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        w = std::make_unique<TForm1>();
+        if (show)
+            w->show();
+        child<QTabWidget>(w.get(), "PageControl1")->setCurrentIndex(TForm1::kPageGrafika);
+        f = static_cast<TframeGrafika*>(w->tabFrames()->frame(TForm1::kPageGrafika));
+    }
+    ~Page() {
+        if (w)
+            w->close();
+    }
+    template <typename T> T* get(const char* name) { return child<T>(f, name); }
+    // A click on the cell (cx, cy) of the zoomed view.
+    void click(int cx, int cy, Qt::MouseButton b = Qt::LeftButton,
+               Qt::KeyboardModifiers m = Qt::NoModifier) {
+        const int p = f->zoomView()->geometry().pitch();
+        const QPoint at(cx * p + p / 2, cy * p + p / 2);
+        QTest::mousePress(f->zoomView(), b, m, at);
+        QTest::mouseRelease(f->zoomView(), b, m, at);
+    }
+    void setSize(const char* width, const char* height) {
+        get<QComboBox>("cboxPicWidth")->setEditText(QString::fromLatin1(width));
+        get<QComboBox>("cboxPicHeight")->setEditText(QString::fromLatin1(height));
+    }
+    QByteArray saveAs(const QString& path) {
+        FileDialogAnswer answer(path);
+        get<QPushButton>("btnSaveToFile")->click();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not written>");
+    }
+    std::unique_ptr<TForm1> w;
+    TframeGrafika* f = nullptr;
+};
+
+int count(const Raster& p, ColorRef c) {
+    int n = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            n += p.pixel(x, y) == c;
+    return n;
+}
+
+} // namespace
+
+class GraphicsFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<GuiTestHome>(); }
+    void cleanup() {
+        PictureClipboard::clear();
+        m_home.reset();
+    }
+
+    void startStateAndTheDemoPicture() {
+        {
+            Page page;
+            QVERIFY(page.f);
+            QCOMPARE(page.f->picture().width(), 64);
+            QCOMPARE(page.f->picture().height(), 32);
+            QCOMPARE(count(page.f->picture(), kBlack), 64 * 32);
+            QCOMPARE(page.get<QLabel>("lblScale")->text(), QStringLiteral("x 5"));
+            QCOMPARE(page.get<QComboBox>("cboxBrush")->currentText(), QStringLiteral("x1"));
+            QVERIFY(page.get<QCheckBox>("cbTwoColor")->isChecked());
+            QCOMPARE(page.f->zoomView()->size(), QSize(64 * 6 + 1, 32 * 6 + 1));
+            QCOMPARE(page.get<QComboBox>("cboxPicWidth")->count(), 16);
+            page.setSize("128", "64");
+            QCOMPARE(RegReadStr("kw", ""), std::string("128"));
+        }
+        Page page;
+        QCOMPARE(page.f->picture(), mono::demoPicture());
+        // Leaving the page frees the frame; coming back starts afresh.
+        auto* tabs = child<QTabWidget>(page.w.get(), "PageControl1");
+        page.get<QCheckBox>("cbWhiteBackground")->click();
+        tabs->setCurrentIndex(0);
+        QVERIFY(!page.w->tabFrames()->frame(TForm1::kPageGrafika));
+        tabs->setCurrentIndex(TForm1::kPageGrafika);
+        auto* again = static_cast<TframeGrafika*>(page.w->tabFrames()->frame(TForm1::kPageGrafika));
+        QCOMPARE(again->picture(), mono::demoPicture());
+        QVERIFY(!again->model().controls.whiteBackground);
+    }
+
+    void drawingEraseAndUndo() {
+        Page page;
+        page.click(2, 3);
+        QCOMPARE(page.f->picture().pixel(2, 3), kYellow);
+        page.click(2, 20);
+        QTRY_COMPARE(page.f->undoStack()->count(), 2); // one step per stroke
+        QCOMPARE(page.f->picture().pixel(2, 20), kAqua);
+        page.click(2, 3, Qt::RightButton);
+        QCOMPARE(page.f->picture().pixel(2, 3), kBlack);
+        // A stroke across several cells is one step.
+        const int p = page.f->zoomView()->geometry().pitch();
+        QTest::mousePress(page.f->zoomView(), Qt::LeftButton, {}, QPoint(10 * p + 1, 25 * p + 1));
+        for (int x = 11; x < 20; ++x) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x * p + 1, 25 * p + 1),
+                             page.f->zoomView()->mapToGlobal(QPointF(x * p + 1, 25 * p + 1)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(page.f->zoomView(), &move);
+        }
+        QTest::mouseRelease(page.f->zoomView(), Qt::LeftButton, {}, QPoint(19 * p + 1, 25 * p + 1));
+        QTRY_COMPARE(page.f->undoStack()->count(), 4);
+        QCOMPARE(count(page.f->picture(), kAqua), 1 + 10);
+        QCOMPARE(page.get<QLabel>("lblPosX")->text(), QStringLiteral("x: 19"));
+
+        page.f->undoStack()->undo();
+        QCOMPARE(count(page.f->picture(), kAqua), 1);
+        page.f->undoStack()->undo();
+        QCOMPARE(page.f->picture().pixel(2, 3), kYellow);
+        page.f->undoStack()->redo();
+        page.f->undoStack()->redo();
+        QCOMPARE(count(page.f->picture(), kAqua), 11);
+
+        // Brush "x10" paints 9 x 9, clipped at the corner.
+        page.get<QComboBox>("cboxBrush")->setCurrentIndex(8);
+        page.click(60, 28);
+        QTRY_COMPARE(count(page.f->picture(), kAqua), 11 + 4 * 4);
+        page.click(0, 0);
+        QTRY_COMPARE(count(page.f->picture(), kYellow), 9 * 9);
+    }
+
+    void wholePictureActionsAndSchemesUndo() {
+        Page page(true);
+        QVERIFY(QTest::qWaitForWindowActive(page.w.get()));
+        page.get<QPushButton>("btnSetPicture")->click();
+        QCOMPARE(count(page.f->picture(), kYellow), 64 * 16);
+        page.get<QPushButton>("btnInvertPicture")->click();
+        QCOMPARE(count(page.f->picture(), kBlack), 64 * 32);
+        page.click(0, 0);
+        page.get<QPushButton>("btnMoveUp")->click();
+        QCOMPARE(page.f->picture().pixel(0, 31), kAqua);
+        page.get<QPushButton>("btnMoveLeft")->click();
+        QCOMPARE(page.f->picture().pixel(63, 31), kAqua);
+
+        page.get<QCheckBox>("cbWhiteBackground")->click();
+        QVERIFY(!page.get<QCheckBox>("cbTwoColor")->isEnabled());
+        QVERIFY(!page.get<QRadioButton>("rbWhite")->isEnabled());
+        QCOMPARE(page.f->picture().pixel(63, 31), kBlack);
+        QCOMPARE(count(page.f->picture(), kWhite), 64 * 32 - 1);
+        page.f->undoStack()->undo();
+        QVERIFY(page.get<QCheckBox>("cbTwoColor")->isEnabled());
+        QCOMPARE(page.f->picture().pixel(63, 31), kAqua);
+        page.get<QRadioButton>("rbWhite")->click();
+        QCOMPARE(page.f->picture().pixel(63, 31), kWhite);
+        QVERIFY(!page.get<QCheckBox>("cbTwoColor")->isChecked());
+        // Ctrl+Z and Ctrl+Y on the page.
+        page.f->setFocus();
+        QTest::keyClick(page.f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(page.f->picture().pixel(63, 31), kAqua);
+        QTest::keyClick(page.f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(page.f->picture().pixel(63, 31), kWhite);
+    }
+
+    void sizeFieldsRefuseBadTextAndUndo() {
+        Page page;
+        page.click(1, 1);
+        const Raster before = page.f->picture();
+        MessageLog log;
+        page.get<QComboBox>("cboxPicWidth")->setEditText("12a");
+        QCOMPARE(log.texts.value(0), QStringLiteral("'12a' is not a valid integer value"));
+        page.get<QComboBox>("cboxPicWidth")->setEditText("0");
+        QVERIFY(log.texts.value(1).contains("from 1 to"));
+        page.get<QComboBox>("cboxPicWidth")->setEditText("-4");
+        QCOMPARE(log.texts.size(), 3);
+        QCOMPARE(page.f->picture(), before);
+        QCOMPARE(RegReadStr("kw", "none"), std::string("none"));
+
+        page.get<QComboBox>("cboxPicWidth")->setEditText("16");
+        QCOMPARE(page.f->picture().width(), 16);
+        QCOMPARE(count(page.f->picture(), kBlack), 16 * 32);
+        QCOMPARE(RegReadStr("kw", ""), std::string("16"));
+        page.f->undoStack()->undo();
+        QCOMPARE(page.f->picture(), before);
+        QCOMPARE(page.get<QComboBox>("cboxPicWidth")->currentText(), QStringLiteral("64"));
+    }
+
+    void scaleChangeRedrawsAfterTheSliderStops() {
+        Page page;
+        page.get<QSlider>("tbScale")->setValue(3);
+        QCOMPARE(page.get<QLabel>("lblScale")->text(), QStringLiteral("x 3"));
+        QTRY_COMPARE(page.f->zoomView()->size(), QSize(64 * 3, 32 * 3));
+        page.get<QSlider>("tbScale")->setValue(4);
+        QTRY_COMPARE(page.f->zoomView()->size(), QSize(64 * 5 + 1, 32 * 5 + 1));
+        // Grid lines in the grid colour, cells in the picture's colours.
+        page.click(1, 1);
+        const QImage view = page.f->zoomView()->render();
+        QCOMPARE(view.pixel(5, 7), qRgb(0x42, 0x42, 0x51));
+        QCOMPARE(view.pixel(7, 7), qRgb(0xFF, 0xFF, 0x00));
+        QCOMPARE(view.pixel(2, 2), qRgb(0, 0, 0));
+    }
+
+    void textStampIsTheRenderersText() {
+        Page page;
+        page.get<QComboBox>("cboxStampFont")->setEditText("DejaVu Sans");
+        page.get<QLineEdit>("edStampText")->setText("Ab");
+        page.click(10, 20, Qt::LeftButton, Qt::ControlModifier);
+        QTRY_VERIFY(page.f->workingCopy() != page.f->picture()); // the preview
+        QCOMPARE(page.f->undoStack()->count(), 0);
+        page.get<QPushButton>("btnWstaw")->click();
+
+        render::TextRenderer renderer({"DejaVu Sans", render::pointsToPixels(8), 0});
+        mono::PictureModel expected;
+        mono::newPicture(expected, 64, 32);
+        mono::drawStamp(expected.picture, mono::renderStampText(renderer, u"Ab"), 10, 20, kAqua);
+        mono::OdrysujKolory(expected);
+        QCOMPARE(page.f->picture(), expected.picture);
+        QVERIFY(count(page.f->picture(), kAqua) > 10);
+        page.f->undoStack()->undo();
+        QCOMPARE(count(page.f->picture(), kBlack), 64 * 32);
+    }
+
+    void exportEqualsTheCoreAndTheCommandLine() {
+        Page page;
+        page.setSize("40", "24");
+        page.get<QComboBox>("cboxBrush")->setCurrentIndex(2);
+        page.click(1, 1);
+        page.click(30, 18);
+        QTRY_COMPARE(page.f->undoStack()->count(), 3);
+        QTemporaryDir dir;
+
+        // C text, RLE with the header: the statistics fill in, the clipboard gets the data.
+        page.get<QCheckBox>("cbRle")->click();
+        page.get<QRadioButton>("rbL2R")->click();
+        const QByteArray c = page.saveAs(dir.filePath("pic.c"));
+        mono::ExportSettings s = page.f->exportSettings();
+        const auto expected = mono::saveContent(page.f->picture(), s).bytes;
+        QCOMPARE(c, QByteArray(reinterpret_cast<const char*>(expected.data()),
+                               static_cast<qsizetype>(expected.size())));
+        QVERIFY(c.contains("(RLE compressed)"));
+        QVERIFY(!page.get<QLabel>("lblCompressedSize")->text().contains("---"));
+        QVERIFY(QApplication::clipboard()->text().startsWith("\t// res: 40x24"));
+
+        // The same picture and options through glyphmill-cli give the same bytes.
+        page.get<QRadioButton>("rbBmpFile")->click();
+        QVERIFY(!page.get<QWidget>("gbOrientation")->isVisibleTo(page.f));
+        page.saveAs(dir.filePath("pic.bmp"));
+        QCOMPARE(imageio::loadPicture(dir.filePath("pic.bmp")), page.f->picture());
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI,
+                  {"mono", dir.filePath("pic.bmp"), dir.filePath("cli.c"), "-o", "L2R", "--rle"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QFile cliFile(dir.filePath("cli.c"));
+        QVERIFY(cliFile.open(QIODevice::ReadOnly));
+        QCOMPARE(cliFile.readAll(), c);
+
+        // Binary, inverted: the C table's bytes.
+        page.get<QRadioButton>("rbBinaryFile")->click();
+        page.get<QCheckBox>("cbRle")->click();
+        page.get<QCheckBox>("cbInverted")->click();
+        const QByteArray bin = page.saveAs(dir.filePath("pic.bin"));
+        const auto packed = mono::packPicture(page.f->picture(), mono::ByteOrientation::L2R, true);
+        QCOMPARE(bin, QByteArray(reinterpret_cast<const char*>(packed.data()),
+                                 static_cast<qsizetype>(packed.size())));
+        QCOMPARE(RegReadStr("frmGrafikaSaveDLG", ""), (dir.path() + "/").toStdString());
+
+        // An unwritable target: a message, nothing written.
+        MessageLog log;
+        page.saveAs(dir.filePath("missing/pic.bin"));
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY(!QFile::exists(dir.filePath("missing/pic.bin")));
+    }
+
+    void previewShowsTheCSourceView() {
+        Page page;
+        page.get<QPushButton>("btnPreview")->click();
+        TfrmCview* view = page.w->cSourceView();
+        QVERIFY(view->isVisible());
+        QVERIFY(view->editor()->text().contains("\t// res: 64x32   - 261 bytes"));
+        QCOMPARE(page.get<QLabel>("lblNormalSize")->text(), QStringLiteral("261"));
+        view->hide();
+    }
+
+    void hexRoundTrip() {
+        Page page;
+        page.setSize("128", "64");   // the demo picture's size, a fresh black picture
+        page.f->undoStack()->undo(); // back to 64 x 32
+        page.setSize("128", "64");
+        // Draw something, export it as R2L without a header, read the values back.
+        page.click(3, 3);
+        page.click(100, 40);
+        page.get<QRadioButton>("rbR2L")->click();
+        page.get<QCheckBox>("cbIncludeHeader")->click();
+        QTemporaryDir dir;
+        const QByteArray c = page.saveAs(dir.filePath("t.c"));
+        const Raster drawn = page.f->picture();
+        QString values;
+        for (const QByteArray& line : c.split('\n'))
+            if (line.startsWith("\t0x"))
+                values += QString::fromLatin1(line);
+        values = values.trimmed();
+        values.chop(1); // the last ","
+
+        page.get<QPushButton>("btnClearPicture")->click();
+        page.get<QPushButton>("btnHex")->click();
+        TfrmHexfromC* hex = page.f->hexWindow();
+        QVERIFY(hex && hex->isVisible());
+        QCOMPARE(hex->textBox()->toPlainText(),
+                 QStringLiteral("Paste here HEX data of desired picture"));
+        QCOMPARE(child<QLineEdit>(hex, "edWidth")->text(), QStringLiteral("128"));
+        hex->textBox()->setPlainText(values);
+        child<QPushButton>(hex, "btnConvert")->click();
+        QVERIFY(hex->textBox()->toPlainText() != "error");
+        QCOMPARE(page.f->picture(), drawn);
+        page.f->undoStack()->undo();
+        QCOMPARE(count(page.f->picture(), kBlack), 128 * 64);
+
+        hex->textBox()->setPlainText("0x80,\n");
+        child<QPushButton>(hex, "btnConvert")->click();
+        QCOMPARE(hex->textBox()->toPlainText(), QStringLiteral("error"));
+        QCOMPARE(page.f->picture().pixel(0, 0), kYellow);
+
+        // Leaving the page closes the window with the frame.
+        QPointer<TfrmHexfromC> guard(hex);
+        child<QTabWidget>(page.w.get(), "PageControl1")->setCurrentIndex(0);
+        QVERIFY(guard.isNull());
+    }
+
+    void copyAndPaste() {
+        Page page;
+        page.click(0, 0);
+        page.get<QPushButton>("btnSetPicture")->click();
+        page.f->copyPicture();
+        page.setSize("32", "16");
+        page.f->pastePicture(); // 64 x 32 into fields of 32 x 16: stretched to 30 x 14
+        QCOMPARE(page.f->picture().width(), 30);
+        QCOMPARE(page.f->picture().height(), 14);
+        QCOMPARE(PictureClipboard::picture()->width(), 64); // the copy stays as it was
+        page.setSize("128", "64");
+        page.f->pastePicture();
+        QCOMPARE(page.f->picture().pixel(100, 50), kWhite);
+        QCOMPARE(page.f->picture().pixel(10, 10), kYellow);
+    }
+
+    void looksRightOnScreen() {
+        RegWriteStr("kw", "128");
+        RegWriteStr("kh", "64");
+        Page page(true);
+        page.w->resize(1200, 760);
+        screenshot(page.w.get(), "graphics_page");
+        page.get<QCheckBox>("cbWhiteBackground")->click();
+        page.get<QSlider>("tbScale")->setValue(3);
+        QTest::qWait(150);
+        screenshot(page.w.get(), "graphics_page_white_scale3");
+    }
+
+private:
+    std::unique_ptr<GuiTestHome> m_home;
+};
+
+QTEST_MAIN(GraphicsFrameTest)
+#include "graphics_frame_test.moc"
