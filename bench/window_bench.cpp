@@ -4,6 +4,7 @@
 #include "gui/app/main_window.h"
 #include "gui/common/tab_frame.h"
 #include "gui/mono/graphics_frame.h"
+#include "gui/mono/mono_preview_window.h"
 #include "gui/mono/raster_views.h"
 
 #include <QApplication>
@@ -95,6 +96,28 @@ void BM_ClearAll1024Scale1(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ClearAll1024Scale1)->Unit(benchmark::kMillisecond);
+
+// "Picture preview": a 4000 x 3000 photograph from opening the file to the converted
+// result (decode, 25 % zoom, "dopasuj", threshold).
+void BM_ImportPhoto4000x3000(benchmark::State& state) {
+    QTemporaryDir dir;
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb((x * 13 + y) & 0xFF, (x ^ y) & 0xFF, (y * 7) & 0xFF);
+    }
+    const QString path = dir.filePath("photo.jpg");
+    photo.save(path, "JPEG", 90);
+    TfrmMonoPreview dialog(nullptr, 128, 64, {});
+    for (auto _ : state) {
+        dialog.loadFileNow(path);
+        dialog.dopasuj();
+        dialog.convert();
+        benchmark::DoNotOptimize(dialog.resultPicture().width());
+    }
+}
+BENCHMARK(BM_ImportPhoto4000x3000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -112,6 +112,10 @@ Options:
                             packed value B*65536 + G*256 + R is below T turns black,
                             the others white (decimal or 0x hex; the import window
                             starts at 0x8F8F8F)
+      --dither METHOD       make the picture black and white by error diffusion
+                            instead: floyd-steinberg (fs) or atkinson; the grey of
+                            --threshold (its blue byte, default 0x8F8F8F) is the
+                            decision level; none (default) keeps the threshold rule
       --scheme SCHEME       colour scheme: two-color (default), blue, white, mono-white
       --preview             write the C Source Preview text instead of the saved file
       --stats               print the compression statistics to standard error
@@ -168,11 +172,11 @@ error.
 
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("mono", err, [&] {
-        Args a(
-            argv,
-            {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme"},
-            {"inverted", "rle", "no-header", "preview", "stats", "help"},
-            {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}});
+        Args a(argv,
+               {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme",
+                "dither"},
+               {"inverted", "rle", "no-header", "preview", "stats", "help"},
+               {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}});
         if (a.flag("help")) {
             out << kMonoHelp;
             return 0;
@@ -188,6 +192,11 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             if (!threshold)
                 throw UsageError("option '--threshold': '" + *t + "' is not a valid integer value");
         }
+        const auto dither = mono::parseDither(foldCase(a.value("dither").value_or("none")));
+        if (!dither)
+            throw UsageError("option '--dither': use none, floyd-steinberg or atkinson");
+        if (*dither != mono::Dither::None && !threshold)
+            threshold = 0x8F8F8F;
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         mono::ExportSettings s;
         s.tableName = a.value("name").value_or("picture");
@@ -198,7 +207,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
 
         Raster picture = loadInputPicture(in);
         if (threshold)
-            mono::applyThreshold(picture, *threshold);
+            mono::convertToMono(picture, *threshold, *dither);
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
         s.widthText = a.value("width-text").value_or(std::to_string(picture.width()));
         s.heightText = a.value("height-text").value_or(std::to_string(picture.height()));

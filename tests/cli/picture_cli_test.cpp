@@ -224,3 +224,25 @@ TEST(PictureCli, HelpAndErrors) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
     }
 }
+
+TEST(MonoCli, DitherGivesAMidGreyHalfItsInk) {
+    Folder dir;
+    writePicture(dir / "grey.png", Raster(64, 32, makeColorRef(128, 128, 128)));
+    auto litBits = [&](const std::string& options) {
+        const auto r = run(kCli + " mono " + dir / "grey.png" + " " + dir / "out.bin" + " " +
+                           options + " 2>&1");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        int bits = 0;
+        for (unsigned char b : slurp(dir / "out.bin"))
+            bits += __builtin_popcount(b);
+        return bits;
+    };
+    EXPECT_EQ(litBits("-t 0x8F8F8F"), 0); // the grey 128 is below the threshold
+    const int dithered = litBits("--dither fs");
+    EXPECT_NEAR(dithered, 64 * 32 / 2, 64 * 32 / 20);
+    EXPECT_NEAR(litBits("--dither atkinson"), 64 * 32 / 2, 64 * 32 / 8);
+    const auto bad =
+        run(kCli + " mono " + dir / "grey.png" + " " + dir / "o.c --dither ordered 2>&1");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.out.find("--dither"), std::string::npos);
+}

@@ -66,3 +66,44 @@ TEST(MonoImageOps, PasteRule) {
     EXPECT_EQ(pasted.height(), 6);
     EXPECT_EQ(pasted, filledImage(8, 6));
 }
+
+TEST(Dither, AGreyRampKeepsItsInkDensity) {
+    // 256 columns of the greys 0..255: in each band of 32 columns the share of white
+    // pixels is the band's mean grey / 255.
+    Raster ramp(256, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x)
+            ramp.setPixel(x, y, makeColorRef(x, x, x));
+    for (auto [dither, tolerance] :
+         {std::pair{mono::Dither::FloydSteinberg, 0.03}, std::pair{mono::Dither::Atkinson, 0.10}}) {
+        Raster p = ramp;
+        mono::convertToMono(p, 0x808080, dither);
+        for (int band = 0; band < 8; ++band) {
+            int white = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = band * 32; x < band * 32 + 32; ++x) {
+                    const ColorRef c = p.pixel(x, y);
+                    ASSERT_TRUE(c == kBlack || c == kWhite);
+                    white += c == kWhite;
+                }
+            const double expected = (band * 32 + 15.5) / 255.0;
+            EXPECT_NEAR(white / (32.0 * 64.0), expected, tolerance)
+                << "band " << band << " dither " << int(dither);
+        }
+    }
+    // Black stays black and white stays white.
+    for (auto d : {mono::Dither::FloydSteinberg, mono::Dither::Atkinson}) {
+        Raster black(10, 10, kBlack), white(10, 10, kWhite);
+        mono::convertToMono(black, 0x8F8F8F, d);
+        mono::convertToMono(white, 0x8F8F8F, d);
+        EXPECT_EQ(black, Raster(10, 10, kBlack));
+        EXPECT_EQ(white, Raster(10, 10, kWhite));
+    }
+    // Without dithering it is the threshold rule.
+    Raster a = ramp, b = ramp;
+    mono::convertToMono(a, 0x8F8F8F, mono::Dither::None);
+    mono::applyThreshold(b, 0x8F8F8F);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(mono::parseDither("fs"), mono::Dither::FloydSteinberg);
+    EXPECT_FALSE(mono::parseDither("ordered"));
+}

@@ -3,6 +3,8 @@
 #include "gui/common/vx_gui_tools.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -73,4 +75,14 @@ inline void screenshot(QWidget* w, const QString& name) {
         return;
     QTest::qWait(200);
     w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+// Saves a picture of the whole screen (on a real display) when GLYPHMILL_SCREENSHOT_DIR is set.
+inline void screenshotScreen(const QString& name) {
+    const QByteArray dir = qgetenv("GLYPHMILL_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name +
+                                                         ".png");
 }

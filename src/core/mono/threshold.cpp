@@ -1,5 +1,8 @@
 #include "mono/threshold.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace glyphmill::mono {
 
 void applyThreshold(Raster& picture, long threshold) {
@@ -11,6 +14,81 @@ void applyThreshold(Raster& picture, long threshold) {
             const std::uint8_t v = packed < threshold ? 0x00 : 0xFF;
             p[0] = p[1] = p[2] = v;
         }
+    }
+}
+
+std::optional<Dither> parseDither(std::string_view name) {
+    if (name == "none")
+        return Dither::None;
+    if (name == "floyd-steinberg" || name == "fs")
+        return Dither::FloydSteinberg;
+    if (name == "atkinson")
+        return Dither::Atkinson;
+    return std::nullopt;
+}
+
+namespace {
+
+struct Spread {
+    int dx, dy, weight;
+};
+// Floyd-Steinberg passes on all of the error (7, 3, 5, 1 sixteenths); Atkinson passes on
+// six eighths, which keeps highlights and shadows clean.
+constexpr Spread kFloydSteinberg[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
+constexpr int kFloydSteinbergDivisor = 16;
+constexpr Spread kAtkinson[] = {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}};
+constexpr int kAtkinsonDivisor = 8;
+
+template <size_t N>
+void diffuse(Raster& picture, int level, const Spread (&spread)[N], int divisor) {
+    const int w = picture.width(), h = picture.height();
+    // Brightness plus carried error, in 1/16 steps for precision, three rows at a time.
+    std::vector<std::vector<int>> rows(3, std::vector<int>(static_cast<size_t>(w) + 4, 0));
+    auto load = [&](std::vector<int>& row, int y) {
+        std::fill(row.begin(), row.end(), 0);
+        if (y >= h)
+            return;
+        const std::uint8_t* p = picture.row(y);
+        for (int x = 0; x < w; ++x, p += 3)
+            row[static_cast<size_t>(x) + 2] = (299 * p[2] + 587 * p[1] + 114 * p[0]) * 16 / 1000;
+    };
+    load(rows[0], 0);
+    load(rows[1], 1);
+    load(rows[2], 2);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* p = picture.row(y);
+        for (int x = 0; x < w; ++x, p += 3) {
+            const int value = rows[0][static_cast<size_t>(x) + 2];
+            const bool white = value >= level * 16;
+            const int error = value - (white ? 255 * 16 : 0);
+            for (const Spread& s : spread) {
+                const int nx = x + s.dx;
+                if (nx < 0 || nx >= w || y + s.dy >= h)
+                    continue;
+                rows[static_cast<size_t>(s.dy)][static_cast<size_t>(nx) + 2] +=
+                    error * s.weight / divisor;
+            }
+            p[0] = p[1] = p[2] = white ? 0xFF : 0x00;
+        }
+        std::rotate(rows.begin(), rows.begin() + 1, rows.end());
+        load(rows[2], y + 3);
+    }
+}
+
+} // namespace
+
+void convertToMono(Raster& picture, long threshold, Dither dither) {
+    const int level = static_cast<int>((threshold >> 16) & 0xFF);
+    switch (dither) {
+    case Dither::None:
+        applyThreshold(picture, threshold);
+        break;
+    case Dither::FloydSteinberg:
+        diffuse(picture, level, kFloydSteinberg, kFloydSteinbergDivisor);
+        break;
+    case Dither::Atkinson:
+        diffuse(picture, level, kAtkinson, kAtkinsonDivisor);
+        break;
     }
 }
 

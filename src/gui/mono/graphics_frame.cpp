@@ -7,6 +7,7 @@
 #include "gui/common/vx_gui_tools.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/hex_from_c_window.h"
+#include "gui/mono/mono_preview_window.h"
 #include "gui/mono/raster_views.h"
 #include "render/text_renderer.h"
 
@@ -16,6 +17,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -97,6 +101,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview) : TabFrame(parent), m_cview(cview) {
     setObjectName(QStringLiteral("frGrafika"));
     setMinimumSize(722, 483);
+    setAcceptDrops(true);
     // The page packs many controls into little room: they use the small type of the main
     // window's options panel.
     setStyleSheet(QStringLiteral("#frGrafika QLabel, #frGrafika QCheckBox, #frGrafika QRadioButton,"
@@ -180,7 +185,8 @@ QWidget* TframeGrafika::buildTopBar() {
     h->setSpacing(3);
     btnOpen = button(QStringLiteral("Open"), "btnOpen", bar);
     btnOpen->setMaximumWidth(48);
-    btnOpen->setEnabled(false);
+    btnOpen->setToolTip(QStringLiteral("Open a picture file or capture the desktop"));
+    connect(btnOpen, &QPushButton::clicked, this, [this] { openImport(); });
     h->addWidget(btnOpen);
 
     auto sizeBox = [&](const QString& label, const char* name) {
@@ -823,6 +829,56 @@ void TframeGrafika::fillStampFaces() {
         cboxStampFont->setItemData(cboxStampFont->count() - 1, QFont(name), Qt::FontRole);
     }
     cboxStampFont->setEditText(current);
+}
+
+// --- import -----------------------------------------------------------------------------
+
+void TframeGrafika::openImport(const QString& file) {
+    finishStroke();
+    const auto w = pictureSide(cboxPicWidth->currentText());
+    if (!w)
+        return;
+    const auto h = pictureSide(cboxPicHeight->currentText());
+    if (!h)
+        return;
+    const Snapshot before = snapshot();
+    TfrmMonoPreview::Hooks hooks;
+    // "dopasuj" shows the fitted size in the fields, without making a new picture.
+    hooks.fitted = [this](int fw, int fh) {
+        const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
+        m_acceptedWidth = QString::number(fw);
+        m_acceptedHeight = QString::number(fh);
+        cboxPicWidth->setEditText(m_acceptedWidth);
+        cboxPicHeight->setEditText(m_acceptedHeight);
+    };
+    hooks.mainWindow = window();
+    TfrmMonoPreview dialog(this, *w, *h, std::move(hooks));
+    m_import = &dialog;
+    if (!file.isEmpty())
+        dialog.loadFile(file);
+    const int answer = dialog.runModal();
+    m_import = nullptr;
+    // Only an accepted picture is recoloured: a cancelled import leaves the picture as it was.
+    if (answer == QDialog::Accepted)
+        mono::acceptImport(m_model, dialog.resultPicture());
+    showModel();
+    pushStep(QStringLiteral("Open"), before);
+}
+
+void TframeGrafika::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void TframeGrafika::dropEvent(QDropEvent* event) {
+    const QMimeData* mime = event->mimeData();
+    if (!mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString file = mime->urls().front().toLocalFile();
+    // Opened after the drop has finished, so the drag source is not kept waiting.
+    QTimer::singleShot(0, this, [this, file] { openImport(file); });
 }
 
 // --- HEX --------------------------------------------------------------------------------

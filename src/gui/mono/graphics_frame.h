@@ -29,6 +29,7 @@ namespace glyphmill::gui {
 class PictureView;
 class TfrmCview;
 class TfrmHexfromC;
+class TfrmMonoPreview;
 class ZoomView;
 
 // The "Grafika" page: a small 1-bit picture held in the colours of the target panel, shown
@@ -72,8 +73,12 @@ public:
     void movePicture(mono::MoveDirection direction);
     void copyPicture();
     void pastePicture();
-    void stampText();     // "Wstaw"
-    void openHex();       // "HEX"
+    void stampText(); // "Wstaw"
+    void openHex();   // "HEX"
+    // "Open": the picture import window, modal; with a file, that file is opened in it.
+    void openImport(const QString& file = QString());
+    // The import window while it is open (for tests).
+    TfrmMonoPreview* importWindow() const { return m_import; }
     void previewSource(); // " C Source Preview "
     void saveToFile();    // " Save to file "
     void restore(const Snapshot& snapshot);
@@ -81,6 +86,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QWidget* buildTopBar();
@@ -116,6 +123,7 @@ private:
     mono::ViewGeometry m_geometry;
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<TfrmHexfromC> m_hex;
+    TfrmMonoPreview* m_import = nullptr;
 
     // The size texts of the picture as it is (the fields may hold text being typed).
     QString m_acceptedWidth;

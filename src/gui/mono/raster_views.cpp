@@ -146,6 +146,34 @@ void PictureView::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.drawImage(area.topLeft(), image);
+    if (!m_marker.isEmpty()) {
+        // Dotted, in the inverse of what lies below, so it shows on any picture.
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        QPen pen(Qt::white);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(m_marker.adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureView::setMarker(const QRect& marker) {
+    if (marker == m_marker)
+        return;
+    update(m_marker.adjusted(-1, -1, 1, 1));
+    m_marker = marker;
+    update(m_marker.adjusted(-1, -1, 1, 1));
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    emit pressed(event->position().toPoint(), event->button());
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    emit moved(event->position().toPoint(), event->buttons());
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    emit released(event->position().toPoint());
 }
 
 } // namespace glyphmill::gui

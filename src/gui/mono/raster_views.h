@@ -45,19 +45,31 @@ private:
     mono::ViewGeometry m_geometry;
 };
 
-// The picture 1:1 in its own colours (the small "preview" image).
+// The picture 1:1 in its own colours (the small "preview" image, the import window's
+// views), with an optional dotted marker rectangle drawn over it.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
     explicit PictureView(QWidget* parent);
     void setSource(const Raster* source);
     void updatePixels(const mono::PixelRect& pixels);
+    void setMarker(const QRect& marker); // an empty rectangle hides it
+    const QRect& marker() const { return m_marker; }
+
+signals:
+    void pressed(QPoint pos, Qt::MouseButton button);
+    void moved(QPoint pos, Qt::MouseButtons buttons);
+    void released(QPoint pos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const Raster* m_source = nullptr;
+    QRect m_marker;
 };
 
 } // namespace glyphmill::gui

@@ -1,0 +1,457 @@
+#include "gui/mono/mono_preview_window.h"
+
+#include "common/vx_tools.h"
+#include "gui/common/picture_clipboard.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/mono/desktop_capture.h"
+#include "gui/mono/raster_views.h"
+#include "imageio/picture_io.h"
+#include "mono/picture_editor.h"
+#include "rgb/rgb_format.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace glyphmill::gui {
+namespace {
+
+const QString kOpenFilter = QStringLiteral(
+    "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5)|*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5|"
+    "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
+    "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
+constexpr long kThresholdMin = 0x1F1F1F;
+constexpr long kThresholdMax = 0xFFFFFF;
+constexpr long kThresholdStart = 0x8F8F8F;
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// The local file of a drop, if it carries one.
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+Raster loadImportPicture(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    try {
+        if (suffix == QLatin1String("rg8"))
+            return rgb::LoadRg8File(path.toStdString()).picture;
+        if (suffix == QLatin1String("rg5"))
+            return rgb::LoadRg5File(path.toStdString()).picture;
+        return imageio::loadPicture(path);
+    } catch (const rgb::RgbFileError& e) {
+        throw std::runtime_error(e.what());
+    } catch (const imageio::PictureError& e) {
+        throw std::runtime_error(e.what());
+    }
+}
+
+TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHeight, Hooks hooks)
+    : QDialog(parent), m_hooks(std::move(hooks)), m_kw(targetWidth), m_kh(targetHeight) {
+    setObjectName(QStringLiteral("frmMonoPreview"));
+    setWindowTitle(QStringLiteral("Picture preview"));
+    setAcceptDrops(true);
+    auto* root = new QHBoxLayout(this);
+
+    // Left: the buttons, the zoom view and its slider.
+    auto* left = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    auto* open = button(QStringLiteral("Open file"), "btnOpenFile", this);
+    connect(open, &QPushButton::clicked, this, &TfrmMonoPreview::openFile);
+    auto* capture = button(QStringLiteral("Capture from desktop"), "btnCapture", this);
+    connect(capture, &QPushButton::clicked, this, &TfrmMonoPreview::captureFromDesktop);
+    auto* fit = button(QStringLiteral("dopasuj"), "btnDopasuj", this);
+    fit->setToolTip(QStringLiteral("take the whole scaled picture"));
+    connect(fit, &QPushButton::clicked, this, &TfrmMonoPreview::dopasuj);
+    buttons->addWidget(open);
+    buttons->addWidget(capture);
+    buttons->addWidget(fit);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("pbLoading"));
+    m_busy->setRange(0, 0);
+    m_busy->setMaximumWidth(80);
+    m_busy->setTextVisible(false);
+    m_busy->hide();
+    buttons->addWidget(m_busy);
+    buttons->addStretch(1);
+    left->addLayout(buttons);
+
+    m_zoomScroll = new QScrollArea(this);
+    m_zoomScroll->setObjectName(QStringLiteral("sbZoomView"));
+    m_zoomScroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    img1 = new PictureView(m_zoomScroll);
+    img1->setObjectName(QStringLiteral("img1"));
+    img1->setCursor(Qt::CrossCursor);
+    img1->setSource(&m_zoom);
+    m_zoomScroll->setWidget(img1);
+    left->addWidget(m_zoomScroll, 1);
+    connect(img1, &PictureView::pressed, this, [this](QPoint pos, Qt::MouseButton b) {
+        if (b != Qt::LeftButton)
+            return;
+        m_selection = pos;
+        m_mouseDown = true;
+        img1->setMarker(QRect(pos, QSize(m_kw, m_kh)));
+    });
+    connect(img1, &PictureView::moved, this, [this](QPoint pos, Qt::MouseButtons) {
+        if (m_mouseDown)
+            takeSelection(pos);
+    });
+    connect(img1, &PictureView::released, this, [this](QPoint) {
+        m_mouseDown = false;
+        img1->setMarker({});
+    });
+
+    auto* zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(new QLabel(QStringLiteral("ZOOM"), this));
+    zoomRow->addWidget(new QLabel(QStringLiteral("min"), this));
+    tbZoom = new QSlider(Qt::Horizontal, this);
+    tbZoom->setObjectName(QStringLiteral("tbZoom"));
+    tbZoom->setRange(1, 100);
+    tbZoom->setValue(25);
+    connect(tbZoom, &QSlider::valueChanged, this, &TfrmMonoPreview::setZoom);
+    zoomRow->addWidget(tbZoom, 1);
+    zoomRow->addWidget(new QLabel(QStringLiteral("max"), this));
+    lblZoom = new QLabel(QStringLiteral("25%"), this);
+    lblZoom->setObjectName(QStringLiteral("lblZoom"));
+    lblZoom->setMinimumWidth(36);
+    zoomRow->addWidget(lblZoom);
+    auto* org = button(QStringLiteral("org size"), "btnOrgSize", this);
+    connect(org, &QPushButton::clicked, this, &TfrmMonoPreview::orgSize);
+    zoomRow->addWidget(org);
+    left->addLayout(zoomRow);
+    root->addLayout(left, 1);
+
+    // Right: the result, the threshold and the two closing buttons.
+    auto* right = new QVBoxLayout;
+    right->addWidget(new QLabel(QStringLiteral("preview"), this));
+    auto* resultScroll = new QScrollArea(this);
+    resultScroll->setMinimumWidth(200);
+    m_resultPanel = new QFrame(resultScroll);
+    m_resultPanel->setObjectName(QStringLiteral("pnlResult"));
+    m_resultPanel->setFrameShape(QFrame::Box);
+    m_resultPanel->setFixedSize(m_kw + 2, m_kh + 2);
+    img2 = new PictureView(m_resultPanel);
+    img2->setObjectName(QStringLiteral("img2"));
+    img2->move(1, 1);
+    img2->setSource(&m_result);
+    img2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(img2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("copy"), this, &TfrmMonoPreview::copyResult);
+        menu.addAction(QStringLiteral("paste"), this, &TfrmMonoPreview::pasteResult);
+        menu.exec(img2->mapToGlobal(p));
+    });
+    resultScroll->setWidget(m_resultPanel);
+    right->addWidget(resultScroll, 1);
+
+    right->addWidget(new QLabel(QStringLiteral("poziom konwersji"), this));
+    tbThreshold = new QSlider(Qt::Horizontal, this);
+    tbThreshold->setObjectName(QStringLiteral("tbThreshold"));
+    tbThreshold->setRange(static_cast<int>(kThresholdMin), static_cast<int>(kThresholdMax));
+    tbThreshold->setSingleStep(0x010101);
+    tbThreshold->setPageStep(0x0F0F0F);
+    tbThreshold->setTickInterval(0x0F0F0F);
+    tbThreshold->setTickPosition(QSlider::TicksBelow);
+    tbThreshold->setValue(static_cast<int>(kThresholdStart));
+    connect(tbThreshold, &QSlider::valueChanged, this, [this] { convert(); });
+    right->addWidget(tbThreshold);
+    auto* ditherRow = new QHBoxLayout;
+    ditherRow->addWidget(new QLabel(QStringLiteral("dithering"), this));
+    cboxDither = new QComboBox(this);
+    cboxDither->setObjectName(QStringLiteral("cboxDither"));
+    cboxDither->addItems({QStringLiteral("none (threshold)"), QStringLiteral("Floyd-Steinberg"),
+                          QStringLiteral("Atkinson")});
+    cboxDither->setToolTip(QStringLiteral("photographs keep their shades as patterns of dots"));
+    connect(cboxDither, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        setDither(i == 1   ? mono::Dither::FloydSteinberg
+                  : i == 2 ? mono::Dither::Atkinson
+                           : mono::Dither::None);
+    });
+    ditherRow->addWidget(cboxDither, 1);
+    right->addLayout(ditherRow);
+    auto* convertButton = button(QStringLiteral("Convert mono 1bit"), "btnConvert", this);
+    connect(convertButton, &QPushButton::clicked, this, &TfrmMonoPreview::convert);
+    right->addWidget(convertButton);
+    auto* okButton = button(QStringLiteral("OK"), "btnOK", this);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &TfrmMonoPreview::ok);
+    right->addWidget(okButton);
+    root->addLayout(right);
+
+    resize(786, 493);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TfrmMonoPreview::~TfrmMonoPreview() {
+    if (m_loading)
+        m_loading->join();
+}
+
+int TfrmMonoPreview::runModal() {
+    setWindowModality(Qt::ApplicationModal);
+    setResult(QDialog::Rejected);
+    show();
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    return result();
+}
+
+// --- loading ----------------------------------------------------------------------------
+
+void TfrmMonoPreview::openFile() {
+    const QString folder = QString::fromStdString(
+        RegReadStr("frmGRopd1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getOpenFileName(this, QString(), folder, kOpenFilter);
+    if (path.isEmpty())
+        return;
+    RegWriteStr("frmGRopd1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    loadFile(path);
+}
+
+void TfrmMonoPreview::loadFile(const QString& path) {
+    if (m_loading)
+        return; // one picture at a time
+    auto picture = std::make_shared<std::optional<Raster>>();
+    auto error = std::make_shared<QString>();
+    m_busy->show();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // Decoding a large photograph takes a moment: the window keeps answering meanwhile.
+    m_loading = std::make_unique<std::thread>([this, path, picture, error] {
+        try {
+            *picture = loadImportPicture(path);
+        } catch (const std::exception& e) {
+            *error = QString::fromStdString(e.what());
+        }
+        QMetaObject::invokeMethod(
+            this, [this, picture, error] { finishLoading(picture, error); }, Qt::QueuedConnection);
+    });
+}
+
+void TfrmMonoPreview::finishLoading(std::shared_ptr<std::optional<Raster>> picture,
+                                    std::shared_ptr<QString> error) {
+    m_loading->join();
+    m_loading.reset();
+    m_busy->hide();
+    QApplication::restoreOverrideCursor();
+    if (!error->isEmpty())
+        showError(*error); // the pictures shown so far stay
+    else if (*picture)
+        showPicture(std::move(**picture));
+    emit loaded();
+}
+
+void TfrmMonoPreview::loadFileNow(const QString& path) {
+    try {
+        showPicture(loadImportPicture(path));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void TfrmMonoPreview::showPicture(Raster picture) {
+    m_original = std::move(picture);
+    const QSize box = m_zoomScroll->viewport()->size();
+    if (m_original->width() < box.width() && m_original->height() < box.height()) {
+        const QSignalBlocker block(tbZoom);
+        tbZoom->setValue(100);
+    }
+    setZoom(tbZoom->value());
+}
+
+// --- zoom and selection -------------------------------------------------------------------
+
+void TfrmMonoPreview::setZoom(int percent) {
+    lblZoom->setText(QStringLiteral("%1%").arg(percent));
+    if (!m_original)
+        return;
+    Raster zoom = *m_original;
+    StretchBitmap(zoom, static_cast<int>(static_cast<long long>(zoom.width()) * percent / 100),
+                  static_cast<int>(static_cast<long long>(zoom.height()) * percent / 100));
+    showZoom(std::move(zoom));
+}
+
+void TfrmMonoPreview::orgSize() {
+    if (m_original)
+        showZoom(*m_original);
+}
+
+void TfrmMonoPreview::showZoom(Raster zoom) {
+    m_zoom = std::move(zoom);
+    img1->setSource(&m_zoom);
+}
+
+void TfrmMonoPreview::takeSelection(QPoint at) {
+    m_selection = at;
+    img1->setMarker(QRect(at, QSize(m_kw, m_kh)));
+    // The inside of the marker, without its dotted border; outside the picture: black.
+    const int w = std::max(m_kw - 2, 0), h = std::max(m_kh - 2, 0);
+    Raster selection(w, h, kBlack);
+    for (int y = 0; y < h; ++y) {
+        const int sy = at.y() + 1 + y;
+        if (sy < 0 || sy >= m_zoom.height())
+            continue;
+        for (int x = 0; x < w; ++x) {
+            const int sx = at.x() + 1 + x;
+            if (sx >= 0 && sx < m_zoom.width())
+                selection.setPixel(x, y, m_zoom.pixel(sx, sy));
+        }
+    }
+    m_unconverted = selection;
+    showResult(std::move(selection));
+}
+
+void TfrmMonoPreview::selectAt(QPoint from, QPoint to) {
+    emit img1->pressed(from, Qt::LeftButton);
+    emit img1->moved(to, Qt::LeftButton);
+    emit img1->released(to);
+}
+
+void TfrmMonoPreview::showResult(Raster result) {
+    m_result = std::move(result);
+    img2->setSource(&m_result);
+    m_resultPanel->setFixedSize(m_result.width() + 2, m_result.height() + 2);
+}
+
+void TfrmMonoPreview::dopasuj() {
+    m_kw = m_zoom.width();
+    m_kh = m_zoom.height();
+    showResult(m_zoom);
+    if (m_hooks.fitted)
+        m_hooks.fitted(m_kw, m_kh);
+    m_unconverted = m_result;
+    m_fitted = true;
+}
+
+// --- conversion ---------------------------------------------------------------------------
+
+void TfrmMonoPreview::convert() {
+    if (m_unconverted)
+        m_result = *m_unconverted; // each conversion starts from the unconverted result
+    else
+        m_unconverted = m_result;
+    mono::convertToMono(m_result, tbThreshold->value(), m_dither);
+    img2->setSource(&m_result);
+}
+
+void TfrmMonoPreview::setThreshold(long threshold) {
+    tbThreshold->setValue(static_cast<int>(std::clamp(threshold, kThresholdMin, kThresholdMax)));
+}
+
+void TfrmMonoPreview::setDither(mono::Dither dither) {
+    m_dither = dither;
+    cboxDither->setCurrentIndex(static_cast<int>(dither));
+    convert();
+}
+
+void TfrmMonoPreview::copyResult() {
+    PictureClipboard::picture() = m_result;
+}
+
+void TfrmMonoPreview::pasteResult() {
+    if (PictureClipboard::isEmpty())
+        return;
+    mono::PictureModel model;
+    model.picture = m_result;
+    mono::pastePicture(model, *PictureClipboard::picture(), m_kw, m_kh);
+    showResult(std::move(model.picture)); // the unconverted copy stays as it was
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+void TfrmMonoPreview::ok() {
+    if (!m_original && m_zoom.isEmpty()) {
+        // Nothing loaded or grabbed: "OK" would hand over an empty picture.
+        showWarning(QStringLiteral("There is no picture yet: open a file or capture one from "
+                                   "the desktop first."));
+        return;
+    }
+    if (!m_fitted)
+        dopasuj();
+    m_fitted = false;
+    if (m_hooks.mainWindow)
+        m_hooks.mainWindow->show();
+    m_capture.reset();
+    accept();
+}
+
+void TfrmMonoPreview::captureFromDesktop() {
+    if (const auto why = desktopCaptureUnavailable()) {
+        showError(*why);
+        return;
+    }
+    if (m_hooks.mainWindow)
+        m_hooks.mainWindow->hide();
+    hide();
+    showZoom(Raster(m_kw, m_kh, kBlack));
+    TfrmGetDesktop::Hooks hooks;
+    hooks.grabbed = [this](const Raster& shot) { showZoom(shot); };
+    hooks.hideOthers = [this] {
+        if (m_hooks.mainWindow)
+            m_hooks.mainWindow->hide();
+    };
+    hooks.showOthers = [this] {
+        if (m_hooks.mainWindow)
+            m_hooks.mainWindow->show();
+        show();
+        raise();
+        activateWindow();
+    };
+    m_capture = std::make_unique<TfrmGetDesktop>(this, m_kw, m_kh, std::move(hooks));
+    m_capture->show();
+    m_capture->announce();
+}
+
+void TfrmMonoPreview::closeEvent(QCloseEvent* event) {
+    if (m_hooks.mainWindow)
+        m_hooks.mainWindow->show();
+    m_capture.reset();
+    QDialog::closeEvent(event);
+}
+
+void TfrmMonoPreview::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMonoPreview::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    loadFile(file);
+}
+
+} // namespace glyphmill::gui
