@@ -5,7 +5,7 @@
 #include "gui/common/tab_frame.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/mono_preview_window.h"
-#include "gui/mono/raster_views.h"
+#include "gui/common/raster_views.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -25,12 +25,7 @@ std::string lowerExtension(const std::string& path) {
 
 // Pictures through Qt's decoders; the raw ".rg8"/".rg5" files through their own readers.
 Raster loadInputPicture(const std::string& path) {
-    const std::string ext = lowerExtension(path);
-    if (ext == ".rg8")
-        return rgb::LoadRg8File(path).picture;
-    if (ext == ".rg5")
-        return rgb::LoadRg5File(path).picture;
-    return imageio::loadPicture(QString::fromStdString(path));
+    return imageio::openAnyPicture(QString::fromStdString(path)).picture;
 }
 
 // OUT is a file, or - for standard output.

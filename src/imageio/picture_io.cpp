@@ -66,6 +66,24 @@ Raster loadPicture(const QString& path) {
     return rasterFromImage(image);
 }
 
+OpenedPicture openAnyPicture(const QString& path, rgb::ByteOrder order) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    try {
+        if (suffix == QLatin1String("rg8")) {
+            auto raw = rgb::LoadRg8File(path.toStdString());
+            return {std::move(raw.picture), std::move(raw.comment)};
+        }
+        if (suffix == QLatin1String("rg5")) {
+            auto raw = rgb::LoadRg5File(path.toStdString(), order);
+            return {std::move(raw.picture), std::move(raw.comment)};
+        }
+    } catch (const rgb::RgbFileError& e) {
+        throw PictureError(
+            QStringLiteral("%1: %2").arg(path, QString::fromStdString(e.what())).toStdString());
+    }
+    return {loadPicture(path), {}};
+}
+
 void savePicture(const Raster& raster, const QString& path) {
     QSaveFile file(path);
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();

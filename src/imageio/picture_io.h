@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/raster.h"
+#include "rgb/rgb_format.h"
 
 #include <QImage>
 #include <QString>
 
 #include <stdexcept>
+#include <string>
 
 // Picture files and Qt images to and from the core's raster. Decoding goes through
 // QImageReader (BMP, JPEG, GIF, ICO, PNG and whatever else Qt's plug-ins read).
@@ -21,6 +23,16 @@ QImage imageFromRaster(const Raster& raster);
 
 // Throws PictureError with a message for the user when the file cannot be read.
 Raster loadPicture(const QString& path);
+
+// Any picture the program opens: ".rg8"/".rg5" raw files through their own readers (565 in
+// `order`), with the comment they carry; everything else through the picture reader, with
+// no comment. Throws PictureError with a message for the user.
+struct OpenedPicture {
+    Raster picture;
+    std::u16string comment;
+};
+OpenedPicture openAnyPicture(const QString& path,
+                             rgb::ByteOrder order = rgb::ByteOrder::LittleEndian);
 
 // Writes in the format named by the file extension (BMP as 24-bit); the file is written
 // completely or not at all. Throws PictureError on failure.

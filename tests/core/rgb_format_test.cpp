@@ -110,3 +110,37 @@ TEST(Rgb, FileNamesAndShortFiles) {
     glyphmill::test::TempDir dir;
     EXPECT_THROW(LoadRg8File(dir / "missing.rg8"), RgbFileError);
 }
+
+TEST(Rgb, ByteOrderOfAFileThatDoesNotSayIt) {
+    // A smooth picture: the order it was written in is the smoother reading.
+    Raster smooth(64, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            smooth.setPixel(x, y, makeColorRef(x * 4, 128 + y * 4, 255 - x * 2));
+    for (auto order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        const auto bytes = rawFile(smooth, RgbFormat::Rgb565, order, u"c");
+        EXPECT_EQ(likelierByteOrder565(bytes), order);
+        // Read in that order, the picture comes back as the panel shows it.
+        Raster expected = smooth;
+        quantise565(expected);
+        EXPECT_EQ(loadRgbBytes(bytes, RgbFormat::Rgb565, order).picture, expected);
+    }
+    EXPECT_EQ(likelierByteOrder565({1, 0}), ByteOrder::LittleEndian); // too short to tell
+
+    Raster c(1, 1, makeColorRef(200, 100, 50));
+    quantise565(c);
+    EXPECT_EQ(c.pixel(0, 0), makeColorRef(200, 100, 48));
+}
+
+TEST(Rgb, CopyAreaFillsWhatLiesOutside) {
+    Raster src(4, 3, kBlack);
+    src.setPixel(3, 2, kWhite);
+    const Raster a = copyArea(src, 2, 1, 4, 4, makeColorRef(1, 2, 3));
+    EXPECT_EQ(a.width(), 4);
+    EXPECT_EQ(a.pixel(1, 1), kWhite);
+    EXPECT_EQ(a.pixel(0, 0), kBlack);
+    EXPECT_EQ(a.pixel(2, 0), makeColorRef(1, 2, 3));
+    EXPECT_EQ(a.pixel(0, 2), makeColorRef(1, 2, 3));
+    EXPECT_EQ(copyArea(src, -10, -10, 2, 2, kWhite), Raster(2, 2, kWhite));
+    EXPECT_EQ(copyArea(src, 0, 0, 0, 5, kWhite).width(), 0);
+}

@@ -10,7 +10,7 @@
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/hex_from_c_window.h"
-#include "gui/mono/raster_views.h"
+#include "gui/common/raster_views.h"
 #include "gui_test_support.h"
 #include "imageio/picture_io.h"
 #include "mono/mono_export.h"

@@ -8,7 +8,7 @@
 #include "gui/mono/desktop_capture.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/mono_preview_window.h"
-#include "gui/mono/raster_views.h"
+#include "gui/common/raster_views.h"
 #include "gui_test_support.h"
 #include "imageio/picture_io.h"
 #include "mono/picture_editor.h"

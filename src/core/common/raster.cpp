@@ -49,6 +49,21 @@ Raster& InvertBitmap(Raster& bitmap) {
     return bitmap;
 }
 
+Raster copyArea(const Raster& source, int x, int y, int w, int h, ColorRef outside) {
+    Raster out(std::max(w, 0), std::max(h, 0), outside);
+    const int x0 = std::max(x, 0), x1 = std::min(x + out.width(), source.width());
+    if (x0 >= x1)
+        return out;
+    for (int row = 0; row < out.height(); ++row) {
+        const int sy = y + row;
+        if (sy < 0 || sy >= source.height())
+            continue;
+        std::copy_n(source.row(sy) + static_cast<size_t>(x0) * 3, static_cast<size_t>(x1 - x0) * 3,
+                    out.row(row) + static_cast<size_t>(x0 - x) * 3);
+    }
+    return out;
+}
+
 void StretchBitmap(Raster& bitmap, int newWidth, int newHeight) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);

@@ -62,6 +62,10 @@ private:
 // Replaces every colour byte b by 255 - b; returns the same raster.
 Raster& InvertBitmap(Raster& bitmap);
 
+// The w x h area of the raster whose top-left corner is (x, y); parts outside the raster
+// take the colour `outside`.
+Raster copyArea(const Raster& source, int x, int y, int w, int h, ColorRef outside);
+
 // Replaces the raster by its nearest-neighbour stretch to the new size: pixels are
 // repeated or dropped, never blended. Source column of target column x is
 // floor(x * oldWidth / newWidth), likewise for rows.

@@ -150,10 +150,7 @@ void pastePicture(PictureModel& model, const Raster& copy, int fieldWidth, int f
 }
 
 void applyScaleChange(PictureModel& model, const Raster& working, int fieldWidth, int fieldHeight) {
-    Raster resized(fieldWidth, fieldHeight, model.scheme.paper);
-    const int w = std::min(working.width(), resized.width());
-    for (int y = 0; y < std::min(working.height(), resized.height()); ++y)
-        std::memcpy(resized.row(y), working.row(y), static_cast<size_t>(std::max(w, 0)) * 3);
+    Raster resized = copyArea(working, 0, 0, fieldWidth, fieldHeight, model.scheme.paper);
     for (int y = 0; y < resized.height(); ++y)
         for (int x = 0; x < resized.width(); ++x)
             resized.setPixel(x, y, viewColour(resized.pixel(x, y), model.scheme));

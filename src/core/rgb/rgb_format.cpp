@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 namespace glyphmill::rgb {
@@ -153,7 +154,8 @@ std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder
     return lines;
 }
 
-LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format) {
+LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format,
+                           ByteOrder order) {
     auto shortFile = [] { return RgbFileError("Read beyond end of file"); };
     if (bytes.size() < 4)
         throw shortFile();
@@ -182,8 +184,9 @@ LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat for
                 green = bytes[pos + 1];
                 blue = bytes[pos + 2];
             } else {
-                // Always read low byte first, whatever order wrote it.
-                const unsigned v = bytes[pos] | (bytes[pos + 1] << 8);
+                const unsigned v = order == ByteOrder::LittleEndian
+                                       ? bytes[pos] | (bytes[pos + 1] << 8)
+                                       : (bytes[pos] << 8) | bytes[pos + 1];
                 red = static_cast<std::uint8_t>((v >> 8) & 0xF8);
                 green = static_cast<std::uint8_t>((v >> 3) & 0xFC);
                 blue = static_cast<std::uint8_t>((v << 3) & 0xFF);
@@ -198,11 +201,12 @@ LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat for
 }
 
 namespace {
-LoadedPicture loadFile(const std::filesystem::path& path, RgbFormat format) {
+LoadedPicture loadFile(const std::filesystem::path& path, RgbFormat format,
+                       ByteOrder order = ByteOrder::LittleEndian) {
     auto data = readWholeFile(path);
     if (!data)
         throw RgbFileError("Cannot open file \"" + path.string() + "\".");
-    return loadRgbBytes(std::vector<std::uint8_t>(data->begin(), data->end()), format);
+    return loadRgbBytes(std::vector<std::uint8_t>(data->begin(), data->end()), format, order);
 }
 } // namespace
 
@@ -211,6 +215,58 @@ LoadedPicture LoadRg8File(const std::filesystem::path& path) {
 }
 LoadedPicture LoadRg5File(const std::filesystem::path& path) {
     return loadFile(path, RgbFormat::Rgb565);
+}
+LoadedPicture LoadRg5File(const std::filesystem::path& path, ByteOrder order) {
+    return loadFile(path, RgbFormat::Rgb565, order);
+}
+
+ByteOrder likelierByteOrder565(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 5)
+        return ByteOrder::LittleEndian;
+    const int w = bytes[0] | (bytes[1] << 8);
+    const int h = bytes[2] | (bytes[3] << 8);
+    size_t pos = 4;
+    while (pos < bytes.size() && bytes[pos] != 0)
+        ++pos;
+    ++pos;
+    if (w < 2 || h < 1 || bytes.size() < pos ||
+        (bytes.size() - pos) / 2 < static_cast<size_t>(w) * static_cast<size_t>(h))
+        return ByteOrder::LittleEndian;
+    // Sum of the channel jumps between horizontal neighbours, in either reading.
+    auto channels = [](unsigned v, int out[3]) {
+        out[0] = static_cast<int>((v >> 11) & 0x1F) * 2;
+        out[1] = static_cast<int>((v >> 5) & 0x3F);
+        out[2] = static_cast<int>(v & 0x1F) * 2;
+    };
+    unsigned long long little = 0, big = 0;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = bytes.data() + pos + static_cast<size_t>(y) * w * 2;
+        for (int x = 1; x < w; ++x) {
+            const std::uint8_t* a = row + (x - 1) * 2;
+            const std::uint8_t* b = row + x * 2;
+            int ca[3], cb[3];
+            channels(a[0] | (a[1] << 8), ca);
+            channels(b[0] | (b[1] << 8), cb);
+            for (int c = 0; c < 3; ++c)
+                little += static_cast<unsigned>(std::abs(ca[c] - cb[c]));
+            channels((a[0] << 8) | a[1], ca);
+            channels((b[0] << 8) | b[1], cb);
+            for (int c = 0; c < 3; ++c)
+                big += static_cast<unsigned>(std::abs(ca[c] - cb[c]));
+        }
+    }
+    return big < little ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
+}
+
+void quantise565(Raster& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t* p = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x, p += 3) {
+            p[0] &= 0xF8; // blue
+            p[1] &= 0xFC; // green
+            p[2] &= 0xF8; // red
+        }
+    }
 }
 
 } // namespace glyphmill::rgb

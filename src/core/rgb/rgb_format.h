@@ -53,6 +53,18 @@ struct LoadedPicture {
 // Throws RgbFileError when the file cannot be read or is shorter than its header says.
 LoadedPicture LoadRg8File(const std::filesystem::path& path);
 LoadedPicture LoadRg5File(const std::filesystem::path& path);
-LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format);
+// 565 pixels are read low byte first unless `order` says otherwise (the file does not tell).
+LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format,
+                           ByteOrder order = ByteOrder::LittleEndian);
+LoadedPicture LoadRg5File(const std::filesystem::path& path, ByteOrder order);
+
+// The byte order a ".rg5" file was more likely written in: the one in which neighbouring
+// pixels differ less (a photograph or a drawing is smooth; its pixels read in the wrong
+// order jump between unrelated colours). Little endian when the file is too short to tell.
+ByteOrder likelierByteOrder565(const std::vector<std::uint8_t>& fileBytes);
+
+// The picture as an RGB565 panel shows it: the low bits of each channel dropped, as a
+// ".rg5" file reads back.
+void quantise565(Raster& picture);
 
 } // namespace glyphmill::rgb

@@ -4,11 +4,11 @@
 #include "common/text.h"
 #include "common/vx_tools.h"
 #include "gui/common/picture_clipboard.h"
+#include "gui/common/raster_views.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/hex_from_c_window.h"
 #include "gui/mono/mono_preview_window.h"
-#include "gui/mono/raster_views.h"
 #include "render/text_renderer.h"
 
 #include <QAction>

@@ -2,9 +2,10 @@
 
 #include "common/vx_tools.h"
 #include "gui/common/picture_clipboard.h"
+#include "gui/common/picture_loader.h"
+#include "gui/common/raster_views.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/mono/desktop_capture.h"
-#include "gui/mono/raster_views.h"
 #include "imageio/picture_io.h"
 #include "mono/picture_editor.h"
 #include "rgb/rgb_format.h"
@@ -62,26 +63,23 @@ QString droppedFile(const QMimeData* mime) {
 
 } // namespace
 
-Raster loadImportPicture(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    try {
-        if (suffix == QLatin1String("rg8"))
-            return rgb::LoadRg8File(path.toStdString()).picture;
-        if (suffix == QLatin1String("rg5"))
-            return rgb::LoadRg5File(path.toStdString()).picture;
-        return imageio::loadPicture(path);
-    } catch (const rgb::RgbFileError& e) {
-        throw std::runtime_error(e.what());
-    } catch (const imageio::PictureError& e) {
-        throw std::runtime_error(e.what());
-    }
-}
-
 TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHeight, Hooks hooks)
     : QDialog(parent), m_hooks(std::move(hooks)), m_kw(targetWidth), m_kh(targetHeight) {
     setObjectName(QStringLiteral("frmMonoPreview"));
     setWindowTitle(QStringLiteral("Picture preview"));
     setAcceptDrops(true);
+    m_loader = new PictureLoader(this);
+    connect(m_loader, &PictureLoader::finished, this,
+            [this](const QString&, std::shared_ptr<imageio::OpenedPicture> picture,
+                   const QString& error) {
+                m_busy->hide();
+                QApplication::restoreOverrideCursor();
+                if (!error.isEmpty())
+                    showError(error); // what was shown so far stays
+                else if (picture)
+                    showPicture(std::move(picture->picture));
+                emit loaded();
+            });
     auto* root = new QHBoxLayout(this);
 
     // Left: the buttons, the zoom view and its slider.
@@ -214,9 +212,10 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmMonoPreview::~TfrmMonoPreview() {
-    if (m_loading)
-        m_loading->join();
+TfrmMonoPreview::~TfrmMonoPreview() = default;
+
+bool TfrmMonoPreview::isLoading() const {
+    return m_loader->isBusy();
 }
 
 int TfrmMonoPreview::runModal() {
@@ -242,40 +241,15 @@ void TfrmMonoPreview::openFile() {
 }
 
 void TfrmMonoPreview::loadFile(const QString& path) {
-    if (m_loading)
+    if (!m_loader->start(path))
         return; // one picture at a time
-    auto picture = std::make_shared<std::optional<Raster>>();
-    auto error = std::make_shared<QString>();
     m_busy->show();
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    // Decoding a large photograph takes a moment: the window keeps answering meanwhile.
-    m_loading = std::make_unique<std::thread>([this, path, picture, error] {
-        try {
-            *picture = loadImportPicture(path);
-        } catch (const std::exception& e) {
-            *error = QString::fromStdString(e.what());
-        }
-        QMetaObject::invokeMethod(
-            this, [this, picture, error] { finishLoading(picture, error); }, Qt::QueuedConnection);
-    });
-}
-
-void TfrmMonoPreview::finishLoading(std::shared_ptr<std::optional<Raster>> picture,
-                                    std::shared_ptr<QString> error) {
-    m_loading->join();
-    m_loading.reset();
-    m_busy->hide();
-    QApplication::restoreOverrideCursor();
-    if (!error->isEmpty())
-        showError(*error); // the pictures shown so far stay
-    else if (*picture)
-        showPicture(std::move(**picture));
-    emit loaded();
 }
 
 void TfrmMonoPreview::loadFileNow(const QString& path) {
     try {
-        showPicture(loadImportPicture(path));
+        showPicture(imageio::openAnyPicture(path).picture);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }
@@ -317,18 +291,8 @@ void TfrmMonoPreview::takeSelection(QPoint at) {
     m_selection = at;
     img1->setMarker(QRect(at, QSize(m_kw, m_kh)));
     // The inside of the marker, without its dotted border; outside the picture: black.
-    const int w = std::max(m_kw - 2, 0), h = std::max(m_kh - 2, 0);
-    Raster selection(w, h, kBlack);
-    for (int y = 0; y < h; ++y) {
-        const int sy = at.y() + 1 + y;
-        if (sy < 0 || sy >= m_zoom.height())
-            continue;
-        for (int x = 0; x < w; ++x) {
-            const int sx = at.x() + 1 + x;
-            if (sx >= 0 && sx < m_zoom.width())
-                selection.setPixel(x, y, m_zoom.pixel(sx, sy));
-        }
-    }
+    Raster selection = copyArea(m_zoom, at.x() + 1, at.y() + 1, std::max(m_kw - 2, 0),
+                                std::max(m_kh - 2, 0), kBlack);
     m_unconverted = selection;
     showResult(std::move(selection));
 }

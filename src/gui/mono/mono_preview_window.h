@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 class QComboBox;
 class QFrame;
@@ -20,13 +19,9 @@ class QSlider;
 
 namespace glyphmill::gui {
 
+class PictureLoader;
 class PictureView;
 class TfrmGetDesktop;
-
-// Reads a picture for import: ".rg8"/".rg5" as the RGB tab writes them, anything else
-// through the picture reader (BMP, JPEG, GIF, ICO, PNG, ...). Throws std::runtime_error with
-// the message for the user.
-Raster loadImportPicture(const QString& path);
 
 // "Picture preview": opens a picture file (or grabs a piece of the screen), scales it, lets
 // the user pick a region of the target size or take the whole scaled picture ("dopasuj"),
@@ -52,7 +47,7 @@ public:
     void openFile();
     // Reads a picture in the background; loaded() follows (or the error message).
     void loadFile(const QString& path);
-    bool isLoading() const { return m_loading != nullptr; }
+    bool isLoading() const;
     // The same, at once (tests and benchmarks).
     void loadFileNow(const QString& path);
 
@@ -89,8 +84,6 @@ private:
     void showZoom(Raster zoom);
     void showResult(Raster result);
     void takeSelection(QPoint at);
-    void finishLoading(std::shared_ptr<std::optional<Raster>> picture,
-                       std::shared_ptr<QString> error);
 
     Hooks m_hooks;
     int m_kw;
@@ -103,7 +96,7 @@ private:
     bool m_mouseDown = false;
     QPoint m_selection; // PActually
     mono::Dither m_dither = mono::Dither::None;
-    std::unique_ptr<std::thread> m_loading;
+    PictureLoader* m_loader = nullptr;
     std::unique_ptr<TfrmGetDesktop> m_capture;
 
     QScrollArea* m_zoomScroll = nullptr;

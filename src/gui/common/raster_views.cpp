@@ -1,4 +1,4 @@
-#include "gui/mono/raster_views.h"
+#include "gui/common/raster_views.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
