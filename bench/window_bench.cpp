@@ -2,12 +2,14 @@
 // of a 60 Hz screen is 16 ms.
 #include "common/vx_tools.h"
 #include "gui/app/main_window.h"
+#include "gui/common/raster_views.h"
 #include "gui/common/tab_frame.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/mono_preview_window.h"
-#include "gui/common/raster_views.h"
+#include "gui/rgb/rgb_frame.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -118,6 +120,34 @@ void BM_ImportPhoto4000x3000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPhoto4000x3000)->Unit(benchmark::kMillisecond);
+
+// "Save as RGB" of a 1920 x 1080 display picture to ".rg5" (conversion and atomic write).
+void BM_RgbSaveRg5_1920x1080(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x + y) & 0xFF));
+    const QString path = home.filePath("hd.png");
+    picture.save(path);
+    TForm1 window;
+    window.show();
+    window.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(TForm1::kPageRgb);
+    auto* frame = static_cast<TframeKonwersjaRGB*>(window.tabFrames()->frame(TForm1::kPageRgb));
+    frame->openFile(path);
+    while (frame->isLoading())
+        QTest::qWait(10);
+    frame->findChild<QSlider*>("TrackBar1")->setValue(100);
+    frame->findChild<QCheckBox*>("CheckBox1")->click(); // the whole picture as it is
+    frame->findChild<QComboBox*>("ComboBox3")->setCurrentIndex(1);
+    for (auto _ : state)
+        frame->ConvertToRgb(home.filePath("out"));
+    window.close();
+}
+BENCHMARK(BM_RgbSaveRg5_1920x1080)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/graphics_frame.h"
+#include "gui/rgb/rgb_frame.h"
 #include "gui/rgb/rgb_header_window.h"
 
 #include <QApplication>
@@ -125,8 +126,8 @@ void TForm1::buildLayout() {
         {QStringLiteral("Grafika rastrowa monochromatyczna"), QColor(128, 255, 0), Qt::darkGreen},
         [this](QWidget* page) { return new TframeGrafika(page, m_cview); });
     m_frames->registerFrame(
-        kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)}, {},
-        true);
+        kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)},
+        [this](QWidget* page) { return new TframeKonwersjaRGB(page, m_rgbHeader); }, true);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
 
     // Right: output.

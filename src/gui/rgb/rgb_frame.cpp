@@ -1,0 +1,551 @@
+#include "gui/rgb/rgb_frame.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "common/vx_tools.h"
+#include "gui/common/picture_loader.h"
+#include "gui/common/raster_views.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/rgb/rgb_header_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include <fstream>
+#include <iterator>
+
+namespace glyphmill::gui {
+namespace {
+
+const QString kOpenFilter = QStringLiteral(
+    "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5)|*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5|"
+    "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
+    "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
+const QString kSaveFilter =
+    QStringLiteral("RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
+const QString kNoPicture = QStringLiteral(
+    "brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza \"dopasuj\" "
+    "albo zaznacz opcję \"jak oryginał\"     ");
+constexpr int kMaxDisplaySide = 8192;
+
+std::u16string toU16(const QString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                          static_cast<size_t>(s.size()));
+}
+
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+// The byte order to read a ".rg5" file in: little endian, unless its pixels look big
+// endian and the user agrees (the file does not say).
+rgb::ByteOrder askRg5ByteOrder(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    if (rgb::likelierByteOrder565(bytes) != rgb::ByteOrder::BigEndian)
+        return rgb::ByteOrder::LittleEndian;
+    return askQuestion(QStringLiteral("The file %1 does not say in which byte order its RGB565 "
+                                      "pixels were written, and they look like Big Endian.\n\n"
+                                      "Read them as Big Endian?")
+                           .arg(QFileInfo(path).fileName()))
+               ? rgb::ByteOrder::BigEndian
+               : rgb::ByteOrder::LittleEndian;
+}
+
+} // namespace
+
+TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header)
+    : TabFrame(parent), m_header(header) {
+    setObjectName(QStringLiteral("frKonwersjaRGB"));
+    setAcceptDrops(true);
+    m_loader = new PictureLoader(this);
+    connect(m_loader, &PictureLoader::finished, this,
+            [this](const QString& path, std::shared_ptr<imageio::OpenedPicture> picture,
+                   const QString& error) {
+                m_busy->hide();
+                QApplication::restoreOverrideCursor();
+                if (!error.isEmpty())
+                    showError(error); // the view keeps what it showed
+                else if (picture)
+                    onLoaded(path, *picture);
+                emit loaded();
+            });
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    root->addWidget(Splitter1);
+
+    auto* left = new QWidget(Splitter1);
+    auto* lv = new QVBoxLayout(left);
+    lv->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    btnOpen = new QPushButton(QStringLiteral("Open"), left);
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    connect(btnOpen, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnOpenClick);
+    top->addWidget(btnOpen);
+    auto* lbKom = new QLabel(QStringLiteral("Komentarz:"), left);
+    lbKom->setObjectName(QStringLiteral("lbKom"));
+    top->addWidget(lbKom);
+    edKom = new QLineEdit(left);
+    edKom->setObjectName(QStringLiteral("edKom"));
+    top->addWidget(edKom, 1);
+    m_busy = new QProgressBar(left);
+    m_busy->setObjectName(QStringLiteral("pbLoading"));
+    m_busy->setRange(0, 0);
+    m_busy->setMaximumWidth(80);
+    m_busy->setTextVisible(false);
+    m_busy->hide();
+    top->addWidget(m_busy);
+    lv->addLayout(top);
+
+    ScrollBox2 = new QScrollArea(left);
+    ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+    ScrollBox2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    img1 = new PictureView(ScrollBox2);
+    img1->setObjectName(QStringLiteral("img1"));
+    img1->setCursor(Qt::PointingHandCursor);
+    img1->setSource(&m_view);
+    ScrollBox2->setWidget(img1);
+    lv->addWidget(ScrollBox2, 1);
+    connect(img1, &PictureView::pressed, this, [this](QPoint pos, Qt::MouseButton b) {
+        if (b != Qt::LeftButton)
+            return;
+        PActually = pos;
+        MouseIsDown = true;
+        img1->setMarker(QRect(pos, QSize(kw + 2, kh + 2)));
+    });
+    connect(img1, &PictureView::moved, this, [this](QPoint pos, Qt::MouseButtons) {
+        if (!MouseIsDown)
+            return;
+        PActually = pos;
+        img1->setMarker(QRect(pos, QSize(kw + 2, kh + 2)));
+        copyFrameToPreview();
+    });
+    connect(img1, &PictureView::released, this, [this](QPoint) {
+        if (!MouseIsDown)
+            return;
+        img1->setMarker({});
+        MouseIsDown = false;
+    });
+
+    auto* zoomRow = new QHBoxLayout;
+    TrackBar1 = new QSlider(Qt::Horizontal, left);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setRange(1, 100);
+    TrackBar1->setValue(25);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TframeKonwersjaRGB::TrackBar1Change);
+    zoomRow->addWidget(TrackBar1, 1);
+    lbZoom = new QLabel(QStringLiteral("25%"), left);
+    lbZoom->setObjectName(QStringLiteral("lbZoom"));
+    lbZoom->setMinimumWidth(40);
+    zoomRow->addWidget(lbZoom);
+    lbSize = new QLabel(QStringLiteral("x"), left);
+    lbSize->setObjectName(QStringLiteral("lbSize"));
+    lbSize->setMinimumWidth(90);
+    zoomRow->addWidget(lbSize);
+    auto* org = new QPushButton(QStringLiteral("org size"), left);
+    org->setObjectName(QStringLiteral("BitBtn1"));
+    connect(org, &QPushButton::clicked, this, &TframeKonwersjaRGB::BitBtn1Click);
+    zoomRow->addWidget(org);
+    lv->addLayout(zoomRow);
+
+    Splitter1->addWidget(left);
+    Splitter1->addWidget(buildRightColumn());
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+}
+
+TframeKonwersjaRGB::~TframeKonwersjaRGB() {
+    if (isLoading())
+        QApplication::restoreOverrideCursor(); // its read is dropped with the page
+}
+
+QWidget* TframeKonwersjaRGB::buildRightColumn() {
+    m_rightColumn = new QWidget(this);
+    m_rightColumn->setObjectName(QStringLiteral("Panel2"));
+    auto* v = new QVBoxLayout(m_rightColumn);
+    v->setContentsMargins(2, 4, 4, 4);
+    Splitter2 = new QSplitter(Qt::Vertical, m_rightColumn);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    v->addWidget(Splitter2);
+
+    auto* preview = new QWidget(Splitter2);
+    preview->setObjectName(QStringLiteral("Panel1"));
+    auto* pv = new QVBoxLayout(preview);
+    pv->setContentsMargins(0, 0, 0, 0);
+    Label10 = new QLabel(QStringLiteral("LCD preview"), preview);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setStyleSheet(QStringLiteral("color: grey;"));
+    pv->addWidget(Label10);
+    ScrollBox1 = new QScrollArea(preview);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    img2 = new PictureView(ScrollBox1);
+    img2->setObjectName(QStringLiteral("img2"));
+    img2->setSource(&m_display);
+    ScrollBox1->setWidget(img2);
+    pv->addWidget(ScrollBox1, 1);
+
+    auto* settings = new QWidget(Splitter2);
+    auto* g = new QGridLayout(settings);
+    g->setContentsMargins(0, 4, 0, 0);
+    g->setVerticalSpacing(3);
+    int row = 0;
+    cbLcdColours = new QCheckBox(QStringLiteral("as the 565 panel shows it"), settings);
+    cbLcdColours->setObjectName(QStringLiteral("cbLcdColours"));
+    cbLcdColours->setToolTip(
+        QStringLiteral("The LCD preview in the colours RGB565 can show (the low bits dropped)"));
+    connect(cbLcdColours, &QCheckBox::clicked, this, &TframeKonwersjaRGB::showLcdPreview);
+    g->addWidget(cbLcdColours, row++, 0, 1, 2);
+    auto sizeList = [&](const QString& caption, const char* name, QLabel*& label) {
+        label = new QLabel(caption, settings);
+        g->addWidget(label, row, 0);
+        auto* box = new QComboBox(settings);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        g->addWidget(box, row++, 1);
+        return box;
+    };
+    ComboBox1 = sizeList(QStringLiteral("Width (X):"), "ComboBox1", lbWidth);
+    ComboBox2 = sizeList(QStringLiteral("Height (Y):"), "ComboBox2", lbHeight);
+    // The width applies when the focus leaves its list (or on Enter), the height at once.
+    ComboBox1->installEventFilter(this);
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this,
+            &TframeKonwersjaRGB::ComboBox1Change);
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
+            &TframeKonwersjaRGB::ComboBox1Change);
+    connect(ComboBox2, &QComboBox::editTextChanged, this, &TframeKonwersjaRGB::ComboBox1Change);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("jak oryginał"), settings);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    connect(CheckBox1, &QCheckBox::clicked, this, &TframeKonwersjaRGB::CheckBox1Click);
+    g->addWidget(CheckBox1, row, 0);
+    btnCrop = new QPushButton(QStringLiteral("dopasuj"), settings);
+    btnCrop->setObjectName(QStringLiteral("btnCrop"));
+    connect(btnCrop, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnCropClick);
+    g->addWidget(btnCrop, row++, 1);
+
+    ComboBox3 = new QComboBox(settings);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->addItems(
+        {QStringLiteral("format 8-bit (888)"), QStringLiteral("format 16-bit (565)")});
+    connect(ComboBox3, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TframeKonwersjaRGB::ComboBox3Change);
+    g->addWidget(ComboBox3, row++, 0, 1, 2);
+    Panel7 = new QWidget(settings);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    auto* p7 = new QHBoxLayout(Panel7);
+    p7->setContentsMargins(0, 0, 0, 0);
+    RadioButton1 = new QRadioButton(QStringLiteral("Little Endian"), Panel7);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = new QRadioButton(QStringLiteral("Big Endian"), Panel7);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    p7->addWidget(RadioButton1);
+    p7->addWidget(RadioButton2);
+    g->addWidget(Panel7, row++, 0, 1, 2);
+
+    btnSave = new QPushButton(QStringLiteral("Save as RGB"), settings);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave->setMinimumHeight(32);
+    btnSave->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    connect(btnSave, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnSaveClick);
+    g->addWidget(btnSave, row++, 0, 1, 2);
+    cbx1 = new QCheckBox(QStringLiteral("generuj tylko plik nagłówkowy *.h"), settings);
+    cbx1->setObjectName(QStringLiteral("cbx1"));
+    g->addWidget(cbx1, row++, 0, 1, 2);
+    cbx2 = new QCheckBox(QStringLiteral("generuj dane bez nagłówka"), settings);
+    cbx2->setObjectName(QStringLiteral("cbx2"));
+    g->addWidget(cbx2, row++, 0, 1, 2);
+    g->setRowStretch(row, 1);
+    Splitter2->addWidget(preview);
+    Splitter2->addWidget(settings);
+    return m_rightColumn;
+}
+
+// --- start --------------------------------------------------------------------------------
+
+void TframeKonwersjaRGB::Init() {
+    for (QComboBox* box : {ComboBox1, ComboBox2}) {
+        const QSignalBlocker block(box);
+        for (int s = 8; s <= 128; ++s)
+            box->addItem(QString::number(s));
+    }
+    {
+        const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+        ComboBox1->setEditText(QString::fromStdString(RegReadStr("lcd_kw", "320")));
+        ComboBox2->setEditText(QString::fromStdString(RegReadStr("lcd_kh", "240")));
+    }
+    kw = sizeFromText(ComboBox1->currentText(), 320);
+    kh = sizeFromText(ComboBox2->currentText(), 240);
+    img2->setFixedSize(kw, kh);
+    ComboBox3Change();
+
+    const int rightWidth = RegReadInt("frkRGBpnl2", 300);
+    Splitter1->setSizes({std::max(100, width() - rightWidth), rightWidth});
+    int previewHeight = RegReadInt("frkRGBpnl1", 177);
+    const int column = m_rightColumn->height();
+    if (column - 10 < previewHeight)
+        previewHeight = column / 2;
+    Splitter2->setSizes({previewHeight, std::max(10, column - previewHeight)});
+}
+
+std::vector<std::pair<std::string, int>> TframeKonwersjaRGB::storedPanelSizes() const {
+    return {{"frkRGBpnl2", m_rightColumn->width()}, {"frkRGBpnl1", Splitter2->sizes().value(0)}};
+}
+
+int TframeKonwersjaRGB::sizeFromText(const QString& text, int fallback) const {
+    const auto v = parseIntOrHex(trim(text.toStdString()));
+    return v ? *v : fallback;
+}
+
+// --- opening ------------------------------------------------------------------------------
+
+void TframeKonwersjaRGB::btnOpenClick() {
+    const QString folder = QString::fromStdString(
+        RegReadStr("frmRGBopd1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getOpenFileName(this, QString(), folder, kOpenFilter);
+    if (path.isEmpty())
+        return;
+    RegWriteStr("frmRGBopd1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    openFile(path);
+}
+
+void TframeKonwersjaRGB::openFile(const QString& path) {
+    if (isLoading())
+        return;
+    const bool rg5 =
+        QFileInfo(path).suffix().compare(QLatin1String("rg5"), Qt::CaseInsensitive) == 0;
+    const rgb::ByteOrder order = rg5 ? askRg5ByteOrder(path) : rgb::ByteOrder::LittleEndian;
+    if (rg5)
+        (order == rgb::ByteOrder::BigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
+    edKom->clear();
+    m_lastOpened = path;
+    m_busy->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_loader->start(path, order);
+}
+
+bool TframeKonwersjaRGB::isLoading() const {
+    return m_loader->isBusy();
+}
+
+void TframeKonwersjaRGB::onLoaded(const QString&, const imageio::OpenedPicture& picture) {
+    m_bmporg = picture.picture;
+    if (!picture.comment.empty())
+        edKom->setText(QString::fromUtf16(picture.comment.data(),
+                                          static_cast<qsizetype>(picture.comment.size())));
+    const QSize box = ScrollBox2->viewport()->size();
+    if (m_bmporg->width() < box.width() && m_bmporg->height() < box.height()) {
+        const QSignalBlocker block(TrackBar1);
+        TrackBar1->setValue(100);
+    }
+    TrackBar1Change();
+}
+
+void TframeKonwersjaRGB::TrackBar1Change() {
+    const int position = TrackBar1->value();
+    lbZoom->setText(QStringLiteral("%1%").arg(position));
+    if (!m_bmporg)
+        return;
+    Raster view = *m_bmporg;
+    StretchBitmap(view, static_cast<int>(static_cast<long long>(view.width()) * position / 100),
+                  static_cast<int>(static_cast<long long>(view.height()) * position / 100));
+    showView(std::move(view));
+}
+
+void TframeKonwersjaRGB::BitBtn1Click() {
+    if (m_bmporg)
+        showView(*m_bmporg);
+}
+
+void TframeKonwersjaRGB::showView(Raster view) {
+    m_view = std::move(view);
+    img1->setSource(&m_view);
+    lbSize->setText(QStringLiteral("%1 x %2").arg(m_view.width()).arg(m_view.height()));
+}
+
+// --- the display picture ------------------------------------------------------------------
+
+void TframeKonwersjaRGB::showDisplay(Raster display) {
+    m_display = std::move(display);
+    showLcdPreview();
+}
+
+void TframeKonwersjaRGB::showLcdPreview() {
+    const bool panel565 = cbLcdColours->isChecked() && format() == rgb::RgbFormat::Rgb565;
+    if (panel565) {
+        m_lcd = m_display;
+        rgb::quantise565(m_lcd);
+    }
+    img2->setSource(panel565 ? &m_lcd : &m_display);
+}
+
+void TframeKonwersjaRGB::btnCropClick() {
+    Raster display = m_view;
+    StretchBitmap(display, kw, kh);
+    if (display.width() != kw || display.height() != kh) // an empty view stretches to white
+        display = Raster(kw, kh, kWhite);
+    img2->setFixedSize(kw, kh);
+    showDisplay(std::move(display));
+}
+
+void TframeKonwersjaRGB::CheckBox1Click() {
+    const bool asOriginal = CheckBox1->isChecked();
+    if (asOriginal) {
+        showDisplay(m_view);
+    } else {
+        kw = sizeFromText(ComboBox1->currentText(), 64);
+        kh = sizeFromText(ComboBox2->currentText(), 64);
+        showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
+        btnCropClick();
+    }
+    for (QWidget* w : {static_cast<QWidget*>(lbWidth), static_cast<QWidget*>(lbHeight),
+                       static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+        w->setEnabled(!asOriginal);
+}
+
+void TframeKonwersjaRGB::ComboBox1Change() {
+    const int w = sizeFromText(ComboBox1->currentText(), 64);
+    const int h = sizeFromText(ComboBox2->currentText(), 64);
+    if (w < 1 || h < 1 || w > kMaxDisplaySide || h > kMaxDisplaySide) {
+        showError(QStringLiteral("The display size must be from 1 to %1 pixels each way, not "
+                                 "%2 x %3.")
+                      .arg(kMaxDisplaySide)
+                      .arg(w)
+                      .arg(h));
+        return;
+    }
+    kw = w;
+    kh = h;
+    showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
+    RegWriteStr("lcd_kw", ComboBox1->currentText().toStdString());
+    RegWriteStr("lcd_kh", ComboBox2->currentText().toStdString());
+}
+
+void TframeKonwersjaRGB::ComboBox3Change() {
+    Panel7->setVisible(format() == rgb::RgbFormat::Rgb565);
+    cbLcdColours->setEnabled(format() == rgb::RgbFormat::Rgb565);
+    showLcdPreview();
+}
+
+void TframeKonwersjaRGB::copyFrameToPreview() {
+    showDisplay(
+        copyArea(m_view, PActually.x() + 1, PActually.y() + 1, std::abs(kw), std::abs(kh), kWhite));
+}
+
+void TframeKonwersjaRGB::dragFrame(QPoint from, QPoint to) {
+    emit img1->pressed(from, Qt::LeftButton);
+    emit img1->moved(to, Qt::LeftButton);
+    emit img1->released(to);
+}
+
+// --- saving -------------------------------------------------------------------------------
+
+rgb::RgbFormat TframeKonwersjaRGB::format() const {
+    return ComboBox3->currentIndex() == 1 ? rgb::RgbFormat::Rgb565 : rgb::RgbFormat::Rgb888;
+}
+
+rgb::ByteOrder TframeKonwersjaRGB::byteOrder() const {
+    return RadioButton1->isChecked() ? rgb::ByteOrder::LittleEndian : rgb::ByteOrder::BigEndian;
+}
+
+void TframeKonwersjaRGB::btnSaveClick() {
+    if (m_display.isEmpty()) {
+        showWarning(kNoPicture);
+        return;
+    }
+    try {
+        if (cbx1->isChecked()) {
+            ConvertToRgb(QStringLiteral("empty"));
+            return;
+        }
+        const QString folder = QString::fromStdString(
+            RegReadStr("frmRGBsv1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        const QString name = QFileInfo(m_lastOpened).fileName();
+        const QString proposed = name.size() > 4 ? name.left(name.size() - 4) : QString();
+        const QString path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter);
+        if (path.isEmpty())
+            return;
+        RegWriteStr("frmRGBsv1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+        ConvertToRgb(path);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
+    Label10->setText(QStringLiteral("Czekaj, trwa konwersja..."));
+    Label10->setStyleSheet(QStringLiteral("color: red;"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DelayProcessMessages(0);
+    struct Restore {
+        QLabel* label;
+        ~Restore() {
+            label->setText(QStringLiteral("LCD preview"));
+            label->setStyleSheet(QStringLiteral("color: grey;"));
+            QApplication::restoreOverrideCursor();
+        }
+    } restore{Label10};
+    const std::u16string comment = toU16(edKom->text());
+    if (cbx1->isChecked()) {
+        if (m_header)
+            m_header->showLines(
+                rgb::headerText(m_display, format(), byteOrder(), comment, cbx2->isChecked()));
+        return;
+    }
+    const auto bytes = rgb::rawFile(m_display, format(), byteOrder(), comment);
+    // Written whole or not at all.
+    writeFileAtomically(
+        rgb::rawFileName(target.toStdString(), format()),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// --- events -------------------------------------------------------------------------------
+
+bool TframeKonwersjaRGB::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1 && event->type() == QEvent::FocusOut)
+        ComboBox1Change();
+    return TabFrame::eventFilter(watched, event);
+}
+
+void TframeKonwersjaRGB::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TframeKonwersjaRGB::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(file);
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "common/raster.h"
+#include "gui/common/tab_frame.h"
+#include "imageio/picture_io.h"
+#include "rgb/rgb_format.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QWidget;
+
+namespace glyphmill::gui {
+
+class PictureLoader;
+class PictureView;
+class TfrmRgbHeader;
+
+// The "Konwersja RGB" page: a colour picture opened, zoomed, and made into the display
+// picture of exactly the display's size ("dopasuj", "jak oryginał", or a display-sized
+// frame dragged over the view), then saved as RGB888/RGB565 (".rg8"/".rg5") or shown as
+// C text in the RGB header window.
+class TframeKonwersjaRGB : public TabFrame {
+    Q_OBJECT
+public:
+    // `header` shows the C text of the header-only mode.
+    TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header);
+    ~TframeKonwersjaRGB() override;
+
+    void Init() override;
+    std::vector<std::pair<std::string, int>> storedPanelSizes() const override;
+
+    // Actions, callable as the controls run them.
+    void btnOpenClick();
+    // Opens a picture file (in the background; loaded() follows).
+    void openFile(const QString& path);
+    void TrackBar1Change();
+    void BitBtn1Click();    // "org size"
+    void btnCropClick();    // "dopasuj"
+    void CheckBox1Click();  // "jak oryginał"
+    void ComboBox1Change(); // display size
+    void ComboBox3Change(); // format
+    void btnSaveClick();    // "Save as RGB"
+    // A drag of the display frame from `from` to `to`.
+    void dragFrame(QPoint from, QPoint to);
+
+    // "ConvertToRgb": the display picture as RGB data, into `target` (header-only mode: the
+    // RGB header window). Throws with the message for the user.
+    void ConvertToRgb(const QString& target);
+
+    bool isLoading() const;
+    const std::optional<Raster>& original() const { return m_bmporg; }
+    const Raster& viewPicture() const { return m_view; }
+    const Raster& displayPicture() const { return m_display; }
+    rgb::RgbFormat format() const;
+    rgb::ByteOrder byteOrder() const;
+
+signals:
+    void loaded();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildRightColumn();
+    void showView(Raster view);
+    void showDisplay(Raster display);
+    void showLcdPreview();
+    void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
+    int sizeFromText(const QString& text, int fallback) const;
+    void copyFrameToPreview();
+
+    TfrmRgbHeader* m_header;
+    PictureLoader* m_loader = nullptr;
+    std::optional<Raster> m_bmporg;
+    Raster m_view;
+    Raster m_display;
+    Raster m_lcd; // the display picture as the panel shows it (565 toggle)
+    int kw = 320;
+    int kh = 240;
+    QPoint PActually;
+    bool MouseIsDown = false;
+    QString m_lastOpened; // for the default save name
+
+    QSplitter* Splitter1 = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    QWidget* m_rightColumn = nullptr;
+    QPushButton* btnOpen = nullptr;
+    QLineEdit* edKom = nullptr;
+    QScrollArea* ScrollBox2 = nullptr;
+    PictureView* img1 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLabel* lbZoom = nullptr;
+    QLabel* lbSize = nullptr;
+    QLabel* Label10 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    PictureView* img2 = nullptr;
+    QCheckBox* cbLcdColours = nullptr;
+    QLabel* lbWidth = nullptr;
+    QLabel* lbHeight = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* btnCrop = nullptr;
+    QComboBox* ComboBox3 = nullptr;
+    QWidget* Panel7 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QPushButton* btnSave = nullptr;
+    QCheckBox* cbx1 = nullptr;
+    QCheckBox* cbx2 = nullptr;
+    QProgressBar* m_busy = nullptr;
+};
+
+} // namespace glyphmill::gui

@@ -1,0 +1,253 @@
+// The "Konwersja RGB" page driven through the main window: opening and zooming, the three
+// ways to the display picture, saving (bytes equal to glyphmill-cli rgb), the header text,
+// reading raw files back (with the byte order offered), and bad input.
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
+#include "gui/app/main_window.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/raster_views.h"
+#include "gui/common/tab_frame.h"
+#include "gui/rgb/rgb_frame.h"
+#include "gui/rgb/rgb_header_window.h"
+#include "gui_test_support.h"
+#include "imageio/picture_io.h"
+#include "rgb/rgb_format.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+
+using namespace glyphmill;
+using namespace glyphmill::gui;
+
+namespace {
+
+Raster photo(int w, int h) {
+    Raster r(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            r.setPixel(x, y, makeColorRef(x * 255 / w, y * 255 / h, 128 + (x - y) / 8));
+    return r;
+}
+
+struct Page {
+    Page() {
+        RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        w = std::make_unique<TForm1>();
+        w->resize(1100, 760);
+        w->show();
+        child<QTabWidget>(w.get(), "PageControl1")->setCurrentIndex(TForm1::kPageRgb);
+        f = static_cast<TframeKonwersjaRGB*>(w->tabFrames()->frame(TForm1::kPageRgb));
+    }
+    ~Page() {
+        if (w)
+            w->close();
+    }
+    template <typename T> T* get(const char* name) { return child<T>(f, name); }
+    void open(const QString& path) {
+        f->openFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isLoading(), 20000);
+    }
+    QByteArray save(const QString& path) {
+        FileDialogAnswer answer(path);
+        get<QPushButton>("btnSave")->click();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not written>");
+    }
+    std::unique_ptr<TForm1> w;
+    TframeKonwersjaRGB* f = nullptr;
+};
+
+QString write(const QTemporaryDir& dir, const QString& name, const Raster& r) {
+    imageio::savePicture(r, dir.filePath(name));
+    return dir.filePath(name);
+}
+
+} // namespace
+
+class RgbFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_home = std::make_unique<GuiTestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void startState() {
+        Page page;
+        QVERIFY(page.f);
+        QCOMPARE(page.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("320"));
+        QCOMPARE(page.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("240"));
+        QCOMPARE(page.get<QComboBox>("ComboBox1")->count(), 121);
+        QCOMPARE(page.get<QLabel>("lbZoom")->text(), QStringLiteral("25%"));
+        QCOMPARE(page.get<QLabel>("lbSize")->text(), QStringLiteral("x"));
+        QVERIFY(!page.get<QWidget>("Panel7")->isVisibleTo(page.f));
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1);
+        QVERIFY(page.get<QWidget>("Panel7")->isVisibleTo(page.f));
+        QVERIFY(!page.w->findChild<QWidget*>("pnlRight")->isVisibleTo(page.w.get()));
+
+        MessageLog log;
+        page.get<QPushButton>("btnSave")->click();
+        QCOMPARE(
+            log.texts.value(0),
+            QStringLiteral("brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie "
+                           "użyj klawisza \"dopasuj\" albo zaznacz opcję \"jak oryginał\"     "));
+        QCOMPARE(log.captions.value(0), QStringLiteral(" OSTRZEŻENIE"));
+    }
+
+    void openZoomFitAndSaveLikeTheCommandLine() {
+        QTemporaryDir dir;
+        Page page;
+        page.open(write(dir, "big.png", photo(2000, 1000)));
+        QCOMPARE(page.f->viewPicture().width(), 500); // the starting 25 %
+        QCOMPARE(page.get<QLabel>("lbSize")->text(), QStringLiteral("500 x 250"));
+        page.open(write(dir, "small.bmp", photo(100, 50)));
+        QCOMPARE(page.get<QSlider>("TrackBar1")->value(), 100);
+        page.open(write(dir, "photo.png", photo(333, 200)));
+        page.get<QSlider>("TrackBar1")->setValue(50);
+        QCOMPARE(page.f->viewPicture().width(), 166);
+
+        page.get<QPushButton>("btnCrop")->click();
+        QCOMPARE(page.f->displayPicture().width(), 320);
+        QCOMPARE(page.f->displayPicture().height(), 240);
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1);
+        page.get<QRadioButton>("RadioButton2")->click();
+        page.get<QLineEdit>("edKom")->setText("  logo  ");
+        FileDialogAnswer proposals("");
+        page.get<QPushButton>("btnSave")->click(); // cancelled: nothing written
+        QCOMPARE(proposals.proposals.value(0), QStringLiteral("photo"));
+        const QByteArray gui = page.save(dir.filePath("out"));
+        QVERIFY(QFile::exists(dir.filePath("out.rg5")));
+        QFile written(dir.filePath("out.rg5"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        QCOMPARE(bytes.size(), 5 + 4 + 320 * 240 * 2);
+
+        // The same display picture through glyphmill-cli rgb gives the same bytes.
+        write(dir, "display.bmp", page.f->displayPicture());
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"rgb", dir.filePath("display.bmp"), dir.filePath("cli"), "-f",
+                                  "565", "-b", "big", "-c", "  logo  "});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QFile cliFile(dir.filePath("cli.rg5"));
+        QVERIFY(cliFile.open(QIODevice::ReadOnly));
+        QCOMPARE(cliFile.readAll(), bytes);
+        QCOMPARE(RegReadStr("frmRGBsv1", ""), (dir.path() + "/").toStdString());
+
+        // Header-only: the RGB header window shows the C text.
+        page.get<QCheckBox>("cbx1")->click();
+        page.get<QPushButton>("btnSave")->click();
+        const auto expected = rgb::headerText(page.f->displayPicture(), rgb::RgbFormat::Rgb565,
+                                              rgb::ByteOrder::BigEndian, u"  logo  ", false);
+        QCOMPARE(page.w->rgbHeaderWindow()->editor()->lines(), expected);
+        QVERIFY(page.w->rgbHeaderWindow()->isVisible());
+        page.w->rgbHeaderWindow()->hide();
+        screenshot(page.w.get(), "rgb_page");
+    }
+
+    void asOriginalAndTheMouseFrame() {
+        QTemporaryDir dir;
+        Page page;
+        page.open(write(dir, "p.png", photo(120, 80)));
+        QCOMPARE(page.f->viewPicture().width(), 120); // smaller than the view: 100 %
+        page.get<QCheckBox>("CheckBox1")->click();
+        QCOMPARE(page.f->displayPicture(), page.f->viewPicture());
+        QVERIFY(!page.get<QComboBox>("ComboBox1")->isEnabled());
+        page.get<QCheckBox>("CheckBox1")->click();
+        QVERIFY(page.get<QComboBox>("ComboBox1")->isEnabled());
+        QCOMPARE(page.f->displayPicture().width(), 320);
+
+        page.get<QComboBox>("ComboBox2")->setEditText("32");
+        page.get<QComboBox>("ComboBox1")->setEditText("40");
+        page.get<QComboBox>("ComboBox1")->lineEdit()->returnPressed();
+        QCOMPARE(RegReadStr("lcd_kw", ""), std::string("40"));
+        page.f->dragFrame(QPoint(0, 0), QPoint(10, 20));
+        QCOMPARE(page.f->displayPicture(), copyArea(photo(120, 80), 11, 21, 40, 32, kWhite));
+        QCOMPARE(page.get<PictureView>("img1")->marker(), QRect()); // erased on release
+        page.f->dragFrame(QPoint(0, 0), QPoint(100, 60));           // partly outside: white there
+        QCOMPARE(page.f->displayPicture().pixel(39, 31), kWhite);
+
+        MessageLog log;
+        page.get<QComboBox>("ComboBox2")->setEditText("0");
+        QCOMPARE(log.texts.size(), 1);
+        QCOMPARE(page.f->displayPicture().height(), 32);
+        page.get<QComboBox>("ComboBox2")->setEditText("abc"); // a text is taken as 64
+        QCOMPARE(page.f->displayPicture().height(), 64);
+    }
+
+    void rawFilesComeBackWithTheirCommentAndByteOrder() {
+        QTemporaryDir dir;
+        const Raster picture = photo(60, 40);
+        auto writeRaw = [&](const QString& name, rgb::ByteOrder order) {
+            const auto bytes = rgb::rawFile(picture, rgb::RgbFormat::Rgb565, order, u"hello");
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::WriteOnly);
+            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+            return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size()));
+        };
+        const QByteArray little = writeRaw("l.rg5", rgb::ByteOrder::LittleEndian);
+        const QByteArray big = writeRaw("b.rg5", rgb::ByteOrder::BigEndian);
+        Raster shown = picture;
+        rgb::quantise565(shown);
+
+        Page page;
+        MessageLog log;
+        log.answer = IDYES;
+        page.open(dir.filePath("l.rg5"));
+        QCOMPARE(log.texts.size(), 0); // little endian: nothing to ask
+        QCOMPARE(page.get<QLineEdit>("edKom")->text(), QStringLiteral("hello"));
+        QCOMPARE(*page.f->original(), shown);
+        page.open(dir.filePath("b.rg5"));
+        QCOMPARE(log.texts.size(), 1); // offered the byte order
+        QVERIFY(log.texts.front().contains("Big Endian"));
+        QCOMPARE(*page.f->original(), shown);
+        QVERIFY(page.get<QRadioButton>("RadioButton2")->isChecked());
+
+        // Opened at 100 % and "jak oryginał": saving again gives the same bytes.
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1);
+        page.get<QCheckBox>("CheckBox1")->click();
+        page.save(dir.filePath("again.rg5"));
+        QFile again(dir.filePath("again.rg5"));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), big);
+
+        // The 565 preview toggle shows the panel's colours.
+        page.get<QCheckBox>("cbLcdColours")->click();
+        QVERIFY(page.get<QCheckBox>("cbLcdColours")->isChecked());
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(0);
+        QVERIFY(!page.get<QCheckBox>("cbLcdColours")->isEnabled());
+    }
+
+    void badFilesAndTargetsChangeNothing() {
+        QTemporaryDir dir;
+        QFile bad(dir.filePath("bad.jpg"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("no picture here");
+        bad.close();
+        Page page;
+        page.open(write(dir, "p.png", photo(50, 40)));
+        page.get<QPushButton>("btnCrop")->click();
+        const Raster view = page.f->viewPicture();
+        MessageLog log;
+        page.open(dir.filePath("bad.jpg"));
+        QCOMPARE(log.texts.size(), 1);
+        QCOMPARE(page.f->viewPicture(), view);
+        QVERIFY(page.f->original());
+        page.save(dir.filePath("missing/out"));
+        QCOMPARE(log.texts.size(), 2);
+        QVERIFY(!QFile::exists(dir.filePath("missing/out.rg8")));
+        QCOMPARE(page.get<QLabel>("Label10")->text(), QStringLiteral("LCD preview"));
+    }
+
+private:
+    std::unique_ptr<GuiTestHome> m_home;
+};
+
+QTEST_MAIN(RgbFrameTest)
+#include "rgb_frame_test.moc"
