@@ -186,12 +186,29 @@ TEST(SfgTransform, ColumnsRowsAndCharacters) {
     EXPECT_TRUE(e.font.proportional);
     EXPECT_TRUE(e.fontDirty);
 
-    // "All chars": every glyph gets the current character's width + 1, charWidth + 1.
+    // "All chars": every glyph grows by one column of its own width, charWidth + 1; the
+    // wider glyph of the proportional font keeps all its ink.
     e.insertColumnRight(ColumnScope::AllChars);
     EXPECT_EQ(e.font.charWidth, 9);
-    EXPECT_EQ(e.font.tbmp_buf[1].width(), 10);
+    EXPECT_EQ(e.font.tbmp_buf[0].width(), 10);
+    EXPECT_EQ(e.font.tbmp_buf[1].width(), 9);
     EXPECT_EQ(e.editGlyph.width(), 10);
+    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(1, 7));
     EXPECT_TRUE(e.font.proportional); // not recomputed by "All chars"
+    // Delete last column from the narrow character: the wide one loses only its own
+    // (empty) last column, not the columns the narrow one lacks.
+    e.font.tbmp_buf[0].pixels.setInk(8, 0, true);
+    e.ZapiszZnakDoFontu(1);
+    e.deleteLastColumn(ColumnScope::AllChars);
+    EXPECT_EQ(e.font.tbmp_buf[0].width(), 9);
+    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(8, 0));
+    // A glyph 32 wide stops an insert that would push its last column out.
+    SfgEditor full = editorWith(65, 66, 8, 8);
+    full.editGlyph = MonoImage(32, 8);
+    full.SaveOneChar();
+    full.insertColumnLeft(ColumnScope::AllChars);
+    EXPECT_EQ(full.font.tbmp_buf[0].width(), 32);
+    EXPECT_EQ(full.font.charWidth, 8);
 
     // At 32 wide, insert at left in "All chars" does nothing.
     SfgEditor wide = editorWith(65, 66, 32, 8);
@@ -379,4 +396,18 @@ TEST(SfgImport, AutomaticPlacementPutsInkTopLeft) {
     EXPECT_EQ(f.tbmp_buf[0].marker, '.');  // the space
     EXPECT_EQ(f.tbmp_buf[33].marker, '.'); // 'A' has ink
     EXPECT_EQ(f.tbmp_buf[95].marker, '-'); // DEL draws nothing
+}
+
+TEST(SfgFile, RecordsWiderThanAnyGlyphAreRefusedBeforeAnythingIsAllocated) {
+    SfgFont f = BuildEmptyFont(65, 66, 5, 7, false, u"");
+    for (const char* width : {"1000000", "999999999", "65", "0"}) {
+        std::string text = fontFileText(f);
+        const size_t at = text.find(" ,5,65");
+        text.replace(at, 6, std::string(" ,") + width + ",65");
+        EXPECT_THROW(parseFontFile(text), SfgError) << width;
+    }
+    // A rotated glyph may be as wide as the font is high, a pasted one up to 64.
+    std::string text = fontFileText(f);
+    text.replace(text.find(" ,5,65"), 6, " ,64,65");
+    EXPECT_EQ(parseFontFile(text).tbmp_buf[0].width(), 64);
 }

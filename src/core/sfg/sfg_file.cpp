@@ -91,6 +91,10 @@ void SaveFontFile(const SfgFont& font, const std::filesystem::path& path) {
     writeFileAtomically(path, fontFileText(font));
 }
 
+namespace {
+constexpr int kMaxGlyphSide = 64;
+} // namespace
+
 SfgFont parseFontFile(const std::string& bytes) {
     const std::vector<std::string> lines = fileLines(bytes);
     if (lines.size() < 2)
@@ -133,6 +137,13 @@ SfgFont parseFontFile(const std::string& bytes) {
         g.marker = FetchToken(record, ' ') == "." ? '.' : '-';
         FetchToken(record, ',');
         const int w = decimal(FetchToken(record, ',')).value_or(3);
+        // No glyph the editor makes is wider than 64 or than the font's larger side (a
+        // rotated glyph): a wider record is not a font of this program.
+        const int widest = std::max({kMaxGlyphSide, f.charWidth, f.charHeight});
+        if (w < 1 || w > widest)
+            throw SfgError("The record of character code " + std::to_string(f.rangeFrom + i) +
+                           " is " + std::to_string(w) + " pixels wide; glyphs of this font are " +
+                           "at most " + std::to_string(widest) + ".");
         g.pixels = MonoImage(w, f.charHeight);
         for (int y = 0; y < f.charHeight; ++y) {
             const std::string& row = lines[line++];

@@ -191,14 +191,24 @@ void SfgEditor::rotateRight() {
     charDirty = true;
 }
 
-// Every stored glyph and editGlyph copied to the new size at the offset; for width changes
-// only the width, for height changes only the height.
-void SfgEditor::resizeAll(int newWidth, int newHeight, int dx, int dy, bool widthChange) {
+// Every stored glyph and editGlyph grown or shrunk by `delta` columns (or rows) of its own
+// size, the kept pixels moved by (dx, dy): a proportional font keeps each glyph's ink.
+void SfgEditor::resizeAll(int delta, int dx, int dy, bool widthChange) {
+    auto resize = [&](const MonoImage& g) {
+        return widthChange ? resizedGlyph(g, std::max(g.width() + delta, 1), g.height(), dx, dy)
+                           : resizedGlyph(g, g.width(), std::max(g.height() + delta, 1), dx, dy);
+    };
     for (auto& g : font.tbmp_buf)
-        g.pixels = resizedGlyph(g.pixels, widthChange ? newWidth : g.width(),
-                                widthChange ? g.height() : newHeight, dx, dy);
-    editGlyph = resizedGlyph(editGlyph, widthChange ? newWidth : editGlyph.width(),
-                             widthChange ? editGlyph.height() : newHeight, dx, dy);
+        g.pixels = resize(g.pixels);
+    editGlyph = resize(editGlyph);
+}
+
+// The widest (or tallest) of the stored glyphs and the editor's glyph.
+int SfgEditor::largestSide(bool width) const {
+    int most = width ? editGlyph.width() : editGlyph.height();
+    for (const auto& g : font.tbmp_buf)
+        most = std::max(most, width ? g.width() : g.height());
+    return most;
 }
 
 void SfgEditor::insertColumnLeft(ColumnScope scope) {
@@ -210,8 +220,10 @@ void SfgEditor::insertColumnLeft(ColumnScope scope) {
             font.charWidth = 32;
             return;
         }
+        if (largestSide(true) + 1 > 32)
+            return; // a glyph already 32 wide would lose its last column
         font.charWidth += 1;
-        resizeAll(std::min(stored + 1, 32), 0, 1, 0, true);
+        resizeAll(1, 1, 0, true);
     } else {
         const int c = stored + 1;
         if (c > 32)
@@ -230,7 +242,9 @@ void SfgEditor::insertColumnRight(ColumnScope scope) {
     const int stored = current.width();
     if (scope == ColumnScope::AllChars) {
         font.charWidth = std::min(font.charWidth + 1, 32);
-        resizeAll(std::min(stored + 1, 32), 0, 0, 0, true);
+        if (largestSide(true) + 1 > 32)
+            return; // no glyph grows past 32 columns
+        resizeAll(1, 0, 0, true);
     } else {
         const int c = stored + 1;
         if (c > 32)
@@ -249,7 +263,7 @@ void SfgEditor::deleteFirstColumn(ColumnScope scope) {
     const int w = std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width() - 1, 1);
     if (scope == ColumnScope::AllChars) {
         font.charWidth = std::max(font.charWidth - 1, 1);
-        resizeAll(w, 0, -1, 0, true);
+        resizeAll(-1, -1, 0, true);
     } else {
         editGlyph = resizedGlyph(editGlyph, w, editGlyph.height(), -1, 0);
         SaveOneChar();
@@ -264,7 +278,7 @@ void SfgEditor::deleteLastColumn(ColumnScope scope) {
     const int w = std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width() - 1, 1);
     if (scope == ColumnScope::AllChars) {
         font.charWidth = std::max(font.charWidth - 1, 1);
-        resizeAll(w, 0, 0, 0, true);
+        resizeAll(-1, 0, 0, true);
         // This one also writes the transformed editGlyph into the current character.
         font.tbmp_buf[static_cast<size_t>(char_idx)].pixels = editGlyph;
     } else {
@@ -285,9 +299,10 @@ void SfgEditor::changeRows(int delta, int shift) {
         font.charHeight = std::clamp(newHeight, 5, 32);
         return;
     }
+    if (delta > 0 && largestSide(false) + 1 > 32)
+        return; // no glyph grows past 32 rows
     font.charHeight = newHeight;
-    const int stored = font.tbmp_buf[static_cast<size_t>(char_idx)].height();
-    resizeAll(0, delta > 0 ? stored + 1 : std::max(stored - 1, 5), 0, shift, false);
+    resizeAll(delta, 0, shift, false);
     fontDirty = true;
 }
 

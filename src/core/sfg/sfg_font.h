@@ -104,7 +104,8 @@ public:
     bool delChar(const std::function<bool()>& confirm);
 
 private:
-    void resizeAll(int newWidth, int newHeight, int dx, int dy, bool widthChange);
+    void resizeAll(int delta, int dx, int dy, bool widthChange);
+    int largestSide(bool width) const;
     void changeRows(int delta, int shift);
 };
 
