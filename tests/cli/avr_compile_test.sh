@@ -33,3 +33,19 @@ if [ -n "$GOLDEN" ]; then
         done
     done
 fi
+
+# Hand-drawn fonts whose range starts at characters a C literal must escape, or at a code
+# above the printable ones: the Larchleaf source and the single file compile for AVR (and,
+# without the AVR includes, with the host compiler).
+for first in 39 92 32 160; do
+    rm -f ./*.c ./*.h ./*.o ./*.vxf
+    "$CLI" sfg --import-font "DejaVu Sans" --size 8 -W 6 -H 11 --from "$first" \
+        --to $((first + 20)) --output font.vxf
+    "$CLI" sfg font.vxf --source font.c --header vx_fonts.h --single single.c
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c font.c -o font.o
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c single.c -o single.o
+    "$CLI" sfg font.vxf --no-avr --source host.c --header vx_fonts.h --single host_single.c
+    gcc -Wall -Werror -c host.c -o host.o
+    gcc -Wall -Werror -c host_single.c -o host_single.o
+    echo "compiled: hand-drawn font from code $first"
+done

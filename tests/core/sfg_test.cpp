@@ -411,3 +411,28 @@ TEST(SfgFile, RecordsWiderThanAnyGlyphAreRefusedBeforeAnythingIsAllocated) {
     text.replace(text.find(" ,5,65"), 6, " ,64,65");
     EXPECT_EQ(parseFontFile(text).tbmp_buf[0].width(), 64);
 }
+
+TEST(SfgExport, StartCharacterLiteralsCompileAndFlashIsCounted) {
+    const std::pair<int, const char*> cases[] = {
+        {39, "'\\''"}, {92, "'\\\\'"}, {33, "'!'"}, {126, "'~'"},
+        {127, "127"},  {165, "165"},   {0, "0"},
+    };
+    for (auto [code, literal] : cases)
+        EXPECT_EQ(startCharLiteral(code), literal) << code;
+
+    SfgFont f = BuildEmptyFont(39, 42, 8, 10, false, u"");
+    f.tbmp_buf[1].pixels.setInk(0, 0, true);
+    f.tbmp_buf[1].marker = '.';
+    SfgExportSettings s;
+    const SfgExportTexts t = GenerateCsources(f, s, 39, 42);
+    EXPECT_NE(t.larchleafSource.find("\t'\\'',\t// Start character"), std::string::npos);
+    EXPECT_EQ(t.bitmapBytes, 8 * 2); // 8 columns of 10 rows: two bytes each
+    EXPECT_EQ(t.descriptorBytes, 4 * 3);
+    EXPECT_EQ(t.flashBytes(), 16 + 12 + 12);
+
+    s.avr = false; // the host compiler needs the fixed-width types from somewhere
+    const SfgExportTexts host = GenerateCsources(f, s, 39, 42);
+    EXPECT_NE(host.larchleafSource.find("#include <stdint.h>"), std::string::npos);
+    EXPECT_NE(host.singleFile.find("#include <stdint.h>"), std::string::npos);
+    EXPECT_EQ(host.larchleafSource.find("PROGMEM"), std::string::npos);
+}

@@ -94,6 +94,24 @@ std::string commentBlock(const std::string& fileName, const SfgExportSettings& s
 
 } // namespace
 
+std::string startCharLiteral(int code) {
+    if (code == '\'')
+        return "'\\''";
+    if (code == '\\')
+        return "'\\\\'";
+    if (code >= 32 && code <= 126)
+        return std::string("'") + static_cast<char>(code) + "'";
+    return std::to_string(code); // a control character or a byte of the 8-bit code page
+}
+
+std::string startCharComment(int code) {
+    if (code >= 32 && code <= 126)
+        return "// Start character";
+    const std::string shown = characterText(code);
+    return "// Start character (code " + std::to_string(code) + (shown == " " ? "" : ", " + shown) +
+           ")";
+}
+
 std::string bitOrientText(RFontOrientation o) {
     switch (o) {
     case RFontOrientation::foT2b:
@@ -126,9 +144,10 @@ std::string characterText(int code) {
 SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, int first, int last) {
     SfgExportTexts out;
     const std::string name = exportName(f);
+    // Without the AVR headers, uint8_t and uint16_t still need their own.
     const std::string includes =
         s.avr ? std::string("#include <avr/io.h>") + kCrLf + "#include <avr/pgmspace.h>" + kCrLf
-              : std::string();
+              : std::string("#include <stdint.h>") + kCrLf;
     const std::string progmem = s.avr ? " PROGMEM" : "";
     first = std::max(first, f.rangeFrom);
     last = std::min(last, f.rangeTo());
@@ -163,6 +182,7 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
         const SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)];
         if (g.marker == '.') {
             CharText c = charToCText(g, code, true, f.charWidth, s);
+            out.bitmapBytes += c.bytes;
             src += c.text + kCrLf;
             descList.push_back("\t{ " + std::to_string(g.width()) + "," +
                                std::to_string(offset_bajtow) + " },\t" +
@@ -173,6 +193,7 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
             descList.push_back("\t{ 0,0 },\t// ");
         }
     }
+    out.descriptorBytes = 3 * static_cast<int>(descList.size());
     src += std::string("};") + kCrLf + kCrLf + "// descriptors " + kCrLf;
     src += "const FONT_CHAR_INFO " + name + "Descriptors[]" + progmem + " = {" + kCrLf;
     for (const auto& d : descList)
@@ -180,13 +201,12 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     src += std::string("};") + kCrLf + kCrLf + "// Font information" + kCrLf;
     src += "const FONT_INFO " + name + progmem + " = {" + kCrLf;
     const std::string down = s.exportWindowOpen ? s.downSpaceText : std::string("0");
-    const char16_t start = static_cast<char16_t>(first);
     auto value = [&](const std::string& v, const std::string& comment) {
         src += "\t" + v + ",\t" + comment + kCrLf;
     };
     value(down, "// Down Space in pixels");
     value(std::to_string(f.charHeight), "// Caracter height");
-    value("'" + utf16ToUtf8(std::u16string_view(&start, 1)) + "'", "// Start character");
+    value(startCharLiteral(first), startCharComment(first));
     value(std::to_string(s.interspacePixels),
           "// number of pixels of interspace between characters ");
     value(std::to_string(s.spacePixels), "// number of pixels of space character ");

@@ -32,7 +32,21 @@ struct SfgExportTexts {
     std::string singleFile;
     std::string larchleafSource;
     std::string larchleafHeader;
+    // Flash the Larchleaf font takes on an 8-bit AVR: the bitmaps of the defined characters,
+    // a 3-byte descriptor per code, and the FONT_INFO record (12 bytes).
+    int bitmapBytes = 0;
+    int descriptorBytes = 0;
+    static constexpr int kFontInfoBytes = 12;
+    int flashBytes() const {
+        return bitmapBytes + descriptorBytes +
+               (bitmapBytes || descriptorBytes ? kFontInfoBytes : 0);
+    }
 };
+
+// FONT_INFO's start character as C writes it: a character literal for 32..126 ('\'' and
+// '\\' escaped), the code as a number for everything else, with its comment.
+std::string startCharLiteral(int code);
+std::string startCharComment(int code);
 
 // For the codes first..last of the font (within its range). Every text has CR LF after
 // every line.

@@ -166,6 +166,53 @@ void SfgEditor::ZapiszZnakDoFontu(int index) {
     charDirty = false;
 }
 
+void SfgEditor::setPixel(int x, int y, bool on) {
+    editGlyph.setInk(x, y, on); // outside the glyph: ignored
+    charDirty = true;
+}
+
+void SfgEditor::setColumn(int column, bool on) {
+    for (int y = 0; y < font.charHeight; ++y)
+        editGlyph.setInk(column, y, on);
+    charDirty = true;
+}
+
+void SfgEditor::setRow(int row, bool on) {
+    for (int x = 0; x < font.charWidth; ++x)
+        editGlyph.setInk(x, row, on);
+    charDirty = true;
+}
+
+void SfgEditor::write(int listRow) {
+    if (!hasFont)
+        return;
+    SaveOneChar();
+    fontDirty = true;
+    ZapiszZnakDoFontu(listRow);
+}
+
+void SfgEditor::erase() {
+    for (int y = 0; y < font.charHeight; ++y)
+        for (int x = 0; x < font.charWidth; ++x)
+            editGlyph.setInk(x, y, false);
+    charDirty = true;
+}
+
+void SfgEditor::copy() {
+    tbmp_cp = editGlyph;
+}
+
+void SfgEditor::cut() {
+    tbmp_cp = editGlyph;
+    editGlyph = MonoImage(font.charWidth, font.charHeight);
+    charDirty = true;
+}
+
+void SfgEditor::paste() {
+    editGlyph = tbmp_cp;
+    charDirty = true;
+}
+
 void SfgEditor::shift(Side side) {
     editGlyph = ShiftGlyph(editGlyph, side);
     charDirty = true;

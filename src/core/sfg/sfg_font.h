@@ -79,6 +79,21 @@ public:
     // Loads the character at `index` into the editor.
     void ZapiszZnakDoFontu(int index);
 
+    // The mouse on the editor grid (each sets charDirty). Pixels beyond the glyph's own size
+    // are ignored; a column runs over rows 0..charHeight - 1, a row over columns
+    // 0..charWidth - 1.
+    void setPixel(int x, int y, bool on);
+    void setColumn(int column, bool on);
+    void setRow(int row, bool on);
+
+    // "write": SaveOneChar, fontDirty, then the character at `listRow` loaded.
+    void write(int listRow);
+    // "Erase": columns 0..charWidth - 1 and rows 0..charHeight - 1 cleared.
+    void erase();
+    void copy();  // tbmp_cp = editGlyph
+    void cut();   // tbmp_cp = editGlyph; editGlyph a clear charWidth x charHeight glyph
+    void paste(); // editGlyph = tbmp_cp, with its size
+
     // Tools on editGlyph (each sets charDirty).
     void shift(Side side);
     void snap(Side side);
