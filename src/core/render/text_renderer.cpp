@@ -178,6 +178,10 @@ std::string TextRenderer::matchedFile() const {
     return d->file;
 }
 
+bool TextRenderer::hasCharacter(char16_t ch) const {
+    return FT_Get_Char_Index(d->face, ch) != 0;
+}
+
 const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
     auto it = d->cache.find(ch);
     if (it != d->cache.end())

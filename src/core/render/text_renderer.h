@@ -63,6 +63,8 @@ public:
     // Control characters (C0, C1) draw nothing and advance 0; a character the face lacks
     // draws the face's missing-glyph symbol.
     const GlyphBitmap& glyph(char16_t ch);
+    // The face has a glyph of its own for the character (not the missing-glyph symbol).
+    bool hasCharacter(char16_t ch) const;
     int advance(char16_t ch) { return glyph(ch).advance; }
     int advanceOf(std::u16string_view text);
 

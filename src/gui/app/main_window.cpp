@@ -20,6 +20,7 @@
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_header_window.h"
+#include "gui/sfg/sfg_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,6 +79,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     // The other windows, in the program's start order; only this one is shown.
     m_about = new TfrmAbout(this);
+    LaunchSfg = [this](const fontconv::SfgHandOver& handOver) { launchSfg(handOver); };
     m_settings = new TForm2(this, ProfileFolder);
     connect(m_settings, &TForm2::settingsChanged, this, &TForm1::showQuickSettings);
     m_fontEdit = new TfrmFontEdit(nullptr);
@@ -87,9 +89,28 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    delete m_sfg.data();
     delete m_cview;
     delete m_rgbHeader;
     delete m_fontEdit;
+}
+
+TUserSmallFontGen* TForm1::sfgWindow() const {
+    return m_sfg;
+}
+
+void TForm1::launchSfg(const fontconv::SfgHandOver& handOver) {
+    // An open window is asked to close first; when it stays (unsaved data kept), nothing
+    // else happens.
+    if (m_sfg && !m_sfg->close())
+        return;
+    SfgHost host;
+    host.mainWindow = this;
+    host.hideFontEdit = [this] { m_fontEdit->hide(); };
+    host.showAbout = [this] { showAbout(); };
+    m_sfg = new TUserSmallFontGen(std::move(host));
+    m_sfg->setHandOver(handOver);
+    m_sfg->show();
 }
 
 QString TForm1::captionText() {

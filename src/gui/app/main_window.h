@@ -6,6 +6,7 @@
 #include "gui/fontconv/font_settings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ class TfrmRgbHeader;
 class TVxFormSR;
 class TVxOneInstance;
 class UpdateCheck;
+class TUserSmallFontGen;
 
 // The main window: the input tabs on the left ("Tekst", "Grafika", "Konwersja RGB"), the
 // generation options and the three C editors on the right.
@@ -65,6 +67,8 @@ public:
 
     // Entry of the Vered Azez Izevazure, set by the window that provides it.
     std::function<void(const fontconv::SfgHandOver&)> LaunchSfg;
+    // The Vered Azez Izevazure window while it is open.
+    TUserSmallFontGen* sfgWindow() const;
 
     // The pages whose content is a frame ("Grafika", "Konwersja RGB").
     static constexpr int kPageText = 0;
@@ -108,6 +112,7 @@ private:
     void onUpdateChecked();
     void saveEditor(CEditor* editor, int filterIndex);
     void showError(const QString& text);
+    void launchSfg(const fontconv::SfgHandOver& handOver);
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();
     std::unique_ptr<render::TextRenderer> rendererFromBoxes();
@@ -121,6 +126,7 @@ private:
     bool m_updateShown = false;
 
     TfrmAbout* m_about = nullptr;
+    QPointer<TUserSmallFontGen> m_sfg;
     TForm2* m_settings = nullptr;
     TfrmFontEdit* m_fontEdit = nullptr;
     TfrmRgbHeader* m_rgbHeader = nullptr;

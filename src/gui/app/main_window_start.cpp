@@ -20,6 +20,7 @@
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_header_window.h"
+#include "gui/sfg/sfg_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -166,6 +167,12 @@ void TForm1::writeSettingsAtClose() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     writeSettingsAtClose();
+    // The Vered Azez Izevazure closes first: its unsaved-data question may keep it (and
+    // with it the program) open.
+    if (m_sfg && !m_sfg->close()) {
+        event->ignore();
+        return;
+    }
     for (QWidget* w : {static_cast<QWidget*>(m_fontEdit), static_cast<QWidget*>(m_cview),
                        static_cast<QWidget*>(m_rgbHeader)})
         if (w)

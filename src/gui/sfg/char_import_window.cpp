@@ -1,0 +1,188 @@
+#include "gui/sfg/char_import_window.h"
+
+#include "common/vx_tools.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/sfg/sfg_window.h"
+#include "render/text_renderer.h"
+#include "sfg/sfg_import.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace glyphmill::gui {
+
+TCharImport::TCharImport(TUserSmallFontGen* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), m_owner(owner) {
+    setObjectName(QStringLiteral("CharImport"));
+    setWindowTitle(QStringLiteral("Char import TOOL"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(280, 200);
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(6, 6, 6, 6);
+    g->setSpacing(3);
+    g->addWidget(new QLabel(QStringLiteral("Choose font:"), this), 0, 0, 1, 2);
+    FontCombo = new QComboBox(this);
+    FontCombo->setObjectName(QStringLiteral("FontCombo"));
+    FontCombo->setEditable(true);
+    FontCombo->setInsertPolicy(QComboBox::NoInsert);
+    FontCombo->installEventFilter(this);
+    g->addWidget(FontCombo, 1, 0, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Size:"), this), 0, 3);
+    edinterspacePixels = new QSpinBox(this);
+    edinterspacePixels->setObjectName(QStringLiteral("edinterspacePixels"));
+    edinterspacePixels->setRange(3, 64);
+    g->addWidget(edinterspacePixels, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("move"), this), 2, 0);
+    auto nudgeButton = [&](const QString& text, const char* name, int dx, int dy, int row,
+                           int col) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(text);
+        b->setMaximumWidth(70);
+        connect(b, &QPushButton::clicked, this, [this, dx, dy] { nudge(dx, dy); });
+        g->addWidget(b, row, col);
+    };
+    nudgeButton(QStringLiteral("Shift up"), "btnShiftUp", 0, -1, 2, 1);
+    nudgeButton(QStringLiteral("Shift left"), "btnShiftLeft", -1, 0, 3, 0);
+    nudgeButton(QStringLiteral("Shift right"), "btnShiftRight", 1, 0, 3, 2);
+    nudgeButton(QStringLiteral("Shift down"), "btnShiftDown", 0, 1, 4, 1);
+    auto* all = new QPushButton(QStringLiteral("Try import all\ncharacters"), this);
+    all->setObjectName(QStringLiteral("btnTryImportAll"));
+    connect(all, &QPushButton::clicked, this, &TCharImport::tryImportAll);
+    g->addWidget(all, 2, 3, 3, 1);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblNote"));
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color: #A04000; font-size: 8pt;"));
+    g->addWidget(m_note, 5, 0, 1, 4);
+
+    // Restoring the stored face and size does not import (bCanChange is still false).
+    FontCombo->setEditText(QString::fromStdString(RegReadStr("importfont", "Arial")));
+    edinterspacePixels->setValue(std::clamp(RegReadInt("fontimportsize", 8), 3, 64));
+    arozmiar = edinterspacePixels->value();
+    RegWriteInt("fontimportsize", arozmiar);
+    connect(FontCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        RegWriteStr("importfont", text.toStdString());
+        if (bCanChange)
+            ImportCurrentChar(true);
+    });
+    connect(edinterspacePixels, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        arozmiar = v;
+        RegWriteInt("fontimportsize", v);
+        if (bCanChange)
+            ImportCurrentChar(true);
+    });
+}
+
+QString TCharImport::importCurrent(TUserSmallFontGen* owner, bool autoPlace, const QString& face,
+                                   int points) {
+    sfg::SfgEditor& ed = owner->editorForImport();
+    if (!ed.hasFont)
+        return {};
+    SfgRunState& run = sfgRunState();
+    const auto code = static_cast<char16_t>(ed.currentCode());
+    try {
+        render::TextRenderer renderer({face.toStdString(), render::pointsToPixels(points), 0});
+        sfg::ImportOffsets offsets;
+        ed.editGlyph = sfg::importchar(ed.editGlyph, code, run.importShiftX, run.importShiftY,
+                                       renderer, autoPlace, &offsets);
+        if (autoPlace) {
+            run.importShiftX = offsets.shiftX;
+            run.importShiftY = offsets.shiftY;
+        }
+        owner->glyphImported();
+        if (!renderer.hasCharacter(code) && code > 32)
+            return QStringLiteral("%1 has no character %2: the glyph shows what the face draws "
+                                  "for a missing one.")
+                .arg(QString::fromStdString(renderer.matchedFamily()))
+                .arg(static_cast<int>(code));
+        if (QString::fromStdString(renderer.matchedFamily()).compare(face, Qt::CaseInsensitive) !=
+            0)
+            return QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
+                .arg(face, QString::fromStdString(renderer.matchedFamily()));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+    return {};
+}
+
+void TCharImport::ImportCurrentChar(bool autoPlace) {
+    m_owner->beginStep();
+    m_note->setText(importCurrent(m_owner, autoPlace, FontCombo->currentText(), arozmiar));
+    m_owner->endStep(QStringLiteral("import"));
+}
+
+void TCharImport::nudge(int dx, int dy) {
+    sfgRunState().importShiftX += dx;
+    sfgRunState().importShiftY += dy;
+    ImportCurrentChar(false);
+}
+
+void TCharImport::tryImportAll() {
+    sfg::SfgEditor& ed = m_owner->editorForImport();
+    if (!ed.hasFont)
+        return;
+    const sfg::SfgEditor before = ed;
+    QTableWidget* list = m_owner->characterList();
+    const int k = std::max(list->currentRow(), 0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int missing = 0;
+    try {
+        render::TextRenderer renderer(
+            {FontCombo->currentText().toStdString(), render::pointsToPixels(arozmiar), 0});
+        for (int code = ed.font.rangeFrom; code <= ed.font.rangeTo(); ++code)
+            missing += code > 32 && !renderer.hasCharacter(static_cast<char16_t>(code));
+        sfg::tryImportAll(ed, renderer, k);
+        m_note->setText(missing ? QStringLiteral("%1 of the characters are not in %2.")
+                                      .arg(missing)
+                                      .arg(QString::fromStdString(renderer.matchedFamily()))
+                                : QString());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    list->selectRow(k - std::min(k, 3));
+    list->selectRow(k);
+    QApplication::restoreOverrideCursor();
+    m_owner->fontImported(before);
+}
+
+QString TCharImport::note() const {
+    return m_note->text();
+}
+
+void TCharImport::fillFaces() {
+    const QString text = FontCombo->currentText();
+    const QSignalBlocker block(FontCombo);
+    FontCombo->clear();
+    for (const auto& face : render::TextRenderer::installedFaces())
+        FontCombo->addItem(QString::fromStdString(face));
+    FontCombo->setEditText(text);
+}
+
+bool TCharImport::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FontCombo && event->type() == QEvent::MouseButtonPress)
+        fillFaces();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCharImport::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    bCanChange = true;
+}
+
+void TCharImport::closeEvent(QCloseEvent* event) {
+    RegWriteInt("fontimportsize", edinterspacePixels->value());
+    QWidget::closeEvent(event);
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace glyphmill::gui {
+
+class TUserSmallFontGen;
+
+// "Char import TOOL": renders characters of an installed font into the SFG's glyphs: the
+// current character as the face, size and nudges change, or every character at once.
+class TCharImport : public QWidget {
+    Q_OBJECT
+public:
+    explicit TCharImport(TUserSmallFontGen* owner);
+
+    // Renders the SFG's current character into its editor glyph (with automatic placement,
+    // or at the run's import offsets); a message line tells when the face lacks it.
+    static QString importCurrent(TUserSmallFontGen* owner, bool autoPlace, const QString& face,
+                                 int points);
+
+    void ImportCurrentChar(bool autoPlace);
+    void nudge(int dx, int dy); // "Shift right/left/down/up"
+    void tryImportAll();        // "Try import all"
+    QString note() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillFaces();
+
+    TUserSmallFontGen* m_owner;
+    bool bCanChange = false;
+    int arozmiar = 8;
+    QComboBox* FontCombo = nullptr;
+    QSpinBox* edinterspacePixels = nullptr;
+    QLabel* m_note = nullptr;
+};
+
+} // namespace glyphmill::gui

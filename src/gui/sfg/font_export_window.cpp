@@ -1,0 +1,306 @@
+#include "gui/sfg/font_export_window.h"
+
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
+#include "gui/common/c_editor.h"
+#include "gui/common/vx_form_sr.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/sfg/sfg_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace glyphmill::gui {
+namespace {
+
+QString cText(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "Copy" on the editor the menu was opened on.
+void addCopyMenu(CEditor* editor) {
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(editor, &QWidget::customContextMenuRequested, editor, [editor](QPoint p) {
+        QMenu menu;
+        QAction* copy = menu.addAction(QStringLiteral("Copy"));
+        copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+        QObject::connect(copy, &QAction::triggered, editor, [editor] { editor->copy(); });
+        menu.exec(editor->mapToGlobal(p));
+    });
+}
+
+} // namespace
+
+TFontExport::TFontExport(TUserSmallFontGen* owner) : QWidget(owner, Qt::Window), m_owner(owner) {
+    setObjectName(QStringLiteral("FontExport"));
+    setWindowTitle(QStringLiteral("Font Export "));
+    resize(760, 620);
+    VxFormSR1 = new TVxFormSR(this, QStringLiteral("FontExport"));
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Font Name"), this), 0, 0);
+    edFontName = new QLineEdit(this);
+    edFontName->setObjectName(QStringLiteral("edFontName"));
+    edFontName->setReadOnly(true);
+    top->addWidget(edFontName, 1, 0);
+    top->addWidget(new QLabel(QStringLiteral("Range From:"), this), 0, 1);
+    spinFrom = new QSpinBox(this);
+    spinFrom->setObjectName(QStringLiteral("spinFrom"));
+    top->addWidget(spinFrom, 1, 1);
+    top->addWidget(new QLabel(QStringLiteral("to:"), this), 0, 2);
+    spinTo = new QSpinBox(this);
+    spinTo->setObjectName(QStringLiteral("spinTo"));
+    top->addWidget(spinTo, 1, 2);
+    connect(spinFrom, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (v > spinTo->value())
+            spinFrom->setValue(spinTo->value());
+    });
+    connect(spinTo, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        if (v < spinFrom->value())
+            spinTo->setValue(spinFrom->value());
+    });
+    auto* size = new QHBoxLayout;
+    size->addWidget(new QLabel(QStringLiteral("Font Size:"), this));
+    lbRozmiar = new QLabel(this);
+    lbRozmiar->setObjectName(QStringLiteral("lbRozmiar"));
+    lbRozmiar->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    size->addWidget(lbRozmiar);
+    top->addLayout(size, 0, 3);
+    lbFlash = new QLabel(this);
+    lbFlash->setObjectName(QStringLiteral("lbFlash"));
+    lbFlash->setToolTip(QStringLiteral("Bitmaps of the defined characters, a 3-byte descriptor "
+                                       "per code and the 12-byte FONT_INFO, on an 8-bit AVR"));
+    top->addWidget(lbFlash, 1, 3);
+    auto* refreshButton = new QPushButton(QStringLiteral("Refresh"), this);
+    refreshButton->setObjectName(QStringLiteral("BitBtn4"));
+    refreshButton->setToolTip(QStringLiteral("Refresh"));
+    connect(refreshButton, &QPushButton::clicked, this, &TFontExport::refresh);
+    top->addWidget(refreshButton, 1, 4);
+    root->addLayout(top);
+
+    auto* options = new QHBoxLayout;
+    gbSpacePixels = new QGroupBox(QStringLiteral(" Space generation "), this);
+    gbSpacePixels->setObjectName(QStringLiteral("gbSpacePixels"));
+    auto* sg = new QGridLayout(gbSpacePixels);
+    auto spin = [&](const QString& caption, const char* name, int row) {
+        sg->addWidget(new QLabel(caption, gbSpacePixels), row, 0);
+        auto* box = new QSpinBox(gbSpacePixels);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(0, 64);
+        sg->addWidget(box, row, 1);
+        return box;
+    };
+    SpinEdit1 = spin(QStringLiteral("Down Space in pixels"), "SpinEdit1", 0);
+    edinterspacePixels =
+        spin(QStringLiteral("pixexls of char interspace"), "edinterspacePixels", 1);
+    edSpacePixels = spin(QStringLiteral("pixexls of SPACE char"), "edSpacePixels", 2);
+    connect(edinterspacePixels, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int v) { m_owner->interspacePixels() = v; });
+    connect(SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this] { m_owner->interspacePixels() = edinterspacePixels->value(); });
+    connect(edSpacePixels, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
+        m_owner->spacePixels() = v;
+        refresh();
+    });
+    options->addWidget(gbSpacePixels);
+    gbOtherOpt = new QGroupBox(QStringLiteral(" Other options "), this);
+    gbOtherOpt->setObjectName(QStringLiteral("gbOtherOpt"));
+    auto* og = new QVBoxLayout(gbOtherOpt);
+    CheckBox1 = new QCheckBox(QStringLiteral("Include width into char defs"), gbOtherOpt);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
+        sfgRunState().includeWidth = on;
+        refresh();
+    });
+    CheckBox2 = new QCheckBox(QStringLiteral("Delphi syntax"), gbOtherOpt);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    og->addWidget(CheckBox1);
+    og->addWidget(CheckBox2);
+    options->addWidget(gbOtherOpt);
+    options->addStretch(1);
+    root->addLayout(options);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { height: 32px; width: 150px; }"));
+    SynEdit4 = new CEditor(PageControl1);
+    SynEdit4->setObjectName(QStringLiteral("SynEdit4"));
+    addCopyMenu(SynEdit4);
+    PageControl1->addTab(SynEdit4, QStringLiteral("Single C file source"));
+    auto* larchleaf = new QWidget(PageControl1);
+    auto* lv = new QVBoxLayout(larchleaf);
+    lv->setContentsMargins(0, 0, 0, 0);
+    auto* sourceTitle = new QHBoxLayout;
+    sourceTitle->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), larchleaf));
+    sourceTitle->addWidget(new QLabel(QStringLiteral("*.c"), larchleaf));
+    sourceTitle->addStretch(1);
+    auto* saveSourceButton = new QPushButton(QStringLiteral("Save"), larchleaf);
+    saveSourceButton->setObjectName(QStringLiteral("BitBtn5"));
+    connect(saveSourceButton, &QPushButton::clicked, this, &TFontExport::saveSource);
+    sourceTitle->addWidget(saveSourceButton);
+    lv->addLayout(sourceTitle);
+    SynEdit1 = new CEditor(larchleaf);
+    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    addCopyMenu(SynEdit1);
+    lv->addWidget(SynEdit1, 3);
+    auto* headerTitle = new QHBoxLayout;
+    headerTitle->addWidget(new QLabel(QStringLiteral("plik nagłówkowy:"), larchleaf));
+    headerTitle->addWidget(new QLabel(QStringLiteral("vx_fonts.h"), larchleaf));
+    headerTitle->addStretch(1);
+    lv->addLayout(headerTitle);
+    SynEdit2 = new CEditor(larchleaf);
+    SynEdit2->setObjectName(QStringLiteral("SynEdit2"));
+    lv->addWidget(SynEdit2, 2);
+    PageControl1->addTab(larchleaf, QStringLiteral("Larchleaf font style"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFontExport::onPageChanged);
+    root->addWidget(PageControl1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("Copy Code To Clipboard"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    connect(BitBtn1, &QPushButton::clicked, this, &TFontExport::copyToClipboard);
+    buttons->addWidget(BitBtn1);
+    buttons->addStretch(1);
+    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+    saveButton->setObjectName(QStringLiteral("BitBtn2"));
+    connect(saveButton, &QPushButton::clicked, this, &TFontExport::save);
+    buttons->addWidget(saveButton);
+    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("BitBtn3"));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(closeButton);
+    root->addLayout(buttons);
+
+    const int page = RegReadInt("fontExpActPage", 0);
+    PageControl1->setCurrentIndex(page == 1 ? 1 : 0);
+    onPageChanged(PageControl1->currentIndex());
+}
+
+TFontExport::~TFontExport() = default;
+
+void TFontExport::setRange(int first, int last) {
+    const QSignalBlocker b1(spinFrom), b2(spinTo);
+    for (QSpinBox* b : {spinFrom, spinTo})
+        b->setRange(first, last);
+    spinFrom->setValue(first);
+    spinTo->setValue(last);
+}
+
+std::pair<int, int> TFontExport::range() const {
+    return {spinFrom->value(), spinTo->value()};
+}
+
+void TFontExport::showTexts(const sfg::SfgExportTexts& texts) {
+    m_texts = texts;
+    SynEdit4->setText(cText(texts.singleFile));
+    SynEdit1->setText(cText(texts.larchleafSource));
+    SynEdit2->setText(cText(texts.larchleafHeader));
+    lbFlash->setText(QStringLiteral("flash: %1 bytes").arg(texts.flashBytes()));
+}
+
+void TFontExport::showName(bool fromAction) {
+    const sfg::SfgFont& f = m_owner->editor().font;
+    const QString name = QString::fromStdString(f.fontName);
+    if (f.proportional)
+        edFontName->setText(name +
+                            (fromAction ? QStringLiteral("Proportional") : QStringLiteral("Prop")));
+    else
+        edFontName->setText(name + QStringLiteral("%1x%2").arg(f.charWidth).arg(f.charHeight));
+}
+
+void TFontExport::pokaz_rozmiar() {
+    const sfg::SfgFont& f = m_owner->editor().font;
+    lbRozmiar->setText(f.proportional
+                           ? QStringLiteral("proportional font")
+                           : QStringLiteral("%1 x %2").arg(f.charWidth).arg(f.charHeight));
+    setRange(f.rangeFrom, f.rangeTo());
+    const QSignalBlocker b1(edinterspacePixels), b2(edSpacePixels), b3(CheckBox1);
+    edinterspacePixels->setValue(m_owner->interspacePixels());
+    edSpacePixels->setValue(m_owner->spacePixels());
+    CheckBox1->setChecked(sfgRunState().includeWidth);
+}
+
+bool TFontExport::delphiSyntax() const {
+    return CheckBox2->isChecked();
+}
+
+std::string TFontExport::downSpaceText() const {
+    return std::to_string(SpinEdit1->value());
+}
+
+void TFontExport::refresh() {
+    m_owner->refreshExport();
+}
+
+void TFontExport::onPageChanged(int page) {
+    const bool single = page == 0;
+    gbOtherOpt->setVisible(single);
+    BitBtn1->setVisible(single);
+    gbSpacePixels->setVisible(!single);
+}
+
+void TFontExport::copyToClipboard() {
+    SynEdit4->selectAll();
+    QApplication::clipboard()->setText(SynEdit4->text());
+}
+
+bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString& filter,
+                           const QString& extension) {
+    const QString folder = QString::fromStdString(
+        RegReadStr(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    QString path = getSaveFileName(this, QString(), folder, QString(), filter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += extension; // the dialog's default extension
+    RegWriteStr(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    try {
+        // The text as it stands in the editor, CR LF after every line as generated.
+        QString text = editor->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        writeFileAtomically(path.toStdString(), text.toStdString());
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TFontExport::save() {
+    if (PageControl1->currentIndex() == 0)
+        saveText(SynEdit4, "saveCdialog", QStringLiteral("( C source file *.c )|*.c"),
+                 QStringLiteral(".c"));
+    else
+        saveText(SynEdit2, "saveHLLdialog", QStringLiteral("( C header file *.h )|*.h"),
+                 QStringLiteral(".h"));
+}
+
+void TFontExport::saveSource() {
+    saveText(SynEdit1, "saveCLLdialog", QStringLiteral("( C source file *.c )|*.c"),
+             QStringLiteral(".c"));
+}
+
+void TFontExport::closeEvent(QCloseEvent* event) {
+    RegWriteInt("fontExpActPage", PageControl1->currentIndex());
+    QWidget::closeEvent(event);
+    deleteLater();
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "sfg/sfg_export.h"
+
+#include <QWidget>
+
+#include <utility>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+
+namespace glyphmill::gui {
+
+class CEditor;
+class TUserSmallFontGen;
+class TVxFormSR;
+
+// "Font Export ": the C texts of the SFG's font for a range of codes, with the spacing
+// values and the two output options; copy and save. At most one, owned by the SFG window,
+// which refreshes it when the font's name, size or range changes.
+class TFontExport : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFontExport(TUserSmallFontGen* owner);
+    ~TFontExport() override;
+
+    void setRange(int first, int last);
+    std::pair<int, int> range() const;
+    void showTexts(const sfg::SfgExportTexts& texts);
+    // The name with its size suffix; `fromAction` when an export action shows the window.
+    void showName(bool fromAction);
+    void pokaz_rozmiar();
+
+    bool delphiSyntax() const;
+    std::string downSpaceText() const;
+    const sfg::SfgExportTexts& texts() const { return m_texts; }
+
+    void refresh();         // "Refresh"
+    void copyToClipboard(); // "Copy Code To Clipboard"
+    void save();            // "Save" at the bottom: the text of the active page
+    void saveSource();      // "Save" next to the Larchleaf source
+
+    CEditor* singleEditor() const { return SynEdit4; }
+    CEditor* sourceEditor() const { return SynEdit1; }
+    CEditor* headerEditor() const { return SynEdit2; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onPageChanged(int page);
+    bool saveText(CEditor* editor, const char* folderKey, const QString& filter,
+                  const QString& extension);
+
+    TUserSmallFontGen* m_owner;
+    TVxFormSR* VxFormSR1 = nullptr;
+    sfg::SfgExportTexts m_texts;
+    QLineEdit* edFontName = nullptr;
+    QSpinBox* spinFrom = nullptr;
+    QSpinBox* spinTo = nullptr;
+    QLabel* lbRozmiar = nullptr;
+    QLabel* lbFlash = nullptr;
+    QGroupBox* gbSpacePixels = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QSpinBox* edinterspacePixels = nullptr;
+    QSpinBox* edSpacePixels = nullptr;
+    QGroupBox* gbOtherOpt = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    CEditor* SynEdit4 = nullptr;
+    CEditor* SynEdit1 = nullptr;
+    CEditor* SynEdit2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+};
+
+} // namespace glyphmill::gui

@@ -1,0 +1,1418 @@
+#include "gui/sfg/sfg_window.h"
+
+#include "common/vx_tools.h"
+#include "gui/common/vx_form_sr.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/sfg/char_import_window.h"
+#include "gui/sfg/font_export_window.h"
+#include "gui/sfg/glyph_views.h"
+#include "sfg/sfg_file.h"
+#include "sfg/sfg_import.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace glyphmill::gui {
+
+SfgRunState& sfgRunState() {
+    static SfgRunState state;
+    return state;
+}
+
+namespace {
+
+const QString kUnsavedContinue =
+    QStringLiteral("There are unsaved data, would you like to continue ?   ");
+const QString kUnsavedExit =
+    QStringLiteral("There is unsaved data, would you like to EXIT without save ?   ");
+const QString kVxfSaveFilter = QStringLiteral("( vxFont file *.VXF )|*.vxf");
+const QString kVxfOpenFilter =
+    QStringLiteral("( vxFont file *.VXF )|*.vxf|( text files *.TXT )|*.txt");
+constexpr int kPreviewPanelHeight = 100;
+
+struct NamedColour {
+    const char* name;
+    QColor colour;
+};
+const NamedColour kPixelColours[] = {
+    {"clBlack", QColor(0, 0, 0)},       {"clRed", QColor(255, 0, 0)},
+    {"clMaroon", QColor(128, 0, 0)},    {"clPurple", QColor(128, 0, 128)},
+    {"clFuchsia", QColor(255, 0, 255)}, {"clTeal", QColor(0, 128, 128)},
+    {"clNavy", QColor(0, 0, 128)},      {"clBlue", QColor(0, 0, 255)},
+    {"$00FF8000", QColor(0, 128, 255)}, {"clGreen", QColor(0, 128, 0)},
+};
+const NamedColour kBackgroundColours[] = {
+    {"clWhite", QColor(255, 255, 255)},
+    {"clYellow", QColor(255, 255, 0)},
+    {"clAqua", QColor(0, 255, 255)},
+};
+const NamedColour kFrameColours[] = {
+    {"clWhite", QColor(255, 255, 255)},  {"clGray", QColor(128, 128, 128)},
+    {"clSilver", QColor(192, 192, 192)}, {"$00E0E0E0", QColor(224, 224, 224)},
+    {"clOlive", QColor(128, 128, 0)},    {"$00FFDFFF", QColor(255, 223, 255)},
+};
+struct PreviewScheme {
+    const char* name;
+    QColor back;
+    QColor pixel;
+};
+const PreviewScheme kPreviewSchemes[] = {
+    {"Blue", QColor(0, 0, 128), QColor(0, 255, 255)},
+    {"Green", QColor(0, 91, 46), QColor(0, 255, 0)},
+    {"Red", QColor(89, 0, 0), QColor(255, 0, 0)},
+};
+
+// A colour list entry: a box filled with the colour and its name written on it.
+QPixmap colourSwatch(const QColor& colour, const QString& name, const QColor& ink) {
+    QPixmap p(110, 16);
+    p.fill(colour);
+    QPainter painter(&p);
+    painter.setPen(ink);
+    painter.drawText(QRect(5, 0, 105, 16), Qt::AlignVCenter | Qt::AlignLeft, name);
+    return p;
+}
+
+template <size_t N>
+QComboBox* colourList(const NamedColour (&entries)[N], const QColor& ink, const char* objectName,
+                      QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setIconSize(QSize(110, 16));
+    for (const auto& e : entries)
+        box->addItem(QIcon(colourSwatch(e.colour, QString::fromLatin1(e.name), ink)), QString(),
+                     e.colour);
+    return box;
+}
+
+// One step of the font's history: the editor before and after. The change is made when the
+// step is pushed, so the first redo does nothing.
+class SfgStep : public QUndoCommand {
+public:
+    SfgStep(std::function<void(const sfg::SfgEditor&)> restore, const QString& name,
+            sfg::SfgEditor before, sfg::SfgEditor after)
+        : QUndoCommand(name), m_restore(std::move(restore)), m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void undo() override { m_restore(m_before); }
+    void redo() override {
+        if (m_done)
+            m_restore(m_after);
+        m_done = true;
+    }
+
+private:
+    std::function<void(const sfg::SfgEditor&)> m_restore;
+    sfg::SfgEditor m_before;
+    sfg::SfgEditor m_after;
+    bool m_done = false;
+};
+
+bool sameState(const sfg::SfgEditor& a, const sfg::SfgEditor& b) {
+    return a.hasFont == b.hasFont && a.char_idx == b.char_idx && a.editGlyph == b.editGlyph &&
+           a.font == b.font;
+}
+
+// The rows of the character list, drawn as the list's styles say (Part of the editor).
+class CharRowDelegate : public QStyledItemDelegate {
+public:
+    explicit CharRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+    bool extRange = false;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        p->save();
+        p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+        const bool inText = index.siblingAtColumn(0).data(Qt::UserRole).toBool();
+        if (index.column() == 2) {
+            const QPixmap thumb = index.data(Qt::DecorationRole).value<QPixmap>();
+            p->drawPixmap(option.rect.topLeft() + QPoint(5, 5), thumb);
+        } else if (index.column() <= 1) {
+            QFont f = option.font;
+            QColor colour;
+            if (index.column() == 0) {
+                f.setFamily(QStringLiteral("Verdana"));
+                const bool small = extRange && !inText;
+                f.setPointSize(small ? 8 : 12);
+                f.setBold(selected ? !small : inText);
+                colour = selected
+                             ? (inText ? QColor(128, 255, 0) : QColor(Qt::white))
+                             : (inText ? QColor(Qt::red)
+                                       : (extRange ? QColor(192, 192, 192) : QColor(Qt::blue)));
+            } else {
+                f.setPointSize(8);
+                f.setBold(selected);
+                colour = selected ? QColor(Qt::yellow) : QColor(Qt::gray);
+            }
+            p->setFont(f);
+            p->setPen(colour);
+            p->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        }
+        p->restore();
+    }
+};
+
+} // namespace
+
+// The editor area's backdrop: a picture stretched over the whole area behind the grid.
+class WallpaperArea : public QWidget {
+public:
+    explicit WallpaperArea(QWidget* parent) : QWidget(parent) {
+        // The built-in picture: soft diagonal bands with a faint pixel grid.
+        QImage built(240, 160, QImage::Format_RGB32);
+        for (int y = 0; y < built.height(); ++y)
+            for (int x = 0; x < built.width(); ++x) {
+                const int band = ((x + y) / 24) % 2;
+                const int grid = (x % 8 == 0 || y % 8 == 0) ? 10 : 0;
+                built.setPixel(x, y,
+                               qRgb(214 - grid - band * 8, 226 - grid - band * 6, 240 - grid));
+            }
+        m_builtIn = QPixmap::fromImage(built);
+    }
+    void setPicture(const QPixmap& picture) {
+        m_picture = picture;
+        update();
+    }
+    void setShown(bool shown) {
+        m_shown = shown;
+        update();
+    }
+    bool shown() const { return m_shown; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!m_shown) {
+            p.fillRect(rect(), palette().window());
+            return;
+        }
+        p.drawPixmap(rect(), m_picture.isNull() ? m_builtIn : m_picture);
+    }
+
+private:
+    QPixmap m_builtIn;
+    QPixmap m_picture;
+    bool m_shown = true;
+};
+
+TUserSmallFontGen::TUserSmallFontGen(SfgHost host) : QMainWindow(nullptr), m_host(std::move(host)) {
+    setObjectName(QStringLiteral("UserSmallFontGen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(930, 650);
+    resize(1060, 720);
+    setWindowTitle(QStringLiteral("SFG"));
+    VxFormSR1 = new TVxFormSR(this, QStringLiteral("UserSmallFontGen"));
+    m_undo = new QUndoStack(this);
+    m_undo->setUndoLimit(200);
+
+    // Creation, in the order the window is made.
+    if (m_host.hideFontEdit)
+        m_host.hideFontEdit();
+    buildMenus();
+    auto* central = new QWidget(this);
+    auto* root = new QHBoxLayout(central);
+    root->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    QWidget* left = buildLeftPanel();
+    left->setMinimumWidth(100);
+    left->setMaximumWidth(300);
+    splitter->addWidget(left);
+    splitter->addWidget(buildCentre());
+    splitter->addWidget(buildRightPanel());
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 600, 200});
+    root->addWidget(splitter);
+    setCentralWidget(central);
+    buildStatusBar();
+
+    setActionsEnabled(false, false);
+    updateStatus();
+    const bool hide = RegReadBool("hideglyphmillonstart", false);
+    actHideGlyphmill->setChecked(hide);
+    if (m_host.mainWindow)
+        m_host.mainWindow->setVisible(!hide);
+    SetCheckedNoClick(cbxAVR, VxFormSR1->ReadRegINI(QStringLiteral("forAVR"), true));
+}
+
+TFontExport* TUserSmallFontGen::exportWindow() const {
+    return m_export;
+}
+
+TCharImport* TUserSmallFontGen::importTool() const {
+    return m_import;
+}
+
+TUserSmallFontGen::~TUserSmallFontGen() {
+    if (m_export)
+        delete m_export;
+    if (m_import)
+        delete m_import;
+}
+
+// --- layout -------------------------------------------------------------------------------
+
+void TUserSmallFontGen::buildMenus() {
+    auto action = [this](const QString& text, const char* name, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);
+        return a;
+    };
+    actOpen = action(QStringLiteral("Open Font"), "actOpenFont", [this] { openFont(); });
+    actOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    actOpen->setToolTip(QStringLiteral("Open Font from disc"));
+    actNew = action(QStringLiteral("&New font"), "actNewFont", [this] { newFont(); });
+    actNew->setToolTip(QStringLiteral("Start New Font"));
+    actSave = action(QStringLiteral("Save font"), "actSaveFont", [this] { saveFont(); });
+    actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    actSave->setToolTip(QStringLiteral("Save Font into a file *.VXF"));
+    actCopy = action(QStringLiteral("&Copy"), "actCopy", [this] { copyGlyph(); });
+    actCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    actCut = action(QStringLiteral("Cut"), "actCut", [this] { cutGlyph(); });
+    actCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    actPaste = action(QStringLiteral("Paste"), "actPaste", [this] { pasteGlyph(); });
+    actPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    actDelete = action(QStringLiteral("&Delete"), "actDelete", [] {});
+    actDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    actUndo = action(QStringLiteral("Undo"), "actUndo", [this] {
+        if (m_undo->canUndo())
+            m_undo->undo();
+    });
+    actUndo->setShortcuts(QKeySequence::Undo);
+    actRedo = action(QStringLiteral("Redo"), "actRedo", [this] {
+        if (m_undo->canRedo())
+            m_undo->redo();
+    });
+    actRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    actImport = action(QStringLiteral("import"), "actImport", [this] { FontImport(); });
+    actImport->setToolTip(QStringLiteral("Import characters from an installed font"));
+    actWrite = action(QStringLiteral("write"), "actWrite", [this] { SaveCharToFont(); });
+    actWrite->setToolTip(QStringLiteral("Write preview char into a font"));
+    actErase = action(QStringLiteral("Erase"), "actErase", [this] { EraseChar(); });
+    actErase->setToolTip(QStringLiteral("Erase preview character"));
+    const std::pair<const char*, sfg::RFontOrientation> orientations[] = {
+        {"T2B", sfg::RFontOrientation::foT2b},
+        {"B2T", sfg::RFontOrientation::foB2t},
+        {"L2R", sfg::RFontOrientation::foL2r},
+        {"R2L", sfg::RFontOrientation::foR2l}};
+    QAction** orientationActions[] = {&actT2B, &actB2T, &actL2R, &actR2L};
+    for (int i = 0; i < 4; ++i) {
+        const auto [caption, o] = orientations[i];
+        *orientationActions[i] =
+            action(QString::fromLatin1(caption), (std::string("act") + caption).c_str(),
+                   [this, o = o] { exportC(o); });
+        (*orientationActions[i])->setToolTip(QStringLiteral("C source export, %1").arg(caption));
+    }
+
+    auto* file = menuBar()->addMenu(QStringLiteral("File"));
+    file->addAction(actOpen);
+    file->addAction(actSave);
+    file->addSeparator();
+    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)
+        ->setObjectName(QStringLiteral("actExit"));
+    auto* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    edit->addAction(actUndo);
+    edit->addAction(actRedo);
+    edit->addSeparator();
+    edit->addAction(actCopy);
+    edit->addAction(actCut);
+    edit->addAction(actPaste);
+    edit->addSeparator();
+    edit->addAction(actDelete);
+    auto* settings = menuBar()->addMenu(QStringLiteral("Settings"));
+    actUseWallpaper = settings->addAction(QStringLiteral("Use wallpaper"));
+    actUseWallpaper->setObjectName(QStringLiteral("actUseWallpaper"));
+    actUseWallpaper->setCheckable(true);
+    connect(actUseWallpaper, &QAction::triggered, this, [this](bool on) {
+        RegWriteBool("wallpaper_visible", on);
+        m_wallpaper->setShown(on);
+    });
+    settings->addAction(QStringLiteral("Load wallpaper"), this, &TUserSmallFontGen::loadWallpaper)
+        ->setObjectName(QStringLiteral("actLoadWallpaper"));
+    settings->addSeparator();
+    actHideGlyphmill = settings->addAction(QStringLiteral("Hide Glyphmill on start"));
+    actHideGlyphmill->setObjectName(QStringLiteral("HideGlyphmillonstart1"));
+    actHideGlyphmill->setCheckable(true);
+    connect(actHideGlyphmill, &QAction::triggered, this, [this](bool on) {
+        RegWriteBool("hideglyphmillonstart", on);
+        if (m_host.mainWindow)
+            m_host.mainWindow->setVisible(!on);
+    });
+    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("About"), this, [this] {
+        if (m_host.showAbout)
+            m_host.showAbout();
+    });
+    actMouseHelp = help->addAction(QStringLiteral("Mouse help"));
+    actMouseHelp->setObjectName(QStringLiteral("actMouseHelp"));
+    actMouseHelp->setCheckable(true);
+    connect(actMouseHelp, &QAction::triggered, this,
+            [this](bool on) { CheckBox1->setChecked(on); });
+
+    auto* bar = addToolBar(QStringLiteral("Tools"));
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addAction(actOpen);
+    auto* newButton = new QAction(QStringLiteral("&New"), this);
+    newButton->setToolTip(QStringLiteral("Start New Font"));
+    connect(newButton, &QAction::triggered, this, [this] { newFont(); });
+    connect(actNew, &QAction::changed, newButton,
+            [this, newButton] { newButton->setEnabled(actNew->isEnabled()); });
+    bar->addAction(newButton);
+    bar->addAction(actSave);
+    bar->addSeparator();
+    bar->addAction(actCopy);
+    bar->addAction(actCut);
+    bar->addAction(actPaste);
+    bar->addSeparator();
+    bar->addAction(actImport);
+    bar->addAction(actWrite);
+    bar->addSeparator();
+    bar->addAction(actErase);
+    bar->addSeparator();
+    auto* exportLabel = new QLabel(QStringLiteral("C source\nEXPORT"), bar);
+    exportLabel->setStyleSheet(QStringLiteral("font-size: 7pt; color: #404040; padding: 0 4px;"));
+    bar->addWidget(exportLabel);
+    for (QAction* a : {actT2B, actB2T, actL2R, actR2L})
+        bar->addAction(a);
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    auto* title = new QLabel(bar);
+    title->setTextFormat(Qt::RichText);
+    title->setText(QStringLiteral(
+        "<span style='font-size:15pt; font-weight:bold; color:silver;'>Vered<span "
+        "style='color:#2050e0;'>A</span>zez Izevazure</span><br><span style='font-size:7pt; "
+        "color:gray;'>Glyphmill part &nbsp;<b style='color:#2050e0;'>S F G</b></span>"));
+    title->setObjectName(QStringLiteral("lblTitle"));
+    bar->addWidget(title);
+}
+
+QWidget* TUserSmallFontGen::buildLeftPanel() {
+    auto* panel = new QWidget(this);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* header = new QLabel(QStringLiteral("Choosen charset/range"), panel);
+    header->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    v->addWidget(header);
+    cbxHEX = new QCheckBox(QStringLiteral("HEX"), panel);
+    cbxHEX->setObjectName(QStringLiteral("cbxHEX"));
+    connect(cbxHEX, &QCheckBox::clicked, this, [this] { rebuildList(); });
+    v->addWidget(cbxHEX);
+    m_list = new QTableWidget(panel);
+    m_list->setObjectName(QStringLiteral("StringGrid1"));
+    m_list->setColumnCount(5);
+    m_list->setHorizontalHeaderLabels(
+        {QStringLiteral("Char"), QStringLiteral("DEC"), QStringLiteral("pattern"), {}, {}});
+    m_list->verticalHeader()->hide();
+    m_list->setShowGrid(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setColumnWidth(0, 40);
+    m_list->setColumnWidth(1, 30);
+    m_list->setColumnHidden(3, true);
+    m_list->setColumnHidden(4, true);
+    m_list->setItemDelegate(new CharRowDelegate(m_list));
+    // A press with the mouse loads the row; moving the selection with the keys does not.
+    connect(m_list, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& index) { selectCharacter(index.row()); });
+    v->addWidget(m_list, 1);
+    return panel;
+}
+
+QWidget* TUserSmallFontGen::buildCentre() {
+    auto* centre = new QWidget(this);
+    auto* v = new QVBoxLayout(centre);
+    v->setContentsMargins(2, 2, 2, 2);
+    auto* boxes = new QGridLayout;
+    auto spin = [&](const QString& caption, const char* name, int lo, int hi, int value, int row,
+                    int col) {
+        boxes->addWidget(new QLabel(caption, centre), row, col);
+        auto* box = new QSpinBox(centre);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setRange(lo, hi);
+        box->setValue(value);
+        boxes->addWidget(box, row, col + 1);
+        connect(box, qOverload<int>(&QSpinBox::valueChanged), this,
+                [this, box] { onBoxChanged(box); });
+        return box;
+    };
+    spinFrom = spin(QStringLiteral("Font range - from:"), "spinFrom", 0, 255, 33, 0, 0);
+    spinTo = spin(QStringLiteral("to:"), "spinTo", 1, 255, 128, 0, 2);
+    spinCharWidth = spin(QStringLiteral("Font size - width:"), "spinCharWidth", 1, 64, 8, 1, 0);
+    spinHarHeight = spin(QStringLiteral("height:"), "spinHarHeight", 5, 64, 8, 1, 2);
+    boxes->addWidget(new QLabel(QStringLiteral("Font name:"), centre), 0, 4);
+    Edit2 = new QLineEdit(QStringLiteral("Untitled"), centre);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_ed.font.fontName = text.toStdString();
+        m_panels[1]->setText(text);
+        m_ed.fontDirty = fontDiffers();
+        if (m_export)
+            m_export->showName(false);
+    });
+    boxes->addWidget(Edit2, 0, 5);
+    cbxAVR = new QCheckBox(QStringLiteral("AVR"), centre);
+    cbxAVR->setObjectName(QStringLiteral("cbxAVR"));
+    cbxAVR->setChecked(true);
+    boxes->addWidget(cbxAVR, 1, 4);
+    auto* grid = new QHBoxLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Grid size:"), centre));
+    SpinEdit1 = new QSpinBox(centre);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(6, 100);
+    SpinEdit1->setValue(25);
+    connect(SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { redrawGlyph(); });
+    grid->addWidget(SpinEdit1);
+    CheckBox1 = new QCheckBox(QStringLiteral("Show mouse help"), centre);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+        m_mouseHelp->setVisible(on);
+        actMouseHelp->setChecked(on);
+    });
+    grid->addWidget(CheckBox1);
+    boxes->addLayout(grid, 1, 5);
+    v->addLayout(boxes);
+
+    m_mouseHelp = new QLabel(centre);
+    m_mouseHelp->setObjectName(QStringLiteral("pnlMouseHelp"));
+    m_mouseHelp->setText(QStringLiteral(
+        "<table><tr><td><b>Left click</b></td><td>: Set pixel</td><td>&nbsp;&nbsp;<b>Ctrl + Left "
+        "click</b></td><td>: Set full column</td><td>&nbsp;&nbsp;<b>Alt + Left click</b></td><td>: "
+        "Set full row</td></tr><tr><td><b>Right click</b></td><td>: Clear "
+        "pixel</td><td>&nbsp;&nbsp;"
+        "<b>Ctrl + Right click</b></td><td>: Clear full column</td><td>&nbsp;&nbsp;<b>Alt + Right "
+        "click</b></td><td>: Clear full row</td></tr></table>"));
+    m_mouseHelp->setStyleSheet(QStringLiteral("background: #FFFFE0; border: 1px solid #C0C0A0;"));
+    m_mouseHelp->hide();
+    v->addWidget(m_mouseHelp);
+
+    m_wallpaper = new WallpaperArea(centre);
+    auto* wl = new QVBoxLayout(m_wallpaper);
+    wl->setContentsMargins(0, 0, 0, 0);
+    m_editorScroll = new QScrollArea(m_wallpaper);
+    m_editorScroll->setObjectName(QStringLiteral("sbEditor"));
+    m_editorScroll->setAlignment(Qt::AlignCenter);
+    m_editorScroll->setFrameShape(QFrame::NoFrame);
+    m_editorScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_editorScroll->viewport()->setAutoFillBackground(false);
+    imgEdit = new GlyphView(m_editorScroll);
+    imgEdit->setObjectName(QStringLiteral("imgEdit"));
+    imgEdit->setCursor(Qt::CrossCursor);
+    imgEdit->hide();
+    m_editorScroll->setWidget(imgEdit);
+    m_editorScroll->widget()->setAutoFillBackground(false);
+    wl->addWidget(m_editorScroll);
+    connect(imgEdit, &GlyphView::pressed, this, &TUserSmallFontGen::onEditorPressed);
+    connect(imgEdit, &GlyphView::moved, this, &TUserSmallFontGen::onEditorMoved);
+    connect(imgEdit, &GlyphView::released, this, [this](QPoint) { onEditorReleased(); });
+    v->addWidget(m_wallpaper, 1);
+
+    m_textPanel = new QPlainTextEdit(centre);
+    m_textPanel->setObjectName(QStringLiteral("memoText"));
+    m_textPanel->setReadOnly(true);
+    m_textPanel->setFont(QFont(QStringLiteral("Courier New"), 13));
+    m_textPanel->setMaximumHeight(48);
+    m_textPanel->hide();
+    v->addWidget(m_textPanel);
+
+    auto* sampleRow = new QHBoxLayout;
+    sampleRow->addWidget(new QLabel(QStringLiteral("sample text:"), centre));
+    edSample = new QLineEdit(centre);
+    edSample->setObjectName(QStringLiteral("edSample"));
+    edSample->setPlaceholderText(QStringLiteral("the font's own characters"));
+    connect(edSample, &QLineEdit::textChanged, this, [this] { updateSampleText(); });
+    sampleRow->addWidget(edSample, 1);
+    v->addLayout(sampleRow);
+    auto* sampleScroll = new QScrollArea(centre);
+    sampleScroll->setMaximumHeight(80);
+    sampleScroll->setStyleSheet(QStringLiteral("QScrollArea { background: #000040; }"));
+    m_sample = new SampleTextView(sampleScroll);
+    m_sample->setObjectName(QStringLiteral("imgSample"));
+    sampleScroll->setWidget(m_sample);
+    v->addWidget(sampleScroll);
+    return centre;
+}
+
+QWidget* TUserSmallFontGen::buildRightPanel() {
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(200);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(3);
+    m_previewPanel = new QWidget(panel);
+    m_previewPanel->setObjectName(QStringLiteral("pnlPreview"));
+    m_previewPanel->setFixedHeight(kPreviewPanelHeight);
+    m_previewPanel->setAutoFillBackground(true);
+    auto* pl = new QVBoxLayout(m_previewPanel);
+    pl->setContentsMargins(0, 0, 0, 0);
+    imgPreview = new GlyphView(m_previewPanel);
+    imgPreview->setObjectName(QStringLiteral("imgPreview"));
+    pl->addWidget(imgPreview, 0, Qt::AlignCenter);
+    v->addWidget(m_previewPanel);
+    ComboBox1 = new QComboBox(panel);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    for (const auto& s : kPreviewSchemes)
+        ComboBox1->addItem(QString::fromLatin1(s.name));
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        cl_prev_back = kPreviewSchemes[i].back;
+        cl_prev_pixel = kPreviewSchemes[i].pixel;
+        redrawGlyph();
+    });
+    v->addWidget(ComboBox1);
+
+    m_tools = new QGroupBox(QStringLiteral("Tools"), panel);
+    m_tools->setObjectName(QStringLiteral("pnlTools"));
+    m_tools->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 2px; font-size: 8pt; }"));
+    auto* tg = new QGridLayout(m_tools);
+    tg->setSpacing(2);
+    auto tool = [&](const QString& text, const QString& hint, const char* name, int row, int col,
+                    std::function<void(sfg::SfgEditor&)> fn, int span = 1) {
+        auto* b = new QPushButton(text, m_tools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, [this, hint, fn] { runTool(hint, fn); });
+        tg->addWidget(b, row, col, 1, span);
+        return b;
+    };
+    using sfg::Side;
+    tg->addWidget(new QLabel(QStringLiteral("move"), m_tools), 0, 0);
+    tool(QStringLiteral("↑"), QStringLiteral("Shift up"), "BitBtn5", 0, 2,
+         [](auto& e) { e.shift(Side::Up); });
+    tool(QStringLiteral("←"), QStringLiteral("Shift left"), "BitBtn3", 1, 1,
+         [](auto& e) { e.shift(Side::Left); });
+    tool(QStringLiteral("→"), QStringLiteral("Shift right"), "BitBtn2", 1, 3,
+         [](auto& e) { e.shift(Side::Right); });
+    tool(QStringLiteral("↓"), QStringLiteral("Shift down"), "BitBtn4", 2, 2,
+         [](auto& e) { e.shift(Side::Down); });
+    tg->addWidget(new QLabel(QStringLiteral("snap"), m_tools), 3, 0);
+    tool(QStringLiteral("⤒"), QStringLiteral("Snap up"), "BitBtn9", 3, 2,
+         [](auto& e) { e.snap(Side::Up); });
+    tool(QStringLiteral("⇤"), QStringLiteral("Snap left"), "BitBtn7", 4, 1,
+         [](auto& e) { e.snap(Side::Left); });
+    tool(QStringLiteral("⇥"), QStringLiteral("Snap right"), "BitBtn6", 4, 3,
+         [](auto& e) { e.snap(Side::Right); });
+    tool(QStringLiteral("⤓"), QStringLiteral("Snap down"), "BitBtn8", 5, 2,
+         [](auto& e) { e.snap(Side::Down); });
+    tool(
+        QStringLiteral("Invert"), QStringLiteral("Invert"), "BitBtn10", 6, 0,
+        [](auto& e) { e.invert(); }, 2);
+    tool(
+        QStringLiteral("Mirror"), QStringLiteral("Mirror"), "BitBtn14", 6, 2,
+        [](auto& e) { e.flip(sfg::FlipKind::Both); }, 2);
+    tool(
+        QStringLiteral("Flip ↔"), QStringLiteral("Flip horizontal"), "BitBtn12", 7, 0,
+        [](auto& e) { e.flip(sfg::FlipKind::Horizontal); }, 2);
+    tool(
+        QStringLiteral("Flip ↕"), QStringLiteral("Flip vertical"), "BitBtn11", 7, 2,
+        [](auto& e) { e.flip(sfg::FlipKind::Vertical); }, 2);
+    tool(
+        QStringLiteral("Rotate left"), QStringLiteral("Rotate left"), "BitBtn15", 8, 0,
+        [](auto& e) { e.rotateLeft(); }, 2);
+    tool(
+        QStringLiteral("Rotate right"), QStringLiteral("Rotate right"), "BitBtn16", 8, 2,
+        [](auto& e) { e.rotateRight(); }, 2);
+    auto* add = new QPushButton(QStringLiteral("Add char"), m_tools);
+    add->setObjectName(QStringLiteral("BitBtn25"));
+    add->setToolTip(QStringLiteral("Add new character at the end of charset"));
+    connect(add, &QPushButton::clicked, this, &TUserSmallFontGen::addChar);
+    tg->addWidget(add, 9, 0, 1, 2);
+    auto* del = new QPushButton(QStringLiteral("Del char"), m_tools);
+    del->setObjectName(QStringLiteral("BitBtn13"));
+    del->setToolTip(QStringLiteral("Delete character at the end of charset"));
+    connect(del, &QPushButton::clicked, this, &TUserSmallFontGen::delChar);
+    tg->addWidget(del, 9, 2, 1, 2);
+    v->addWidget(m_tools);
+
+    auto* columns = new QGroupBox(QStringLiteral(" Columns "), panel);
+    gbColumns = columns;
+    columns->setObjectName(QStringLiteral("gbColumns"));
+    columns->setStyleSheet(QStringLiteral("QPushButton, QRadioButton { font-size: 8pt; }"));
+    auto* cg = new QGridLayout(columns);
+    cg->setSpacing(2);
+    RadioButton2 = new QRadioButton(QStringLiteral("All chars"), columns);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton2->setChecked(true);
+    RadioButton1 = new QRadioButton(QStringLiteral("One char"), columns);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    cg->addWidget(RadioButton2, 0, 0, 1, 2);
+    cg->addWidget(RadioButton1, 0, 2, 1, 2);
+    auto scope = [this] {
+        return RadioButton1->isChecked() ? sfg::ColumnScope::OneChar : sfg::ColumnScope::AllChars;
+    };
+    auto columnTool = [&](const QString& text, const QString& hint, const char* name, int col,
+                          void (sfg::SfgEditor::*op)(sfg::ColumnScope)) {
+        auto* b = new QPushButton(text, columns);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this, [this, hint, op, scope] {
+            runTool(hint, [op, s = scope()](auto& e) { (e.*op)(s); });
+        });
+        cg->addWidget(b, 1, col);
+    };
+    columnTool(QStringLiteral("+|"), QStringLiteral("Insert one column at left"), "BitBtn17", 0,
+               &sfg::SfgEditor::insertColumnLeft);
+    columnTool(QStringLiteral("|+"), QStringLiteral("Insert one column at right"), "BitBtn18", 1,
+               &sfg::SfgEditor::insertColumnRight);
+    columnTool(QStringLiteral("-|"), QStringLiteral("Delete first column"), "BitBtn21", 2,
+               &sfg::SfgEditor::deleteFirstColumn);
+    columnTool(QStringLiteral("|-"), QStringLiteral("Delete last column"), "BitBtn22", 3,
+               &sfg::SfgEditor::deleteLastColumn);
+    v->addWidget(columns);
+
+    auto* rows = new QGroupBox(QStringLiteral(" Rows "), panel);
+    gbRows = rows;
+    rows->setObjectName(QStringLiteral("gbRows"));
+    rows->setStyleSheet(QStringLiteral("QPushButton { font-size: 8pt; }"));
+    auto* rg = new QHBoxLayout(rows);
+    rg->setSpacing(2);
+    auto rowTool = [&](const QString& text, const QString& hint, const char* name,
+                       void (sfg::SfgEditor::*op)()) {
+        auto* b = new QPushButton(text, rows);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        connect(b, &QPushButton::clicked, this,
+                [this, hint, op] { runTool(hint, [op](auto& e) { (e.*op)(); }); });
+        rg->addWidget(b);
+    };
+    rowTool(QStringLiteral("+‾"), QStringLiteral("Insert one row at top"), "BitBtn19",
+            &sfg::SfgEditor::insertRowTop);
+    rowTool(QStringLiteral("+_"), QStringLiteral("Insert one row at bottom"), "BitBtn20",
+            &sfg::SfgEditor::insertRowBottom);
+    rowTool(QStringLiteral("-‾"), QStringLiteral("Delete first row"), "BitBtn23",
+            &sfg::SfgEditor::deleteFirstRow);
+    rowTool(QStringLiteral("-_"), QStringLiteral("Delete last row"), "BitBtn24",
+            &sfg::SfgEditor::deleteLastRow);
+    v->addWidget(rows);
+
+    auto* colours = new QGroupBox(QStringLiteral(" User colors "), panel);
+    gbColors = colours;
+    colours->setObjectName(QStringLiteral("gbUserColors"));
+    auto* ug = new QGridLayout(colours);
+    ug->setSpacing(2);
+    ComboBox2 = colourList(kPixelColours, Qt::white, "ComboBox2", colours);
+    ComboBox3 = colourList(kBackgroundColours, Qt::black, "ComboBox3", colours);
+    ComboBox4 = colourList(kFrameColours, Qt::black, "ComboBox4", colours);
+    ComboBox4->setCurrentIndex(2);
+    ug->addWidget(new QLabel(QStringLiteral("pixel"), colours), 0, 0);
+    ug->addWidget(ComboBox2, 0, 1);
+    ug->addWidget(new QLabel(QStringLiteral("background"), colours), 1, 0);
+    ug->addWidget(ComboBox3, 1, 1);
+    ug->addWidget(new QLabel(QStringLiteral("frame"), colours), 2, 0);
+    ug->addWidget(ComboBox4, 2, 1);
+    connect(ComboBox2, qOverload<int>(&QComboBox::activated), this,
+            [this] { cl_pixel_color = ComboBox2->currentData().value<QColor>(); });
+    connect(ComboBox3, qOverload<int>(&QComboBox::activated), this,
+            [this] { cl_pixel_backroud = ComboBox3->currentData().value<QColor>(); });
+    connect(ComboBox4, qOverload<int>(&QComboBox::activated), this,
+            [this] { cl_pixel_frame = ComboBox4->currentData().value<QColor>(); });
+    auto* defaults = new QPushButton(QStringLiteral("set defaults"), colours);
+    defaults->setObjectName(QStringLiteral("btnSetDefaults"));
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        cl_pixel_color = Qt::black;
+        cl_pixel_backroud = Qt::white;
+        cl_pixel_frame = QColor(192, 192, 192);
+    });
+    ug->addWidget(defaults, 3, 0, 1, 2);
+    v->addWidget(colours);
+    v->addStretch(1);
+    return panel;
+}
+
+void TUserSmallFontGen::buildStatusBar() {
+    const int widths[11] = {75, 150, 65, 80, 75, 70, 80, 40, 70, 30, 50};
+    const char* labels[11] = {"Font Name: ",  nullptr, "Font Size: ",   nullptr,
+                              "Font Range: ", nullptr, "Chars Count: ", nullptr,
+                              "Char Width:",  nullptr, "glyphmill.org"};
+    for (int i = 0; i < 11; ++i) {
+        auto* l = new QLabel(labels[i] ? QString::fromLatin1(labels[i]) : QString(), statusBar());
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setMinimumWidth(widths[i]);
+        l->setAlignment(i == 10 ? Qt::AlignCenter
+                                : (labels[i] ? Qt::AlignRight | Qt::AlignVCenter
+                                             : Qt::AlignLeft | Qt::AlignVCenter));
+        statusBar()->addWidget(l, i == 1 ? 1 : 0);
+        m_panels[i] = l;
+    }
+}
+
+// --- state --------------------------------------------------------------------------------
+
+void TUserSmallFontGen::setActionsEnabled(bool fontExists, bool pasteEnabled) {
+    for (QAction* a : {actSave, actCopy, actCut, actImport, actWrite, actErase, actT2B, actB2T,
+                       actL2R, actR2L, actDelete})
+        a->setEnabled(fontExists);
+    actPaste->setEnabled(fontExists && pasteEnabled);
+    for (QWidget* w : {m_tools, gbColors, gbColumns, gbRows})
+        EnableChildControls(w, fontExists);
+}
+
+bool TUserSmallFontGen::fontDiffers() const {
+    return m_ed.hasFont && (!m_hasCleanFont || !(m_ed.font == m_cleanFont));
+}
+
+void TUserSmallFontGen::markClean() {
+    m_cleanFont = m_ed.font;
+    m_hasCleanFont = true;
+    m_ed.fontDirty = false;
+}
+
+QString TUserSmallFontGen::characterName(int code) const {
+    if (code == 32)
+        return QStringLiteral("space");
+    if (code < 32 || (code >= 127 && code < 160))
+        return QString();
+    return QString(QChar(code));
+}
+
+void TUserSmallFontGen::updateStatus() {
+    const bool font = m_ed.hasFont;
+    const int w = font ? m_ed.font.charWidth : spinCharWidth->value();
+    const int h = font ? m_ed.font.charHeight : spinHarHeight->value();
+    const int from = font ? m_ed.font.rangeFrom : spinFrom->value();
+    const int to = font ? m_ed.font.rangeTo() : spinTo->value();
+    m_panels[1]->setText(Edit2->text());
+    m_panels[3]->setText(font && m_ed.font.proportional
+                             ? QStringLiteral(" proportional")
+                             : QStringLiteral(" fixed %1 x %2").arg(w).arg(h));
+    m_panels[5]->setText(QStringLiteral(" %1 - %2").arg(from).arg(to));
+    m_panels[7]->setText(QStringLiteral(" %1").arg(to - from + 1));
+    m_panels[9]->setText(QStringLiteral(" %1").arg(font ? m_ed.editGlyph.width() : w));
+}
+
+void TUserSmallFontGen::onBoxChanged(QSpinBox* box) {
+    box->setStyleSheet(QStringLiteral("QSpinBox { background: yellow; }"));
+    if (sfgRunState().fontActive)
+        return; // takes effect at the next New font
+    box->setStyleSheet(QString());
+    updateStatus();
+    if ((box == spinFrom || box == spinTo) && m_export)
+        refreshExportBoxes();
+}
+
+// --- the list and the pictures ------------------------------------------------------------
+
+void TUserSmallFontGen::rebuildList() {
+    const QSignalBlocker block(m_list);
+    m_list->setHorizontalHeaderItem(
+        1,
+        new QTableWidgetItem(cbxHEX->isChecked() ? QStringLiteral("HEX") : QStringLiteral("DEC")));
+    static_cast<CharRowDelegate*>(m_list->itemDelegate())->extRange = m_ed.font.extRange;
+    m_list->setRowCount(m_ed.hasFont ? m_ed.font.charCount : 0);
+    for (int i = 0; i < m_list->rowCount(); ++i) {
+        const int code = m_ed.font.rangeFrom + i;
+        const sfg::SfgGlyph& g = m_ed.font.tbmp_buf[static_cast<size_t>(i)];
+        auto* c = new QTableWidgetItem(code == 32 ? QString() : characterName(code));
+        c->setData(Qt::UserRole, g.inText);
+        m_list->setItem(i, 0, c);
+        m_list->setItem(i, 1,
+                        new QTableWidgetItem(cbxHEX->isChecked()
+                                                 ? QStringLiteral("x%1")
+                                                       .arg(code, 2, 16, QLatin1Char('0'))
+                                                       .toUpper()
+                                                       .replace(QLatin1Char('X'), QLatin1Char('x'))
+                                                 : QString::number(code)));
+        m_list->setItem(i, 2, new QTableWidgetItem);
+        m_list->setItem(i, 3, new QTableWidgetItem(QString(QLatin1Char(g.marker))));
+        m_list->setItem(i, 4, new QTableWidgetItem(g.inText ? QStringLiteral("!") : QString()));
+        refreshThumbnail(i);
+    }
+    refreshRowHeights();
+    if (m_ed.hasFont)
+        m_list->selectRow(m_ed.char_idx);
+}
+
+void TUserSmallFontGen::refreshThumbnail(int row) {
+    if (!m_ed.hasFont || row < 0 || row >= m_list->rowCount())
+        return;
+    const sfg::SfgGlyph& g = m_ed.font.tbmp_buf[static_cast<size_t>(row)];
+    if (QTableWidgetItem* item = m_list->item(row, 2))
+        item->setData(Qt::DecorationRole,
+                      QPixmap::fromImage(
+                          DrawChar1(g.pixels, 4, cl_pixel_color, cl_pixel_backroud, Qt::white)));
+    if (QTableWidgetItem* item = m_list->item(row, 3))
+        item->setText(QString(QLatin1Char(g.marker)));
+}
+
+void TUserSmallFontGen::refreshRowHeights() {
+    if (!m_ed.hasFont)
+        return;
+    m_list->setColumnWidth(2, std::max(4 * sfg::widestGlyph(m_ed.font) + 10, 56));
+    const int h = 4 * m_ed.font.charHeight + 11;
+    for (int i = 0; i < m_list->rowCount(); ++i)
+        m_list->setRowHeight(i, h);
+}
+
+void TUserSmallFontGen::recomputePreviewMultiply() {
+    const int h = std::max(m_ed.editGlyph.height(), 1);
+    int m = h / 8 + 3;
+    while (m > 1 && m * h >= kPreviewPanelHeight)
+        --m;
+    m_previewMultiply = m;
+}
+
+void TUserSmallFontGen::redrawGlyph() {
+    if (!m_ed.hasFont) {
+        imgEdit->hide();
+        return;
+    }
+    imgEdit->setGlyph(&m_ed.editGlyph, SpinEdit1->value(), cl_pixel_color, cl_pixel_backroud,
+                      cl_pixel_frame);
+    imgEdit->show();
+    QPalette pal = m_previewPanel->palette();
+    pal.setColor(QPalette::Window, cl_prev_back);
+    m_previewPanel->setPalette(pal);
+    imgPreview->setGlyph(&m_ed.editGlyph, m_previewMultiply, cl_prev_pixel, cl_prev_back,
+                         Qt::black);
+    m_panels[9]->setText(QStringLiteral(" %1").arg(m_ed.editGlyph.width()));
+    updateSampleText();
+}
+
+void TUserSmallFontGen::updateSampleText() {
+    if (!m_ed.hasFont) {
+        m_sample->setText(
+            {}, [](char16_t) { return nullptr; }, 0, 2, cl_prev_pixel, cl_prev_back);
+        return;
+    }
+    std::u16string text;
+    if (!edSample->text().isEmpty()) {
+        const QString t = edSample->text();
+        text.assign(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
+    } else if (m_ed.font.extRange && !m_ed.font.sortedString.empty()) {
+        text = m_ed.font.sortedString;
+    } else {
+        for (int c = m_ed.font.rangeFrom; c <= m_ed.font.rangeTo() && text.size() < 64; ++c)
+            text += static_cast<char16_t>(c);
+    }
+    // The font as it is now: the glyph in the editor counts with its pending changes.
+    m_sample->setText(
+        text,
+        [this](char16_t c) -> const MonoImage* {
+            const int i = static_cast<int>(c) - m_ed.font.rangeFrom;
+            if (i < 0 || i >= m_ed.font.charCount)
+                return nullptr;
+            return i == m_ed.char_idx ? &m_ed.editGlyph
+                                      : &m_ed.font.tbmp_buf[static_cast<size_t>(i)].pixels;
+        },
+        m_interspacePixels, 2, cl_prev_pixel, cl_prev_back);
+}
+
+// --- font lifecycle -----------------------------------------------------------------------
+
+void TUserSmallFontGen::setHandOver(const fontconv::SfgHandOver& h) {
+    if (h.firstCode == 0) {
+        m_ed.font.sortedString.clear();
+        return;
+    }
+    spinFrom->setValue(h.firstCode);
+    spinTo->setValue(h.lastCode);
+    spinCharWidth->setValue(h.charWidth);
+    spinHarHeight->setValue(h.charHeight);
+    m_ed.font.sortedString = h.glyphSet;
+    m_ed.font.unsortedString = h.text;
+    m_textPanel->setPlainText(
+        QString::fromUtf16(h.text.data(), static_cast<qsizetype>(h.text.size())));
+    m_textPanel->show();
+    m_ed.font.extRange = true;
+}
+
+void TUserSmallFontGen::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_ed.font.extRange && !m_ed.hasFont)
+        StartNewFont();
+    applyWallpaper();
+    setWindowTitle(QStringLiteral("SFG     [ Glyphmill XE ") +
+                   QString::fromStdString(GetVersionTextZeroRelease()) + QStringLiteral(" ]"));
+}
+
+void TUserSmallFontGen::StartNewFont() {
+    sfg::SfgFont font;
+    try {
+        font = sfg::BuildEmptyFont(spinFrom->value(), spinTo->value(), spinCharWidth->value(),
+                                   spinHarHeight->value(), m_ed.font.extRange,
+                                   m_ed.font.sortedString, Edit2->text().toStdString());
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    font.unsortedString = m_ed.font.unsortedString;
+    m_ed.setFont(std::move(font));
+    m_undo->clear();
+    markClean();
+    recomputePreviewMultiply();
+    rebuildList();
+    redrawGlyph();
+    setActionsEnabled(true, false);
+    sfgRunState().fontActive = true;
+    updateStatus();
+    for (QSpinBox* b : {spinFrom, spinTo, spinCharWidth, spinHarHeight})
+        b->setStyleSheet(QString());
+    if (m_export)
+        refreshExportBoxes();
+}
+
+void TUserSmallFontGen::newFont() {
+    if (fontDiffers() && !askQuestion(kUnsavedContinue))
+        return;
+    m_ed.font.extRange = false;
+    m_ed.font.sortedString.clear();
+    m_ed.font.unsortedString.clear();
+    m_textPanel->hide();
+    StartNewFont();
+}
+
+void TUserSmallFontGen::openFont() {
+    if (fontDiffers() && !askQuestion(kUnsavedContinue))
+        return;
+    const QString folder = QString::fromStdString(
+        RegReadStr("openfontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getOpenFileName(this, QString(), folder, kVxfOpenFilter);
+    if (path.isEmpty())
+        return;
+    RegWriteStr("openfontdialog",
+                (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    openFontFile(path);
+}
+
+bool TUserSmallFontGen::openFontFile(const QString& path) {
+    sfg::SfgFont font;
+    try {
+        font = sfg::LoadFontFile(path.toStdString());
+    } catch (const std::exception&) {
+        // The font in the window stays as it was.
+        showError(QStringLiteral("Open file problem ! "));
+        return false;
+    }
+    // The glyph in the editor goes to the copy buffer, as the busy notice leaves it.
+    m_ed.tbmp_cp = m_ed.editGlyph;
+    m_ed.setFont(std::move(font));
+    m_undo->clear();
+    markClean();
+    {
+        const QSignalBlocker bn(Edit2);
+        Edit2->setText(QString::fromStdString(m_ed.font.fontName));
+    }
+    spinFrom->setValue(m_ed.font.rangeFrom);
+    spinTo->setValue(m_ed.font.rangeTo());
+    spinCharWidth->setValue(m_ed.font.charWidth);
+    spinHarHeight->setValue(m_ed.font.charHeight);
+    for (QSpinBox* b : {spinFrom, spinTo, spinCharWidth, spinHarHeight})
+        b->setStyleSheet(QString());
+    m_textPanel->setPlainText(QString::fromUtf16(
+        m_ed.font.unsortedString.data(), static_cast<qsizetype>(m_ed.font.unsortedString.size())));
+    m_textPanel->setVisible(m_ed.font.extRange);
+    rebuildList();
+    redrawGlyph();
+    setActionsEnabled(true, true);
+    updateStatus();
+    return true;
+}
+
+void TUserSmallFontGen::saveFont() {
+    if (!m_ed.hasFont)
+        return;
+    const QString folder = QString::fromStdString(
+        RegReadStr("savefontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    QString path =
+        getSaveFileName(this, QString(), folder,
+                        QString::fromStdString(sfg::suggestedFileName(m_ed.font)), kVxfSaveFilter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".vxf"); // the dialog's default extension
+    RegWriteStr("savefontdialog",
+                (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    saveFontFile(path);
+}
+
+bool TUserSmallFontGen::saveFontFile(const QString& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        sfg::SaveFontFile(m_ed.font, path.toStdString());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    m_ed.charDirty = false;
+    markClean();
+    return true;
+}
+
+// --- steps --------------------------------------------------------------------------------
+
+void TUserSmallFontGen::beginStep() {
+    if (!m_stepBefore)
+        m_stepBefore = m_ed;
+}
+
+void TUserSmallFontGen::endStep(const QString& name) {
+    if (!m_stepBefore)
+        return;
+    sfg::SfgEditor before = std::move(*m_stepBefore);
+    m_stepBefore.reset();
+    m_ed.fontDirty = fontDiffers();
+    if (sameState(before, m_ed))
+        return;
+    m_undo->push(new SfgStep([this](const sfg::SfgEditor& s) { restoreState(s); }, name,
+                             std::move(before), m_ed));
+}
+
+void TUserSmallFontGen::restoreState(const sfg::SfgEditor& state) {
+    const bool shapeChanged = state.font.charCount != m_ed.font.charCount ||
+                              state.font.charHeight != m_ed.font.charHeight;
+    const MonoImage copyBuffer = m_ed.tbmp_cp;
+    const std::string name = m_ed.font.fontName; // the name box is not part of the history
+    m_ed = state;
+    m_ed.tbmp_cp = copyBuffer;
+    m_ed.font.fontName = name;
+    m_ed.fontDirty = fontDiffers();
+    {
+        const QSignalBlocker b1(spinTo), b2(spinCharWidth), b3(spinHarHeight);
+        spinTo->setValue(m_ed.font.rangeTo());
+        spinCharWidth->setValue(m_ed.font.charWidth);
+        spinHarHeight->setValue(m_ed.font.charHeight);
+    }
+    if (shapeChanged)
+        rebuildList();
+    else
+        for (int i = 0; i < m_ed.font.charCount; ++i)
+            refreshThumbnail(i);
+    refreshRowHeights();
+    recomputePreviewMultiply();
+    redrawGlyph();
+    updateStatus();
+}
+
+void TUserSmallFontGen::runTool(const QString& name,
+                                const std::function<void(sfg::SfgEditor&)>& tool) {
+    if (!m_ed.hasFont)
+        return;
+    beginStep();
+    const int count = m_ed.font.charCount;
+    const int height = m_ed.font.charHeight;
+    const int width = m_ed.font.charWidth;
+    const bool proportional = m_ed.font.proportional;
+    tool(m_ed);
+    // The boxes show what the column, row and character operations made of the font.
+    if (width != m_ed.font.charWidth)
+        spinCharWidth->setValue(m_ed.font.charWidth);
+    if (height != m_ed.font.charHeight)
+        spinHarHeight->setValue(m_ed.font.charHeight);
+    if (count != m_ed.font.charCount || height != m_ed.font.charHeight)
+        rebuildList();
+    else
+        for (int i = 0; i < m_ed.font.charCount; ++i)
+            refreshThumbnail(i);
+    refreshRowHeights();
+    recomputePreviewMultiply();
+    redrawGlyph();
+    updateStatus();
+    if (m_export && (proportional != m_ed.font.proportional || width != m_ed.font.charWidth))
+        m_export->showName(false);
+    endStep(name);
+}
+
+void TUserSmallFontGen::SaveCharToFont() {
+    if (!m_ed.hasFont)
+        return;
+    beginStep();
+    const int written = m_ed.char_idx;
+    m_ed.write(m_list->currentRow() >= 0 ? m_list->currentRow() : written);
+    refreshThumbnail(written);
+    refreshRowHeights();
+    redrawGlyph();
+    endStep(QStringLiteral("write"));
+}
+
+void TUserSmallFontGen::EraseChar() {
+    runTool(QStringLiteral("Erase"), [](sfg::SfgEditor& e) { e.erase(); });
+}
+
+void TUserSmallFontGen::copyGlyph() {
+    if (!m_ed.hasFont)
+        return;
+    m_ed.copy();
+    actPaste->setEnabled(true);
+}
+
+void TUserSmallFontGen::cutGlyph() {
+    runTool(QStringLiteral("Cut"), [](sfg::SfgEditor& e) { e.cut(); });
+    actPaste->setEnabled(true);
+}
+
+void TUserSmallFontGen::pasteGlyph() {
+    runTool(QStringLiteral("Paste"), [](sfg::SfgEditor& e) { e.paste(); });
+}
+
+void TUserSmallFontGen::selectCharacter(int row) {
+    if (!m_ed.hasFont || row < 0 || row >= m_ed.font.charCount)
+        return;
+    if (m_ed.charDirty) {
+        const int code = m_ed.currentCode();
+        const QString question = QStringLiteral("Save char (  [ ") + characterName(code) +
+                                 QStringLiteral(" ]  -  ascii: ") + QString::number(code) +
+                                 QStringLiteral("  ) ?   ");
+        if (askQuestion(question)) {
+            beginStep();
+            m_ed.SaveOneChar();
+            m_ed.fontDirty = true;
+            refreshThumbnail(m_ed.char_idx);
+            endStep(QStringLiteral("write"));
+        }
+    }
+    m_ed.ZapiszZnakDoFontu(row);
+    recomputePreviewMultiply();
+    redrawGlyph();
+}
+
+void TUserSmallFontGen::addChar() {
+    beginStep();
+    if (m_ed.addChar()) {
+        spinTo->setValue(m_ed.font.rangeTo());
+        rebuildList();
+        m_list->selectRow(m_ed.font.charCount - 1); // the editor keeps its character
+        updateStatus();
+        if (m_export)
+            refreshExportBoxes();
+    }
+    endStep(QStringLiteral("Add char"));
+}
+
+void TUserSmallFontGen::delChar() {
+    beginStep();
+    const bool removed =
+        m_ed.delChar([] { return askQuestion(QStringLiteral("Delete last char ? ")); });
+    if (removed) {
+        spinTo->setValue(m_ed.font.rangeTo());
+        rebuildList();
+        m_list->selectRow(m_ed.font.charCount - 1);
+        redrawGlyph();
+        updateStatus();
+        if (m_export)
+            refreshExportBoxes();
+    }
+    endStep(QStringLiteral("Del char"));
+}
+
+// --- the mouse on the editor --------------------------------------------------------------
+
+void TUserSmallFontGen::onEditorPressed(QPoint pos, Qt::MouseButton button,
+                                        Qt::KeyboardModifiers mods) {
+    if (!m_ed.hasFont || (button != Qt::LeftButton && button != Qt::RightButton))
+        return;
+    const int v = SpinEdit1->value();
+    const int column = pos.x() / v, row = pos.y() / v; // truncated toward zero
+    m_ix = pos.x() % v + 1;
+    m_iy = pos.y() % v + 1;
+    beginStep();
+    m_stroke = true;
+    const bool on = button == Qt::LeftButton;
+    if (mods & Qt::ControlModifier) {
+        m_ed.setColumn(column, on);
+        redrawGlyph();
+    } else if (mods & Qt::AltModifier) {
+        m_ed.setRow(row, on);
+        redrawGlyph();
+    } else {
+        m_ed.setPixel(column, row, on);
+        imgEdit->updateCell(column, row);
+        imgPreview->update();
+        updateSampleText();
+    }
+}
+
+void TUserSmallFontGen::onEditorMoved(QPoint pos, Qt::MouseButtons buttons) {
+    if (!m_ed.hasFont || !m_stroke)
+        return;
+    const int v = SpinEdit1->value();
+    const int column = pos.x() / v, row = pos.y() / v;
+    if (buttons & Qt::LeftButton) {
+        if (m_ix <= 1 || m_iy <= 1)
+            return; // a drag begun on a grid line paints nothing further
+        m_ed.setPixel(column, row, true);
+    } else if (buttons & Qt::RightButton) {
+        m_ed.setPixel(column, row, false);
+    } else {
+        return;
+    }
+    imgEdit->updateCell(column, row);
+    // Tall glyphs follow in the preview when the button is released.
+    if ((buttons & Qt::RightButton) || m_ed.font.charHeight <= 16)
+        imgPreview->update();
+}
+
+void TUserSmallFontGen::onEditorReleased() {
+    if (!m_stroke)
+        return;
+    m_stroke = false;
+    imgPreview->update();
+    updateSampleText();
+    endStep(QStringLiteral("pixels"));
+}
+
+// --- wallpaper ----------------------------------------------------------------------------
+
+void TUserSmallFontGen::applyWallpaper() {
+    const bool visible = RegReadBool("wallpaper_visible", true);
+    actUseWallpaper->setChecked(visible);
+    m_wallpaper->setShown(visible);
+    const QString file = QString::fromStdString(RegReadStr("wallpaper_fname", ""));
+    if (visible && !file.isEmpty() && QFileInfo::exists(file))
+        m_wallpaper->setPicture(QPixmap(file));
+}
+
+void TUserSmallFontGen::loadWallpaper() {
+    const QString stored = QString::fromStdString(RegReadStr("wallpaper_fname", ""));
+    const QString folder =
+        QFileInfo::exists(stored) ? QFileInfo(stored).absolutePath() : QDir::homePath();
+    const QString path = getOpenFileName(
+        this, QString(), folder,
+        QStringLiteral("JPEG Image File (*.jpg)|*.jpg|Portable Network Graphics (*.png)|*.png"));
+    if (path.isEmpty()) {
+        actUseWallpaper->setChecked(false);
+        return;
+    }
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        showError(QStringLiteral("Cannot open picture %1").arg(path));
+        return;
+    }
+    RegWriteStr("wallpaper_fname", path.toStdString());
+    actUseWallpaper->setChecked(true);
+    RegWriteBool("wallpaper_visible", true);
+    m_wallpaper->setPicture(picture);
+    m_wallpaper->setShown(true);
+}
+
+// --- export and import --------------------------------------------------------------------
+
+sfg::SfgExportSettings TUserSmallFontGen::exportSettings() const {
+    sfg::SfgExportSettings s;
+    s.orientation = sfgRunState().orientation;
+    s.interspacePixels = m_interspacePixels;
+    s.spacePixels = m_spacePixels;
+    s.includeWidth = sfgRunState().includeWidth;
+    s.avr = cbxAVR->isChecked();
+    s.exportWindowOpen = m_export != nullptr;
+    if (m_export) {
+        s.delphiSyntax = m_export->delphiSyntax();
+        s.downSpaceText = m_export->downSpaceText();
+    }
+    return s;
+}
+
+void TUserSmallFontGen::exportC(sfg::RFontOrientation orientation) {
+    if (!m_ed.hasFont)
+        return;
+    sfgRunState().orientation = orientation;
+    const sfg::SfgExportTexts texts = sfg::GenerateCsources(
+        m_ed.font, exportSettings(), m_ed.font.rangeFrom, m_ed.font.rangeTo());
+    showExport(texts, true);
+    refreshExportBoxes();
+}
+
+void TUserSmallFontGen::showExport(const sfg::SfgExportTexts& texts, bool fromAction) {
+    if (!m_export) {
+        m_export = new TFontExport(this);
+        m_export->setRange(m_ed.font.rangeFrom, m_ed.font.rangeTo());
+    }
+    m_export->showTexts(texts);
+    if (fromAction) {
+        m_export->showName(true);
+        m_export->show();
+        m_export->setWindowState(m_export->windowState() & ~Qt::WindowMinimized);
+        m_export->raise();
+    }
+}
+
+void TUserSmallFontGen::refreshExport() {
+    if (!m_ed.hasFont || !m_export)
+        return;
+    const auto [first, last] = m_export->range();
+    showExport(sfg::GenerateCsources(m_ed.font, exportSettings(), first, last), false);
+}
+
+void TUserSmallFontGen::refreshExportBoxes() {
+    if (m_export)
+        m_export->pokaz_rozmiar();
+}
+
+void TUserSmallFontGen::FontImport() {
+    if (!m_ed.hasFont)
+        return;
+    beginStep();
+    TCharImport::importCurrent(this, true,
+                               QString::fromStdString(RegReadStr("importfont", "Arial")),
+                               RegReadInt("fontimportsize", 8));
+    if (m_import)
+        m_import->close();
+    m_import = new TCharImport(this);
+    m_import->show();
+    endStep(QStringLiteral("import"));
+}
+
+void TUserSmallFontGen::glyphImported() {
+    m_ed.charDirty = true;
+    redrawGlyph();
+}
+
+void TUserSmallFontGen::fontImported(const sfg::SfgEditor& before) {
+    m_stepBefore = before;
+    for (int i = 0; i < m_ed.font.charCount; ++i)
+        refreshThumbnail(i);
+    refreshRowHeights();
+    recomputePreviewMultiply();
+    redrawGlyph();
+    endStep(QStringLiteral("Try import all"));
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+void TUserSmallFontGen::closeEvent(QCloseEvent* event) {
+    if (fontDiffers() && !askQuestion(kUnsavedExit)) {
+        event->ignore();
+        return;
+    }
+    VxFormSR1->SaveRegINI(QStringLiteral("forAVR"), cbxAVR->isChecked());
+    if (m_export)
+        m_export->close();
+    if (m_import)
+        m_import->close();
+    if (m_host.mainWindow)
+        m_host.mainWindow->show();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace glyphmill::gui

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "fontconv/sfg_handover.h"
+#include "sfg/sfg_export.h"
+#include "sfg/sfg_font.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QScrollArea;
+class QSpinBox;
+class QTableWidget;
+class QUndoStack;
+
+namespace glyphmill::gui {
+
+class GlyphView;
+class SampleTextView;
+class TCharImport;
+class TFontExport;
+class TVxFormSR;
+class WallpaperArea;
+
+// What the Vered Azez Izevazure needs from the rest of the program.
+struct SfgHost {
+    QWidget* mainWindow = nullptr;      // hidden by "Hide Glyphmill on start", shown at close
+    std::function<void()> hideFontEdit; // the Pixel Font Edit window goes away
+    std::function<void()> showAbout;    // Help > About
+};
+
+// Values that belong to the program run rather than to one SFG window.
+struct SfgRunState {
+    bool fontActive = false;
+    bool includeWidth = false;
+    sfg::RFontOrientation orientation = sfg::RFontOrientation::foT2b;
+    int importShiftX = 0;
+    int importShiftY = 0;
+};
+SfgRunState& sfgRunState();
+
+// The Vered Azez Izevazure ("SFG"): the hand-drawn pixel font editor. Every change of the
+// font or of the glyph in the editor is one step on its undo stack; the unsaved-data
+// questions are asked exactly when the font differs from what was last created, opened or
+// saved.
+class TUserSmallFontGen : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TUserSmallFontGen(SfgHost host);
+    ~TUserSmallFontGen() override;
+
+    // LaunchSfg step 3: the text handed over by the main window (first code not 0).
+    void setHandOver(const fontconv::SfgHandOver& handOver);
+
+    // Actions, as the menus, tool bar and buttons run them.
+    void newFont(); // "&New font", with its question
+    void StartNewFont();
+    void openFont(); // "Open Font", with its question and the dialog
+    bool openFontFile(const QString& path);
+    void saveFont(); // "Save font", with the dialog
+    bool saveFontFile(const QString& path);
+    void SaveCharToFont(); // "write"
+    void EraseChar();
+    void copyGlyph();
+    void cutGlyph();
+    void pasteGlyph();
+    void selectCharacter(int row);                   // a mouse press on a row of the list
+    void exportC(sfg::RFontOrientation orientation); // "T2B", "B2T", "L2R", "R2L"
+    void FontImport();                               // "import"
+    void addChar();
+    void delChar();
+    // A tool of the " Tools " panel (shift, snap, flip, columns, rows, ...) as one step.
+    void runTool(const QString& name, const std::function<void(sfg::SfgEditor&)>& tool);
+
+    // The C export settings as they stand (orientation, spacing, options, export window).
+    sfg::SfgExportSettings exportSettings() const;
+    // Generates the texts for the export window's range and shows them (Refresh).
+    void refreshExport();
+    // "pokaz_rozmiar" of an open export window.
+    void refreshExportBoxes();
+
+    const sfg::SfgEditor& editor() const { return m_ed; }
+    sfg::SfgEditor& editorForImport() { return m_ed; }
+    QUndoStack* undoStack() const { return m_undo; }
+    bool fontDiffers() const;
+    GlyphView* editorView() const { return imgEdit; }
+    QTableWidget* characterList() const { return m_list; }
+    TFontExport* exportWindow() const;
+    TCharImport* importTool() const;
+    int& interspacePixels() { return m_interspacePixels; }
+    int& spacePixels() { return m_spacePixels; }
+    TVxFormSR* formSR() const { return VxFormSR1; }
+
+    // After the import tool changed the editor: redraw, mark the glyph changed.
+    void glyphImported();
+    // After "Try import all" changed every glyph: one undo step from `before`.
+    void fontImported(const sfg::SfgEditor& before);
+    void beginStep();
+    void endStep(const QString& name);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QWidget* buildLeftPanel();
+    QWidget* buildCentre();
+    QWidget* buildRightPanel();
+    void buildStatusBar();
+
+    void setActionsEnabled(bool fontExists, bool pasteEnabled);
+    void afterFontReplaced(); // list, editor, status, boxes after New / Open / undo
+    void rebuildList();
+    void refreshThumbnail(int row);
+    void refreshRowHeights();
+    void redrawGlyph(); // editor and preview (and the sample text)
+    void recomputePreviewMultiply();
+    void updateStatus();
+    void updateSampleText();
+    void markClean();
+    void restoreState(const sfg::SfgEditor& state);
+    void onBoxChanged(QSpinBox* box);
+    void onEditorPressed(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void onEditorMoved(QPoint pos, Qt::MouseButtons buttons);
+    void onEditorReleased();
+    void applyWallpaper();
+    void loadWallpaper();
+    QString characterName(int code) const;
+    void showExport(const sfg::SfgExportTexts& texts, bool fromAction);
+
+    SfgHost m_host;
+    sfg::SfgEditor m_ed;
+    sfg::SfgFont m_cleanFont; // the font as last created, opened or saved
+    bool m_hasCleanFont = false;
+    QUndoStack* m_undo = nullptr;
+    std::optional<sfg::SfgEditor> m_stepBefore;
+    int m_interspacePixels = 2;
+    int m_spacePixels = 2;
+    int m_previewMultiply = 4;
+    bool m_closing = false;
+    QPointer<TFontExport> m_export;
+    QPointer<TCharImport> m_import;
+
+    // Colours of the editor, the preview and the thumbnails.
+    QColor cl_pixel_color = Qt::black;
+    QColor cl_pixel_backroud = Qt::white;
+    QColor cl_pixel_frame = QColor(192, 192, 192);
+    QColor cl_prev_pixel = QColor(0, 255, 255);
+    QColor cl_prev_back = QColor(0, 0, 128);
+
+    // Mouse state of a stroke on the editor.
+    int m_ix = 0;
+    int m_iy = 0;
+    bool m_stroke = false;
+
+    TVxFormSR* VxFormSR1 = nullptr;
+    QAction* actOpen = nullptr;
+    QAction* actNew = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actCut = nullptr;
+    QAction* actPaste = nullptr;
+    QAction* actDelete = nullptr;
+    QAction* actImport = nullptr;
+    QAction* actWrite = nullptr;
+    QAction* actErase = nullptr;
+    QAction* actT2B = nullptr;
+    QAction* actB2T = nullptr;
+    QAction* actL2R = nullptr;
+    QAction* actR2L = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
+    QAction* actUseWallpaper = nullptr;
+    QAction* actHideGlyphmill = nullptr;
+    QAction* actMouseHelp = nullptr;
+
+    QTableWidget* m_list = nullptr;
+    QCheckBox* cbxHEX = nullptr;
+    QSpinBox* spinFrom = nullptr;
+    QSpinBox* spinTo = nullptr;
+    QSpinBox* spinCharWidth = nullptr;
+    QSpinBox* spinHarHeight = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QCheckBox* cbxAVR = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLabel* m_mouseHelp = nullptr;
+    WallpaperArea* m_wallpaper = nullptr;
+    QScrollArea* m_editorScroll = nullptr;
+    GlyphView* imgEdit = nullptr;
+    QPlainTextEdit* m_textPanel = nullptr;
+    QLineEdit* edSample = nullptr;
+    SampleTextView* m_sample = nullptr;
+    QWidget* m_previewPanel = nullptr;
+    GlyphView* imgPreview = nullptr;
+    QComboBox* ComboBox1 = nullptr; // preview scheme
+    QWidget* m_tools = nullptr;
+    QWidget* gbColors = nullptr;
+    QWidget* gbColumns = nullptr;
+    QWidget* gbRows = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // "One char"
+    QRadioButton* RadioButton2 = nullptr; // "All chars"
+    QComboBox* ComboBox2 = nullptr;       // pixel colour
+    QComboBox* ComboBox3 = nullptr;       // background colour
+    QComboBox* ComboBox4 = nullptr;       // frame colour
+    QLabel* m_panels[11] = {};
+};
+
+} // namespace glyphmill::gui

@@ -1,0 +1,443 @@
+// The Vered Azez Izevazure window, its export window and its import tool, driven through
+// the main window by object names.
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
+#include "gui/app/main_window.h"
+#include "gui/common/c_editor.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui/sfg/char_import_window.h"
+#include "gui/sfg/font_export_window.h"
+#include "gui/sfg/glyph_views.h"
+#include "gui/sfg/sfg_window.h"
+#include "gui_test_support.h"
+#include "sfg/sfg_file.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUndoStack>
+
+using namespace glyphmill;
+using namespace glyphmill::gui;
+
+namespace {
+
+struct App {
+    App() {
+        RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        w = std::make_unique<TForm1>();
+        w->show();
+    }
+    ~App() {
+        if (w) {
+            MessageLog yes; // leave without the questions
+            yes.answer = IDYES;
+            w->close();
+        }
+    }
+    // "SFG Go !" without an import.
+    TUserSmallFontGen* launch() {
+        child<QPushButton>(w.get(), "btnSfgGo")->click();
+        return w->sfgWindow();
+    }
+    std::unique_ptr<TForm1> w;
+};
+
+QAction* action(QWidget* w, const char* name) {
+    auto* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    if (!a)
+        qFatal("no action %s", name);
+    return a;
+}
+
+// A press, moves and a release on the editor grid, in grid pixels.
+void stroke(GlyphView* view, Qt::MouseButton button, const std::vector<QPoint>& points,
+            Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mousePress(view, button, mods, points.front());
+    for (size_t i = 1; i < points.size(); ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(points[i]),
+                         view->mapToGlobal(QPointF(points[i])), Qt::NoButton, button, mods);
+        QApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, button, mods, points.back());
+}
+
+} // namespace
+
+class SfgWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_home = std::make_unique<GuiTestHome>();
+        sfgRunState() = SfgRunState{};
+    }
+    void cleanup() { m_home.reset(); }
+
+    void launchNewFontAndTheStatusBar() {
+        App app;
+        app.w->fontEditWindow()->show();
+        TUserSmallFontGen* sfg = app.launch();
+        QVERIFY(sfg && sfg->isVisible());
+        QVERIFY(!app.w->fontEditWindow()->isVisible());
+        QVERIFY(sfg->windowTitle().startsWith("SFG     [ Glyphmill XE "));
+        QVERIFY(sfg->windowTitle().endsWith(" ]"));
+        QVERIFY(action(sfg, "actOpenFont")->isEnabled());
+        QVERIFY(!action(sfg, "actSaveFont")->isEnabled());
+        QVERIFY(!action(sfg, "actT2B")->isEnabled());
+
+        // Before any New font the range boxes drive the status bar.
+        child<QSpinBox>(sfg, "spinTo")->setValue(90);
+        QCOMPARE(child<QLabel>(sfg, "StatusPanel5")->text(), QStringLiteral(" 33 - 90"));
+        QCOMPARE(child<QLabel>(sfg, "StatusPanel7")->text(), QStringLiteral(" 58"));
+        child<QSpinBox>(sfg, "spinTo")->setValue(128);
+
+        action(sfg, "actNewFont")->trigger();
+        QVERIFY(sfg->editor().hasFont);
+        QCOMPARE(sfg->editor().font.charCount, 96);
+        QCOMPARE(sfg->characterList()->rowCount(), 96);
+        QVERIFY(action(sfg, "actSaveFont")->isEnabled());
+        QVERIFY(!action(sfg, "actPaste")->isEnabled());
+        QCOMPARE(child<QLabel>(sfg, "StatusPanel3")->text(), QStringLiteral(" fixed 8 x 8"));
+        QCOMPARE(child<QLabel>(sfg, "StatusPanel9")->text(), QStringLiteral(" 8"));
+        QCOMPARE(sfg->characterList()->rowHeight(0), 4 * 8 + 11);
+        // After New font a box only turns yellow.
+        child<QSpinBox>(sfg, "spinFrom")->setValue(40);
+        QVERIFY(child<QSpinBox>(sfg, "spinFrom")->styleSheet().contains("yellow"));
+        QCOMPARE(sfg->editor().font.rangeFrom, 33);
+        // A first code above the last is refused with a message; the font stays.
+        MessageLog log;
+        child<QSpinBox>(sfg, "spinFrom")->setValue(200);
+        action(sfg, "actNewFont")->trigger();
+        QCOMPARE(log.texts.size(), 1);
+        QCOMPARE(sfg->editor().font.rangeFrom, 33);
+    }
+
+    void mouseRulesAndStrokesAreOneStepEach() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        action(sfg, "actNewFont")->trigger();
+        GlyphView* grid = sfg->editorView();
+        // Grid 25: a press at (50, 10) sets pixel (2, 0) and lies on a grid line (ix = 1),
+        // so the drag that follows paints nothing further.
+        stroke(grid, Qt::LeftButton, {QPoint(50, 10), QPoint(80, 10), QPoint(110, 10)});
+        QVERIFY(sfg->editor().editGlyph.ink(2, 0));
+        QVERIFY(!sfg->editor().editGlyph.ink(3, 0));
+        // Inside a cell the drag paints.
+        stroke(grid, Qt::LeftButton, {QPoint(12, 62), QPoint(37, 62), QPoint(62, 62)});
+        for (int x = 0; x < 3; ++x)
+            QVERIFY(sfg->editor().editGlyph.ink(x, 2));
+        QVERIFY(sfg->editor().charDirty);
+        QCOMPARE(sfg->undoStack()->count(), 2);
+        // The right button clears, also from a grid line and left of the picture.
+        stroke(grid, Qt::RightButton, {QPoint(25, 62), QPoint(-10, 62)});
+        QVERIFY(!sfg->editor().editGlyph.ink(0, 2));
+        QVERIFY(!sfg->editor().editGlyph.ink(1, 2));
+        // Ctrl sets a whole column, Alt a whole row.
+        stroke(grid, Qt::LeftButton, {QPoint(112, 12)}, Qt::ControlModifier);
+        for (int y = 0; y < 8; ++y)
+            QVERIFY(sfg->editor().editGlyph.ink(4, y));
+        stroke(grid, Qt::LeftButton, {QPoint(12, 162)}, Qt::AltModifier);
+        for (int x = 0; x < 8; ++x)
+            QVERIFY(sfg->editor().editGlyph.ink(x, 6));
+        QCOMPARE(sfg->undoStack()->count(), 5);
+        while (sfg->undoStack()->canUndo())
+            sfg->undoStack()->undo();
+        QCOMPARE(sfg->editor().editGlyph, MonoImage(8, 8));
+        screenshot(sfg, "sfg_grid25_wallpaper");
+    }
+
+    void undoRestoresEveryKindOfAction() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        action(sfg, "actNewFont")->trigger();
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12), QPoint(37, 37)});
+        action(sfg, "actWrite")->trigger();
+        action(sfg, "actCopy")->trigger();
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+        };
+        const Case cases[] = {
+            {"write",
+             [&] {
+                 stroke(sfg->editorView(), Qt::LeftButton, {QPoint(62, 62)});
+                 action(sfg, "actWrite")->trigger();
+             }},
+            {"erase", [&] { action(sfg, "actErase")->trigger(); }},
+            {"cut", [&] { action(sfg, "actCut")->trigger(); }},
+            {"paste",
+             [&] {
+                 action(sfg, "actErase")->trigger();
+                 action(sfg, "actPaste")->trigger();
+             }},
+            {"shift", [&] { child<QPushButton>(sfg, "BitBtn2")->click(); }},
+            {"snap", [&] { child<QPushButton>(sfg, "BitBtn6")->click(); }},
+            {"invert", [&] { child<QPushButton>(sfg, "BitBtn10")->click(); }},
+            {"rotate", [&] { child<QPushButton>(sfg, "BitBtn15")->click(); }},
+            {"column all", [&] { child<QPushButton>(sfg, "BitBtn17")->click(); }},
+            {"column one",
+             [&] {
+                 child<QRadioButton>(sfg, "RadioButton1")->click();
+                 child<QPushButton>(sfg, "BitBtn22")->click();
+                 child<QRadioButton>(sfg, "RadioButton2")->click();
+             }},
+            {"row", [&] { child<QPushButton>(sfg, "BitBtn19")->click(); }},
+            {"add char", [&] { child<QPushButton>(sfg, "BitBtn25")->click(); }},
+            {"del char", [&] { child<QPushButton>(sfg, "BitBtn13")->click(); }},
+        };
+        MessageLog yes;
+        yes.answer = IDYES;
+        for (const auto& c : cases) {
+            const sfg::SfgEditor before = sfg->editor();
+            const int steps = sfg->undoStack()->index();
+            c.act();
+            QVERIFY2(sfg->undoStack()->index() > steps, c.name);
+            const sfg::SfgEditor after = sfg->editor();
+            while (sfg->undoStack()->index() > steps)
+                sfg->undoStack()->undo();
+            QVERIFY2(sfg->editor().font == before.font, c.name);
+            QVERIFY2(sfg->editor().editGlyph == before.editGlyph, c.name);
+            QCOMPARE(child<QSpinBox>(sfg, "spinCharWidth")->value(), before.font.charWidth);
+            while (sfg->undoStack()->canRedo())
+                sfg->undoStack()->redo();
+            QVERIFY2(sfg->editor().font == after.font, c.name);
+            while (sfg->undoStack()->index() > steps)
+                sfg->undoStack()->undo();
+            QVERIFY2(sfg->editor().font == before.font, c.name);
+        }
+    }
+
+    void saveReopenAndTheUnsavedQuestions() {
+        QTemporaryDir dir;
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        action(sfg, "actNewFont")->trigger();
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
+        // A changed but unwritten glyph asks nothing at New.
+        {
+            MessageLog log;
+            log.answer = IDNO;
+            action(sfg, "actNewFont")->trigger();
+            QCOMPARE(log.texts.size(), 0);
+        }
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
+        action(sfg, "actWrite")->trigger();
+        QVERIFY(sfg->fontDiffers());
+        {
+            MessageLog log;
+            log.answer = IDNO;
+            action(sfg, "actNewFont")->trigger();
+            QCOMPARE(log.texts.value(0),
+                     QStringLiteral("There are unsaved data, would you like to continue ?   "));
+            QVERIFY(sfg->editor().font.tbmp_buf[0].pixels.ink(0, 0)); // kept
+            QVERIFY(!sfg->close());
+            QCOMPARE(
+                log.texts.value(1),
+                QStringLiteral("There is unsaved data, would you like to EXIT without save ?   "));
+            app.w->close(); // the main window asks too, and stays
+            QVERIFY(app.w->isVisible());
+            QCOMPARE(log.texts.size(), 3);
+        }
+        // Undo back to the created font: nothing to ask any more.
+        sfg->undoStack()->undo();
+        QVERIFY(!sfg->fontDiffers());
+        sfg->undoStack()->redo();
+
+        FileDialogAnswer answer(dir.filePath("myfont"));
+        action(sfg, "actSaveFont")->trigger();
+        QCOMPARE(answer.proposals.value(0), QStringLiteral("Untitled_8x8_range_33-127"));
+        const auto saved = readWholeFile(dir.filePath("myfont.vxf").toStdString());
+        QVERIFY(saved);
+        QCOMPARE(*saved, sfg::fontFileText(sfg->editor().font));
+        QVERIFY(!sfg->fontDiffers());
+        QCOMPARE(RegReadStr("savefontdialog", ""), (dir.path() + "/").toStdString());
+
+        // Reopened and saved again: the same bytes.
+        action(sfg, "actNewFont")->trigger();
+        QVERIFY(sfg->openFontFile(dir.filePath("myfont.vxf")));
+        QVERIFY(action(sfg, "actPaste")->isEnabled());
+        QVERIFY(sfg->saveFontFile(dir.filePath("again.vxf")));
+        QCOMPARE(readWholeFile(dir.filePath("again.vxf").toStdString()), saved);
+
+        // A damaged file: the message, and the font stays as it was.
+        writeFileAtomically(dir.filePath("bad.vxf").toStdString(),
+                            std::string("-,5,65,8,8,fixed,X: //\r\n. ,1000000,65 -\r\n"));
+        MessageLog log;
+        QVERIFY(!sfg->openFontFile(dir.filePath("bad.vxf")));
+        QCOMPARE(log.texts.value(0), QStringLiteral("Open file problem ! "));
+        QCOMPARE(log.captions.value(0), QStringLiteral(" BŁĄD !"));
+        QCOMPARE(sfg->editor().font.charCount, 96);
+    }
+
+    void switchingCharactersAsksAboutTheChangedOne() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        child<QSpinBox>(sfg, "spinFrom")->setValue(32);
+        action(sfg, "actNewFont")->trigger();
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
+        MessageLog log;
+        log.answer = IDYES;
+        sfg->selectCharacter(33);
+        QCOMPARE(log.texts.value(0),
+                 QStringLiteral("Save char (  [ space ]  -  ascii: 32  ) ?   "));
+        QVERIFY(sfg->editor().font.tbmp_buf[0].pixels.ink(0, 0));
+        QCOMPARE(sfg->editor().char_idx, 33);
+        QCOMPARE(sfg->editor().currentCode(), 65);
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
+        log.answer = IDNO;
+        sfg->selectCharacter(0);
+        QCOMPARE(log.texts.value(1), QStringLiteral("Save char (  [ A ]  -  ascii: 65  ) ?   "));
+        QVERIFY(!sfg->editor().font.tbmp_buf[33].pixels.ink(0, 0));
+    }
+
+    void handedOverTextBuildsAnExtRangeFont() {
+        App app;
+        child<QPlainTextEdit>(app.w.get(), "Memo1")->setPlainText("abca\nc");
+        child<QCheckBox>(app.w.get(), "cbImportTo")->click();
+        child<QLineEdit>(app.w.get(), "edX")->setText("6");
+        child<QLineEdit>(app.w.get(), "edY")->setText("9");
+        RegWriteBool("hideglyphmillonstart", true);
+        TUserSmallFontGen* sfg = app.launch();
+        QVERIFY(sfg);
+        QVERIFY(!app.w->isVisible()); // "Hide Glyphmill on start"
+        const sfg::SfgFont& f = sfg->editor().font;
+        QVERIFY(f.extRange);
+        QCOMPARE(f.rangeFrom, int('a'));
+        QCOMPARE(f.rangeTo(), int('c'));
+        QCOMPARE(f.charWidth, 6);
+        QCOMPARE(f.charHeight, 9);
+        QVERIFY(f.tbmp_buf[0].inText && f.tbmp_buf[1].inText && f.tbmp_buf[2].inText);
+        QVERIFY(child<QPlainTextEdit>(sfg, "memoText")->isVisible());
+        QCOMPARE(child<QPlainTextEdit>(sfg, "memoText")->toPlainText(), QStringLiteral("abcac"));
+        sfg->close();
+        QTRY_VERIFY(!app.w->sfgWindow());
+        QVERIFY(app.w->isVisible()); // back when the SFG closes
+    }
+
+    void exportTextsEqualTheCommandLineAndCompile() {
+        QTemporaryDir dir;
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        child<QSpinBox>(sfg, "spinFrom")->setValue(39); // starts at ' (escaped in C)
+        child<QSpinBox>(sfg, "spinTo")->setValue(50);
+        action(sfg, "actNewFont")->trigger();
+        action(sfg, "actImport")->trigger();
+        TCharImport* tool = sfg->importTool();
+        QVERIFY(tool && tool->isVisible());
+        child<QComboBox>(tool, "FontCombo")->setEditText("DejaVu Sans");
+        child<QPushButton>(tool, "btnTryImportAll")->click();
+        QVERIFY(sfg->editor().font.tbmp_buf[2].marker == '.'); // ( has ink
+        QVERIFY(sfg->saveFontFile(dir.filePath("f.vxf")));
+
+        action(sfg, "actL2R")->trigger();
+        TFontExport* ex = sfg->exportWindow();
+        QVERIFY(ex && ex->isVisible());
+        QCOMPARE(ex->windowTitle(), QStringLiteral("Font Export "));
+        child<QPushButton>(ex, "BitBtn4")->click(); // Refresh
+        QVERIFY(child<QLabel>(ex, "lbFlash")->text().startsWith("flash: "));
+
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI,
+                  {"sfg", dir.filePath("f.vxf"), "-o", "L2R", "--single", dir.filePath("single.c"),
+                   "--source", dir.filePath("ll.c"), "--header", dir.filePath("ll.h")});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(ex->texts().singleFile, *readWholeFile(dir.filePath("single.c").toStdString()));
+        QCOMPARE(ex->texts().larchleafSource, *readWholeFile(dir.filePath("ll.c").toStdString()));
+        QCOMPARE(ex->texts().larchleafHeader, *readWholeFile(dir.filePath("ll.h").toStdString()));
+
+        // Saved from the window: the same bytes.
+        {
+            FileDialogAnswer answer(dir.filePath("gui_single"));
+            child<QPushButton>(ex, "BitBtn2")->click();
+        }
+        QCOMPARE(readWholeFile(dir.filePath("gui_single.c").toStdString()),
+                 readWholeFile(dir.filePath("single.c").toStdString()));
+        child<QTabWidget>(ex, "PageControl1")->setCurrentIndex(1);
+        QVERIFY(!child<QWidget>(ex, "gbOtherOpt")->isVisibleTo(ex));
+        {
+            FileDialogAnswer answer(dir.filePath("gui_ll"));
+            child<QPushButton>(ex, "BitBtn5")->click();
+        }
+        QCOMPARE(readWholeFile(dir.filePath("gui_ll.c").toStdString()),
+                 readWholeFile(dir.filePath("ll.c").toStdString()));
+
+        // The range boxes keep first <= last.
+        child<QSpinBox>(ex, "spinTo")->setValue(45);
+        child<QSpinBox>(ex, "spinFrom")->setValue(48);
+        QCOMPARE(child<QSpinBox>(ex, "spinFrom")->value(), 45);
+        ex->close();
+        QTRY_VERIFY(!sfg->exportWindow());
+        QCOMPARE(RegReadInt("fontExpActPage", 0), 1);
+    }
+
+    void importToolRendersAndNudges() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        child<QSpinBox>(sfg, "spinFrom")->setValue(65);
+        child<QSpinBox>(sfg, "spinTo")->setValue(70);
+        child<QSpinBox>(sfg, "spinCharWidth")->setValue(12);
+        child<QSpinBox>(sfg, "spinHarHeight")->setValue(14);
+        action(sfg, "actNewFont")->trigger();
+        RegWriteStr("importfont", "DejaVu Sans");
+        RegWriteInt("fontimportsize", 10);
+        action(sfg, "actImport")->trigger();
+        const MonoImage placed = sfg->editor().editGlyph;
+        bool topRow = false, leftColumn = false;
+        for (int i = 0; i < 12; ++i) {
+            topRow |= placed.ink(i, 0);
+            leftColumn |= i < 14 && placed.ink(0, i);
+        }
+        QVERIFY(topRow && leftColumn); // automatic placement: ink from row 0 and column 0
+        QCOMPARE(sfg->undoStack()->count(), 1);
+        child<QPushButton>(sfg->importTool(), "btnShiftDown")->click();
+        for (int x = 0; x < 12; ++x)
+            QCOMPARE(sfg->editor().editGlyph.ink(x, 1), placed.ink(x, 0));
+        sfg->undoStack()->undo();
+        QCOMPARE(sfg->editor().editGlyph, placed);
+        QCOMPARE(RegReadStr("importfont", ""), std::string("DejaVu Sans"));
+        // A face that is not installed is named in the tool with its stand-in.
+        MessageLog no;
+        no.answer = IDNO;
+        sfg->selectCharacter(0);
+        child<QComboBox>(sfg->importTool(), "FontCombo")->setEditText("NoSuchFaceAtAll");
+        QVERIFY(sfg->importTool()->note().contains("stands in"));
+    }
+
+    void looksRightOnScreen() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        child<QSpinBox>(sfg, "spinFrom")->setValue(48);
+        child<QSpinBox>(sfg, "spinTo")->setValue(57);
+        child<QSpinBox>(sfg, "spinCharWidth")->setValue(6);
+        child<QSpinBox>(sfg, "spinHarHeight")->setValue(9);
+        action(sfg, "actNewFont")->trigger();
+        RegWriteStr("importfont", "DejaVu Sans Mono");
+        RegWriteInt("fontimportsize", 7);
+        action(sfg, "actImport")->trigger();
+        child<QPushButton>(sfg->importTool(), "btnTryImportAll")->click();
+        sfg->importTool()->close();
+        sfg->resize(1100, 760);
+        screenshot(sfg, "sfg_grid25");
+        child<QSpinBox>(sfg, "SpinEdit1")->setValue(6);
+        action(sfg, "actUseWallpaper")->trigger();
+        screenshot(sfg, "sfg_grid6_no_wallpaper");
+        action(sfg, "actT2B")->trigger();
+        screenshot(sfg->exportWindow(), "font_export");
+    }
+
+private:
+    std::unique_ptr<GuiTestHome> m_home;
+};
+
+QTEST_MAIN(SfgWindowTest)
+#include "sfg_window_test.moc"
