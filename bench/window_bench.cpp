@@ -7,6 +7,10 @@
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/mono_preview_window.h"
 #include "gui/rgb/rgb_frame.h"
+#include "gui/sfg/glyph_views.h"
+#include "gui/sfg/sfg_window.h"
+#include "render/text_renderer.h"
+#include "sfg/sfg_import.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +153,50 @@ void BM_RgbSaveRg5_1920x1080(benchmark::State& state) {
     window.close();
 }
 BENCHMARK(BM_RgbSaveRg5_1920x1080)->Unit(benchmark::kMillisecond);
+
+// The SFG window: one mouse move of a stroke on a 64 x 64 glyph at grid size 100, painted.
+void BM_SfgStrokeStep64x64Grid100(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    TUserSmallFontGen sfg({});
+    sfg.findChild<QSpinBox*>("spinCharWidth")->setValue(64);
+    sfg.findChild<QSpinBox*>("spinHarHeight")->setValue(64);
+    sfg.findChild<QSpinBox*>("spinTo")->setValue(40);
+    sfg.resize(1280, 900);
+    sfg.show();
+    sfg.StartNewFont();
+    sfg.findChild<QSpinBox*>("SpinEdit1")->setValue(100);
+    GlyphView* grid = sfg.editorView();
+    QApplication::processEvents();
+    state.counters["visible_cells"] =
+        static_cast<double>(grid->visibleRegion().boundingRect().width() / 100) *
+        (grid->visibleRegion().boundingRect().height() / 100);
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(50, 50));
+    int i = 0;
+    for (auto _ : state) {
+        const QPointF at(50 + (i % 60) * 100, 50 + (i / 60 % 60) * 100);
+        QMouseEvent move(QEvent::MouseMove, at, grid->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        grid->repaint();
+        ++i;
+    }
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(50, 50));
+}
+BENCHMARK(BM_SfgStrokeStep64x64Grid100)->Unit(benchmark::kMillisecond);
+
+// "Try import all" for the codes 0..255 at 64 points into 64 x 64 glyphs.
+void BM_SfgTryImportAll0to255Size64(benchmark::State& state) {
+    sfg::SfgEditor editor;
+    editor.setFont(sfg::BuildEmptyFont(0, 255, 64, 64, false, {}));
+    for (auto _ : state) {
+        render::TextRenderer renderer({"DejaVu Sans", render::pointsToPixels(64), 0});
+        sfg::tryImportAll(editor, renderer, 0);
+        benchmark::DoNotOptimize(editor.font.tbmp_buf.back().marker);
+    }
+}
+BENCHMARK(BM_SfgTryImportAll0to255Size64)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
