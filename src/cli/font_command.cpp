@@ -58,6 +58,7 @@ Where the texts go:
       --date-time TEXT      date-time text for the generated comments (default: from
                             SOURCE_DATE_EPOCH if set, else now)
       --credit TEXT         credit text after the date-time
+      --max-size MB         refuse a module of more text than this (default 1024)
   -h, --help                show this help
 
 Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
@@ -120,8 +121,14 @@ std::string dateTimeText(const Args& a) {
     return formatTime(std::time(nullptr), false);
 }
 
-void writeText(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    writeFileAtomically(path, fontconv::joinLines(lines), false);
+// A module of more text than this is refused unless --max-size allows it.
+constexpr std::uint64_t kDefaultMaxModuleBytes = std::uint64_t{1024} << 20;
+
+// Build logs should show when fontconfig chose another face than the one named.
+void warnAboutStandIn(std::ostream& err, const std::string& face, const std::string& used) {
+    if (!face.empty() && foldCase(face) != foldCase(used))
+        err << "glyphmill-cli font: warning: no face named \"" << face
+            << "\" is installed; using \"" << used << "\"\n";
 }
 
 } // namespace
@@ -131,7 +138,7 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         Args a(argv,
                {"face", "size", "size-text", "style", "text", "text-file", "range", "profile",
                 "width", "interspace", "space", "down-space", "orientation", "bin-file", "out-dir",
-                "emit", "date-time", "credit"},
+                "emit", "date-time", "credit", "max-size"},
                {"binary", "sd-pointer", "help"},
                {{"f", "face"},
                 {"s", "size"},
@@ -224,13 +231,32 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         in.dateTime = dateTimeText(a);
         if (auto c = a.value("credit"))
             in.credit = *c;
-        render::TextRenderer renderer(
-            {face, pixels ? sizeNumber : render::pointsToPixels(sizeNumber), style});
-        fontconv::FontModule module = fontconv::renderFontModule(in, renderer);
+        const int pixelSize = pixels ? sizeNumber : render::pointsToPixels(sizeNumber);
+        render::TextRenderer renderer({face, pixelSize, style});
+        warnAboutStandIn(err, face, renderer.matchedFamily());
+
+        // Bound the work before rendering: the text grows with every pixel of every glyph.
+        const std::uint64_t limit =
+            a.value("max-size")
+                ? static_cast<std::uint64_t>(parseIntOption("max-size", *a.value("max-size"))) << 20
+                : kDefaultMaxModuleBytes;
+        const std::uint64_t estimate = fontconv::estimateModuleTextBytes(
+            fontconv::BuildGlyphSet(raw).size(), renderer.lineHeight(), pixelSize);
+        if (estimate > limit)
+            throw std::runtime_error(
+                "the module would be about " + std::to_string(estimate >> 20) +
+                " MB of text, more than the limit of " + std::to_string(limit >> 20) +
+                " MB: choose fewer characters or a smaller size, or raise the limit with "
+                "--max-size MB");
 
         const std::filesystem::path outDir = a.value("out-dir").value_or("");
         if (!outDir.empty() && !std::filesystem::is_directory(outDir))
             throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
+        fontconv::FontModule module = fontconv::renderFontModule(in, renderer);
+
+        // All files are written, or none: a failure leaves the old ones as they were.
+        AtomicFileSet files;
+        std::vector<std::filesystem::path> targets;
         if (in.binary) {
             std::filesystem::path bin = a.value("bin-file").value_or("");
             if (bin.empty())
@@ -238,18 +264,28 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                       module.names.BinFileName;
             else if (std::filesystem::is_directory(bin))
                 bin /= module.names.BinFileName;
-            writeFileAtomically(
-                bin,
-                std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
-                                 module.binaryFile.size()),
-                false);
+            files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
+                                       module.binaryFile.size()));
+            targets.push_back(bin);
         }
         if (!outDir.empty()) {
-            writeText(outDir / (module.names.FontId + ".c"), module.sourceLines);
-            writeText(outDir / "vx_fonts.h", module.headerLines);
-            if (in.binary)
-                writeText(outDir / "vx_fonts.c", module.companionLines);
-        } else {
+            const std::filesystem::path source = outDir / (module.names.FontId + ".c");
+            files.add(source, fontconv::joinLines(module.sourceLines));
+            files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
+            targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
+            if (in.binary) {
+                files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
+                targets.push_back(outDir / "vx_fonts.c");
+            }
+        }
+        for (const auto& target : targets)
+            for (const char* input : {"text-file", "profile"})
+                if (auto path = a.value(input); path && isSameFile(target, *path))
+                    throw std::runtime_error("the output " + target.string() +
+                                             " is the input file " + *path +
+                                             "; nothing was written");
+        files.commit(false);
+        if (outDir.empty()) {
             const auto& lines = emit == "header"      ? module.headerLines
                                 : emit == "companion" ? module.companionLines
                                                       : module.sourceLines;

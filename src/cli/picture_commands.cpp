@@ -28,6 +28,14 @@ Raster loadInputPicture(const std::string& path) {
     return imageio::openAnyPicture(QString::fromStdString(path)).picture;
 }
 
+// An output that would replace the input (the same file, also through links) is refused
+// before anything is read or written.
+void refuseOutputOverInput(const std::string& output, const std::string& input) {
+    if (output != "-" && input != "-" && isSameFile(output, input))
+        throw std::runtime_error("the output " + output + " is the input file " + input +
+                                 "; nothing was written");
+}
+
 // OUT is a file, or - for standard output.
 void writeBytes(const std::string& path, std::string_view view, std::ostream& out) {
     if (path == "-")
@@ -180,6 +188,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             throw UsageError("give the input picture and the output file");
         const std::string in = a.positional()[0];
         const std::string outPath = a.positional()[1];
+        refuseOutputOverInput(outPath, in);
 
         std::optional<int> threshold;
         if (auto t = a.value("threshold")) {
@@ -262,8 +271,12 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             o == "big" ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
         const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
 
-        const Raster picture = loadInputPicture(a.positional()[0]);
         const std::string target = a.positional()[1];
+        refuseOutputOverInput(a.flag("header-only") || target == "-"
+                                  ? target
+                                  : rgb::rawFileName(target, format).string(),
+                              a.positional()[0]);
+        const Raster picture = loadInputPicture(a.positional()[0]);
         if (a.flag("header-only")) {
             std::string text =
                 rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"));
@@ -292,6 +305,8 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         if (pos.empty() || pos.size() > 2)
             throw UsageError("give the output picture (and the input text file)");
         const std::string outPath = pos.back();
+        if (pos.size() == 2)
+            refuseOutputOverInput(outPath, pos[0]);
         std::string text;
         if (pos.size() == 2 && pos[0] != "-") {
             auto data = readWholeFile(pos[0]);
@@ -303,8 +318,9 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         }
         const int width = parseIntOption("width", a.value("width").value_or("128"));
         const int height = parseIntOption("height", a.value("height").value_or("64"));
-        if (width < 1 || height < 1 || width > 32768 || height > 32768)
-            throw UsageError("the picture size must be from 1 to 32768 pixels a side");
+        if (width < 1 || height < 1)
+            throw UsageError("the picture size must be at least 1 pixel a side");
+        imageio::checkPictureSize(width, height); // the limit of every picture command
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         Raster picture(width, height, scheme.paper);
         auto result =

@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
+#include "render/text_renderer.h"
 #include "sfg/sfg_export.h"
 #include "sfg/sfg_file.h"
 #include "sfg/sfg_import.h"
@@ -100,6 +101,13 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 throw UsageError("option '--size': from 1 to 500 points");
             const int width = parseIntOption("width", a.value("width").value_or("8"));
             const int height = parseIntOption("height", a.value("height").value_or("8"));
+            {
+                // Build logs should show when fontconfig chose another face.
+                const render::TextRenderer probe({*face, render::pointsToPixels(points), 0});
+                if (foldCase(probe.matchedFamily()) != foldCase(*face))
+                    err << "glyphmill-cli sfg: warning: no face named \"" << *face
+                        << "\" is installed; using \"" << probe.matchedFamily() << "\"\n";
+            }
             sfg::SfgFont font =
                 sfg::importFont(*face, points, codeOption(a, "from", 32), codeOption(a, "to", 127),
                                 width, height, a.value("name").value_or("Untitled"));
@@ -108,6 +116,10 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         }
         if (a.positional().size() != 1)
             throw UsageError("give one .vxf font file");
+        for (const char* option : {"single", "source", "header"})
+            if (auto path = a.value(option); path && isSameFile(*path, a.positional().front()))
+                throw std::runtime_error("the output " + *path + " is the input file " +
+                                         a.positional().front() + "; nothing was written");
         const sfg::SfgFont font = sfg::LoadFontFile(a.positional().front());
 
         sfg::SfgExportSettings s;

@@ -18,6 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The largest picture the program reads or makes: 8192 x 8192 pixels' worth (256 MB of
+// 32-bit pixels while decoding). Throws PictureError for a larger one, with the same
+// message wherever the size comes from (a file's header, a size option).
+inline constexpr long long kMaxPicturePixels = 8192LL * 8192LL;
+void checkPictureSize(long long width, long long height);
+
 Raster rasterFromImage(const QImage& image);
 QImage imageFromRaster(const Raster& raster);
 

@@ -216,7 +216,7 @@ TEST(PictureCli, HelpAndErrors) {
         {"mono a", 2, "give the input picture"},
         {"rgb -f 444 a b", 2, "use 888 or 565"},
         {"rgb /no/such.rg5 out", 1, "Cannot open file"},
-        {"hex -W 0 x.bmp", 2, "from 1 to 32768"},
+        {"hex -W 0 x.bmp", 2, "at least 1 pixel a side"},
     };
     for (const auto& c : cases) {
         auto r = run(kCli + " " + c.args + " 2>&1 </dev/null");

@@ -130,6 +130,41 @@ private slots:
         w->close();
     }
 
+    void updateCheckStopsReadingAnEndlessManifest() {
+        // A server that answers with a manifest that never ends.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        qint64 sent = 0;
+        bool closedByClient = false;
+        connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket* s = server.nextPendingConnection();
+            connect(s, &QTcpSocket::disconnected, [&] { closedByClient = true; });
+            connect(s, &QTcpSocket::readyRead, [&, s] {
+                s->readAll();
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+                         "version=99.0.0.1\ndescription=endless\n");
+                const QByteArray filler(64 * 1024, '#');
+                // Keep sending as long as the client reads.
+                connect(s, &QTcpSocket::bytesWritten, [&, s, filler] {
+                    if (s->state() == QAbstractSocket::ConnectedState && sent < (64LL << 20)) {
+                        sent += filler.size();
+                        s->write(filler);
+                    }
+                });
+                s->write(filler);
+            });
+        });
+        RegWriteStr(
+            "UpdateManifestUrl",
+            QStringLiteral("http://127.0.0.1:%1/m.txt").arg(server.serverPort()).toStdString());
+        auto w = std::make_unique<TForm1>();
+        auto* panel = child<QLabel>(w.get(), "pnlUpdate");
+        QTRY_VERIFY_WITH_TIMEOUT(panel->text().contains("get update"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(closedByClient, 15000); // the request was aborted
+        QVERIFY(sent < (32LL << 20));
+        w->close();
+    }
+
     void refreshAndGenerateMatchTheCoreGenerator() {
         Window win;
         win.useFont("DejaVu Sans", "12");

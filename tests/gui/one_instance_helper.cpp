@@ -1,6 +1,7 @@
 // A tiny program carrying the single-instance guard, for the two-process tests.
 // Usage: one_instance_helper INSTANCE_NAME
-// Prints "RUNNING" when it is the running copy, "SHOWN" each time it is asked to come to
+// Prints "RUNNING" when it is the running copy ("RUNNING UNGUARDED" when its guard could not
+// take the name), "SHOWN" each time it is asked to come to
 // the front, or "HANDED OVER" (exit code 3) when another copy took over.
 #include "gui/common/vx_one_instance.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
         return 3;
     }
     window.showMinimized();
-    std::printf("RUNNING\n");
+    std::printf(guard.isListening() ? "RUNNING\n" : "RUNNING UNGUARDED\n");
     std::fflush(stdout);
     return QApplication::exec();
 }

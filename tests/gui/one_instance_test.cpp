@@ -2,8 +2,11 @@
 #include "gui/common/vx_one_instance.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -115,6 +118,50 @@ private slots:
                                     kName.size()),
                  kName);
         stop(*running);
+    }
+
+    void aPeerThatSendsWithoutEndIsDropped() {
+        auto running = startHelper(kName);
+        QVERIFY(waitForLine(*running, "RUNNING"));
+        QLocalSocket socket;
+        socket.connectToServer(TVxOneInstance::socketPathFor(kName));
+        QVERIFY(socket.waitForConnected(3000));
+        // Questions without end, never reading an answer.
+        const QByteArray chunk(64 * 1024, 'Q');
+        for (int i = 0; i < 64 && socket.state() == QLocalSocket::ConnectedState; ++i) {
+            socket.write(chunk);
+            socket.waitForBytesWritten(100);
+        }
+        QVERIFY(socket.state() == QLocalSocket::UnconnectedState ||
+                socket.waitForDisconnected(5000));
+        QCOMPARE(running->state(), QProcess::Running);
+        stop(*running);
+    }
+
+    void aLockHeldByALiveProcessWithoutAGuardIsTakenOver() {
+        // A lock file left by a copy that died, whose process number now belongs to a live
+        // process of the name the file records: the lock does not look stale, but no guard
+        // answers on the socket.
+        QProcess sleeper;
+        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(sleeper.waitForStarted());
+        const QString name = QStringLiteral("{reused-pid}");
+        const QString path = TVxOneInstance::lockPathFor(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile lock(path);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(sleeper.processId()) + "\nsleep\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n" + QSysInfo::machineUniqueId() +
+                   "\n" + QSysInfo::bootUniqueId() + "\n");
+        lock.close();
+        QLockFile check(path);
+        QVERIFY(!check.tryLock(0)); // the lock looks held
+
+        auto next = startHelper(name);
+        QVERIFY(waitForLine(*next, "RUNNING"));
+        stop(*next);
+        sleeper.kill();
+        sleeper.waitForFinished();
     }
 
     void blankNameIsReplacedByAGuid() {

@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -28,17 +29,98 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Temporary files are named ".<file>" + kTempMarker + six random characters, so that the
+// leftovers of an interrupted write (a kill -9, a power cut) can be told from anything else.
+constexpr std::string_view kTempMarker = ".glyphmill-tmp.";
+constexpr auto kStaleAfter = std::chrono::minutes(10);
+
+// Removes temporary files of this program's own naming that were left in the folder by a
+// write that never finished; a write in progress elsewhere is younger than kStaleAfter.
+void removeStaleTemporaries(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const size_t marker = name.rfind(kTempMarker);
+        if (name.empty() || name.front() != '.' || marker == std::string::npos ||
+            name.size() != marker + kTempMarker.size() + 6)
+            continue;
+        std::error_code timeError;
+        const auto modified = it->last_write_time(timeError);
+        if (!timeError && now - modified > kStaleAfter && it->is_regular_file(timeError))
+            std::filesystem::remove(it->path(), timeError);
+    }
+}
+
+// Writes the bytes to a new temporary file beside `path`; returns its name.
+std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+                           bool flushToDisk);
+
 } // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          bool flushToDisk) {
+    const std::string tmp = writeTemporary(path, bytes, flushToDisk);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
+    }
+    if (!flushToDisk)
+        return;
+    // Make the rename itself durable; a failure here does not lose data already renamed.
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty())
+        dir = ".";
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void AtomicFileSet::add(const std::filesystem::path& path, std::string bytes) {
+    m_files.emplace_back(path, std::move(bytes));
+}
+
+void AtomicFileSet::commit(bool flushToDisk) {
+    std::vector<std::string> temporaries;
+    try {
+        for (const auto& [path, bytes] : m_files)
+            temporaries.push_back(writeTemporary(path, bytes, flushToDisk));
+    } catch (...) {
+        for (const auto& t : temporaries)
+            ::unlink(t.c_str());
+        throw;
+    }
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (::rename(temporaries[i].c_str(), m_files[i].first.c_str()) != 0) {
+            for (size_t j = i; j < temporaries.size(); ++j)
+                ::unlink(temporaries[j].c_str());
+            throw FileWriteError(formatMessage("Unable to write to %s", m_files[i].first.string()));
+        }
+    }
+    m_files.clear();
+}
+
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return !ec && same;
+}
+
+namespace {
+
+std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+                           bool flushToDisk) {
     auto fail = [&]() -> void {
         throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
     };
     std::filesystem::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
-    std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    removeStaleTemporaries(dir);
+    std::string tmpl =
+        (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         fail();
@@ -54,21 +136,14 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && (!flushToDisk || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0)
-        ok = false;
     if (!ok) {
         ::unlink(tmpl.c_str());
         fail();
     }
-    if (!flushToDisk)
-        return;
-    // Make the rename itself durable; a failure here does not lose data already renamed.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    return tmpl;
 }
+
+} // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     std::error_code ec;

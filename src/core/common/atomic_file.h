@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace glyphmill {
 
@@ -23,6 +25,22 @@ public:
 // compilers do not flush either).
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          bool flushToDisk = true);
+
+// Several files that belong together (a font module's source, header and binary file): all
+// are written to temporary files first and renamed over their targets only when every one
+// was written, so a failure leaves all the old files as they were.
+class AtomicFileSet {
+public:
+    void add(const std::filesystem::path& path, std::string bytes);
+    // Throws FileWriteError naming the file that could not be written.
+    void commit(bool flushToDisk = true);
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::string>> m_files;
+};
+
+// True when both paths name the same existing file (also through links).
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);

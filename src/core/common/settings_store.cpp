@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace glyphmill {
 namespace {
@@ -169,6 +170,9 @@ std::optional<SettingsHive> parseSettings(std::string_view text) {
     if (text.empty())
         return hive;
     SettingsKey* current = nullptr;
+    // Each key's value positions by case-folded name, so a key with many values parses in
+    // one pass rather than comparing every value with every earlier one.
+    std::unordered_map<std::string, std::unordered_map<std::string, size_t>> positions;
     bool sawHeader = false;
     size_t start = 0;
     while (start <= text.size()) {
@@ -226,15 +230,15 @@ std::optional<SettingsHive> parseSettings(std::string_view text) {
         } else {
             return std::nullopt;
         }
-        bool replaced = false;
-        for (auto& [n, v] : current->values) {
-            if (equalsNoCase(n, *name)) {
-                v = value;
-                replaced = true;
-            }
-        }
-        if (!replaced)
+        auto& known = positions[foldCase(current->path)];
+        if (known.empty())
+            for (size_t i = 0; i < current->values.size(); ++i)
+                known.emplace(foldCase(current->values[i].first), i);
+        const auto [at, isNew] = known.emplace(foldCase(*name), current->values.size());
+        if (isNew)
             current->values.emplace_back(std::move(*name), std::move(value));
+        else
+            current->values[at->second].second = std::move(value);
     }
     if (!sawHeader)
         return std::nullopt;
@@ -343,13 +347,14 @@ bool SettingsStore::writeValues(std::string_view key,
         }
     }
     SettingsKey& k = hive.openOrCreateKey(key);
-    for (const auto& [name, value] : values) {
+    for (const auto& entry : values) {
+        const std::string& name = entry.first;
         auto existing = std::find_if(k.values.begin(), k.values.end(),
                                      [&](const auto& nv) { return equalsNoCase(nv.first, name); });
         if (existing != k.values.end())
-            existing->second = value;
+            existing->second = entry.second;
         else
-            k.values.emplace_back(name, value);
+            k.values.emplace_back(name, entry.second);
     }
     try {
         writeFileAtomically(m_file, serialiseSettings(hive));

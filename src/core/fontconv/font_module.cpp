@@ -1,6 +1,18 @@
 #include "fontconv/font_module.h"
 
+#include <algorithm>
+
 namespace glyphmill::fontconv {
+
+std::uint64_t estimateModuleTextBytes(std::uint64_t glyphs, int height, int width) {
+    const auto h = static_cast<std::uint64_t>(std::max(height, 1));
+    const auto w = static_cast<std::uint64_t>(std::max(width, 1));
+    // Horizontal rows and vertical columns: the larger of the two, with the glyph's own
+    // header and descriptor lines.
+    const std::uint64_t rows = h * (6 * ((w + 7) / 8) + w + 16);
+    const std::uint64_t columns = w * (6 * ((h + 7) / 8) + h + 16);
+    return glyphs * (std::max(rows, columns) + 120);
+}
 
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight) {

@@ -4,6 +4,7 @@
 #include "fontconv/glyph_rasterizer.h"
 #include "render/text_renderer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct FontModuleRequest {
     std::string dateTime;
     std::string credit = kDefaultCredit;
 };
+
+// An estimate, on the high side, of the source text for `glyphs` characters drawn in a line
+// cell `height` rows high and up to `width` columns wide: every row (or column) holds its
+// bytes as "0x00, " and a picture of its pixels in the comment.
+std::uint64_t estimateModuleTextBytes(std::uint64_t glyphs, int height, int width);
 
 // Builds the module from a strip rendered earlier; the widths are measured again with the
 // renderer, as the generator needs them. Throws GenerationError when the strip does not

@@ -46,11 +46,14 @@ HexImportResult hexImport(const std::string& text, Raster& picture,
     const int wrap = parseIntOrHex(trimView(wrapWidthText)).value_or(128);
 
     int x = 0, y = 0, band = 0;
-    std::string rest = r.strippedText;
-    while (!rest.empty()) {
-        const size_t comma = rest.find(',');
-        const std::string token = trimSpaces(rest.substr(0, comma));
-        rest = comma == std::string::npos ? std::string() : trimSpaces(rest.substr(comma + 1));
+    // Tokens are read in place, one pass over the text (blanks and TABs are gone already).
+    const std::string_view stripped = r.strippedText;
+    size_t pos = 0;
+    while (pos < stripped.size()) {
+        const size_t comma = stripped.find(',', pos);
+        const size_t end = comma == std::string_view::npos ? stripped.size() : comma;
+        const std::string token = trimSpaces(stripped.substr(pos, end - pos));
+        pos = comma == std::string_view::npos ? stripped.size() : comma + 1;
         const auto value = tokenValue(token);
         if (!value) {
             r.error = true;

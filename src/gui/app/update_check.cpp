@@ -8,7 +8,9 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+
 #include <QThread>
+#include <memory>
 
 namespace glyphmill::gui {
 namespace {
@@ -95,11 +97,17 @@ UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
         QNetworkRequest request(manifest);
         request.setTransferTimeout(10000);
         QNetworkReply* reply = manager->get(request);
-        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, target] {
-            UpdateAnswer a;
-            if (reply->error() == QNetworkReply::NoError)
-                a = parseManifest(reply->read(64 * 1024));
-            reply->deleteLater();
+        // Only the manifest's first 64 KiB are read: past that the request is aborted, so a
+        // server that sends without end costs no more memory than that.
+        constexpr qint64 kLimit = 64 * 1024;
+        reply->setReadBufferSize(kLimit);
+        auto body = std::make_shared<QByteArray>();
+        auto answered = std::make_shared<bool>(false);
+        auto answer = [target, body, answered](bool ok) {
+            if (*answered)
+                return;
+            *answered = true;
+            const UpdateAnswer a = ok ? parseManifest(*body) : UpdateAnswer{};
             {
                 QMutexLocker locker(&answerLock());
                 storedAnswer() = a;
@@ -107,6 +115,20 @@ UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
             if (target)
                 QCoreApplication::postEvent(target, new QEvent(kUpdateCheckedEvent));
             QThread::currentThread()->quit();
+        };
+        QObject::connect(reply, &QNetworkReply::readyRead, manager, [reply, body, answer] {
+            *body += reply->read(kLimit - body->size());
+            if (body->size() >= kLimit) {
+                answer(true);
+                reply->abort();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, manager, [reply, body, answer] {
+            const bool ok = reply->error() == QNetworkReply::NoError;
+            if (ok)
+                *body += reply->read(kLimit - body->size());
+            answer(ok);
+            reply->deleteLater();
         });
     });
     connect(m_thread, &QThread::finished, manager, &QObject::deleteLater);

@@ -144,7 +144,13 @@ void TVxOneInstance::claimName() {
     m_lock = std::make_unique<QLockFile>(lockPath);
     // A lock is stale only when its process is gone, however old it is.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (!m_lock->tryLock(0) && !holderAnswers()) {
+        // The lock names a live process, but no guard answers on the socket: the process
+        // that held the lock is gone and another took its number. The lock is ours.
+        m_lock->removeStaleLockFile();
+        m_lock->tryLock(0);
+    }
+    if (m_lock->isLocked()) {
         QLocalServer::removeServer(m_socketPath); // left over by a copy that crashed
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -154,6 +160,21 @@ void TVxOneInstance::claimName() {
     }
     m_anotherHoldsName = true;
     askRunningCopy();
+}
+
+bool TVxOneInstance::holderAnswers() const {
+    // The holder opens its socket right after taking the lock: give it a moment.
+    QDeadlineTimer deadline(1000);
+    while (!deadline.hasExpired()) {
+        QLocalSocket probe;
+        probe.connectToServer(m_socketPath);
+        if (probe.waitForConnected(200)) {
+            probe.disconnectFromServer();
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
 }
 
 bool TVxOneInstance::isListening() const {
@@ -243,9 +264,23 @@ void TVxOneInstance::onNewConnection() {
 }
 
 void TVxOneInstance::onServerData(QLocalSocket* socket) {
-    QByteArray data = socket->readAll();
+    // A copy of the program sends one question and at most one stop: a peer that sends more,
+    // or asks twice, is dropped before it can make the answers pile up unread.
+    constexpr int kMaxBytesPerConnection = 8;
+    const int before = socket->property("received").toInt();
+    const QByteArray data = socket->read(kMaxBytesPerConnection - before + 1);
+    socket->setProperty("received", before + static_cast<int>(data.size()));
+    if (before + data.size() > kMaxBytesPerConnection) {
+        socket->abort();
+        return;
+    }
     for (char c : data) {
         if (c == kQuestion) {
+            if (socket->property("answered").toBool()) {
+                socket->abort();
+                return;
+            }
+            socket->setProperty("answered", true);
             socket->write(answerFor(FInstanceName));
             socket->flush();
         } else if (c == kStop) {

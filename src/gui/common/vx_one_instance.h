@@ -59,6 +59,8 @@ public:
     static QString runtimeFolder();
     // Where the lock and the socket of an instance name live (empty without a folder).
     static QString lockPathFor(const QString& instanceName);
+    // A guard answers on the instance's socket (the lock's holder is alive and ours).
+    bool holderAnswers() const;
     static QString socketPathFor(const QString& instanceName);
 
 private:

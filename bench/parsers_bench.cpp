@@ -1,0 +1,42 @@
+// Readers of outside text scale with the length of their input: each is timed over a range
+// of sizes and Google Benchmark fits the growth (the "BigO" line of its report).
+#include "common/raster.h"
+#include "common/settings_store.h"
+#include "mono/hex_import.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// "Read HEX from C file": n values of C text.
+void BM_HexImport(benchmark::State& state) {
+    std::string text;
+    for (int i = 0; i < state.range(0); ++i)
+        text += "0x5A, ";
+    text += "0x01";
+    glyphmill::Raster picture(128, 64);
+    for (auto _ : state) {
+        auto r = glyphmill::mono::hexImport(text, picture, "128", false, glyphmill::kWhite,
+                                            glyphmill::kBlack);
+        benchmark::DoNotOptimize(r.valuesPainted);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_HexImport)->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Complexity();
+
+// The settings store with n values under one key.
+void BM_ParseSettingsOneKey(benchmark::State& state) {
+    std::string text = "Glyphmill Settings 1\n[Software\\Glyphmill]\n";
+    for (int i = 0; i < state.range(0); ++i)
+        text += "\"value" + std::to_string(i) + "\"=dword:00000001\n";
+    for (auto _ : state) {
+        auto hive = glyphmill::parseSettings(text);
+        benchmark::DoNotOptimize(hive);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseSettingsOneKey)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
+
+} // namespace

@@ -1,0 +1,119 @@
+// What a file, a size or an option can make the command-line tool do: bounded work, clear
+// refusals, nothing half-written, no input replaced by an output.
+#include "cli_run.h"
+#include "common/atomic_file.h"
+#include "imageio/picture_io.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+using namespace glyphmill;
+using glyphmill::test::Folder;
+using glyphmill::test::run;
+
+namespace {
+const std::string kCli = GLYPHMILL_CLI;
+}
+
+TEST(CliLimits, AHugeFontModuleIsRefusedBeforeAnyWork) {
+    Folder dir;
+    const auto r =
+        run(kCli + " font -f 'DejaVu Sans' -s 1000 -r 0x20-0xFFFF -d " + dir / "" + " 2>&1");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("MB of text, more than the limit of 1024 MB"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+    // The limit is an option.
+    const auto small = run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 --max-size 0 2>&1");
+    EXPECT_EQ(small.exitCode, 1);
+    EXPECT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 > /dev/null").exitCode, 0);
+}
+
+TEST(CliLimits, PicturesPastTheLimitGetOneMessage) {
+    Folder dir;
+    const auto hex =
+        run("echo 0x00 | " + kCli + " hex - " + dir / "big.png" + " -W 32768 -H 32768 2>&1");
+    EXPECT_EQ(hex.exitCode, 1);
+    EXPECT_NE(hex.out.find("pictures may have at most 67108864 pixels"), std::string::npos)
+        << hex.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.png"));
+    // A raw file whose header announces 9000 x 9000: refused from the header.
+    writeFileAtomically(dir / "huge.rg5", std::string("\x28\x23\x28\x23\x00", 5));
+    const auto rgb = run(kCli + " rgb " + dir / "huge.rg5" + " " + dir / "out" + " 2>&1");
+    EXPECT_EQ(rgb.exitCode, 1);
+    EXPECT_NE(rgb.out.find("pictures may have at most 67108864 pixels"), std::string::npos)
+        << rgb.out;
+}
+
+TEST(CliLimits, AnOutputNeverReplacesAnInput) {
+    Folder dir;
+    imageio::savePicture(Raster(8, 8, kWhite), QString::fromStdString(dir / "in.png"));
+    const auto before = readWholeFile(dir / "in.png");
+    std::filesystem::create_symlink(dir / "in.png", dir / "link.png");
+    for (const std::string& out : {dir / "in.png", dir / "link.png"}) {
+        const auto r = run(kCli + " mono " + dir / "in.png" + " " + out + " --format bmp 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << out;
+        EXPECT_NE(r.out.find("is the input file"), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(readWholeFile(dir / "in.png"), before);
+
+    ASSERT_EQ(run(kCli +
+                  " sfg --import-font 'DejaVu Sans' --size 8 -W 6 -H 9 --from 65 --to 70 "
+                  "--output " +
+                  dir / "f.vxf")
+                  .exitCode,
+              0);
+    const auto font = readWholeFile(dir / "f.vxf");
+    const auto sfg = run(kCli + " sfg " + dir / "f.vxf" + " --source " + dir / "f.vxf" + " 2>&1");
+    EXPECT_EQ(sfg.exitCode, 1);
+    EXPECT_EQ(readWholeFile(dir / "f.vxf"), font);
+
+    writeFileAtomically(dir / "chars.txt", std::string("abc"));
+    std::filesystem::create_directory(dir.path / "out");
+    std::filesystem::create_symlink(dir / "chars.txt", dir / "out/DejaVuSans12pt.c");
+    const auto f = run(kCli + " font -f 'DejaVu Sans' -s 12 --text-file " + dir / "chars.txt" +
+                       " -d " + dir / "out" + " 2>&1");
+    EXPECT_EQ(f.exitCode, 1) << f.out;
+    EXPECT_EQ(readWholeFile(dir / "chars.txt"), std::string("abc"));
+}
+
+TEST(CliLimits, AFailedFontRunLeavesEveryOldFile) {
+    Folder dir;
+    writeFileAtomically(dir / "vx_fonts.h", std::string("old header"));
+    const auto r = run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc --binary --bin-file " +
+                       dir / "missing/font.bin" + " -d " + dir / "" + " 2>&1");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(readWholeFile(dir / "vx_fonts.h"), std::string("old header"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "DejaVuSans12pt.c"));
+    // No temporary files are left behind either.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().find("glyphmill-tmp"), std::string::npos);
+}
+
+TEST(CliLimits, StaleTemporariesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
+    Folder dir;
+    const auto stale = dir.path / ".DejaVuSans12pt.c.glyphmill-tmp.Ab12Cd";
+    const auto fresh = dir.path / ".vx_fonts.h.glyphmill-tmp.Zz99Yy";
+    const auto foreign = dir.path / ".notes.txt.swp";
+    for (const auto& p : {stale, fresh, foreign})
+        writeFileAtomically(p, std::string(100, 'x'));
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
+                                                std::chrono::hours(2));
+    std::filesystem::last_write_time(foreign, std::filesystem::file_time_type::clock::now() -
+                                                  std::chrono::hours(2));
+    ASSERT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc -d " + dir / "").exitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));   // a write in progress elsewhere
+    EXPECT_TRUE(std::filesystem::exists(foreign)); // not ours
+}
+
+TEST(CliLimits, AStandInFaceIsNamedOnStandardError) {
+    const auto r = run(kCli + " font -f 'No Such Face Here' -s 12 -t abc 2>&1 >/dev/null");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("warning: no face named \"No Such Face Here\" is installed; using"),
+              std::string::npos)
+        << r.out;
+    const auto quiet = run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc 2>&1 >/dev/null");
+    EXPECT_EQ(quiet.out, "");
+}
