@@ -217,6 +217,17 @@ private slots:
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), big);
 
+        // Saving over the file the picture came from is refused; the file stays.
+        {
+            MessageLog refused;
+            page.save(dir.filePath("b"));
+            QCOMPARE(refused.texts.size(), 1);
+            QVERIFY(refused.texts.front().contains("opened from"));
+            QFile kept(dir.filePath("b.rg5"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), big);
+        }
+
         // The 565 preview toggle shows the panel's colours.
         page.get<QCheckBox>("cbLcdColours")->click();
         QVERIFY(page.get<QCheckBox>("cbLcdColours")->isChecked());

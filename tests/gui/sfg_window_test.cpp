@@ -371,6 +371,15 @@ private slots:
         QCOMPARE(readWholeFile(dir.filePath("gui_ll.c").toStdString()),
                  readWholeFile(dir.filePath("ll.c").toStdString()));
 
+        // The C text never replaces the font file it was made from.
+        {
+            MessageLog refused;
+            FileDialogAnswer answer(dir.filePath("f.vxf"));
+            child<QPushButton>(ex, "BitBtn5")->click();
+            QCOMPARE(refused.texts.size(), 1);
+            QVERIFY(sfg::LoadFontFile(dir.filePath("f.vxf").toStdString()).charCount == 12);
+        }
+
         // The range boxes keep first <= last.
         child<QSpinBox>(ex, "spinTo")->setValue(45);
         child<QSpinBox>(ex, "spinFrom")->setValue(48);

@@ -859,8 +859,10 @@ void TframeGrafika::openImport(const QString& file) {
     const int answer = dialog.runModal();
     m_import = nullptr;
     // Only an accepted picture is recoloured: a cancelled import leaves the picture as it was.
-    if (answer == QDialog::Accepted)
+    if (answer == QDialog::Accepted) {
         mono::acceptImport(m_model, dialog.resultPicture());
+        m_importedFile = dialog.openedFile();
+    }
     showModel();
     pushStep(QStringLiteral("Open"), before);
 }
@@ -975,6 +977,12 @@ void TframeGrafika::saveToFile() {
         return;
     RegWriteStr("frmGrafikaSaveDLG",
                 (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    if (!m_importedFile.isEmpty() && isSameFile(path.toStdString(), m_importedFile.toStdString())) {
+        showError(QStringLiteral("%1 is the file the picture was imported from: choose another "
+                                 "name for the output.")
+                      .arg(path));
+        return;
+    }
     try {
         const mono::SavedFile file = mono::saveContent(m_model.picture, s);
         writeFileAtomically(

@@ -124,6 +124,7 @@ private:
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<TfrmHexfromC> m_hex;
     TfrmMonoPreview* m_import = nullptr;
+    QString m_importedFile; // the picture file the picture was last imported from
 
     // The size texts of the picture as it is (the fields may hold text being typed).
     QString m_acceptedWidth;

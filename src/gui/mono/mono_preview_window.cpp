@@ -70,14 +70,16 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     setAcceptDrops(true);
     m_loader = new PictureLoader(this);
     connect(m_loader, &PictureLoader::finished, this,
-            [this](const QString&, std::shared_ptr<imageio::OpenedPicture> picture,
+            [this](const QString& path, std::shared_ptr<imageio::OpenedPicture> picture,
                    const QString& error) {
                 m_busy->hide();
                 QApplication::restoreOverrideCursor();
-                if (!error.isEmpty())
+                if (!error.isEmpty()) {
                     showError(error); // what was shown so far stays
-                else if (picture)
+                } else if (picture) {
+                    m_openedFile = path;
                     showPicture(std::move(picture->picture));
+                }
                 emit loaded();
             });
     auto* root = new QHBoxLayout(this);
@@ -250,6 +252,7 @@ void TfrmMonoPreview::loadFile(const QString& path) {
 void TfrmMonoPreview::loadFileNow(const QString& path) {
     try {
         showPicture(imageio::openAnyPicture(path).picture);
+        m_openedFile = path;
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }
@@ -380,6 +383,7 @@ void TfrmMonoPreview::captureFromDesktop() {
         m_hooks.mainWindow->hide();
     hide();
     showZoom(Raster(m_kw, m_kh, kBlack));
+    m_openedFile.clear();
     TfrmGetDesktop::Hooks hooks;
     hooks.grabbed = [this](const Raster& shot) { showZoom(shot); };
     hooks.hideOthers = [this] {

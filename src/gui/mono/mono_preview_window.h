@@ -65,6 +65,8 @@ public:
     void selectAt(QPoint from, QPoint to);
 
     const Raster& resultPicture() const { return m_result; }
+    // The picture file last opened in the window (empty for a capture).
+    const QString& openedFile() const { return m_openedFile; }
     const Raster& zoomPicture() const { return m_zoom; }
     const std::optional<Raster>& original() const { return m_original; }
     int targetWidth() const { return m_kw; }
@@ -93,6 +95,7 @@ private:
     Raster m_zoom;
     Raster m_result;
     bool m_fitted = false;
+    QString m_openedFile;
     bool m_mouseDown = false;
     QPoint m_selection; // PActually
     mono::Dither m_dither = mono::Dither::None;

@@ -494,6 +494,13 @@ void TframeKonwersjaRGB::btnSaveClick() {
         if (path.isEmpty())
             return;
         RegWriteStr("frmRGBsv1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+        const std::filesystem::path target = rgb::rawFileName(path.toStdString(), format());
+        if (!m_lastOpened.isEmpty() && isSameFile(target, m_lastOpened.toStdString())) {
+            showError(QStringLiteral("%1 is the file the picture was opened from: choose another "
+                                     "name for the output.")
+                          .arg(QString::fromStdString(target.string())));
+            return;
+        }
         ConvertToRgb(path);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));

@@ -269,6 +269,12 @@ bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += extension; // the dialog's default extension
+    if (!m_owner->fontPath().isEmpty() &&
+        isSameFile(path.toStdString(), m_owner->fontPath().toStdString())) {
+        showError(QStringLiteral("%1 is the font file itself: choose another name for the C text.")
+                      .arg(path));
+        return false;
+    }
     RegWriteStr(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {
         // The text as it stands in the editor, CR LF after every line as generated.

@@ -966,6 +966,7 @@ void TUserSmallFontGen::StartNewFont() {
         return;
     }
     font.unsortedString = m_ed.font.unsortedString;
+    m_fontPath.clear();
     m_ed.setFont(std::move(font));
     m_undo->clear();
     markClean();
@@ -1013,6 +1014,7 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
         showError(QStringLiteral("Open file problem ! "));
         return false;
     }
+    m_fontPath = path;
     // The glyph in the editor goes to the copy buffer, as the busy notice leaves it.
     m_ed.tbmp_cp = m_ed.editGlyph;
     m_ed.setFont(std::move(font));
@@ -1065,6 +1067,7 @@ bool TUserSmallFontGen::saveFontFile(const QString& path) {
         return false;
     }
     QApplication::restoreOverrideCursor();
+    m_fontPath = path;
     m_ed.charDirty = false;
     markClean();
     return true;

@@ -102,6 +102,8 @@ public:
     int& interspacePixels() { return m_interspacePixels; }
     int& spacePixels() { return m_spacePixels; }
     TVxFormSR* formSR() const { return VxFormSR1; }
+    // The .vxf file the font was last opened from or saved to (empty for a new font).
+    const QString& fontPath() const { return m_fontPath; }
 
     // After the import tool changed the editor: redraw, mark the glyph changed.
     void glyphImported();
@@ -151,6 +153,7 @@ private:
     int m_spacePixels = 2;
     int m_previewMultiply = 4;
     bool m_closing = false;
+    QString m_fontPath;
     QPointer<TFontExport> m_export;
     QPointer<TCharImport> m_import;
 
