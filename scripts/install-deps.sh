@@ -11,6 +11,7 @@ PACKAGES=(
     fonts-dejavu-core fonts-liberation2
     xvfb xauth
     gcc-avr avr-libc
+    desktop-file-utils appstream dpkg-dev file man-db
 )
 
 missing=()

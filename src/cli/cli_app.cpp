@@ -1,6 +1,7 @@
 #include "cli/cli_app.h"
 
 #include "cli/font_command.h"
+#include "cli/option_tables.h"
 #include "cli/picture_module.h"
 #include "cli/sfg_command.h"
 #include "common/vx_tools.h"
@@ -33,6 +34,18 @@ const std::vector<Command>& commands() {
          [](const auto& a, auto& o, auto& e) { return runPictureCommand("hex", a, o, e); }},
         {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font",
          runSfgCommand},
+        {"completion", "print the shell completion script (completion bash)",
+         [](const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
+             if (a.size() != 1 || a.front() != "bash") {
+                 err << "glyphmill-cli completion: give the shell: bash\n";
+                 return 2;
+             }
+             std::vector<std::string> names;
+             for (const auto& c : commands())
+                 names.push_back(c.name);
+             out << bashCompletion(names);
+             return 0;
+         }},
     };
     return list;
 }

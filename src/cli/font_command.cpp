@@ -1,6 +1,7 @@
 #include "cli/font_command.h"
 
 #include "cli/args.h"
+#include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
@@ -135,19 +136,8 @@ void warnAboutStandIn(std::ostream& err, const std::string& face, const std::str
 
 int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     try {
-        Args a(argv,
-               {"face", "size", "size-text", "style", "text", "text-file", "range", "profile",
-                "width", "interspace", "space", "down-space", "orientation", "bin-file", "out-dir",
-                "emit", "date-time", "credit", "max-size"},
-               {"binary", "sd-pointer", "help"},
-               {{"f", "face"},
-                {"s", "size"},
-                {"t", "text"},
-                {"r", "range"},
-                {"w", "width"},
-                {"o", "orientation"},
-                {"d", "out-dir"},
-                {"h", "help"}});
+        const OptionTable& table = fontOptions();
+        Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
             out << kHelp;
             return 0;

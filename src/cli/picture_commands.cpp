@@ -1,6 +1,7 @@
 #include "cli/picture_commands.h"
 
 #include "cli/args.h"
+#include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "imageio/picture_io.h"
@@ -175,11 +176,8 @@ error.
 
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("mono", err, [&] {
-        Args a(argv,
-               {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme",
-                "dither"},
-               {"inverted", "rle", "no-header", "preview", "stats", "help"},
-               {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}});
+        const OptionTable& table = monoOptions();
+        Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
             out << kMonoHelp;
             return 0;
@@ -248,8 +246,8 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
 
 int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("rgb", err, [&] {
-        Args a(argv, {"format", "byte-order", "comment"}, {"header-only", "no-header", "help"},
-               {{"f", "format"}, {"b", "byte-order"}, {"c", "comment"}, {"h", "help"}});
+        const OptionTable& table = rgbOptions();
+        Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
             out << kRgbHelp;
             return 0;
@@ -295,8 +293,8 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
 
 int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("hex", err, [&] {
-        Args a(argv, {"width", "height", "wrap-width", "scheme"}, {"vertical", "help"},
-               {{"W", "width"}, {"H", "height"}, {"h", "help"}});
+        const OptionTable& table = hexOptions();
+        Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
             out << kHexHelp;
             return 0;

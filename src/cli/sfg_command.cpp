@@ -1,6 +1,7 @@
 #include "cli/sfg_command.h"
 
 #include "cli/args.h"
+#include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "render/text_renderer.h"
@@ -79,12 +80,8 @@ int codeOption(const Args& a, const char* name, int fallback) {
 
 int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     try {
-        Args a(argv,
-               {"orientation", "from", "to", "down-space", "interspace", "space", "single",
-                "source", "header", "emit", "import-font", "size", "width", "height", "name",
-                "output"},
-               {"no-avr", "include-width", "delphi", "help"},
-               {{"o", "orientation"}, {"W", "width"}, {"H", "height"}, {"h", "help"}});
+        const OptionTable& table = sfgOptions();
+        Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
             out << kHelp;
             return 0;

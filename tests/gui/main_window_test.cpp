@@ -12,6 +12,7 @@
 #include "gui/fontconv/settings_dialog.h"
 #include "gui_test_support.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -127,6 +128,26 @@ private slots:
         QVERIFY(UpdateCheck::isNewer("99.0.0.0"));
         QVERIFY(!UpdateCheck::isNewer("0.0.0.1"));
         QVERIFY(!UpdateCheck::isNewer(QString::fromStdString(GetVersionText()).mid(4)));
+        w->close();
+    }
+
+    void updateCheckTurnedOffMakesNoRequest() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        RegWriteStr(
+            "UpdateManifestUrl",
+            QStringLiteral("http://127.0.0.1:%1/m.txt").arg(server.serverPort()).toStdString());
+        RegWriteBool("UpdateCheck", false);
+        auto w = std::make_unique<TForm1>();
+        QCOMPARE(child<QLabel>(w.get(), "pnlUpdate")->text(),
+                 QStringLiteral("Update check is off (Help > Check for updates)"));
+        QVERIFY(!server.waitForNewConnection(1500));
+        // Turned on from the menu, it checks at once.
+        auto* action = w->findChild<QAction*>(QStringLiteral("actCheckUpdates"));
+        QVERIFY(action && !action->isChecked());
+        action->trigger();
+        QVERIFY(RegReadBool("UpdateCheck", false));
+        QVERIFY(server.waitForNewConnection(10000));
         w->close();
     }
 

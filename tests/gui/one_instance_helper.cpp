@@ -1,5 +1,5 @@
 // A tiny program carrying the single-instance guard, for the two-process tests.
-// Usage: one_instance_helper INSTANCE_NAME
+// Usage: one_instance_helper INSTANCE_NAME [FILE]
 // Prints "RUNNING" when it is the running copy ("RUNNING UNGUARDED" when its guard could not
 // take the name), "SHOWN" each time it is asked to come to
 // the front, or "HANDED OVER" (exit code 3) when another copy took over.
@@ -21,7 +21,13 @@ int main(int argc, char* argv[]) {
         std::printf("SHOWN\n");
         std::fflush(stdout);
     };
+    guard.OnOpenFile = [](const QString& path) {
+        std::printf("OPEN %s\n", path.toLocal8Bit().constData());
+        std::fflush(stdout);
+    };
     guard.setInstanceName(QString::fromLocal8Bit(argv[1]));
+    if (argc > 2)
+        guard.setFileToHandOver(QString::fromLocal8Bit(argv[2]));
     if (guard.waitForHandOver(5000)) {
         std::printf("HANDED OVER\n");
         return 3;

@@ -19,10 +19,13 @@ namespace {
 
 const QString kName = QStringLiteral("{2CCA57B4-4CC9-479B-A757-FAAEF2633CF0}");
 
-std::unique_ptr<QProcess> startHelper(const QString& name) {
+std::unique_ptr<QProcess> startHelper(const QString& name, const QString& file = {}) {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral(ONE_INSTANCE_HELPER), {name});
+    QStringList args{name};
+    if (!file.isEmpty())
+        args << file;
+    p->start(QStringLiteral(ONE_INSTANCE_HELPER), args);
     return p;
 }
 
@@ -70,6 +73,23 @@ private slots:
 
         QVERIFY(waitForLine(*first, "SHOWN"));
         QCOMPARE(first->state(), QProcess::Running);
+        stop(*first);
+    }
+
+    void aSecondStartHandsItsFileToTheRunningCopy() {
+        auto first = startHelper(kName);
+        QVERIFY(waitForLine(*first, "RUNNING"));
+        auto second = startHelper(kName, QStringLiteral("/home/user/fonts/my font.vxf"));
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 3);
+        // The file first, then the window comes to the front.
+        QByteArray seen;
+        QDeadlineTimer deadline(10000);
+        while (!seen.contains("SHOWN\n") && !deadline.hasExpired()) {
+            first->waitForReadyRead(100);
+            seen += first->readAllStandardOutput();
+        }
+        QVERIFY2(seen.contains("OPEN /home/user/fonts/my font.vxf\nSHOWN\n"), seen.constData());
         stop(*first);
     }
 

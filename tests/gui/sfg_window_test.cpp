@@ -278,6 +278,18 @@ private slots:
         QCOMPARE(sfg->editor().font.charCount, 96);
     }
 
+    void aFileGivenToTheProgramOpensInTheSfgWindow() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("given.vxf").toStdString();
+        sfg::SaveFontFile(sfg::BuildEmptyFont(48, 57, 5, 7, false, u"", "Given"), path);
+        App app;
+        app.w->openFile(QString::fromStdString(path));
+        TUserSmallFontGen* sfg = app.w->sfgWindow();
+        QVERIFY(sfg && sfg->isVisible());
+        QCOMPARE(sfg->editor().font.fontName, std::string("Given"));
+        QCOMPARE(sfg->editor().font.rangeFrom, 48);
+    }
+
     void switchingCharactersAsksAboutTheChangedOne() {
         App app;
         TUserSmallFontGen* sfg = app.launch();

@@ -19,6 +19,7 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
+#include "gui/rgb/rgb_frame.h"
 #include "gui/rgb/rgb_header_window.h"
 #include "gui/sfg/sfg_window.h"
 
@@ -80,6 +81,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // The other windows, in the program's start order; only this one is shown.
     m_about = new TfrmAbout(this);
     LaunchSfg = [this](const fontconv::SfgHandOver& handOver) { launchSfg(handOver); };
+    VxOneInstance1->OnOpenFile = [this](const QString& path) { openFile(path); };
     m_settings = new TForm2(this, ProfileFolder);
     connect(m_settings, &TForm2::settingsChanged, this, &TForm1::showQuickSettings);
     m_fontEdit = new TfrmFontEdit(nullptr);
@@ -142,6 +144,41 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::startUpdateCheck() {
+    m_updateShown = false;
+    if (UpdateCheck::enabled()) {
+        m_updateCheck = std::make_unique<UpdateCheck>(this, UpdateCheck::manifestUrl());
+        if (auto* busy = m_updateBar->findChild<QWidget*>(QStringLiteral("pnlAnimated")))
+            busy->show();
+        m_updatePanel->setText(QStringLiteral("wait for update check ..."));
+        return;
+    }
+    m_updateCheck.reset();
+    m_updateShown = true; // nothing to wait for
+    if (auto* busy = m_updateBar->findChild<QWidget*>(QStringLiteral("pnlAnimated")))
+        busy->hide();
+    m_updatePanel->setTextFormat(Qt::PlainText);
+    m_updatePanel->setStyleSheet(QString());
+    m_updatePanel->setText(QStringLiteral("Update check is off (Help > Check for updates)"));
+}
+
+void TForm1::openFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QLatin1String("vxf"), Qt::CaseInsensitive) == 0) {
+        if (!m_sfg)
+            launchSfg({});
+        if (m_sfg) {
+            m_sfg->show();
+            m_sfg->raise();
+            m_sfg->activateWindow();
+            m_sfg->openFontFileAsking(path);
+        }
+        return;
+    }
+    PageControl1->setCurrentIndex(kPageRgb);
+    if (auto* rgb = static_cast<TframeKonwersjaRGB*>(m_frames->frame(kPageRgb)))
+        rgb->openFile(path);
 }
 
 void TForm1::onUpdateChecked() {

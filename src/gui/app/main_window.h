@@ -67,6 +67,9 @@ public:
 
     // Entry of the Vered Azez Izevazure, set by the window that provides it.
     std::function<void(const fontconv::SfgHandOver&)> LaunchSfg;
+    // Opens a file given on the command line or handed over by a second start: a .vxf font
+    // in the Vered Azez Izevazure, a picture or raw RGB file on the "Konwersja RGB" page.
+    void openFile(const QString& path);
     // The Vered Azez Izevazure window while it is open.
     TUserSmallFontGen* sfgWindow() const;
 
@@ -110,6 +113,7 @@ private:
     void onWidthModeChanged(int index);
     void showQuickSettings();
     void onUpdateChecked();
+    void startUpdateCheck(); // or says it is off
     void saveEditor(CEditor* editor, int filterIndex);
     void showError(const QString& text);
     void launchSfg(const fontconv::SfgHandOver& handOver);

@@ -83,6 +83,15 @@ void TForm1::buildLayout() {
     auto* ust = menuBar()->addAction(QStringLiteral("Ustawienia"), this, &TForm1::openSettings);
     ust->setObjectName(QStringLiteral("actSettings"));
     auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    auto* checkUpdates = help->addAction(QStringLiteral("Check for updates"));
+    checkUpdates->setObjectName(QStringLiteral("actCheckUpdates"));
+    checkUpdates->setCheckable(true);
+    checkUpdates->setChecked(UpdateCheck::enabled());
+    connect(checkUpdates, &QAction::toggled, this, [this](bool on) {
+        UpdateCheck::setEnabled(on);
+        startUpdateCheck();
+    });
+    help->addSeparator();
     help->addAction(QStringLiteral("About"), this, &TForm1::showAbout)
         ->setObjectName(QStringLiteral("actAbout"));
 

@@ -73,7 +73,7 @@ void TForm1::fillFaceBox() {
 }
 
 void TForm1::startUp() {
-    m_updateCheck = std::make_unique<UpdateCheck>(this, UpdateCheck::manifestUrl());
+    startUpdateCheck();
     setWindowTitle(captionText());
     SynEditSource->setLines({"/* source file */", kCreditLine1, kCreditLine2});
     SynEditHeader->setLines({"/* header file */", kCreditLine1, kCreditLine2});

@@ -32,6 +32,14 @@ QUrl UpdateCheck::manifestUrl() {
         RegReadStr("UpdateManifestUrl", "https://glyphmill.org/update/manifest.txt")));
 }
 
+bool UpdateCheck::enabled() {
+    return RegReadBool("UpdateCheck", GLYPHMILL_UPDATE_CHECK_DEFAULT != 0);
+}
+
+void UpdateCheck::setEnabled(bool on) {
+    RegWriteBool("UpdateCheck", on);
+}
+
 QUrl UpdateCheck::defaultReleasePage() {
     return QUrl(
         QString::fromStdString(RegReadStr("UpdateReleasePage", "https://glyphmill.org/download")));

@@ -32,6 +32,10 @@ public:
 
     // Settings holding the manifest location and the fallback release page.
     static QUrl manifestUrl();
+    // The "Check for updates" setting (registry "UpdateCheck"); off, no request is made at
+    // all. Its default is fixed at build time (GLYPHMILL_UPDATE_CHECK).
+    static bool enabled();
+    static void setEnabled(bool on);
     static QUrl defaultReleasePage();
 
     // "version=2.0.0.10" against this build's version; true when the manifest's is newer.

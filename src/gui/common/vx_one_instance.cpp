@@ -24,6 +24,8 @@ namespace {
 constexpr char kQuestion = 'Q';
 constexpr char kAnswer = 'A';
 constexpr char kStop = 'S';
+constexpr char kOpenFile = 'F'; // then a 32-bit length, low byte first, and a UTF-8 path
+constexpr quint32 kMaxPathBytes = 4096;
 
 QByteArray answerFor(const QString& name) {
     QByteArray payload;
@@ -233,6 +235,13 @@ void TVxOneInstance::onClientData() {
         if (OnExist)
             OnExist(this);
         if (answeredName == FInstanceName) {
+            if (!m_fileToHandOver.isEmpty()) {
+                const QByteArray path = m_fileToHandOver.toUtf8().left(kMaxPathBytes);
+                QByteArray msg(1, kOpenFile);
+                for (int i = 0; i < 4; ++i)
+                    msg += static_cast<char>((path.size() >> (8 * i)) & 0xFF);
+                m_client->write(msg + path);
+            }
             m_client->write(QByteArray(1, kStop));
             m_client->waitForBytesWritten(1000);
             m_client->disconnectFromServer();
@@ -264,17 +273,20 @@ void TVxOneInstance::onNewConnection() {
 }
 
 void TVxOneInstance::onServerData(QLocalSocket* socket) {
-    // A copy of the program sends one question and at most one stop: a peer that sends more,
-    // or asks twice, is dropped before it can make the answers pile up unread.
-    constexpr int kMaxBytesPerConnection = 8;
-    const int before = socket->property("received").toInt();
-    const QByteArray data = socket->read(kMaxBytesPerConnection - before + 1);
-    socket->setProperty("received", before + static_cast<int>(data.size()));
-    if (before + data.size() > kMaxBytesPerConnection) {
+    // A copy of the program sends one question, perhaps a file to open, and one stop: a peer
+    // that sends more, or asks twice, is dropped before it can make answers pile up unread.
+    constexpr int kMaxBytesPerConnection = 1 + 5 + static_cast<int>(kMaxPathBytes) + 1;
+    QByteArray buffer = socket->property("buffer").toByteArray();
+    const int received = socket->property("received").toInt();
+    const QByteArray data = socket->read(kMaxBytesPerConnection - received + 1);
+    socket->setProperty("received", received + static_cast<int>(data.size()));
+    if (received + data.size() > kMaxBytesPerConnection) {
         socket->abort();
         return;
     }
-    for (char c : data) {
+    buffer += data;
+    while (!buffer.isEmpty()) {
+        const char c = buffer.front();
         if (c == kQuestion) {
             if (socket->property("answered").toBool()) {
                 socket->abort();
@@ -283,13 +295,32 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
             socket->setProperty("answered", true);
             socket->write(answerFor(FInstanceName));
             socket->flush();
+            buffer.remove(0, 1);
         } else if (c == kStop) {
+            buffer.remove(0, 1);
             bringToFront();
+        } else if (c == kOpenFile) {
+            if (buffer.size() < 5)
+                break; // the rest is still on its way
+            quint32 n = 0;
+            for (int i = 0; i < 4; ++i)
+                n |= static_cast<quint32>(static_cast<uchar>(buffer[1 + i])) << (8 * i);
+            if (n > kMaxPathBytes) {
+                socket->abort();
+                return;
+            }
+            if (static_cast<quint32>(buffer.size()) < 5 + n)
+                break;
+            const QString path = QString::fromUtf8(buffer.mid(5, static_cast<qsizetype>(n)));
+            buffer.remove(0, static_cast<qsizetype>(5 + n));
+            if (OnOpenFile)
+                OnOpenFile(path);
         } else {
             socket->abort(); // not one of ours
             return;
         }
     }
+    socket->setProperty("buffer", buffer);
 }
 
 void TVxOneInstance::bringToFront() {

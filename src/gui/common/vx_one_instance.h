@@ -44,6 +44,10 @@ public:
     Event OnExist;
     // How this copy ends when it hands over; defaults to quitting the application.
     std::function<void()> OnTerminate;
+    // The running copy is asked to open a file (a second start with a file argument).
+    std::function<void(const QString& path)> OnOpenFile;
+    // A second start hands this file to the running copy before bringing it to the front.
+    void setFileToHandOver(const QString& path) { m_fileToHandOver = path; }
 
     // Waits (at most `ms`) for the running copy's answer, so a second start can end
     // before it shows any window. True when this copy has handed over and must end.
@@ -83,6 +87,7 @@ private:
     bool m_anotherHoldsName = false;
     bool m_handedOver = false;
     bool m_answered = false;
+    QString m_fileToHandOver;
 };
 
 } // namespace glyphmill::gui

@@ -1005,6 +1005,12 @@ void TUserSmallFontGen::openFont() {
     openFontFile(path);
 }
 
+bool TUserSmallFontGen::openFontFileAsking(const QString& path) {
+    if (fontDiffers() && !askQuestion(kUnsavedContinue))
+        return false;
+    return openFontFile(path);
+}
+
 bool TUserSmallFontGen::openFontFile(const QString& path) {
     sfg::SfgFont font;
     try {

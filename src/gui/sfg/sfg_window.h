@@ -69,6 +69,8 @@ public:
     void StartNewFont();
     void openFont(); // "Open Font", with its question and the dialog
     bool openFontFile(const QString& path);
+    // The same after the unsaved-data question (a file handed over from outside).
+    bool openFontFileAsking(const QString& path);
     void saveFont(); // "Save font", with the dialog
     bool saveFontFile(const QString& path);
     void SaveCharToFont(); // "write"
