@@ -22,6 +22,26 @@ for orientation in horizontal vertical; do
     done
 done
 
+# Sets whose first character needs care in a C literal, or lies above the printable ASCII
+# characters (a byte of Windows-1250 then), in both orientations and modes.
+i=0
+for start in "'" '\\' '"' $'\u00a0' 'Ą' 'ą' 'ł'; do
+    i=$((i + 1))
+    printf '%sABC' "$start" > chars.txt
+    for orientation in horizontal vertical; do
+        for mode in text binary; do
+            rm -f ./*.c ./*.h ./*.bin ./*.o
+            extra=()
+            [ "$mode" = binary ] && extra=(--binary --sd-pointer)
+            "$CLI" font -f "DejaVu Sans" -s 10 --text-file chars.txt -o "$orientation" \
+                "${extra[@]}" -d . --date-time "2026-01-01 00:00:00"
+            avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c DejaVuSans10pt.c -o font.o
+        done
+    done
+    echo "compiled: set $i starting with $(head -c 4 chars.txt | od -An -c | tr -s ' ')"
+done
+rm -f chars.txt
+
 # The reference modules kept under tests compile as they stand.
 if [ -n "$GOLDEN" ]; then
     for dir in "$GOLDEN"/*/; do

@@ -208,9 +208,33 @@ TEST(FontCodegen, DerivedNames) {
     EXPECT_EQ(n.FontTitle, "Times New-Roman 12pt_bold");
 
     FontNames c = deriveFontNames("  DejaVu Sans ", " 9 ", 3);
-    EXPECT_EQ(c.FontId, "DejaVuSans 9 pt_bolditalic");
+    EXPECT_EQ(c.FontId, "DejaVuSans9pt_bolditalic"); // a C identifier whatever the boxes hold
     EXPECT_EQ(c.BinFileName, "DejaV9c.bin");
     EXPECT_EQ(deriveFontNames("Łódź Serif", "10", 2).BinFileName, "Łódź 10i.bin");
+}
+
+TEST(FontCodegen, IdentifiersAreAlwaysValidC) {
+    const std::pair<std::pair<const char*, const char*>, const char*> cases[] = {
+        {{"3270", "12"}, "font_327012pt"},
+        {{" Arial-Black ", " 12"}, "Arial_Black12pt"},
+        {{"Łódź Serif", "10"}, "__d_Serif10pt"},
+        {{"Noto Sans (Display)", "12.5"}, "NotoSans_Display_12_5pt"},
+    };
+    for (const auto& [in, id] : cases)
+        EXPECT_EQ(deriveFontNames(in.first, in.second, 0).FontId, id) << in.first;
+    EXPECT_THROW(deriveFontNames("", "12", 0), GenerationError);
+    EXPECT_THROW(deriveFontNames("Arial", " ", 0), GenerationError);
+}
+
+TEST(FontCodegen, StartCharacterCompilesWhateverItIs) {
+    const std::pair<char16_t, const char*> cases[] = {
+        {u'A', "'A'"},   {u'\'', "'\\''"}, {u'\\', "'\\\\'"}, {u'"', "'\"'"}, {u'\t', "9"},
+        {0x00A0, "160"}, {u'Ą', "165"},    {u'ą', "185"},     {u'~', "'~'"},
+    };
+    for (auto [ch, text] : cases)
+        EXPECT_EQ(startCharacterValue(ch), text) << int(ch);
+    EXPECT_THROW(startCharacterValue(u'€' + 1), GenerationError); // not in Windows-1250
+    EXPECT_EQ(windows1250Byte(u'€'), std::uint8_t{0x80});
 }
 
 TEST(FontCodegen, FormatsAndStripping) {

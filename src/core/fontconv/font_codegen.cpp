@@ -1,5 +1,9 @@
 #include "fontconv/font_codegen.h"
 
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
 #include "common/text.h"
 
 #include <algorithm>
@@ -54,6 +58,33 @@ constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 
 
 std::string charText(char16_t ch) {
     return utf16ToUtf8(std::u16string_view(&ch, 1));
+}
+
+// Windows-1250, the 8-bit code page of the generated texts (the program's Polish letters
+// need it): the character of each byte 0x80..0xFF, 0 where the code page has none.
+constexpr char16_t kWindows1250[128] = {
+    0x20AC, 0x0000, 0x201A, 0x0000, 0x201E, 0x2026, 0x2020, 0x2021, 0x0000, 0x2030, 0x0160, 0x2039,
+    0x015A, 0x0164, 0x017D, 0x0179, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0000, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141,
+    0x00A4, 0x0104, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB,
+    0x013D, 0x02DD, 0x013E, 0x017C, 0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3,
+    0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7, 0x010D, 0x00E9, 0x0119, 0x00EB,
+    0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+// A C identifier made of the face and size texts: letters, digits and underscores (a blank
+// is left out, any other character becomes an underscore), never starting with a digit.
+std::string identifierPart(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == ' ' || (c & 0xC0) == 0x80)
+            continue; // a blank, or the rest of a character already replaced
+        out += c < 0x80 && (std::isalnum(c) || c == '_') ? static_cast<char>(c) : '_';
+    }
+    return out;
 }
 
 std::string descriptorComment(char16_t k) {
@@ -145,15 +176,48 @@ void packImageRow(const MonoImage& image, int y, std::vector<std::uint8_t>& byte
 
 } // namespace
 
+std::optional<std::uint8_t> windows1250Byte(char16_t ch) {
+    if (ch < 0x80)
+        return static_cast<std::uint8_t>(ch);
+    for (int i = 0; i < 128; ++i)
+        if (kWindows1250[i] == ch)
+            return static_cast<std::uint8_t>(0x80 + i);
+    return std::nullopt;
+}
+
+std::string startCharacterValue(char16_t first) {
+    if (first == u'\'')
+        return "'\\''";
+    if (first == u'\\')
+        return "'\\\\'";
+    if (first >= 32 && first <= 126)
+        return std::string("'") + static_cast<char>(first) + "'";
+    const auto byte = windows1250Byte(first);
+    if (!byte)
+        throw GenerationError(
+            "The first character of the set, " + charText(first) + " (U+" +
+            [&] {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(first));
+                return std::string(buf);
+            }() +
+            "), has no byte in the Windows-1250 code page of the generated texts, so the "
+            "firmware could not find it: start the set with another character.");
+    return std::to_string(*byte);
+}
+
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style) {
     FontNames n;
-    std::string base;
-    for (char c : faceName) {
-        if (c == ' ')
-            continue;
-        base += c == '-' ? '_' : c;
-    }
-    n.FontBaseName = base + sizeText;
+    const std::string facePart = identifierPart(faceName);
+    const std::string size = identifierPart(trim(sizeText));
+    if (facePart.empty())
+        throw GenerationError("The face box is empty: choose a font in \"Wybierz czcionkę\".");
+    if (size.empty())
+        throw GenerationError("The size box is empty: type the size in \"rozmiar\".");
+    // An identifier must not start with a digit (a face such as "3270").
+    const std::string base =
+        std::isdigit(static_cast<unsigned char>(facePart.front())) ? "font_" + facePart : facePart;
+    n.FontBaseName = base + size;
     static const char* suffixes[] = {"", "_bold", "_italic", "_bolditalic"};
     static const char* letters[] = {"", "b", "i", "c"};
     const int s = style >= 0 && style <= 3 ? style : 0;
@@ -340,7 +404,11 @@ FontModule GenerujKodC(const FontModuleInput& in) {
     src.push_back("{");
     src.push_back("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.push_back("    " + std::to_string(in.CharHeight) + ",  // Character height ");
-    src.push_back("    '" + charText(first) + "',  //  Start character ");
+    {
+        const std::string value = startCharacterValue(first);
+        src.push_back("    " + value + ",  //  Start character " +
+                      (value.front() == '\'' ? std::string() : descriptorComment(first) + " "));
+    }
     src.push_back("    " + std::to_string(s.InterspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
     src.push_back("    " + std::to_string(s.SpacePixels) +

@@ -4,6 +4,7 @@
 #include "fontconv/output_settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,7 +29,18 @@ struct FontNames {
     std::string SourceFileLabel;
     std::string FontTitle;
 };
+// The generated identifiers are valid C: blanks are left out of the face and size texts and
+// any character other than a letter, digit or underscore becomes an underscore; a face that
+// starts with a digit is prefixed with "font_". Throws GenerationError for an empty face or
+// size text, naming the box to fix.
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style);
+
+// The byte of a character in Windows-1250, the code page of the generated texts.
+std::optional<std::uint8_t> windows1250Byte(char16_t ch);
+// FONT_INFO's start character: a character literal for 32..126 ('\'' and '\\' escaped),
+// else its byte in Windows-1250 as a number. Throws GenerationError for a character the
+// code page lacks.
+std::string startCharacterValue(char16_t first);
 
 // The first "{0}" of the format is replaced by the name; without one, the name goes first.
 std::string FormatVarName(std::string_view format, std::string_view name);
