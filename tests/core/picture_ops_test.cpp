@@ -59,12 +59,12 @@ TEST(MonoImageOps, PasteRule) {
     EXPECT_EQ(pasted.width(), 6);
     EXPECT_TRUE(pasted.ink(1, 0));
     EXPECT_FALSE(pasted.ink(5, 5));
-    // Larger than the control: stretched to the control's size less 2.
+    // Larger than the control: stretched to the glyph's own size, which it keeps.
     Raster big(20, 20, kBlack);
     pasted = pastedImage(target, big, 10, 8);
-    EXPECT_EQ(pasted.width(), 8);
+    EXPECT_EQ(pasted.width(), 6);
     EXPECT_EQ(pasted.height(), 6);
-    EXPECT_EQ(pasted, filledImage(8, 6));
+    EXPECT_EQ(pasted, filledImage(6, 6));
 }
 
 TEST(Dither, AGreyRampKeepsItsInkDensity) {

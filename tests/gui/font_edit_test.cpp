@@ -125,23 +125,24 @@ private slots:
 
         m_edit->copyFrom(m_edit->stripControl(0));
         QVERIFY(!PictureClipboard::isEmpty());
-        // 12 high onto a 10-high control: stretched to the control's size less 2.
+        // 12 high onto a 10-high glyph: stretched to the glyph's own 6 x 10, so the module
+        // keeps its height and widths.
         m_edit->pasteTo(m_edit->stripControl(1));
-        QCOMPARE(m_edit->stripImage(1).width(), 4);
-        QCOMPARE(m_edit->stripImage(1).height(), 8);
+        QCOMPARE(m_edit->stripImage(1).width(), 6);
+        QCOMPARE(m_edit->stripImage(1).height(), 10);
         QVERIFY(m_edit->stripImage(1).ink(0, 0));
         QCOMPARE(m_edit->NrBmp(), int('T'));
-        // The clipboard picture itself was stretched: now 4 x 8, smaller than the 10 x 4
-        // target in width but higher, so stretched again to 8 x 2.
+        // The copy stays as it was: onto the 10 x 4 glyph it is stretched to 10 x 4.
+        QCOMPARE(PictureClipboard::picture()->height(), 12);
         m_edit->pasteTo(m_edit->stripControl(2));
-        QCOMPARE(m_edit->stripImage(2).width(), 8);
-        QCOMPARE(m_edit->stripImage(2).height(), 2);
+        QCOMPARE(m_edit->stripImage(2).width(), 10);
+        QCOMPARE(m_edit->stripImage(2).height(), 4);
 
         // A smaller copy lands at the top-left corner of the whitened target.
         PictureClipboard::picture() = Raster(2, 1, kBlack);
         m_edit->pasteTo(m_edit->stripControl(1));
-        QCOMPARE(toArt(m_edit->stripImage(1))[0], std::string("##.."));
-        QCOMPARE(toArt(m_edit->stripImage(1))[1], std::string("...."));
+        QCOMPARE(toArt(m_edit->stripImage(1))[0], std::string("##...."));
+        QCOMPARE(toArt(m_edit->stripImage(1))[1], std::string("......"));
 
         m_edit->show();
         m_edit->close();

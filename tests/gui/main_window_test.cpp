@@ -11,6 +11,7 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui_test_support.h"
+#include "render/text_renderer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,12 +19,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 using namespace glyphmill;
 using namespace glyphmill::gui;
@@ -361,13 +364,13 @@ private slots:
         QVERIFY(!again.get<QCheckBox>("cbShowBitmap")->isChecked());
         QCOMPARE(RegReadInt("Spliter1", 0) > 0, true);
 
-        // A typed face that is not installed is stored as -1: the box starts empty.
+        // A typed face that is not installed is stored as -1 with its name: it comes back.
         again.useFont("No Such Face", "14");
         again.w->close();
         again.w.reset();
         QCOMPARE(RegReadInt("fontname", 0), -1);
         Window third;
-        QCOMPARE(third.get<QComboBox>("FontCombo")->currentText(), QString());
+        QCOMPARE(third.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("No Such Face"));
     }
 
     void sfgHandOver() {
@@ -429,7 +432,7 @@ private slots:
         range->setCurrentIndex(-1);
         MessageLog log;
         win.w->addCharacters();
-        QCOMPARE(log.texts.value(0), QStringLiteral("List index out of bounds (-1)"));
+        QVERIFY(log.texts.value(0).startsWith("Choose a line of the list"));
         QCOMPARE(win.memo()->toPlainText(), QStringLiteral("Cyfry (0-9)"));
     }
 
@@ -491,11 +494,15 @@ private slots:
         TForm2* dlg = win.w->settingsDialog();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Konfiguracja danych wyjściowych"));
 
-        // Opening with no profile: the INI defaults.
+        // Opening with no profile: the settings as they are (the includes template kept),
+        // and Enter applies rather than reloading anything.
         QTimer::singleShot(0, [&] {
             screenshot(dlg, "settings_dialog");
-            QCOMPARE(child<QLineEdit>(dlg, "edInterspace")->text(), QStringLiteral("0"));
-            QVERIFY(child<CEditor>(dlg, "SynEditIncludes")->text().isEmpty());
+            QCOMPARE(child<QLineEdit>(dlg, "edInterspace")->text(),
+                     QString::number(fontconv::OutputSettings{}.InterspacePixels));
+            QCOMPARE(child<CEditor>(dlg, "SynEditIncludes")->lines(),
+                     fontconv::OutputSettings{}.OwnIncludes);
+            QVERIFY(child<QPushButton>(dlg, "btnApply")->isDefault());
             // Load defaults, edit, save a profile, apply.
             child<QPushButton>(dlg, "btnLoadDefaults")->click();
             QCOMPARE(child<CEditor>(dlg, "SynEditIncludes")->lines()[1],
@@ -611,6 +618,127 @@ private slots:
         QCOMPARE(RegReadInt("frkRGBpnl2", 0), 0); // no RGB frame at close
         win.w.reset();
         QCOMPARE(alive, 0);
+    }
+
+    void generujNeverMixesTwoRenderings() {
+        Window win;
+        win.useFont("DejaVu Sans", "10");
+        win.memo()->setPlainText("Ab");
+        win.w->refreshPreview();
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        const int smallHeight = edit->stripImage(0).height();
+        // The size changes without a refresh: "Generuj" draws afresh first.
+        win.useFont("DejaVu Sans", "16");
+        win.get<QPushButton>("btnGeneruj")->click();
+        QVERIFY(edit->stripImage(0).height() > smallHeight);
+        render::TextRenderer renderer({"DejaVu Sans", render::pointsToPixels(16), 0});
+        const auto fresh = fontconv::RenderGlyphImages(renderer, u"Ab", "DejaVu Sans", "16", 0,
+                                                       OutputSettings().WidthMode);
+        QCOMPARE(edit->stripImage(0), fresh->strip.entries[0].image);
+        QVERIFY(win.source()->text().contains("DejaVuSans16pt"));
+
+        // A touch-up in Pixel Font Edit, then another change: asked before it is dropped.
+        edit->show();
+        QTest::mousePress(edit->grid(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(edit->hasUnsavedChanges());
+        child<QPushButton>(edit, "btnSave")->click();
+        const MonoImage touched = edit->stripImage(0);
+        win.useFont("DejaVu Sans", "12");
+        MessageLog log;
+        log.answer = IDNO;
+        const QString before = win.source()->text();
+        win.get<QPushButton>("btnGeneruj")->click();
+        QCOMPARE(log.texts.size(), 1);
+        QCOMPARE(win.source()->text(), before); // nothing generated, the touch-up kept
+        QCOMPARE(edit->stripImage(0), touched);
+        log.answer = IDYES;
+        win.get<QPushButton>("btnGeneruj")->click();
+        QVERIFY(win.source()->text().contains("DejaVuSans12pt"));
+    }
+
+    void theFaceTypedComesBackAfterARestart() {
+        {
+            Window win;
+            win.get<QComboBox>("FontCombo")->setEditText("No Such Face Typed");
+        }
+        Window again;
+        QCOMPARE(again.get<QComboBox>("FontCombo")->currentText(),
+                 QStringLiteral("No Such Face Typed"));
+    }
+
+    void keyboardAndMenusBehaveAsOnADesktop() {
+        Window win;
+        win.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(win.w.get()));
+        win.memo()->setFocus();
+        win.memo()->setPlainText("ab");
+        QTest::keyClick(win.memo(), Qt::Key_Tab);
+        QCOMPARE(win.memo()->toPlainText(), QStringLiteral("ab")); // no TAB glyph
+        QVERIFY(!win.memo()->hasFocus());
+        win.memo()->setFocus();
+        QTest::keyClick(win.memo(), Qt::Key_X, Qt::AltModifier);
+        QCOMPARE(win.memo()->toPlainText(), QStringLiteral("ab"));
+        QCOMPARE(win.w->findChild<QAction*>("actSaveSource")->shortcut(),
+                 QKeySequence(QKeySequence::Save));
+        QCOMPARE(win.w->findChild<QAction*>("actExit")->shortcut(),
+                 QKeySequence(QKeySequence::Quit));
+        QVERIFY(win.get<QMenu>("mnuPlik")->title().startsWith("&"));
+    }
+
+    void saveDialogsProposeNamesAndAddExtensions() {
+        QTemporaryDir dir;
+        Window win;
+        win.useFont("DejaVu Sans", "10");
+        win.memo()->setPlainText("Ab");
+        win.w->refreshPreview();
+        win.w->Generuj();
+        {
+            FileDialogAnswer answer(dir.filePath("module"));
+            win.w->saveSourceFile();
+            QCOMPARE(answer.proposals.value(0), QStringLiteral("DejaVuSans10pt.c"));
+        }
+        QVERIFY(QFile::exists(dir.filePath("module.c")));
+        {
+            FileDialogAnswer answer(dir.filePath("header"));
+            win.w->saveHeaderFile();
+            QCOMPARE(answer.proposals.value(0), QStringLiteral("vx_fonts.h"));
+        }
+        QVERIFY(QFile::exists(dir.filePath("header.h")));
+        // A profile saved as "oled" is oled.ini, so the profile lists find it.
+        TForm2* dlg = win.w->settingsDialog();
+        QTimer::singleShot(0, [&] {
+            FileDialogAnswer answer(win.w->profileFolder() + "oled");
+            child<QPushButton>(dlg, "btnSaveProfile")->click();
+            dlg->reject();
+        });
+        win.w->openSettings();
+        QVERIFY(QFile::exists(win.w->profileFolder() + "oled.ini"));
+    }
+
+    void pixelFontEditAsksBeforeDroppingGridChanges() {
+        Window win;
+        win.useFont("DejaVu Sans", "10");
+        win.memo()->setPlainText("lm");
+        win.w->refreshPreview();
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        QTest::mousePress(edit->grid(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(edit->hasUnsavedChanges());
+        MessageLog log;
+        log.answer = IDYES;
+        QTest::mouseClick(edit->stripControl(1), Qt::LeftButton);
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY(edit->stripImage(0).ink(0, 0)); // saved into the strip
+        QCOMPARE(edit->NrBmp(), int('m'));
+    }
+
+    void nationalCharactersWithoutAChoiceSayWhatToDo() {
+        RegWriteBool("national_chars", true);
+        Window win;
+        MessageLog log;
+        win.get<QPushButton>("btnAdd")->click();
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY(log.texts.front().contains("Choose a line"));
+        QVERIFY(!log.texts.front().contains("out of bounds"));
     }
 
     void tabsChangeTheHeader() {

@@ -49,8 +49,9 @@ MonoImage monoFromRaster(const Raster& raster) {
 MonoImage pastedImage(const MonoImage& target, const Raster& copy, int controlWidth,
                       int controlHeight) {
     if (copy.height() > controlHeight || copy.width() > controlWidth) {
+        // Stretched to the glyph's own size: the module's height and widths stay true.
         Raster stretched = copy;
-        StretchBitmap(stretched, controlWidth - 2, controlHeight - 2);
+        StretchBitmap(stretched, target.width(), target.height());
         return monoFromRaster(stretched);
     }
     MonoImage out(target.width(), target.height());

@@ -21,9 +21,9 @@ Raster rasterFromMono(const MonoImage& image);
 MonoImage monoFromRaster(const Raster& raster);
 
 // The paste rule of the glyph editors: a copy larger than the target control (its width or
-// height in screen pixels) is stretched to the control's size less 2 pixels each way and
-// replaces the picture; a smaller one is drawn unscaled at the top-left corner of the
-// whitened picture.
+// height in screen pixels) is stretched to the glyph's own size and replaces the picture; a
+// smaller one is drawn unscaled at the top-left corner of the whitened picture. The glyph
+// keeps its size either way.
 MonoImage pastedImage(const MonoImage& target, const Raster& copy, int controlWidth,
                       int controlHeight);
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -117,6 +118,17 @@ private:
     void saveEditor(CEditor* editor, int filterIndex);
     void showError(const QString& text);
     void launchSfg(const fontconv::SfgHandOver& handOver);
+    // What the glyph strip was drawn with at the last refresh.
+    struct RenderKey {
+        QString face;
+        QString size;
+        int style = 0;
+        int widthMode = 0;
+        QString memo;
+        bool operator==(const RenderKey&) const = default;
+    };
+    RenderKey renderKey() const;
+    bool stripHasTouchUps() const;
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();
     std::unique_ptr<render::TextRenderer> rendererFromBoxes();
@@ -140,6 +152,8 @@ private:
     QString DocumentsFolder;
     QString ProfileFolder;
     fontconv::CharRowRange m_charRowRange;
+    std::optional<RenderKey> m_renderedWith;
+    std::vector<MonoImage> m_renderedStrip;
     std::vector<std::u16string> m_nationalItems;
 
     // Layout.

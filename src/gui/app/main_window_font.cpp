@@ -137,6 +137,10 @@ void TForm1::refreshPreview() {
                                                   cboxFontSize->currentText().toStdString(),
                                                   styleIndex(), OutputSettings().WidthMode);
         if (result) {
+            m_renderedWith = renderKey();
+            m_renderedStrip.clear();
+            for (const auto& entry : result->strip.entries)
+                m_renderedStrip.push_back(entry.image);
             m_charRowRange = result->range;
             lblHeight->setText(QString::fromStdString(result->heightLabel));
             m_fontEdit->clearStrip();
@@ -159,8 +163,10 @@ void TForm1::refreshPreview() {
     QApplication::restoreOverrideCursor();
     m_fontEdit->setFaceName(FontCombo->currentText());
     m_fontEdit->move(10, 10);
-    if (cbShowBitmap->isChecked() && m_fontEdit->isHidden())
+    if (cbShowBitmap->isChecked() && m_fontEdit->isHidden()) {
         m_fontEdit->show();
+        m_fontEdit->raise();
+    }
     if (m_fontEdit->isVisible())
         m_fontEdit->setStripVisible(true);
     m_fontEdit->selectFirst();
@@ -183,6 +189,20 @@ void TForm1::Generuj() {
     }
     if (m_fontEdit->stripCount() == 0)
         return;
+    // A module never mixes two renderings: when the face, size, style, width mode or
+    // characters changed since the strip was drawn, it is drawn afresh first (asking when
+    // that would drop changes made in Pixel Font Edit).
+    if (!m_renderedWith || !(*m_renderedWith == renderKey())) {
+        if (stripHasTouchUps() &&
+            !askQuestion(QStringLiteral(
+                "The glyphs changed in Pixel Font Edit were drawn with other font settings or "
+                "characters than the boxes hold now.\n\nDraw the characters afresh and lose "
+                "those changes?")))
+            return;
+        refreshPreview();
+        if (m_fontEdit->stripCount() == 0 || !m_renderedWith || !(*m_renderedWith == renderKey()))
+            return; // the refresh failed and said why
+    }
     Memo1->setFocus();
     SynEditSource->setLines({" ", "       czekaj..."});
     SynEditHeader->setLines({" ", "       czekaj..."});
@@ -262,6 +282,11 @@ void TForm1::GenerujKodC() {
 
 void TForm1::addCharacters() {
     const bool national = RegReadBool("national_chars", false);
+    if (national && cboxRange->currentIndex() < 0) {
+        showWarning(QStringLiteral("Choose a line of the list of national characters first, "
+                                   "then press +."));
+        return;
+    }
     std::vector<std::u16string> items;
     for (int i = 0; i < cboxRange->count(); ++i)
         items.push_back(toU16(cboxRange->itemText(i)));
@@ -276,6 +301,20 @@ void TForm1::addCharacters() {
     if (!cbImportTo->isChecked())
         refreshPreview();
     Memo1->setFocus();
+}
+
+TForm1::RenderKey TForm1::renderKey() const {
+    return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
+            OutputSettings().WidthMode, memoText()};
+}
+
+bool TForm1::stripHasTouchUps() const {
+    if (static_cast<size_t>(m_fontEdit->stripCount()) != m_renderedStrip.size())
+        return m_fontEdit->stripCount() > 0;
+    for (int i = 0; i < m_fontEdit->stripCount(); ++i)
+        if (!(m_fontEdit->stripImage(i) == m_renderedStrip[static_cast<size_t>(i)]))
+            return true;
+    return false;
 }
 
 QString TForm1::memoText() const {
@@ -295,10 +334,15 @@ void TForm1::clearCharacters() {
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     const QString folder =
         QString::fromStdString(RegReadStr("SaveInitDir", homeFolder().toStdString()));
-    const QString path =
-        getSaveFileName(this, QString(), folder, QString(), kSaveFilter, filterIndex);
+    // The names the module's own lines use: <FontId>.c and vx_fonts.h.
+    const QString proposed =
+        filterIndex == 0 ? (lblSourceFile->text().isEmpty() ? QString() : lblSourceFile->text())
+                         : QStringLiteral("vx_fonts.h");
+    QString path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter, filterIndex);
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filterIndex == 0 ? QStringLiteral(".c") : QStringLiteral(".h");
     try {
         writeFileAtomically(path.toStdString(), fontconv::joinLines(editor->lines()));
     } catch (const std::exception& e) {

@@ -71,18 +71,24 @@ QLabel* headerBar(const QString& text, const QColor& background, QWidget* parent
 // --- layout -----------------------------------------------------------------------------
 
 void TForm1::buildLayout() {
-    auto* plik = menuBar()->addMenu(QStringLiteral("Plik"));
+    // Mnemonics (Alt+letter) and the usual shortcuts of a desktop program.
+    auto* plik = menuBar()->addMenu(QStringLiteral("&Plik"));
     plik->setObjectName(QStringLiteral("mnuPlik"));
-    plik->addAction(QStringLiteral("Zapisz plik źródłowy *.c"), this, &TForm1::saveSourceFile)
-        ->setObjectName(QStringLiteral("actSaveSource"));
-    plik->addAction(QStringLiteral("Zapisz plik nagłówkowy *.h"), this, &TForm1::saveHeaderFile)
-        ->setObjectName(QStringLiteral("actSaveHeader"));
+    auto* saveSource =
+        plik->addAction(QStringLiteral("&Zapisz plik źródłowy *.c"), this, &TForm1::saveSourceFile);
+    saveSource->setObjectName(QStringLiteral("actSaveSource"));
+    saveSource->setShortcut(QKeySequence::Save);
+    auto* saveHeader = plik->addAction(QStringLiteral("Zapisz plik &nagłówkowy *.h"), this,
+                                       &TForm1::saveHeaderFile);
+    saveHeader->setObjectName(QStringLiteral("actSaveHeader"));
+    saveHeader->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     plik->addSeparator();
-    plik->addAction(QStringLiteral("Zakończ"), this, &QWidget::close)
-        ->setObjectName(QStringLiteral("actExit"));
-    auto* ust = menuBar()->addAction(QStringLiteral("Ustawienia"), this, &TForm1::openSettings);
+    auto* quit = plik->addAction(QStringLiteral("Za&kończ"), this, &QWidget::close);
+    quit->setObjectName(QStringLiteral("actExit"));
+    quit->setShortcut(QKeySequence::Quit);
+    auto* ust = menuBar()->addAction(QStringLiteral("&Ustawienia"), this, &TForm1::openSettings);
     ust->setObjectName(QStringLiteral("actSettings"));
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
+    auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
     auto* checkUpdates = help->addAction(QStringLiteral("Check for updates"));
     checkUpdates->setObjectName(QStringLiteral("actCheckUpdates"));
     checkUpdates->setCheckable(true);
@@ -311,6 +317,9 @@ QWidget* TForm1::buildTextTab() {
 
     Memo1 = new QPlainTextEdit(tab);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    // Tab and Shift+Tab move the focus, as in every dialog; a TAB is never a glyph.
+    Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {

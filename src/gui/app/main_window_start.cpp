@@ -113,8 +113,9 @@ void TForm1::startUp() {
     if (storedFace >= 0 && storedFace < FontCombo->count()) {
         FontCombo->setCurrentIndex(storedFace);
     } else if (storedFace != kNotStored) {
+        // A typed face, or one no longer in the list: the name the user had comes back.
         FontCombo->setCurrentIndex(-1);
-        FontCombo->setEditText(QString());
+        FontCombo->setEditText(QString::fromStdString(RegReadStr("fontfacename", "")));
     }
     const int storedStyle = RegReadInt("fontstyle", 0);
     cboxFontStyle->setCurrentIndex(storedStyle >= 0 && storedStyle < 4 ? storedStyle : -1);
@@ -154,6 +155,7 @@ void TForm1::showQuickSettings() {
 
 void TForm1::writeSettingsAtClose() {
     RegWriteInt("fontname", FontCombo->findText(FontCombo->currentText(), Qt::MatchExactly));
+    RegWriteStr("fontfacename", FontCombo->currentText().toStdString());
     RegWriteInt("fontstyle", cboxFontStyle->currentIndex());
     RegWriteStr("fontsize", cboxFontSize->currentText().toStdString());
     const QList<int> sizes = m_editorSplitter->sizes();

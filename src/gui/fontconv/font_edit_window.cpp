@@ -1,6 +1,7 @@
 #include "gui/fontconv/font_edit_window.h"
 
 #include "common/mono_image_ops.h"
+#include "gui/common/vx_gui_tools.h"
 
 #include "common/raster.h"
 #include "gui/common/picture_clipboard.h"
@@ -273,7 +274,7 @@ void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
     m_nextX += bmp.width() + 5;
     img->raise();
     img->show();
-    connect(img, &StripImage::selected, this, &TfrmFontEdit::PobierzZnak);
+    connect(img, &StripImage::selected, this, &TfrmFontEdit::onStripSelected);
     connect(img, &StripImage::menuRequested, this, &TfrmFontEdit::showStripMenu);
     m_strip.push_back(img);
     m_stripHost->resize(std::max(m_nextX, 10), std::max(m_stripHost->height(), bmp.height() + 10));
@@ -293,6 +294,7 @@ void TfrmFontEdit::setStripVisible(bool visible) {
 }
 
 void TfrmFontEdit::hideSaveButton() {
+    m_unsaved = false;
     m_save->hide();
 }
 
@@ -308,7 +310,22 @@ void TfrmFontEdit::selectFirst() {
         PobierzZnak(m_strip.front());
 }
 
+void TfrmFontEdit::onStripSelected(StripImage* image) {
+    // Changes on the grid that were not saved into the strip are not dropped silently.
+    if (m_unsaved && image->tag() != m_nrBmp) {
+        const QString name = QString(QChar(static_cast<char16_t>(m_nrBmp)));
+        if (askQuestion(QStringLiteral("Save the changes of the glyph \u201C%1\u201D (%2) into "
+                                       "the strip before showing another?")
+                            .arg(name)
+                            .arg(m_nrBmp)))
+            save();
+    }
+    PobierzZnak(image);
+}
+
 void TfrmFontEdit::PobierzZnak(StripImage* image) {
+    m_unsaved = false;
+    m_save->hide();
     QFont font(m_faceName, 12);
     m_charLabel->setFont(font);
     m_description->setText(QStringLiteral("ASCII = (%1)").arg(int(image->tag())));
@@ -339,6 +356,7 @@ void TfrmFontEdit::CommitGridToPreview() {
 }
 
 void TfrmFontEdit::markChanged() {
+    m_unsaved = true;
     m_save->show();
 }
 
@@ -386,6 +404,7 @@ void TfrmFontEdit::save() {
     for (StripImage* img : m_strip) {
         if (img->tag() == m_nrBmp) {
             img->setPicture(m_preview);
+            m_unsaved = false;
             return;
         }
     }

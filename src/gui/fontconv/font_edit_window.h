@@ -90,6 +90,9 @@ public:
     void blankPictures();
     void selectFirst();
     void PobierzZnak(StripImage* image);
+    // A click on a glyph of the strip (asks about unsaved grid changes first).
+    void onStripSelected(StripImage* image);
+    bool hasUnsavedChanges() const { return m_unsaved; }
 
     // The main window's face text, used for the character label.
     void setFaceName(const QString& face) { m_faceName = face; }
@@ -143,6 +146,7 @@ private:
     int m_nextX = 5;
     MonoImage m_preview;
     int m_nrBmp = -1;
+    bool m_unsaved = false;
     QString m_faceName;
 };
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -124,6 +125,10 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder)
     bottom->addStretch(1);
     auto* apply = new QPushButton(QStringLiteral("Apply"), this);
     apply->setObjectName(QStringLiteral("btnApply"));
+    // Enter applies the edits; no other button is a default that could discard them.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    apply->setDefault(true);
     connect(apply, &QPushButton::clicked, this, &TForm2::apply);
     bottom->addWidget(apply);
     root->addLayout(bottom);
@@ -136,7 +141,9 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder)
 void TForm2::openFrom(int mainProfileIndex) {
     refillProfileBox(cboxProfil, m_profileFolder);
     cboxProfil->setCurrentIndex(mainProfileIndex < cboxProfil->count() ? mainProfileIndex : -1);
-    readChosenProfile();
+    // Without a profile the dialog shows the settings as they are.
+    if (cboxProfil->currentIndex() >= 0)
+        readChosenProfile();
     exec();
 }
 
@@ -206,10 +213,12 @@ void TForm2::saveProfile() {
     ZapiszUstawienia();
     const QString proposed =
         cboxProfil->currentText().trimmed().isEmpty() ? QString() : cboxProfil->currentText();
-    const QString path = getSaveFileName(this, QString(), m_profileFolder, proposed,
-                                         QStringLiteral("Plik profilu (*.INI)|*.ini"));
+    QString path = getSaveFileName(this, QString(), m_profileFolder, proposed,
+                                   QStringLiteral("Plik profilu (*.INI)|*.ini"));
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".ini"); // so the profile lists find it
     try {
         fontconv::writeProfile(path.toStdString(), OutputSettings());
     } catch (const std::exception& e) {
