@@ -9,7 +9,7 @@ PACKAGES=(
     libfreetype-dev libfontconfig-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb xauth
+    xvfb xauth openbox
     gcc-avr avr-libc
     desktop-file-utils appstream dpkg-dev file man-db
 )

@@ -30,7 +30,8 @@ private slots:
         w.show();
         QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QCOMPARE(w.size(), QSize(600, 400));
-        QCOMPARE(w.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - 400) / 2));
+        QCOMPARE(w.geometry().topLeft(),
+                 QPoint((screen.width() - 600) / 2, (screen.height() - 400) / 2));
     }
 
     void storedPlacementIsApplied() {
@@ -40,7 +41,7 @@ private slots:
         new TVxFormSR(&w, QStringLiteral("Form1"), QStringLiteral("glyphmill"));
         w.show();
         QCOMPARE(w.size(), QSize(320, 240));
-        QCOMPARE(w.pos(), QPoint(25, 15));
+        QCOMPARE(w.geometry().topLeft(), QPoint(25, 15));
     }
 
     void badStoredWidthKeepsTheDesignedWidth() {
@@ -51,7 +52,7 @@ private slots:
         new TVxFormSR(&w, QStringLiteral("Form1"), QStringLiteral("glyphmill"));
         w.show();
         QCOMPARE(w.size(), QSize(600, 240));
-        QCOMPARE(w.pos(), QPoint(25, 15));
+        QCOMPARE(w.geometry().topLeft(), QPoint(25, 15));
     }
 
     void storedMaximizedMaximizes() {
@@ -69,8 +70,7 @@ private slots:
             w.resize(600, 400);
             new TVxFormSR(&w, QStringLiteral("Form1"), QStringLiteral("glyphmill"));
             w.show();
-            w.move(40, 50);
-            w.resize(300, 200);
+            w.setGeometry(40, 50, 300, 200); // the client area: that is what is kept
             QCoreApplication::processEvents();
         }
         StoredPlacement s = readStoredPlacement(kKey);

@@ -25,12 +25,13 @@ private slots:
         QCOMPARE(view.editor()->text(), QStringLiteral("three"));
         view.move(30, 40);
         QCoreApplication::processEvents();
+        const int clientLeft = view.geometry().left(); // what is kept: the client area
         view.editor()->setFocus();
         QTest::keyClick(view.editor(), Qt::Key_Escape);
         QVERIFY(!view.isVisible());
         const std::string key = windowPlacementKey(
             programBaseName(QCoreApplication::applicationFilePath().toStdString()), "frmCview");
-        QCOMPARE(readStoredPlacement(key).left, std::optional<int>(30));
+        QCOMPARE(readStoredPlacement(key).left, std::optional<int>(clientLeft));
         view.showText("four");
         QCOMPARE(view.pos(), QPoint(30, 40));
         view.close(); // closing only hides

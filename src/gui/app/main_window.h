@@ -153,6 +153,8 @@ private:
     QString ProfileFolder;
     fontconv::CharRowRange m_charRowRange;
     std::optional<RenderKey> m_renderedWith;
+    int m_storedLowerHeight = 272;
+    bool m_editorSplitterMoved = false;
     std::vector<MonoImage> m_renderedStrip;
     std::vector<std::u16string> m_nationalItems;
 

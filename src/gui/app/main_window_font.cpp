@@ -162,7 +162,10 @@ void TForm1::refreshPreview() {
     }
     QApplication::restoreOverrideCursor();
     m_fontEdit->setFaceName(FontCombo->currentText());
-    m_fontEdit->move(10, 10);
+    // A shown window goes to (10, 10); a hidden one comes back where it was left when it is
+    // shown (a move before that would fight the placement it restores).
+    if (m_fontEdit->isVisible())
+        m_fontEdit->move(10, 10);
     if (cbShowBitmap->isChecked() && m_fontEdit->isHidden()) {
         m_fontEdit->show();
         m_fontEdit->raise();

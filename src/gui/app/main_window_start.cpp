@@ -122,6 +122,9 @@ void TForm1::startUp() {
     cboxFontSize->setEditText(QString::fromStdString(RegReadStr("fontsize", "12")));
     SetCheckedNoClick(cbShowBitmap, RegReadBool("ShowBitMap", true));
     const int lowerHeight = RegReadInt("Spliter1", 272);
+    m_storedLowerHeight = lowerHeight;
+    connect(m_editorSplitter, &QSplitter::splitterMoved, this,
+            [this] { m_editorSplitterMoved = true; });
     m_editorSplitter->setSizes({std::max(100, 651 - 200 - lowerHeight), lowerHeight});
     EnableChildControls(pnlQuick, false);
 
@@ -159,8 +162,10 @@ void TForm1::writeSettingsAtClose() {
     RegWriteInt("fontstyle", cboxFontStyle->currentIndex());
     RegWriteStr("fontsize", cboxFontSize->currentText().toStdString());
     const QList<int> sizes = m_editorSplitter->sizes();
+    // A size the user did not change stays as it was: the layout's own rounding at start
+    // must not make it drift from one run to the next.
     if (sizes.size() == 2)
-        RegWriteInt("Spliter1", sizes[1]);
+        RegWriteInt("Spliter1", m_editorSplitterMoved ? sizes[1] : m_storedLowerHeight);
     if (cboxProfile->count() > 0)
         RegWriteInt("ProfilNr", cboxProfile->currentIndex());
     for (const auto& [name, size] : m_frames->storedPanelSizes())

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace glyphmill::gui {
 
 TVxFormSR::TVxFormSR(QWidget* owner, const QString& windowName, const QString& programName)
@@ -41,8 +43,14 @@ bool TVxFormSR::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
+            if (m_checkTitleBar && event->type() == QEvent::Move)
+                keepTitleBarOnScreen(); // the frame has arrived: is its title bar visible?
             if (bWasReadPos)
                 record();
+            break;
+        case QEvent::Expose:
+            if (m_checkTitleBar)
+                keepTitleBarOnScreen();
             break;
         default:
             break;
@@ -63,11 +71,33 @@ void TVxFormSR::RestorePos() {
     if (p.maximized) {
         FMasterForm->setWindowState(FMasterForm->windowState() | Qt::WindowMaximized);
     } else {
-        FMasterForm->resize(p.width, p.height);
-        FMasterForm->move(p.left, p.top);
+        // The client area's place, exactly as it was stored: the frame the window manager
+        // adds is not known before the window is mapped.
+        FMasterForm->setGeometry(p.left, p.top, p.width, p.height);
+        m_checkTitleBar = true;
     }
     bWasReadPos = true;
     record();
+}
+
+void TVxFormSR::keepTitleBarOnScreen() {
+    if (FMasterForm->isMaximized() || !FMasterForm->isVisible())
+        return;
+    const QRect frame = FMasterForm->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = FMasterForm->screen() ? FMasterForm->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The title bar within the screen's available area, and enough of the window to grab.
+    const QRect available = screen->availableGeometry();
+    constexpr int kGrab = 64;
+    int x = std::clamp(frame.left(), available.left() - frame.width() + kGrab,
+                       available.right() - kGrab);
+    int y = std::clamp(frame.top(), available.top(),
+                       std::max(available.top(), available.bottom() - kGrab));
+    if (x != frame.left() || y != frame.top())
+        FMasterForm->move(x, y);
 }
 
 void TVxFormSR::record() {
@@ -75,7 +105,8 @@ void TVxFormSR::record() {
     m_state = s.testFlag(Qt::WindowMaximized)   ? WindowState::Maximized
               : s.testFlag(Qt::WindowMinimized) ? WindowState::Minimized
                                                 : WindowState::Normal;
-    m_pos = FMasterForm->pos();
+    // The client area's position, which RestorePos puts back as it is.
+    m_pos = FMasterForm->geometry().topLeft();
     m_size = FMasterForm->size();
 }
 

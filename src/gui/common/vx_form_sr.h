@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -42,6 +45,8 @@ private:
     void formKeys();
     void record();
     void saveRecorded();
+    // Moves the window so that its title bar lies within its screen's available area.
+    void keepTitleBarOnScreen();
 
     QWidget* FMasterForm;
     QString m_windowName;
@@ -51,6 +56,7 @@ private:
     bool FRestoreOnlyPosition = false;
     bool bWasReadPos = false;
     bool bPosCanSave = false;
+    bool m_checkTitleBar = false;
 
     // The last placement seen, so it can be stored while the window is being torn down.
     WindowState m_state = WindowState::Normal;

@@ -1,0 +1,137 @@
+// Window placement under a real window manager (openbox on Xvfb): frames have title bars
+// there, which the offscreen platform does not show. CTest runs this with a window manager;
+// without one (offscreen) it has nothing to check.
+#include "common/vx_tools.h"
+#include "common/window_placement.h"
+#include "gui/app/main_window.h"
+#include "gui/common/vx_form_sr.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui_test_support.h"
+
+#include <QPlainTextEdit>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+using namespace glyphmill::gui;
+
+namespace {
+
+// The window manager frames a window a little after it is mapped, and answers a move a
+// little after it is asked: wait until the frame is there and stops changing.
+void settle(QWidget& w) {
+    QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 3000);
+    QRect last;
+    for (int i = 0; i < 50 && last != w.frameGeometry(); ++i) {
+        last = w.frameGeometry();
+        QTest::qWait(100);
+    }
+}
+
+// A window with its placement kept, shown until the window manager has framed it.
+struct Placed {
+    Placed() {
+        w.resize(500, 300);
+        new TVxFormSR(&w, QStringLiteral("Placed"), QStringLiteral("glyphmill"));
+        w.show();
+        exposed = QTest::qWaitForWindowExposed(&w);
+        settle(w);
+    }
+    QWidget w;
+    bool exposed = false;
+};
+
+} // namespace
+
+class PlacementWmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server with a window manager");
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toLocal8Bit());
+        // The window manager may still be starting: wait until it frames a window.
+        QWidget probe;
+        probe.resize(100, 100);
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.frameGeometry().top() < probe.geometry().top(), 10000);
+    }
+
+    void threeRestartsLeaveTheWindowWhereItWas() {
+        QRect frame;
+        {
+            Placed first;
+            first.w.move(230, 170);
+            settle(first.w);
+            frame = first.w.frameGeometry();
+            QVERIFY(frame.top() < first.w.geometry().top()); // a title bar is there
+        }
+        for (int restart = 0; restart < 3; ++restart) {
+            Placed again;
+            QCOMPARE(again.w.frameGeometry(), frame);
+        }
+    }
+
+    void aTitleBarNeverEndsUpOffTheScreen() {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            Placed first;
+            first.w.move(40, available.top()); // the frame at the top edge
+            settle(first.w);
+        }
+        for (int restart = 0; restart < 3; ++restart) {
+            Placed again;
+            QVERIFY2(again.w.frameGeometry().top() >= available.top(),
+                     qPrintable(QStringLiteral("frame top %1").arg(again.w.frameGeometry().top())));
+        }
+        // A stored position above the screen (by hand, or from another screen) is clamped.
+        glyphmill::writePlacement(glyphmill::windowPlacementKey("glyphmill", "Placed"),
+                                  glyphmill::WindowState::Normal, 500, 300, -200, -900);
+        Placed clamped;
+        QVERIFY(clamped.w.frameGeometry().top() >= available.top());
+        QVERIFY(clamped.w.frameGeometry().right() > available.left());
+    }
+
+    void theMainWindowAndPixelFontEditAfterThreeRestarts() {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        QRect mainFrame, editFrame;
+        for (int start = 0; start < 4; ++start) {
+            TForm1 w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            settle(w);
+            child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
+            w.refreshPreview(); // shows Pixel Font Edit where it was left
+            settle(*w.fontEditWindow());
+            if (start == 0) {
+                w.refreshPreview(); // a refresh while it is shown moves it to (10, 10)
+                settle(*w.fontEditWindow());
+            }
+            if (start == 0) {
+                w.move(120, 90);
+                settle(w);
+                mainFrame = w.frameGeometry();
+                editFrame = w.fontEditWindow()->frameGeometry();
+                QCOMPARE(editFrame.topLeft(), QPoint(10, 10));
+            } else {
+                QCOMPARE(w.frameGeometry(), mainFrame);
+                QCOMPARE(w.fontEditWindow()->frameGeometry(), editFrame);
+            }
+            if (start == 3)
+                screenshotScreen("after_three_restarts");
+            w.close();
+        }
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QTEST_MAIN(PlacementWmTest)
+#include "placement_wm_test.moc"
