@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -197,6 +199,57 @@ void BM_SfgTryImportAll0to255Size64(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SfgTryImportAll0to255Size64)->Unit(benchmark::kMillisecond);
+
+// The text tab: "odśwież" and then "Generuj" in the real main window, each timed from the
+// click until the event queue is idle.
+struct TextTab {
+    TextTab(const char* size, int first, int last) {
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+        RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        window = std::make_unique<TForm1>();
+        window->show();
+        window->findChild<QComboBox*>("FontCombo")->setEditText("DejaVu Sans");
+        window->findChild<QComboBox*>("cboxFontSize")->setEditText(size);
+        QString text;
+        for (int c = first; c <= last; ++c)
+            text += QChar(c);
+        window->findChild<QPlainTextEdit*>("Memo1")->setPlainText(text);
+        QApplication::processEvents();
+    }
+    ~TextTab() { window->close(); }
+    void click(const char* button) {
+        window->findChild<QPushButton*>(button)->click();
+        QApplication::processEvents();
+    }
+    QTemporaryDir home;
+    std::unique_ptr<TForm1> window;
+};
+
+void BM_RefreshThenGenerujLatin72pt(benchmark::State& state) {
+    TextTab tab("72", 33, 255);
+    for (auto _ : state) {
+        tab.click("btnRefresh");
+        tab.click("btnGeneruj");
+    }
+}
+BENCHMARK(BM_RefreshThenGenerujLatin72pt)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RefreshLatin72pt(benchmark::State& state) {
+    TextTab tab("72", 33, 255);
+    for (auto _ : state)
+        tab.click("btnRefresh");
+}
+BENCHMARK(BM_RefreshLatin72pt)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RefreshThenGenerujAscii12pt(benchmark::State& state) {
+    TextTab tab("12", 32, 126);
+    for (auto _ : state) {
+        tab.click("btnRefresh");
+        tab.click("btnGeneruj");
+    }
+}
+BENCHMARK(BM_RefreshThenGenerujAscii12pt)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -23,9 +23,9 @@ namespace {
 // The window manager frames a window a little after it is mapped, and answers a move a
 // little after it is asked: wait until the frame is there and stops changing.
 void settle(QWidget& w) {
-    QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 10000);
     QRect last;
-    for (int i = 0; i < 50 && last != w.frameGeometry(); ++i) {
+    for (int i = 0; i < 80 && last != w.frameGeometry(); ++i) {
         last = w.frameGeometry();
         QTest::qWait(100);
     }

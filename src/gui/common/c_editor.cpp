@@ -50,13 +50,23 @@ CEditor::CEditor(QWidget* parent, bool lineNumbers) : QsciScintilla(parent) {
 }
 
 void CEditor::setLines(const std::vector<std::string>& lines) {
-    QString text;
+    // Built as UTF-8 in one buffer and handed to the editor as it is; a generated text
+    // replaces the whole document, so it is kept out of the undo history (which would copy
+    // it once more).
+    size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 2;
+    std::string text;
+    text.reserve(size);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
-            text += QStringLiteral("\r\n");
-        text += QString::fromStdString(lines[i]);
+            text += "\r\n";
+        text += lines[i];
     }
-    setText(text);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_SETTEXT, text.c_str());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
 }
 
 std::vector<std::string> CEditor::lines() const {

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace glyphmill::gui {
 namespace {
 
@@ -95,10 +97,10 @@ MonoImage ZoomGrid::glyph() const {
 void ZoomGrid::paintSquare(int x, int y, bool black) {
     if (x < 0 || y < 0 || x >= m_cols || y >= m_rows)
         return;
-    const QRgb colour = black ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    // The grid is 24-bit: a square's row is 3 x 10 bytes, all 0 (black) or all 255 (white).
     for (int dy = 1; dy < kCell; ++dy)
-        for (int dx = 1; dx < kCell; ++dx)
-            m_grid.setPixel(kCell * x + dx, kCell * y + dy, colour);
+        std::memset(m_grid.scanLine(kCell * y + dy) + 3 * (kCell * x + 1), black ? 0 : 255,
+                    3 * (kCell - 1));
 }
 
 void ZoomGrid::paintEvent(QPaintEvent*) {
