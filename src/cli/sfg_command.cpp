@@ -16,11 +16,14 @@ namespace {
 
 constexpr const char* kHelp = R"(Usage: glyphmill-cli sfg [OPTIONS] FONT.vxf
        glyphmill-cli sfg --import-font FACE --size N [OPTIONS] --output FONT.vxf
+       glyphmill-cli sfg FONT.vxf --import-font FACE --size N [OPTIONS] --output OUT.vxf
 
 Exports a Vered Azez Izevazure font (.vxf) to C source, as the font export window shows
 it: the single-file byte array, and the Larchleaf source (bitmaps of the defined
 characters, descriptors, FONT_INFO) with its vx_fonts.h header. Or builds a .vxf from an
-installed font, every character rendered and placed at the top left ("Try import all").
+installed font, every character rendered and placed at the top left ("Try import all"),
+or, given FONT.vxf, imports the codes --from..--to into that font (each glyph keeps its own
+size, the other characters stay as drawn) and writes the result.
 
 Export:
   -o, --orientation DIR     T2B (default), B2T, L2R or R2L
@@ -104,6 +107,27 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 if (foldCase(probe.matchedFamily()) != foldCase(*face))
                     err << "glyphmill-cli sfg: warning: no face named \"" << *face
                         << "\" is installed; using \"" << probe.matchedFamily() << "\"\n";
+            }
+            if (a.positional().size() == 1) {
+                // Into an existing font: the same rendering as the import tool of the window.
+                const std::string input = a.positional().front();
+                if (isSameFile(*output, input))
+                    throw std::runtime_error("the output " + *output + " is the input file " +
+                                             input + "; nothing was written");
+                sfg::SfgEditor editor;
+                editor.setFont(sfg::LoadFontFile(input));
+                const int first = codeOption(a, "from", editor.font.rangeFrom);
+                const int last = codeOption(a, "to", editor.font.rangeTo());
+                if (first < editor.font.rangeFrom || last > editor.font.rangeTo() || first > last)
+                    throw UsageError("the imported codes must lie within the font's range " +
+                                     std::to_string(editor.font.rangeFrom) + ".." +
+                                     std::to_string(editor.font.rangeTo()));
+                render::TextRenderer renderer({*face, render::pointsToPixels(points), 0});
+                sfg::importRange(editor, renderer, first, last);
+                if (auto name = a.value("name"))
+                    editor.font.fontName = *name;
+                sfg::SaveFontFile(editor.font, *output);
+                return 0;
             }
             sfg::SfgFont font =
                 sfg::importFont(*face, points, codeOption(a, "from", 32), codeOption(a, "to", 127),

@@ -152,3 +152,35 @@ TEST(SfgCli, ExportOptionsAndErrors) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
     }
 }
+
+TEST(SfgCli, ImportsARangeIntoAnExistingFont) {
+    glyphmill::test::Folder dir;
+    // A hand-drawn 0..9 font whose "0" is drawn by hand and must stay as it is.
+    glyphmill::sfg::SfgFont font = glyphmill::sfg::BuildEmptyFont(48, 57, 6, 9, false, u"", "Mine");
+    font.tbmp_buf[0].pixels.setInk(5, 8, true);
+    font.tbmp_buf[0].marker = '.';
+    glyphmill::sfg::SaveFontFile(font, dir / "mine.vxf");
+    const auto r = glyphmill::test::run(std::string(GLYPHMILL_CLI) + " sfg " + dir / "mine.vxf" +
+                                        " --import-font 'DejaVu Sans Mono' --size 7 --from 49 "
+                                        "--to 57 --output " +
+                                        dir / "out.vxf" + " 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto out = glyphmill::sfg::LoadFontFile(dir / "out.vxf");
+    EXPECT_EQ(out.tbmp_buf[0], font.tbmp_buf[0]); // outside the range: untouched
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_EQ(out.tbmp_buf[static_cast<size_t>(i)].marker, '.') << i;
+        EXPECT_EQ(out.tbmp_buf[static_cast<size_t>(i)].width(), 6);
+    }
+    EXPECT_EQ(out.fontName, "Mine");
+    // Outside the font's range, or over the input itself: refused.
+    EXPECT_EQ(glyphmill::test::run(std::string(GLYPHMILL_CLI) + " sfg " + dir / "mine.vxf" +
+                                   " --import-font 'DejaVu Sans' --size 7 --from 40 --output " +
+                                   dir / "x.vxf" + " 2>&1")
+                  .exitCode,
+              2);
+    EXPECT_EQ(glyphmill::test::run(std::string(GLYPHMILL_CLI) + " sfg " + dir / "mine.vxf" +
+                                   " --import-font 'DejaVu Sans' --size 7 --output " +
+                                   dir / "mine.vxf" + " 2>&1")
+                  .exitCode,
+              1);
+}

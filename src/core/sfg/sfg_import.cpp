@@ -64,6 +64,21 @@ void tryImportAll(SfgEditor& editor, render::TextRenderer& renderer, int keepInd
     editor.ZapiszZnakDoFontu(std::clamp(keepIndex, 0, editor.font.charCount - 1));
 }
 
+void importRange(SfgEditor& editor, render::TextRenderer& renderer, int firstCode, int lastCode) {
+    if (!editor.hasFont)
+        return;
+    const int keep = editor.char_idx;
+    for (int code = std::max(firstCode, editor.font.rangeFrom);
+         code <= std::min(lastCode, editor.font.rangeTo()); ++code) {
+        editor.ZapiszZnakDoFontu(code - editor.font.rangeFrom);
+        editor.editGlyph = importchar(editor.editGlyph, static_cast<char16_t>(code), 0, 0, renderer,
+                                      true, nullptr);
+        editor.SaveOneChar();
+        editor.fontDirty = true;
+    }
+    editor.ZapiszZnakDoFontu(keep);
+}
+
 SfgFont importFont(const std::string& face, int pointSize, int firstCode, int lastCode, int width,
                    int height, const std::string& fontName) {
     SfgEditor editor;

@@ -25,6 +25,11 @@ MonoImage importchar(const MonoImage& target, char16_t ch, int x, int y,
 // the end the character `keepIndex` is loaded again.
 void tryImportAll(SfgEditor& editor, render::TextRenderer& renderer, int keepIndex);
 
+// The codes first..last of the editor's font rendered as "Try import all" renders them
+// (automatic placement, each at its own glyph's size) and written back; the character in
+// the editor is loaded again afterwards.
+void importRange(SfgEditor& editor, render::TextRenderer& renderer, int firstCode, int lastCode);
+
 // A new font over first..last built from an installed font (the headless form of the
 // import tool's "Try import all").
 SfgFont importFont(const std::string& face, int pointSize, int firstCode, int lastCode, int width,
