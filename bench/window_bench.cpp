@@ -251,6 +251,23 @@ void BM_RefreshThenGenerujAscii12pt(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshThenGenerujAscii12pt)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Starting the program's window: from construction to a drawn main window (the fonts
+// list, profiles, editors and the first paint), offscreen.
+void BM_StartMainWindow(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
+    RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+    for (auto _ : state) {
+        TForm1 window;
+        window.show();
+        window.repaint();
+        QApplication::processEvents();
+        window.close();
+    }
+}
+BENCHMARK(BM_StartMainWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv) {
