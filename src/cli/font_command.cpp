@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 namespace glyphmill::cli {
 namespace {
@@ -260,7 +261,8 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         }
         if (!outDir.empty()) {
             const std::filesystem::path source = outDir / (module.names.FontId + ".c");
-            files.add(source, fontconv::joinLines(module.sourceLines));
+            // Written from the lines as they stand: the module is held once, not twice.
+            files.addLines(source, std::move(module.sourceLines), "\r\n");
             files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
             targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
             if (in.binary) {
@@ -279,7 +281,9 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             const auto& lines = emit == "header"      ? module.headerLines
                                 : emit == "companion" ? module.companionLines
                                                       : module.sourceLines;
-            out << fontconv::joinLines(lines) << "\r\n";
+            for (size_t i = 0; i < lines.size(); ++i)
+                out << (i > 0 ? "\r\n" : "") << lines[i];
+            out << "\r\n";
         }
         return 0;
     } catch (const UsageError& e) {

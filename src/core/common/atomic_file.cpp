@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,9 +53,39 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
     }
 }
 
-// Writes the bytes to a new temporary file beside `path`; returns its name.
+// Writes the lines joined by `separator`, gathered into blocks so that short lines do not
+// cost a system call each.
+bool writeJoined(int fd, const std::vector<std::string>& lines, std::string_view separator) {
+    constexpr size_t kBlock = 256 * 1024;
+    std::string block;
+    block.reserve(kBlock + 1024);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            block += separator;
+        if (lines[i].size() >= kBlock) {
+            if (!writeAll(fd, block) || !writeAll(fd, lines[i]))
+                return false;
+            block.clear();
+            continue;
+        }
+        block += lines[i];
+        if (block.size() >= kBlock) {
+            if (!writeAll(fd, block))
+                return false;
+            block.clear();
+        }
+    }
+    return writeAll(fd, block);
+}
+
+// Writes a new temporary file beside `path` through `body`; returns its name.
+std::string writeTemporary(const std::filesystem::path& path,
+                           const std::function<bool(int)>& body, bool flushToDisk);
+
 std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes,
-                           bool flushToDisk);
+                           bool flushToDisk) {
+    return writeTemporary(path, [bytes](int fd) { return writeAll(fd, bytes); }, flushToDisk);
+}
 
 } // namespace
 
@@ -79,24 +110,34 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 void AtomicFileSet::add(const std::filesystem::path& path, std::string bytes) {
-    m_files.emplace_back(path, std::move(bytes));
+    m_files.push_back(Entry{path, std::move(bytes), {}, {}, false});
+}
+
+void AtomicFileSet::addLines(const std::filesystem::path& path, std::vector<std::string> lines,
+                             std::string separator) {
+    m_files.push_back(Entry{path, {}, std::move(lines), std::move(separator), true});
 }
 
 void AtomicFileSet::commit(bool flushToDisk) {
     std::vector<std::string> temporaries;
     try {
-        for (const auto& [path, bytes] : m_files)
-            temporaries.push_back(writeTemporary(path, bytes, flushToDisk));
+        for (const auto& f : m_files)
+            temporaries.push_back(
+                f.joined ? writeTemporary(
+                               f.path,
+                               [&f](int fd) { return writeJoined(fd, f.lines, f.separator); },
+                               flushToDisk)
+                         : writeTemporary(f.path, f.bytes, flushToDisk));
     } catch (...) {
         for (const auto& t : temporaries)
             ::unlink(t.c_str());
         throw;
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (::rename(temporaries[i].c_str(), m_files[i].first.c_str()) != 0) {
+        if (::rename(temporaries[i].c_str(), m_files[i].path.c_str()) != 0) {
             for (size_t j = i; j < temporaries.size(); ++j)
                 ::unlink(temporaries[j].c_str());
-            throw FileWriteError(formatMessage("Unable to write to %s", m_files[i].first.string()));
+            throw FileWriteError(formatMessage("Unable to write to %s", m_files[i].path.string()));
         }
     }
     m_files.clear();
@@ -110,8 +151,8 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 namespace {
 
-std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes,
-                           bool flushToDisk) {
+std::string writeTemporary(const std::filesystem::path& path,
+                           const std::function<bool(int)>& body, bool flushToDisk) {
     auto fail = [&]() -> void {
         throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
     };
@@ -134,7 +175,7 @@ std::string writeTemporary(const std::filesystem::path& path, std::string_view b
         ::umask(mask);
         mode &= ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && (!flushToDisk || ::fsync(fd) == 0);
+    bool ok = ::fchmod(fd, mode) == 0 && body(fd) && (!flushToDisk || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(tmpl.c_str());

@@ -32,11 +32,22 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 class AtomicFileSet {
 public:
     void add(const std::filesystem::path& path, std::string bytes);
+    // The file is the lines joined by `separator`, written out a block at a time: a text of
+    // hundreds of megabytes is never held a second time as one string.
+    void addLines(const std::filesystem::path& path, std::vector<std::string> lines,
+                  std::string separator);
     // Throws FileWriteError naming the file that could not be written.
     void commit(bool flushToDisk = true);
 
 private:
-    std::vector<std::pair<std::filesystem::path, std::string>> m_files;
+    struct Entry {
+        std::filesystem::path path;
+        std::string bytes;
+        std::vector<std::string> lines; // used instead of bytes when `joined`
+        std::string separator;
+        bool joined = false;
+    };
+    std::vector<Entry> m_files;
 };
 
 // True when both paths name the same existing file (also through links).

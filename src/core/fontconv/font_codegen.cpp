@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "common/text.h"
 
@@ -262,7 +263,12 @@ std::vector<std::string> splitEditorLines(std::string_view text) {
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
+    // Sized once up front: a module of tens of megabytes is never copied while it grows.
+    size_t total = lines.empty() ? 0 : (lines.size() - 1) * std::string_view(kCrLf).size();
+    for (const auto& line : lines)
+        total += line.size();
     std::string out;
+    out.reserve(total);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             out += kCrLf;
