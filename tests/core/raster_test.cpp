@@ -65,3 +65,13 @@ TEST(StretchBitmap, NearestNeighbourRepeatsOrDropsPixels) {
     StretchBitmap(empty, 0, 5);
     EXPECT_TRUE(empty.isEmpty());
 }
+
+TEST(ZoomBitmap, StretchesToAPercentOfTheSizeRoundedDown) {
+    Raster r = fromArt({"#..", ".#."});
+    ZoomBitmap(r, 150); // 4.5 x 3 -> 4 x 3
+    EXPECT_EQ(toArt(r), (std::vector<std::string>{"##..", "##..", "..#."}));
+    Raster line(30000, 0);
+    ZoomBitmap(line, 80000); // 30000 * 80000 overflows an int: 24,000,000 columns, not garbage
+    EXPECT_EQ(line.width(), 24000000);
+    EXPECT_EQ(line.height(), 0);
+}

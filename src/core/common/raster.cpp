@@ -64,6 +64,13 @@ Raster copyArea(const Raster& source, int x, int y, int w, int h, ColorRef outsi
     return out;
 }
 
+void ZoomBitmap(Raster& bitmap, int percent) {
+    auto scaled = [percent](int size) {
+        return static_cast<int>(static_cast<long long>(size) * percent / 100);
+    };
+    StretchBitmap(bitmap, scaled(bitmap.width()), scaled(bitmap.height()));
+}
+
 void StretchBitmap(Raster& bitmap, int newWidth, int newHeight) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);

@@ -71,4 +71,8 @@ Raster copyArea(const Raster& source, int x, int y, int w, int h, ColorRef outsi
 // floor(x * oldWidth / newWidth), likewise for rows.
 void StretchBitmap(Raster& bitmap, int newWidth, int newHeight);
 
+// The stretch to `percent` of the raster's size (sizes rounded down), as the zoom bars of
+// the picture windows show it.
+void ZoomBitmap(Raster& bitmap, int percent);
+
 } // namespace glyphmill

@@ -275,8 +275,7 @@ void TfrmMonoPreview::setZoom(int percent) {
     if (!m_original)
         return;
     Raster zoom = *m_original;
-    StretchBitmap(zoom, static_cast<int>(static_cast<long long>(zoom.width()) * percent / 100),
-                  static_cast<int>(static_cast<long long>(zoom.height()) * percent / 100));
+    ZoomBitmap(zoom, percent);
     showZoom(std::move(zoom));
 }
 

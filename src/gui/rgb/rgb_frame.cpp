@@ -375,8 +375,7 @@ void TframeKonwersjaRGB::TrackBar1Change() {
     if (!m_bmporg)
         return;
     Raster view = *m_bmporg;
-    StretchBitmap(view, static_cast<int>(static_cast<long long>(view.width()) * position / 100),
-                  static_cast<int>(static_cast<long long>(view.height()) * position / 100));
+    ZoomBitmap(view, position);
     showView(std::move(view));
 }
 
