@@ -1,5 +1,8 @@
 #include "gui/common/picture_loader.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 namespace glyphmill::gui {
 
 PictureLoader::PictureLoader(QObject* parent) : QObject(parent) {}
@@ -32,6 +35,15 @@ bool PictureLoader::start(const QString& path, rgb::ByteOrder order) {
             Qt::QueuedConnection);
     });
     return true;
+}
+
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
 }
 
 } // namespace glyphmill::gui

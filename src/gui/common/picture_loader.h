@@ -9,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+class QMimeData;
+
 namespace glyphmill::gui {
 
 // Reads a picture file in a thread of its own, so that a window keeps answering while a
@@ -31,5 +33,8 @@ signals:
 private:
     std::unique_ptr<std::thread> m_thread;
 };
+
+// The first local file a drop carries, or an empty string.
+QString droppedFile(const QMimeData* mime);
 
 } // namespace glyphmill::gui

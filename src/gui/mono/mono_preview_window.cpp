@@ -51,16 +51,6 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return b;
 }
 
-// The local file of a drop, if it carries one.
-QString droppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
-
 } // namespace
 
 TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHeight, Hooks hooks)

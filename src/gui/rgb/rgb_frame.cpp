@@ -50,15 +50,6 @@ std::u16string toU16(const QString& s) {
                           static_cast<size_t>(s.size()));
 }
 
-QString droppedFile(const QMimeData* mime) {
-    if (!mime || !mime->hasUrls())
-        return {};
-    for (const QUrl& url : mime->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
-    return {};
-}
-
 // The byte order to read a ".rg5" file in: little endian, unless its pixels look big
 // endian and the user agrees (the file does not say).
 rgb::ByteOrder askRg5ByteOrder(const QString& path) {
