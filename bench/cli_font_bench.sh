@@ -1,35 +1,43 @@
 #!/usr/bin/env bash
-# Whole-process time and peak memory of `glyphmill-cli font` for ASCII 33-126 at 54 pt
-# (72 px), next to the bare FreeType loop for the same glyphs plus a bare process start, and
-# the peak memory of a large module (codes 0x20-0x2FFF at 72 px) written to a folder and to
-# standard output.
-# Usage: bench/cli_font_bench.sh BUILD_DIR
+# `glyphmill-cli font` against the floor, side by side in one run: bare_font_to_c (FreeType
+# and a plain C array, built beside the benchmarks) renders the same glyphs from the same
+# font file. Whole-process CPU time (user + system) per run, the mean of many runs, for
+# ASCII at 16, 72 and 120 px and for 0xA0-0x24F at 48 px; then the peak memory of a large
+# module (codes 0x20-0x2FFF at 72 px) written to a folder and to standard output.
+# Usage: bench/cli_font_bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 BUILD="$(realpath "${1:-build/test}")"
+RUNS="${2:-40}"
 CLI="$BUILD/src/cli/glyphmill-cli"
-runs=20
-best() { sort -n | head -1; }
-ns() { date +%s%N; }
+BARE="$BUILD/bench/bare_font_to_c"
+FACE="DejaVu Sans"
+FILE="$(fc-match -f '%{file}' "$FACE")"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 
-cli_times=()
-for _ in $(seq $runs); do
-    t0=$(ns); "$CLI" font -f "DejaVu Sans" -s 54 --range 33-126 --date-time D >/dev/null; t1=$(ns)
-    cli_times+=($(( (t1 - t0) / 1000 )))
+# cpu_ms COMMAND...: mean CPU time of the children (user + system) over RUNS runs, in ms.
+cpu_ms() {
+    local t
+    t=$( (for _ in $(seq "$RUNS"); do "$@" >/dev/null; done; times) | tail -1)
+    # `times` prints the children's "XmY.YYYs XmZ.ZZZs" (user, system).
+    awk -v runs="$RUNS" '{
+        split($1, u, /[ms]/); split($2, s, /[ms]/);
+        printf "%.2f", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) * 1000 / runs }' <<<"$t"
+}
+
+"$CLI" font -f "$FACE" -s 16px --range 33-126 -d "$out" >/dev/null # warm the font match cache
+printf '%-26s %10s %10s %7s\n' "glyphs" "bare ms" "ours ms" "ratio"
+for c in "16 33 126" "72 33 126" "120 33 126" "48 0xA0 0x24F"; do
+    set -- $c
+    bare=$(cpu_ms "$BARE" "$FILE" "$1" "$2" "$3" "$out/bare.c")
+    ours=$(cpu_ms "$CLI" font -f "$FACE" -s "$1px" --range "$2-$3" --date-time D -d "$out")
+    ratio=$(awk -v a="$ours" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
+    printf '%-26s %10s %10s %7s\n' "$2-$3 at $1 px" "$bare" "$ours" "$ratio"
 done
-start_times=()
-for _ in $(seq $runs); do
-    t0=$(ns); "$CLI" --version >/dev/null; t1=$(ns)
-    start_times+=($(( (t1 - t0) / 1000 )))
-done
-cli=$(printf '%s\n' "${cli_times[@]}" | best)
-start=$(printf '%s\n' "${start_times[@]}" | best)
-peak=$(/usr/bin/time -f %M "$CLI" font -f "DejaVu Sans" -s 54 --range 33-126 --date-time D 2>&1 >/dev/null | tail -1)
-echo "glyphmill-cli font, ASCII 33-126 at 54 pt: best of $runs = ${cli} us, peak RSS ${peak} KiB"
-echo "process start (--version):               best of $runs = ${start} us"
-out=$(mktemp -d); trap 'rm -rf "$out"' EXIT
-big=(font -f "DejaVu Sans" -s 72px --range 0x20-0x2FFF --max-size 4096 --date-time D)
+echo "text written: bare $(stat -c %s "$out/bare.c") bytes; ours $(stat -c %s "$out"/DejaVuSans48pt.c) bytes (0xA0-0x24F)"
+
+big=(font -f "$FACE" -s 72px --range 0x20-0x2FFF --max-size 4096 --date-time D)
 bigDir=$(/usr/bin/time -f "%e s, peak RSS %M KiB" "$CLI" "${big[@]}" -d "$out" 2>&1 >/dev/null | tail -1)
 bigOut=$(/usr/bin/time -f "%e s, peak RSS %M KiB" "$CLI" "${big[@]}" 2>&1 >/dev/null | tail -1)
-size=$(stat -c %s "$out"/*.c)
-echo "0x20-0x2FFF at 72 px ($(( size >> 20 )) MiB of text): to a folder ${bigDir}; to stdout ${bigOut}"
-echo "bare FreeType loop: see BM_BareFreeTypeLoop in $BUILD/bench/glyphmill_bench"
+size=$(stat -c %s "$out"/DejaVuSans72pt.c)
+echo "0x20-0x2FFF at 72 px ($((size >> 20)) MiB of text): to a folder ${bigDir}; to stdout ${bigOut}"

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -243,32 +244,26 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const std::filesystem::path outDir = a.value("out-dir").value_or("");
         if (!outDir.empty() && !std::filesystem::is_directory(outDir))
             throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
-        fontconv::FontModule module = fontconv::renderFontModule(in, renderer);
 
-        // All files are written, or none: a failure leaves the old ones as they were.
-        AtomicFileSet files;
-        std::vector<std::filesystem::path> targets;
+        // The files to write are known before the work starts: refuse one that is an input.
+        const fontconv::FontNames names =
+            fontconv::deriveFontNames(in.faceName, in.sizeText, in.style);
+        std::filesystem::path bin;
         if (in.binary) {
-            std::filesystem::path bin = a.value("bin-file").value_or("");
+            bin = a.value("bin-file").value_or("");
             if (bin.empty())
-                bin = (outDir.empty() ? std::filesystem::path(".") : outDir) /
-                      module.names.BinFileName;
+                bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / names.BinFileName;
             else if (std::filesystem::is_directory(bin))
-                bin /= module.names.BinFileName;
-            files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
-                                       module.binaryFile.size()));
-            targets.push_back(bin);
+                bin /= names.BinFileName;
         }
+        const std::filesystem::path source = outDir / (names.FontId + ".c");
+        std::vector<std::filesystem::path> targets;
+        if (in.binary)
+            targets.push_back(bin);
         if (!outDir.empty()) {
-            const std::filesystem::path source = outDir / (module.names.FontId + ".c");
-            // Written from the lines as they stand: the module is held once, not twice.
-            files.addLines(source, std::move(module.sourceLines), "\r\n");
-            files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
             targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
-            if (in.binary) {
-                files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
+            if (in.binary)
                 targets.push_back(outDir / "vx_fonts.c");
-            }
         }
         for (const auto& target : targets)
             for (const char* input : {"text-file", "profile"})
@@ -276,14 +271,46 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                     throw std::runtime_error("the output " + target.string() +
                                              " is the input file " + *path +
                                              "; nothing was written");
+
+        // All files are written, or none: a failure leaves the old ones as they were. The
+        // source goes to its file (or to standard output) as it is made, glyph by glyph.
+        AtomicFileSet files;
+        std::function<void(std::string_view)> sink = [](std::string_view) {};
+        fontconv::LineCollector held; // binary mode's short source, shown after the files
+        const bool toStdout = outDir.empty() && emit == "source";
+        if (!outDir.empty()) {
+            sink = [&stream = files.stream(source)](std::string_view text) { stream.write(text); };
+        } else if (toStdout && !in.binary) {
+            sink = [&out](std::string_view text) {
+                out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            };
+        }
+        fontconv::BlockLineWriter writer(sink);
+        fontconv::LineSink& lines =
+            toStdout && in.binary ? static_cast<fontconv::LineSink&>(held) : writer;
+        const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, lines);
+        writer.finish();
+
+        if (in.binary)
+            files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
+                                       module.binaryFile.size()));
+        if (!outDir.empty()) {
+            files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
+            if (in.binary)
+                files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
+        }
         files.commit(false);
         if (outDir.empty()) {
-            const auto& lines = emit == "header"      ? module.headerLines
-                                : emit == "companion" ? module.companionLines
-                                                      : module.sourceLines;
-            for (size_t i = 0; i < lines.size(); ++i)
-                out << (i > 0 ? "\r\n" : "") << lines[i];
-            out << "\r\n";
+            if (emit == "source" && !in.binary) {
+                out << "\r\n";
+            } else {
+                const auto& shown = emit == "header"      ? module.headerLines
+                                    : emit == "companion" ? module.companionLines
+                                                          : held.lines;
+                for (size_t i = 0; i < shown.size(); ++i)
+                    out << (i > 0 ? "\r\n" : "") << shown[i];
+                out << "\r\n";
+            }
         }
         return 0;
     } catch (const UsageError& e) {

@@ -3,50 +3,54 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace glyphmill {
 namespace {
 
-std::string joined(const std::vector<std::string>& lines, const std::string& separator) {
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i)
-        out += (i > 0 ? separator : "") + lines[i];
-    return out;
+size_t entriesIn(const std::filesystem::path& dir) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                             std::filesystem::directory_iterator()));
 }
 
-// Lines written a block at a time give the same bytes as the joined text, whatever their
-// lengths against the block: empty lines, none at all, and lines longer than a block.
-TEST(AtomicFileSet, LinesAreWrittenJoinedBySeparator) {
-    const std::string big(300 * 1024, 'x');
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {""},
-        {"a", "", "b"},
-        {big, "y", big, ""},
-        std::vector<std::string>(100000, "// a short line of a module"),
-    };
+// A streamed file takes its place with the others at commit; until then the old file
+// stands, and a set dropped without commit leaves nothing behind.
+TEST(AtomicFileSet, StreamedFileAppearsOnlyAtCommit) {
     test::TempDir dir;
-    for (size_t i = 0; i < cases.size(); ++i) {
+    const auto path = dir.path() / "font.c";
+    writeFileAtomically(path, std::string("old"));
+    const std::string big(300 * 1024, 'x');
+    {
         AtomicFileSet files;
-        const auto path = dir.path() / ("f" + std::to_string(i) + ".c");
-        files.addLines(path, cases[i], "\r\n");
-        files.add(dir.path() / "other.h", "header");
+        auto& s = files.stream(path);
+        s.write("new ");
+        s.write(big);
+        files.add(dir.path() / "vx_fonts.h", "header");
+        EXPECT_EQ(readWholeFile(path), std::string("old"));
         files.commit(false);
-        EXPECT_EQ(readWholeFile(path), joined(cases[i], "\r\n")) << "case " << i;
-        EXPECT_EQ(readWholeFile(dir.path() / "other.h"), std::string("header"));
     }
+    EXPECT_EQ(readWholeFile(path), "new " + big);
+    EXPECT_EQ(readWholeFile(dir.path() / "vx_fonts.h"), std::string("header"));
+    {
+        AtomicFileSet files;
+        files.stream(path).write("abandoned");
+    }
+    EXPECT_EQ(readWholeFile(path), "new " + big);
+    EXPECT_EQ(entriesIn(dir.path()), 2u); // no temporary left
 }
 
 TEST(AtomicFileSet, AFileThatCannotBeWrittenLeavesTheOthersUntouched) {
     test::TempDir dir;
     writeFileAtomically(dir.path() / "a.c", std::string("old"));
     AtomicFileSet files;
-    files.addLines(dir.path() / "a.c", {"new", "text"}, "\r\n");
+    files.stream(dir.path() / "a.c").write("new text");
     files.add(dir.path() / "missing" / "b.bin", "bytes");
     EXPECT_THROW(files.commit(false), FileWriteError);
     EXPECT_EQ(readWholeFile(dir.path() / "a.c"), std::string("old"));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    EXPECT_THROW(files.stream(dir.path() / "missing" / "c.c"), FileWriteError);
 }
 
 } // namespace

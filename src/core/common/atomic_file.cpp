@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,38 +52,34 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
     }
 }
 
-// Writes the lines joined by `separator`, gathered into blocks so that short lines do not
-// cost a system call each.
-bool writeJoined(int fd, const std::vector<std::string>& lines, std::string_view separator) {
-    constexpr size_t kBlock = 256 * 1024;
-    std::string block;
-    block.reserve(kBlock + 1024);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            block += separator;
-        if (lines[i].size() >= kBlock) {
-            if (!writeAll(fd, block) || !writeAll(fd, lines[i]))
-                return false;
-            block.clear();
-            continue;
-        }
-        block += lines[i];
-        if (block.size() >= kBlock) {
-            if (!writeAll(fd, block))
-                return false;
-            block.clear();
-        }
-    }
-    return writeAll(fd, block);
+struct Temporary {
+    std::string name;
+    int fd = -1;
+};
+
+[[noreturn]] void failToWrite(const std::filesystem::path& path) {
+    throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
 }
 
-// Writes a new temporary file beside `path` through `body`; returns its name.
-std::string writeTemporary(const std::filesystem::path& path,
-                           const std::function<bool(int)>& body, bool flushToDisk);
+// Opens a new temporary file beside `path`, with the permissions `path` has (or would get).
+Temporary createTemporary(const std::filesystem::path& path);
+
+// Flushes (when asked) and closes the temporary; removes it and throws on any failure.
+void finishTemporary(const std::filesystem::path& path, const Temporary& tmp, bool ok,
+                     bool flushToDisk) {
+    ok = ok && (!flushToDisk || ::fsync(tmp.fd) == 0);
+    ok = (::close(tmp.fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(tmp.name.c_str());
+        failToWrite(path);
+    }
+}
 
 std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes,
                            bool flushToDisk) {
-    return writeTemporary(path, [bytes](int fd) { return writeAll(fd, bytes); }, flushToDisk);
+    const Temporary tmp = createTemporary(path);
+    finishTemporary(path, tmp, writeAll(tmp.fd, bytes), flushToDisk);
+    return tmp.name;
 }
 
 } // namespace
@@ -109,35 +104,66 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
 }
 
-void AtomicFileSet::add(const std::filesystem::path& path, std::string bytes) {
-    m_files.push_back(Entry{path, std::move(bytes), {}, {}, false});
+AtomicFileSet::~AtomicFileSet() {
+    discard();
 }
 
-void AtomicFileSet::addLines(const std::filesystem::path& path, std::vector<std::string> lines,
-                             std::string separator) {
-    m_files.push_back(Entry{path, {}, std::move(lines), std::move(separator), true});
+void AtomicFileSet::discard() {
+    for (auto& f : m_files)
+        if (f.stream && f.stream->m_fd >= 0) {
+            ::close(f.stream->m_fd);
+            ::unlink(f.stream->m_temporary.c_str());
+            f.stream->m_fd = -1;
+        }
+    m_files.clear();
+}
+
+void AtomicFileSet::add(const std::filesystem::path& path, std::string bytes) {
+    m_files.push_back(Entry{path, std::move(bytes), nullptr});
+}
+
+AtomicFileSet::Stream& AtomicFileSet::stream(const std::filesystem::path& path) {
+    const Temporary tmp = createTemporary(path);
+    auto s = std::make_unique<Stream>();
+    s->m_path = path;
+    s->m_temporary = tmp.name;
+    s->m_fd = tmp.fd;
+    m_files.push_back(Entry{path, {}, std::move(s)});
+    return *m_files.back().stream;
+}
+
+void AtomicFileSet::Stream::write(std::string_view bytes) {
+    if (m_fd < 0 || !writeAll(m_fd, bytes))
+        failToWrite(m_path);
 }
 
 void AtomicFileSet::commit(bool flushToDisk) {
     std::vector<std::string> temporaries;
     try {
-        for (const auto& f : m_files)
-            temporaries.push_back(
-                f.joined ? writeTemporary(
-                               f.path,
-                               [&f](int fd) { return writeJoined(fd, f.lines, f.separator); },
-                               flushToDisk)
-                         : writeTemporary(f.path, f.bytes, flushToDisk));
+        for (auto& f : m_files) {
+            if (f.stream) {
+                Stream& s = *f.stream;
+                const Temporary tmp{s.m_temporary, s.m_fd};
+                s.m_fd = -1; // closed by finishTemporary, whatever happens
+                finishTemporary(f.path, tmp, true, flushToDisk);
+                temporaries.push_back(tmp.name);
+            } else {
+                temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk));
+            }
+        }
     } catch (...) {
         for (const auto& t : temporaries)
             ::unlink(t.c_str());
+        discard();
         throw;
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (::rename(temporaries[i].c_str(), m_files[i].path.c_str()) != 0) {
             for (size_t j = i; j < temporaries.size(); ++j)
                 ::unlink(temporaries[j].c_str());
-            throw FileWriteError(formatMessage("Unable to write to %s", m_files[i].path.string()));
+            const auto failed = m_files[i].path;
+            m_files.clear();
+            failToWrite(failed);
         }
     }
     m_files.clear();
@@ -151,20 +177,16 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 namespace {
 
-std::string writeTemporary(const std::filesystem::path& path,
-                           const std::function<bool(int)>& body, bool flushToDisk) {
-    auto fail = [&]() -> void {
-        throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
-    };
+Temporary createTemporary(const std::filesystem::path& path) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
     removeStaleTemporaries(dir);
-    std::string tmpl =
+    std::string name =
         (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
+    const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        fail();
+        failToWrite(path);
 
     mode_t mode = 0666;
     struct stat st {};
@@ -175,13 +197,12 @@ std::string writeTemporary(const std::filesystem::path& path,
         ::umask(mask);
         mode &= ~mask;
     }
-    bool ok = ::fchmod(fd, mode) == 0 && body(fd) && (!flushToDisk || ::fsync(fd) == 0);
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        fail();
+    if (::fchmod(fd, mode) != 0) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        failToWrite(path);
     }
-    return tmpl;
+    return {name, fd};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,11 +32,31 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // was written, so a failure leaves all the old files as they were.
 class AtomicFileSet {
 public:
+    AtomicFileSet() = default;
+    AtomicFileSet(const AtomicFileSet&) = delete;
+    AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+    // Files not committed are not written; their temporaries are removed.
+    ~AtomicFileSet();
+
     void add(const std::filesystem::path& path, std::string bytes);
-    // The file is the lines joined by `separator`, written out a block at a time: a text of
-    // hundreds of megabytes is never held a second time as one string.
-    void addLines(const std::filesystem::path& path, std::vector<std::string> lines,
-                  std::string separator);
+
+    // A file written while it is being made (a module of hundreds of megabytes is never
+    // held whole): its bytes go to the temporary as they come, and it takes its place with
+    // the others at commit. Valid while the set lives.
+    class Stream {
+    public:
+        // Throws FileWriteError with "Unable to write to <path>".
+        void write(std::string_view bytes);
+
+    private:
+        friend class AtomicFileSet;
+        std::filesystem::path m_path;
+        std::string m_temporary;
+        int m_fd = -1;
+    };
+    // Creates the temporary now; throws FileWriteError when it cannot be created.
+    Stream& stream(const std::filesystem::path& path);
+
     // Throws FileWriteError naming the file that could not be written.
     void commit(bool flushToDisk = true);
 
@@ -43,10 +64,9 @@ private:
     struct Entry {
         std::filesystem::path path;
         std::string bytes;
-        std::vector<std::string> lines; // used instead of bytes when `joined`
-        std::string separator;
-        bool joined = false;
+        std::unique_ptr<Stream> stream; // the file is written through it instead of `bytes`
     };
+    void discard();
     std::vector<Entry> m_files;
 };
 

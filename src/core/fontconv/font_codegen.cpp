@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
-#include <map>
 
 namespace glyphmill::fontconv {
 namespace {
@@ -132,49 +132,6 @@ std::string replaceAll(std::string text, std::string_view what, std::string_view
     return text;
 }
 
-void appendHexByte(std::string& line, std::uint8_t b) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const char text[6] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15], ',', ' '};
-    line.append(text, 6);
-}
-
-// Packs a run of pixels most significant bit first, 8 to a byte, the last byte padded
-// with 0 bits: the pixels ###.#.##|#. give 0xEB, 0x80.
-template <typename PixelAt>
-void packRun(int length, PixelAt pixelAt, std::vector<std::uint8_t>& bytes, std::string& picture) {
-    bytes.clear();
-    picture.clear();
-    bytes.assign(static_cast<size_t>((length + 7) / 8), 0);
-    for (int i = 0; i < length; ++i) {
-        bool on = pixelAt(i);
-        if (on)
-            bytes[static_cast<size_t>(i / 8)] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
-        picture += on ? '#' : '.';
-    }
-}
-
-// A row of the image is already packed the way the bitmap wants it.
-void packImageRow(const MonoImage& image, int y, std::vector<std::uint8_t>& bytes,
-                  std::string& picture) {
-    const std::uint8_t* row = image.row(y);
-    bytes.assign(row, row + image.stride());
-    picture.resize(static_cast<size_t>(image.stride()) * 8);
-    static const auto kPictures = [] {
-        std::array<std::array<char, 8>, 256> table{};
-        for (int v = 0; v < 256; ++v)
-            for (int k = 0; k < 8; ++k)
-                table[static_cast<size_t>(v)][static_cast<size_t>(k)] =
-                    (v & (0x80 >> k)) ? '#' : '.';
-        return table;
-    }();
-    char* out = picture.data();
-    for (std::uint8_t b : bytes) {
-        std::memcpy(out, kPictures[b].data(), 8);
-        out += 8;
-    }
-    picture.resize(static_cast<size_t>(image.width()));
-}
-
 } // namespace
 
 std::optional<std::uint8_t> windows1250Byte(char16_t ch) {
@@ -277,7 +234,79 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
+namespace {
+
+// Hex text and pixel pictures of every byte value, looked up instead of formatted.
+struct ByteTexts {
+    std::array<std::array<char, 6>, 256> hex{};     // "0xAB, "
+    std::array<std::array<char, 8>, 256> picture{}; // "#.##...#"
+    ByteTexts() {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        for (int v = 0; v < 256; ++v) {
+            hex[static_cast<size_t>(v)] = {'0', 'x', kDigits[v >> 4], kDigits[v & 15], ',', ' '};
+            for (int k = 0; k < 8; ++k)
+                picture[static_cast<size_t>(v)][static_cast<size_t>(k)] =
+                    (v & (0x80 >> k)) ? '#' : '.';
+        }
+    }
+};
+const ByteTexts& byteTexts() {
+    static const ByteTexts texts;
+    return texts;
+}
+
+void appendNumber(std::string& line, long value) {
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    line.append(buf, end);
+}
+
+// One bitmap line: "     0xAB, 0xCD,  //   ###.#.##|..    //" for `count` packed bytes
+// showing `pixels` pixels.
+void appendBitmapLine(std::string& line, const std::uint8_t* bytes, int count, int pixels) {
+    const ByteTexts& t = byteTexts();
+    const size_t start = line.size();
+    line.resize(start + 5 + static_cast<size_t>(count) * 6 + 6 + static_cast<size_t>(count) * 8);
+    char* out = line.data() + start;
+    std::memcpy(out, "     ", 5);
+    out += 5;
+    for (int i = 0; i < count; ++i, out += 6)
+        std::memcpy(out, t.hex[bytes[i]].data(), 6);
+    std::memcpy(out, " //   ", 6);
+    out += 6;
+    for (int i = 0; i < count; ++i, out += 8)
+        std::memcpy(out, t.picture[bytes[i]].data(), 8);
+    line.resize(static_cast<size_t>(out - line.data()) - static_cast<size_t>(count * 8 - pixels));
+    line += "    //";
+}
+
+// Column x of the image packed from the top down, 8 pixels to a byte, the last padded
+// with 0 bits.
+void packColumn(const MonoImage& image, int x, std::vector<std::uint8_t>& bytes) {
+    bytes.assign(static_cast<size_t>((image.height() + 7) / 8), 0);
+    const int byteIndex = x >> 3;
+    const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+    for (int y = 0; y < image.height(); ++y)
+        if (image.row(y)[byteIndex] & mask)
+            bytes[static_cast<size_t>(y >> 3)] |= static_cast<std::uint8_t>(0x80 >> (y & 7));
+}
+
+} // namespace
+
 FontModule GenerujKodC(const FontModuleInput& in) {
+    LineCollector source;
+    const GlyphFeed feed = [&in](size_t i) {
+        if (i >= in.stripImages.size() || i >= in.glyphWidths.size())
+            throw GenerationError("List index out of bounds (" + std::to_string(i) + ")");
+        return GlyphView{&in.stripImages[i], in.glyphWidths[i]};
+    };
+    FontModule out = generateFontModule(in, feed, source);
+    out.sourceLines = std::move(source.lines);
+    return out;
+}
+
+FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs,
+                              LineSink& src) {
     FontModule out;
     if (in.glyphSet.empty())
         return out;
@@ -285,110 +314,142 @@ FontModule GenerujKodC(const FontModuleInput& in) {
     const FontNames& n = out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
     const bool binary = in.binary;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
+    const char16_t first = in.glyphSet.front();
+    const char16_t last = in.glyphSet.back();
+    const size_t codeCount = static_cast<size_t>(last - first) + 1;
+
+    // Everything that can refuse the font is checked before the first line goes out.
+    const std::string startValue = startCharacterValue(first);
+    // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
+    // silently produce a font the firmware misreads.
+    if (binary && 2 + 3 * codeCount > 0xFFFF)
+        throw GenerationError("The binary font file can describe at most 21844 character "
+                              "codes; this font spans " +
+                              std::to_string(codeCount) + ".");
 
     // Prologue and the opening of the bitmap array.
     std::string prologue = ownIncludesText(s.OwnIncludes) + kCrLf + "#include <avr/io.h>\r\n" +
                            "#include <avr/pgmspace.h>\r\n" + kCrLf + "#include \"vx_fonts.h\"\r\n";
     prologue = substitutePlaceholders(prologue, "//" + n.SourceFileLabel + kCrLf, stamp);
-    std::vector<std::string>& src = out.sourceLines;
     if (!binary)
-        src = splitListLines(prologue + kCrLf + "//  Font data for " + n.FontTitle + "  \r\n\r\n" +
-                             "// Character bitmaps for " + n.FontTitle + "  \r\n" +
-                             FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{");
-    else
-        src = splitListLines(prologue);
+        prologue += kCrLf + std::string("//  Font data for ") + n.FontTitle + "  \r\n\r\n" +
+                    "// Character bitmaps for " + n.FontTitle + "  \r\n" +
+                    FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{";
+    for (const auto& line : splitListLines(prologue))
+        src.line(line);
 
     // Glyph bitmaps.
     struct Descriptor {
-        int width;
-        long offset;
+        int width = 0;
+        long offset = 0;
+        bool present = false;
     };
-    std::map<char16_t, Descriptor> descriptors;
+    std::vector<Descriptor> descriptors(codeCount);
     std::vector<std::uint8_t> bitmapData;
-    std::vector<std::uint8_t> bytes;
-    std::string picture;
+    std::vector<std::uint8_t> column;
+    const bool horizontal = in.orientation == Orientation::Horizontal;
     long offset = 0;
     for (size_t i = 0; i < in.glyphSet.size(); ++i) {
         const char16_t ch = in.glyphSet[i];
-        if (i >= in.stripImages.size() || i >= in.glyphWidths.size())
-            throw GenerationError("List index out of bounds (" + std::to_string(i) + ")");
-        const int w = in.glyphWidths[i];
-        const MonoImage& image = in.stripImages[i];
-        if (!binary)
-            src.push_back("     // @" + std::to_string(offset) + "   [" + charText(ch) + "]   (" +
-                          std::to_string(w) + " px wide) ");
-        descriptors[ch] = {w, offset};
-
-        const bool horizontal = in.orientation == Orientation::Horizontal;
-        const int runs = horizontal ? image.height() : image.width();
-        const int runLength = horizontal ? image.width() : image.height();
-        for (int r = 0; r < runs; ++r) {
-            if (horizontal)
-                packImageRow(image, r, bytes, picture);
-            else
-                packRun(
-                    runLength, [&](int y) { return image.ink(r, y); }, bytes, picture);
-            if (binary) {
-                bitmapData.insert(bitmapData.end(), bytes.begin(), bytes.end());
-            } else {
-                std::string line;
-                line.reserve(5 + bytes.size() * 6 + 6 + picture.size() + 6);
-                line += "     ";
-                for (std::uint8_t b : bytes)
-                    appendHexByte(line, b);
-                line += " //   ";
-                line += picture;
-                line += "    //";
-                src.push_back(std::move(line));
-            }
-            offset += static_cast<long>(bytes.size());
+        const GlyphView glyph = glyphs(i);
+        const int w = glyph.width;
+        const MonoImage& image = *glyph.image;
+        if (binary) {
+            if (w > 0xFF)
+                throw GenerationError("Character code " + std::to_string(ch) + " is " +
+                                      std::to_string(w) +
+                                      " pixels wide; the binary font file holds at most 255.");
+            if (offset > 0xFFFF)
+                throw GenerationError("The bitmap data of character code " + std::to_string(ch) +
+                                      " starts at byte " + std::to_string(offset) +
+                                      "; the binary font file addresses at most 65535.");
+        } else {
+            if (i > 0)
+                src.line(" ");
+            std::string& line = src.beginLine();
+            line += "     // @";
+            appendNumber(line, offset);
+            line += "   [";
+            line += charText(ch);
+            line += "]   (";
+            appendNumber(line, w);
+            line += " px wide) ";
+            src.endLine();
         }
-        if (!binary)
-            src.push_back(" ");
+        if (ch >= first && ch <= last) // the set is sorted; a hand-made one may not be
+            descriptors[ch - first] = {w, offset, true};
+
+        const int runs = horizontal ? image.height() : image.width();
+        for (int r = 0; r < runs; ++r) {
+            const std::uint8_t* bytes;
+            int count;
+            if (horizontal) {
+                bytes = image.row(r);
+                count = image.stride();
+            } else {
+                packColumn(image, r, column);
+                bytes = column.data();
+                count = static_cast<int>(column.size());
+            }
+            if (binary)
+                bitmapData.insert(bitmapData.end(), bytes, bytes + count);
+            else {
+                appendBitmapLine(src.beginLine(), bytes, count,
+                                 horizontal ? image.width() : image.height());
+                src.endLine();
+            }
+            offset += count;
+        }
     }
 
     if (!binary) {
-        src.pop_back();
-        src.push_back("};");
-        src.push_back(" ");
-        src.push_back("// Character descriptors for " + n.FontTitle + " ");
-        src.push_back("// { [Char width in bits], [Offset into " + n.FontBaseName +
-                      "ptCharBitmaps in bytes] } ");
-        src.push_back(FormatVarName(s.CharInfoFormat, n.FontId) + " =");
-        src.push_back("{");
+        src.line("};");
+        src.line(" ");
+        src.line("// Character descriptors for " + n.FontTitle + " ");
+        src.line("// { [Char width in bits], [Offset into " + n.FontBaseName +
+                 "ptCharBitmaps in bytes] } ");
+        src.line(FormatVarName(s.CharInfoFormat, n.FontId) + " =");
+        src.line("{");
     }
 
     // Descriptor table, one entry per code from the first to the last character.
     std::vector<std::uint8_t> table;
-    const char16_t first = in.glyphSet.front();
-    const char16_t last = in.glyphSet.back();
     for (unsigned k = first; k <= last; ++k) {
         const auto code = static_cast<char16_t>(k);
-        const std::string comment = descriptorComment(code);
-        auto it = descriptors.find(code);
-        if (it != descriptors.end()) {
-            const auto& d = it->second;
-            if (binary) {
-                table.push_back(static_cast<std::uint8_t>(d.width & 0xFF));
-                table.push_back(static_cast<std::uint8_t>(d.offset & 0xFF));
-                table.push_back(static_cast<std::uint8_t>((d.offset >> 8) & 0xFF));
-            } else {
-                src.push_back("    { " + std::to_string(d.width) + "," + std::to_string(d.offset) +
-                              " },\t\t// " + comment + "  (" + std::to_string(k) + ") ");
-            }
-        } else {
-            if (binary)
-                table.insert(table.end(), {0, 0, 0});
+        const Descriptor& d = descriptors[k - first];
+        if (binary) {
+            if (d.present)
+                table.insert(table.end(), {static_cast<std::uint8_t>(d.width & 0xFF),
+                                           static_cast<std::uint8_t>(d.offset & 0xFF),
+                                           static_cast<std::uint8_t>((d.offset >> 8) & 0xFF)});
             else
-                src.push_back("    { 0,0 },\t\t// " + comment + " ");
+                table.insert(table.end(), {0, 0, 0});
+            continue;
         }
+        std::string& line = src.beginLine();
+        if (d.present) {
+            line += "    { ";
+            appendNumber(line, d.width);
+            line += ',';
+            appendNumber(line, d.offset);
+            line += " },\t\t// ";
+            line += descriptorComment(code);
+            line += "  (";
+            appendNumber(line, k);
+            line += ") ";
+        } else {
+            line += "    { 0,0 },\t\t// ";
+            line += descriptorComment(code);
+            line += ' ';
+        }
+        src.endLine();
     }
 
     if (!binary) {
-        src.push_back("};");
-        src.push_back(" ");
+        src.line("};");
+        src.line(" ");
     } else {
-        src.push_back(" ");
+        src.line(" ");
         std::string companion =
             ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
         companion = substitutePlaceholders(companion, "vx_fonts.c", in.dateTime) + kCrLf;
@@ -405,32 +466,29 @@ FontModule GenerujKodC(const FontModuleInput& in) {
 
     // Font record.
     const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
-    src.push_back("// Font information for " + n.FontTitle + " ");
-    src.push_back(FormatVarName(s.FontInfoFormat, n.RecordName) + " =");
-    src.push_back("{");
-    src.push_back("    " + in.downSpaceText + ",  // Down Space in pixels ");
-    src.push_back("    " + std::to_string(in.CharHeight) + ",  // Character height ");
-    {
-        const std::string value = startCharacterValue(first);
-        src.push_back("    " + value + ",  //  Start character " +
-                      (value.front() == '\'' ? std::string() : descriptorComment(first) + " "));
-    }
-    src.push_back("    " + std::to_string(s.InterspacePixels) +
+    src.line("// Font information for " + n.FontTitle + " ");
+    src.line(FormatVarName(s.FontInfoFormat, n.RecordName) + " =");
+    src.line("{");
+    src.line("    " + in.downSpaceText + ",  // Down Space in pixels ");
+    src.line("    " + std::to_string(in.CharHeight) + ",  // Character height ");
+    src.line("    " + startValue + ",  //  Start character " +
+             (startValue.front() == '\'' ? std::string() : descriptorComment(first) + " "));
+    src.line("    " + std::to_string(s.InterspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
-    src.push_back("    " + std::to_string(s.SpacePixels) +
+    src.line("    " + std::to_string(s.SpacePixels) +
                   ",  // number of pixels of space character ");
     if (!binary) {
-        src.push_back("    " + n.FontId + "Descriptors, // Character descriptor array ");
-        src.push_back("    " + n.FontId + "Bitmaps, // Character bitmap array ");
+        src.line("    " + n.FontId + "Descriptors, // Character descriptor array ");
+        src.line("    " + n.FontId + "Bitmaps, // Character bitmap array ");
     } else {
-        src.push_back("    0, // Character descriptor array ");
-        src.push_back("    0, // Character bitmap array ");
+        src.line("    0, // Character descriptor array ");
+        src.line("    0, // Character bitmap array ");
     }
-    src.push_back("    " + (in.sdPointer ? pointerText : std::string("0")) +
+    src.line("    " + (in.sdPointer ? pointerText : std::string("0")) +
                   ", // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
-    src.push_back(std::string("    ") + (in.orientation == Orientation::Horizontal ? "1" : "2") +
+    src.line(std::string("    ") + (in.orientation == Orientation::Horizontal ? "1" : "2") +
                   ",// bits and byte orientation 0-T2B, 1-L2R");
-    src.push_back("};");
+    src.line("};");
 
     // Header.
     std::string header = ownIncludesText(s.OwnIncludes) + kCrLf;
@@ -457,22 +515,7 @@ FontModule GenerujKodC(const FontModuleInput& in) {
 
     // Binary font file: data offset, descriptor table, bitmap data (little-endian).
     if (binary) {
-        // The file's fields are 8 and 16 bits wide; a value that does not fit would
-        // silently produce a font the firmware misreads.
-        if (2 + table.size() > 0xFFFF)
-            throw GenerationError("The binary font file can describe at most 21844 character "
-                                  "codes; this font spans " +
-                                  std::to_string(table.size() / 3) + ".");
-        for (const auto& [code, d] : descriptors) {
-            if (d.width > 0xFF)
-                throw GenerationError("Character code " + std::to_string(code) + " is " +
-                                      std::to_string(d.width) +
-                                      " pixels wide; the binary font file holds at most 255.");
-            if (d.offset > 0xFFFF)
-                throw GenerationError("The bitmap data of character code " + std::to_string(code) +
-                                      " starts at byte " + std::to_string(d.offset) +
-                                      "; the binary font file addresses at most 65535.");
-        }
+        // The limits were checked as the glyphs went by.
         const size_t dataOffset = 2 + table.size();
         out.binaryFile.push_back(static_cast<std::uint8_t>(dataOffset & 0xFF));
         out.binaryFile.push_back(static_cast<std::uint8_t>((dataOffset >> 8) & 0xFF));

@@ -4,6 +4,7 @@
 #include "fontconv/output_settings.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,7 @@ struct FontModuleInput {
     std::u16string glyphSet;
     std::vector<MonoImage> stripImages; // entry i for the i-th character of the set
     std::vector<int> glyphWidths;       // measured again, one per character of the set
+                                        // (both used by GenerujKodC only)
     int CharHeight = 0;
     OutputSettings settings;
     Orientation orientation = Orientation::Horizontal;
@@ -82,6 +84,78 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where the generator puts the source text, a line at a time: the lines are joined by
+// CR LF, none after the last.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    // Starts a line and returns the text to append it to, valid until endLine().
+    virtual std::string& beginLine() = 0;
+    virtual void endLine() {}
+    void line(std::string_view text) {
+        beginLine().append(text);
+        endLine();
+    }
+};
+
+// Keeps every line (the editors show them).
+class LineCollector final : public LineSink {
+public:
+    std::string& beginLine() override { return lines.emplace_back(); }
+    std::vector<std::string> lines;
+};
+
+// Joins the lines with CR LF (none after the last) and hands the text on about 256 KiB at
+// a time (a file, standard output); finish() hands on the rest.
+class BlockLineWriter final : public LineSink {
+public:
+    explicit BlockLineWriter(std::function<void(std::string_view)> write)
+        : m_write(std::move(write)) {
+        m_block.reserve(kBlock + 4096);
+    }
+    std::string& beginLine() override {
+        if (m_started)
+            m_block += "\r\n";
+        m_started = true;
+        return m_block;
+    }
+    void endLine() override {
+        if (m_block.size() >= kBlock) {
+            m_write(m_block);
+            m_block.clear();
+        }
+    }
+    void finish() {
+        if (!m_block.empty())
+            m_write(m_block);
+        m_block.clear();
+    }
+
+private:
+    static constexpr size_t kBlock = 256 * 1024;
+    std::function<void(std::string_view)> m_write;
+    std::string m_block;
+    bool m_started = false;
+};
+
+// What the generator takes of the i-th character of the set: its image (kept by the
+// supplier until the next call) and its width.
+struct GlyphView {
+    const MonoImage* image = nullptr;
+    int width = 0;
+};
+using GlyphFeed = std::function<GlyphView(size_t index)>;
+
+// The generator. The source text goes to `source` as it is made, one glyph after the other,
+// so that neither the glyphs nor the text need to be held whole; the header, the companion
+// and the binary file come back in the module (its sourceLines stay empty). Everything that
+// can refuse the font (names, start character, the binary file's limits) is checked before
+// the first line; only a glyph too wide or too far into the binary file stops it midway.
+// Throws GenerationError.
+FontModule generateFontModule(const FontModuleInput& input, const GlyphFeed& glyphs,
+                              LineSink& source);
+
+// The generator over the images and widths in the input, the source kept as lines.
 // Throws GenerationError (for example when the strip holds fewer images than the set has
 // characters). Rows and columns of any length are packed.
 FontModule GenerujKodC(const FontModuleInput& input);

@@ -14,16 +14,14 @@ std::uint64_t estimateModuleTextBytes(std::uint64_t glyphs, int height, int widt
     return glyphs * (std::max(rows, columns) + 120);
 }
 
-FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
-                           std::vector<MonoImage> strip, int charHeight) {
+namespace {
+
+FontModuleInput inputFor(const FontModuleRequest& request) {
     FontModuleInput in;
     in.faceName = request.faceName;
     in.sizeText = request.sizeText;
     in.style = request.style;
     in.glyphSet = BuildGlyphSet(request.text);
-    in.stripImages = std::move(strip);
-    in.glyphWidths = measureGlyphWidths(renderer, request.text, request.settings.WidthMode);
-    in.CharHeight = charHeight;
     in.settings = request.settings;
     in.orientation = request.orientation;
     in.binary = request.binary;
@@ -31,19 +29,46 @@ FontModule buildFontModule(const FontModuleRequest& request, render::TextRendere
     in.downSpaceText = request.downSpaceText;
     in.dateTime = request.dateTime;
     in.credit = request.credit;
+    return in;
+}
+
+} // namespace
+
+FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
+                           std::vector<MonoImage> strip, int charHeight) {
+    FontModuleInput in = inputFor(request);
+    in.stripImages = std::move(strip);
+    in.glyphWidths = measureGlyphWidths(renderer, request.text, request.settings.WidthMode);
+    in.CharHeight = charHeight;
     return GenerujKodC(in);
 }
 
-FontModule renderFontModule(const FontModuleRequest& request, render::TextRenderer& renderer) {
-    auto rendered = RenderGlyphImages(renderer, request.text, request.faceName, request.sizeText,
-                                      request.style, request.settings.WidthMode);
-    if (!rendered)
+FontModule streamFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
+                            LineSink& source) {
+    if (isBlankText(request.text))
         throw GenerationError("The text holds no characters to convert");
-    std::vector<MonoImage> strip;
-    strip.reserve(rendered->strip.entries.size());
-    for (auto& e : rendered->strip.entries)
-        strip.push_back(std::move(e.image));
-    return buildFontModule(request, renderer, std::move(strip), rendered->range.CharHeight);
+    // The same measures as the preview refresh, each glyph cut just before it is written.
+    FontModuleInput in = inputFor(request);
+    GlyphRasterizer rasterizer(renderer, request.text);
+    const CharRowRange range = rasterizer.MeasureCharHeight(in.glyphSet);
+    in.CharHeight = range.CharHeight;
+    const int mode = request.settings.WidthMode;
+    const int cellWidth = isFixedWidth(mode) ? rasterizer.FixedCellWidth(in.glyphSet) : 0;
+    MonoImage image;
+    const GlyphFeed feed = [&](size_t i) {
+        const char16_t ch = in.glyphSet[i];
+        const GlyphPlacement placement = rasterizer.MeasureGlyph(ch, mode, cellWidth);
+        image = rasterizer.CutGlyphImage(ch, placement, range);
+        return GlyphView{&image, placement.width()};
+    };
+    return generateFontModule(in, feed, source);
+}
+
+FontModule renderFontModule(const FontModuleRequest& request, render::TextRenderer& renderer) {
+    LineCollector source;
+    FontModule module = streamFontModule(request, renderer, source);
+    module.sourceLines = std::move(source.lines);
+    return module;
 }
 
 } // namespace glyphmill::fontconv

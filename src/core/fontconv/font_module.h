@@ -39,8 +39,14 @@ std::uint64_t estimateModuleTextBytes(std::uint64_t glyphs, int height, int widt
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight);
 
-// Renders the strip with the renderer, then builds the module. Throws GenerationError for
-// a text without characters.
+// Renders glyph after glyph and hands the source text to `source` as it is made: the
+// memory taken does not grow with the text (the command-line tool writes it straight to
+// its file). The module's sourceLines stay empty. Throws GenerationError, also for a text
+// without characters.
+FontModule streamFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
+                            LineSink& source);
+
+// The same with the source kept as lines in the module.
 FontModule renderFontModule(const FontModuleRequest& request, render::TextRenderer& renderer);
 
 } // namespace glyphmill::fontconv
