@@ -364,3 +364,41 @@ TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\n\nb"), (Lines{"a", "", "b"}));
     EXPECT_EQ(joinLines({"a", "", "b"}), "a\r\n\r\nb");
 }
+
+// The streamed text is the lines joined as the editors save them, however the lines fall
+// against the writer's blocks; and a module that can be refused is refused before any text
+// goes out, so a half-written module never reaches a file or a pipe.
+TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
+    FontModuleInput in = arialEight();
+    in.glyphSet.clear();
+    in.stripImages.clear();
+    in.glyphWidths.clear();
+    for (char16_t c = 0x21; c <= 0x7E; ++c) {
+        in.glyphSet += c;
+        in.stripImages.push_back(art({std::string(2000, '#'), std::string(2000, '.')}));
+        in.glyphWidths.push_back(2000);
+    }
+    const Lines lines = GenerujKodC(in).sourceLines;
+    std::string streamed;
+    int blocks = 0;
+    BlockLineWriter writer([&](std::string_view text) {
+        streamed += text;
+        ++blocks;
+    });
+    const GlyphFeed feed = [&in](size_t i) {
+        return GlyphView{&in.stripImages[i], in.glyphWidths[i]};
+    };
+    EXPECT_TRUE(generateFontModule(in, feed, writer).sourceLines.empty());
+    writer.finish();
+    EXPECT_TRUE(streamed == joinLines(lines)); // megabytes: not printed when they differ
+    EXPECT_GT(blocks, 1);
+
+    in = arialEight();
+    in.binary = true;
+    in.glyphSet = u"!\uFFFF";
+    LineCollector none;
+    EXPECT_THROW(generateFontModule(in, feed, none), GenerationError);
+    in.glyphSet = u"\u0100";
+    EXPECT_THROW(generateFontModule(in, feed, none), GenerationError); // no Windows-1250 byte
+    EXPECT_TRUE(none.lines.empty());
+}
