@@ -1,5 +1,6 @@
 // Preview refresh against the floor: a bare FreeType loop that renders each glyph of the
-// set once. The refresh must stay within 1.5 times the bare loop.
+// set once. The refresh (the font lookup included) should stay within 1.2 times the bare loop;
+// run with --benchmark_enable_random_interleaving=true --benchmark_repetitions=10 to compare.
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"

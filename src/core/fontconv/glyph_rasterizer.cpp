@@ -103,7 +103,7 @@ const GlyphRasterizer::InkProfile& GlyphRasterizer::profile(char16_t ch) {
     const int endRow = std::min(g.rows, glyphSurfaceHeight() - y0);
     if (firstRow == 0 && endRow == g.rows) {
         for (int c = 0; c < g.width; ++c)
-            if (g.colInk[static_cast<size_t>(c)])
+            if (g.columnHasInk(c))
                 p.columns.push_back(c);
     } else if (firstRow < endRow) {
         for (int c = 0; c < g.width; ++c) {
@@ -155,7 +155,7 @@ CharRowRange GlyphRasterizer::MeasureCharHeight(const GlyphSet& set) {
         const bool wholeWidthInside = x0 >= 0 && x0 + g.width <= width;
         for (int r = 0; r < g.rows; ++r) {
             const int y = y0 + r;
-            if (y < 0 || y >= height || !g.rowInk[static_cast<size_t>(r)])
+            if (y < 0 || y >= height || !g.rowHasInk(r))
                 continue;
             bool visible = wholeWidthInside;
             for (int c = 0; !visible && c < g.width; ++c)
@@ -214,13 +214,43 @@ MonoImage GlyphRasterizer::CutGlyphImage(char16_t ch, const GlyphPlacement& plac
     const int y0 = m_renderer.ascender() - g.top;
     const int surfaceW = m_glyphSurfaceWidth;
     const int surfaceH = glyphSurfaceHeight();
-    for (int r = 0; r < g.rows; ++r) {
+    // Rows that are on the surface and in the image.
+    const int firstRow = std::max({0, -y0, range.TopRow - y0});
+    const int endRow = std::min({g.rows, surfaceH - y0, range.TopRow + image.height() - y0});
+    const int ix0 = x0 - placement.Left; // image column of the bitmap's first column
+    if (x0 >= 0 && x0 + g.width <= surfaceW && ix0 >= 0 && ix0 + g.width <= image.width()) {
+        // The usual case: every column lands inside. Each byte is shifted into place across
+        // at most two image bytes; the bitmap's padding bits are 0, so a second byte past
+        // the row holds nothing and is left out.
+        const int shift = ix0 & 7;
+        const int stride = image.stride();
+        for (int r = firstRow; r < endRow; ++r) {
+            if (!g.rowHasInk(r))
+                continue;
+            std::uint8_t* out = image.row(y0 + r - range.TopRow) + (ix0 >> 3);
+            const int room = stride - (ix0 >> 3);
+            const std::uint8_t* bits = g.row(r);
+            if (shift == 0) {
+                for (int b = 0; b < g.pitch; ++b)
+                    out[b] |= bits[b];
+                continue;
+            }
+            std::uint8_t carry = 0; // the bits the previous byte pushed over
+            for (int b = 0; b < g.pitch; ++b) {
+                const std::uint8_t v = bits[b];
+                out[b] |= static_cast<std::uint8_t>((v >> shift) | carry);
+                carry = static_cast<std::uint8_t>(v << (8 - shift));
+            }
+            if (g.pitch < room)
+                out[g.pitch] |= carry;
+        }
+        return image;
+    }
+    for (int r = firstRow; r < endRow; ++r) {
         const int sy = y0 + r;
-        if (sy < 0 || sy >= surfaceH || !g.rowInk[static_cast<size_t>(r)])
+        if (!g.rowHasInk(r))
             continue;
         const int iy = sy - range.TopRow;
-        if (iy < 0 || iy >= image.height())
-            continue;
         std::uint8_t* out = image.row(iy);
         const std::uint8_t* bits = g.row(r);
         for (int b = 0; b < g.pitch; ++b) {
@@ -228,19 +258,19 @@ MonoImage GlyphRasterizer::CutGlyphImage(char16_t ch, const GlyphPlacement& plac
             if (v == 0)
                 continue;
             const int sx0 = x0 + b * 8;
-            const int ix0 = sx0 - placement.Left;
-            if (sx0 >= 0 && sx0 + 8 <= surfaceW && ix0 >= 0 && ix0 + 8 <= image.width()) {
+            const int ix = sx0 - placement.Left;
+            if (sx0 >= 0 && sx0 + 8 <= surfaceW && ix >= 0 && ix + 8 <= image.width()) {
                 // Whole byte inside: shift it into place across at most two image bytes.
-                const int shift = ix0 & 7;
-                out[ix0 >> 3] |= static_cast<std::uint8_t>(v >> shift);
+                const int shift = ix & 7;
+                out[ix >> 3] |= static_cast<std::uint8_t>(v >> shift);
                 if (shift)
-                    out[(ix0 >> 3) + 1] |= static_cast<std::uint8_t>(v << (8 - shift));
+                    out[(ix >> 3) + 1] |= static_cast<std::uint8_t>(v << (8 - shift));
                 continue;
             }
             for (int k = 0; k < 8; ++k) {
                 const int sx = sx0 + k;
                 if ((v & (0x80 >> k)) && sx >= 0 && sx < surfaceW)
-                    image.setInk(ix0 + k, iy, true);
+                    image.setInk(ix + k, iy, true);
             }
         }
     }

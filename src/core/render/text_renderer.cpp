@@ -8,12 +8,15 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
+#include <unistd.h>
 
 namespace glyphmill::render {
 namespace {
@@ -94,6 +97,37 @@ std::vector<std::string> fontconfigStamps() {
     return paths;
 }
 
+// Matches found in this run, so that a preview refresh does not read and check the match
+// cache file each time. Like the list of installed faces, they hold for the whole run; a
+// face whose file has gone since is looked up again.
+class RememberedMatches {
+public:
+    std::optional<FontMatch> find(const std::string& key) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_matches.find(key);
+        if (it == m_matches.end())
+            return std::nullopt;
+        if (::access(it->second.file.c_str(), R_OK) != 0) {
+            m_matches.erase(it);
+            return std::nullopt;
+        }
+        return it->second;
+    }
+    void remember(const std::string& key, const FontMatch& match) {
+        std::lock_guard lock(m_mutex);
+        m_matches[key] = match;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<std::string, FontMatch> m_matches;
+};
+
+RememberedMatches& rememberedMatches() {
+    static RememberedMatches matches;
+    return matches;
+}
+
 } // namespace
 
 int pointsToPixels(int points) {
@@ -124,13 +158,18 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
 
     const std::string key = request.face + '\x1f' + std::to_string(request.style) + '\x1f' +
                             std::to_string(request.pixelSize);
-    FontMatchCache cache;
     FontMatch match;
-    if (auto cached = cache.find(key)) {
-        match = *cached;
+    if (auto remembered = rememberedMatches().find(key)) {
+        match = *remembered;
     } else {
-        match = matchWithFontconfig(request);
-        cache.store(key, match, fontconfigStamps());
+        FontMatchCache cache;
+        if (auto cached = cache.find(key)) {
+            match = *cached;
+        } else {
+            match = matchWithFontconfig(request);
+            cache.store(key, match, fontconfigStamps());
+        }
+        rememberedMatches().remember(key, match);
     }
     d->file = match.file;
     d->family = match.family;
@@ -201,9 +240,19 @@ const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
                 g.width = static_cast<int>(bm.width);
                 g.rows = static_cast<int>(bm.rows);
                 g.pitch = (g.width + 7) / 8;
-                g.bits.assign(static_cast<size_t>(g.pitch) * static_cast<size_t>(g.rows), 0);
-                g.rowInk.assign(static_cast<size_t>(g.rows), 0);
-                std::vector<std::uint8_t> columnBits(static_cast<size_t>(g.pitch), 0);
+                const size_t bitBytes = static_cast<size_t>(g.pitch) * static_cast<size_t>(g.rows);
+                g.bits.assign(bitBytes + static_cast<size_t>(g.rows) + static_cast<size_t>(g.width),
+                              0);
+                std::uint8_t* rowInk = g.bits.data() + bitBytes;
+                std::uint8_t* colInk = rowInk + g.rows;
+                // Bytes of ink bits ORed down the rows: which columns hold ink.
+                std::array<std::uint8_t, 256> small{};
+                std::vector<std::uint8_t> large;
+                std::uint8_t* columnBits = small.data();
+                if (g.pitch > static_cast<int>(small.size())) {
+                    large.assign(static_cast<size_t>(g.pitch), 0);
+                    columnBits = large.data();
+                }
                 const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
                 for (int r = 0; r < g.rows; ++r) {
                     const unsigned char* in = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
@@ -220,17 +269,15 @@ const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
                     std::uint8_t any = 0;
                     for (int b = 0; b < g.pitch; ++b) {
                         any |= out[b];
-                        columnBits[static_cast<size_t>(b)] |= out[b];
+                        columnBits[b] |= out[b];
                     }
                     if (any) {
-                        g.rowInk[static_cast<size_t>(r)] = 1;
+                        rowInk[r] = 1;
                         g.hasInk = true;
                     }
                 }
-                g.colInk.assign(static_cast<size_t>(g.width), 0);
                 for (int c = 0; c < g.width; ++c)
-                    g.colInk[static_cast<size_t>(c)] =
-                        (columnBits[static_cast<size_t>(c >> 3)] & (0x80 >> (c & 7))) ? 1 : 0;
+                    colInk[c] = (columnBits[c >> 3] & (0x80 >> (c & 7))) ? 1 : 0;
             }
         }
     }

@@ -37,14 +37,18 @@ struct GlyphBitmap {
     int width = 0;
     int rows = 0;
     int advance = 0;                  // pixels
-    int pitch = 0;                    // bytes per row of `bits`
-    std::vector<std::uint8_t> bits;   // rows of ink bits, leftmost pixel in the top bit
-    std::vector<std::uint8_t> rowInk; // rows: 1 when the row holds ink
-    std::vector<std::uint8_t> colInk; // width: 1 when the column holds ink
+    int pitch = 0; // bytes per row of ink bits
+    // One block: the rows of ink bits (leftmost pixel in the top bit), then a byte per row
+    // and a byte per column, 1 where that row or column holds ink.
+    std::vector<std::uint8_t> bits;
     bool hasInk = false;
 
     const std::uint8_t* row(int r) const { return bits.data() + static_cast<size_t>(r) * pitch; }
     bool at(int c, int r) const { return (row(r)[c >> 3] & (0x80 >> (c & 7))) != 0; }
+    bool rowHasInk(int r) const { return bits[static_cast<size_t>(rows * pitch + r)] != 0; }
+    bool columnHasInk(int c) const {
+        return bits[static_cast<size_t>(rows * pitch + rows + c)] != 0;
+    }
 };
 
 class TextRenderer {
