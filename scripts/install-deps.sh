@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libqscintilla2-qt6-dev
-    libfreetype-dev libfontconfig-dev
+    libfreetype-dev libfontconfig-dev libspng-dev libjpeg62-turbo-dev libdeflate-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox

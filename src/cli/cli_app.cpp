@@ -2,6 +2,7 @@
 
 #include "cli/font_command.h"
 #include "cli/option_tables.h"
+#include "cli/picture_commands.h"
 #include "cli/picture_module.h"
 #include "cli/sfg_command.h"
 #include "common/vx_tools.h"
@@ -27,9 +28,9 @@ const std::vector<Command>& commands() {
          }},
         {"font", "render an installed font and generate its C font module", runFontCommand},
         {"mono", "a picture to a 1-bit C table, binary file or BMP",
-         [](const auto& a, auto& o, auto& e) { return runPictureCommand("mono", a, o, e); }},
+         runMonoCommand},
         {"rgb", "a picture to RGB888/RGB565 raw files or C text",
-         [](const auto& a, auto& o, auto& e) { return runPictureCommand("rgb", a, o, e); }},
+         runRgbCommand},
         {"hex", "byte values from C text painted into a picture",
          [](const auto& a, auto& o, auto& e) { return runPictureCommand("hex", a, o, e); }},
         {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font",

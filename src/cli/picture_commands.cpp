@@ -2,19 +2,15 @@
 
 #include "cli/args.h"
 #include "cli/option_tables.h"
-#include "common/atomic_file.h"
+#include "cli/picture_module.h"
+#include "cli/picture_options.h"
 #include "common/text.h"
-#include "imageio/picture_io.h"
-#include "mono/colour_scheme.h"
-#include "mono/hex_import.h"
+#include "imageio/direct_decoders.h"
 #include "mono/mono_export.h"
 #include "mono/threshold.h"
 #include "rgb/rgb_format.h"
 
-#include <QCoreApplication>
-
 #include <filesystem>
-#include <iostream>
 #include <ostream>
 
 namespace glyphmill::cli {
@@ -24,70 +20,12 @@ std::string lowerExtension(const std::string& path) {
     return foldCase(std::filesystem::path(path).extension().string());
 }
 
-// Pictures through Qt's decoders; the raw ".rg8"/".rg5" files through their own readers.
+// PNG, JPEG, plain BMP and the raw ".rg8"/".rg5" files are read here; any other picture by
+// Qt's readers in the picture module, loaded only then.
 Raster loadInputPicture(const std::string& path) {
-    return imageio::openAnyPicture(QString::fromStdString(path)).picture;
-}
-
-// An output that would replace the input (the same file, also through links) is refused
-// before anything is read or written.
-void refuseOutputOverInput(const std::string& output, const std::string& input) {
-    if (output != "-" && input != "-" && isSameFile(output, input))
-        throw std::runtime_error("the output " + output + " is the input file " + input +
-                                 "; nothing was written");
-}
-
-// OUT is a file, or - for standard output.
-void writeBytes(const std::string& path, std::string_view view, std::ostream& out) {
-    if (path == "-")
-        out << view;
-    else
-        writeFileAtomically(path, view, false);
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::ostream& out) {
-    writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-               out);
-}
-
-mono::ColourScheme parseScheme(const std::string& text) {
-    const std::string s = foldCase(text);
-    if (s == "two-color" || s == "two-colour")
-        return mono::ColourScheme::bluePanel(true);
-    if (s == "blue")
-        return mono::ColourScheme::bluePanel(false);
-    if (s == "white")
-        return mono::ColourScheme::whitePanel();
-    if (s == "mono-white")
-        return mono::ColourScheme::monoWhiteBackground();
-    throw UsageError("option '--scheme': use two-color, blue, white or mono-white");
-}
-
-mono::ByteOrientation parseOrientation(const std::string& text) {
-    const std::string s = foldCase(text);
-    if (s == "t2b")
-        return mono::ByteOrientation::T2B;
-    if (s == "b2t")
-        return mono::ByteOrientation::B2T;
-    if (s == "l2r")
-        return mono::ByteOrientation::L2R;
-    if (s == "r2l")
-        return mono::ByteOrientation::R2L;
-    throw UsageError("option '--orientation': use T2B, B2T, L2R or R2L");
-}
-
-int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body) {
-    try {
-        return body();
-    } catch (const UsageError& e) {
-        err << "glyphmill-cli " << command << ": " << e.what() << "\nTry 'glyphmill-cli " << command
-            << " --help'.\n";
-        return 2;
-    } catch (const std::exception& e) {
-        err << "glyphmill-cli " << command << ": " << e.what() << "\n";
-        return 1;
-    }
+    if (auto opened = imageio::openDirectly(path))
+        return std::move(opened->picture);
+    return loadPictureThroughModule(path);
 }
 
 constexpr const char* kMonoHelp = R"(Usage: glyphmill-cli mono [OPTIONS] IN OUT
@@ -146,30 +84,6 @@ Options:
   -h, --help                show this help
 
 Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
-)";
-
-constexpr const char* kHexHelp = R"(Usage: glyphmill-cli hex [OPTIONS] [IN] OUT
-
-Paints byte values pasted from C source ("0x1F," ...) into a new picture, as the "Read HEX
-from C file" window does, and writes the picture as BMP or PNG (by OUT's extension). IN is
-a text file, or - (or nothing) for standard input. Blanks and TABs are removed; the text is
-split at commas; each value is what follows the first lower-case "x". The conversion stops
-at the first token that is not a hexadecimal value (for example a declaration, a comment,
-or a line break after the last comma); what was painted stays.
-
-Options:
-  -W, --width N             picture width (default 128)
-  -H, --height N            picture height (default 64)
-      --wrap-width TEXT     the "Width" field: pixels per row before wrapping (default
-                            the picture width; 128 when not a number)
-      --vertical            bytes are columns of 8 pixels, first pixel in bit 0 (T2B);
-                            default horizontal: rows, first pixel in bit 7 (R2L)
-      --scheme SCHEME       colour scheme: two-color (default), blue, white, mono-white
-  -h, --help                show this help
-
-Exit status: 0 when every value was painted, 3 when the conversion stopped at a token
-that is not a value (the picture is written anyway), 1 when the work fails, 2 for a usage
-error.
 )";
 
 } // namespace
@@ -291,69 +205,4 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
     });
 }
 
-int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    return reportErrors("hex", err, [&] {
-        const OptionTable& table = hexOptions();
-        Args a(argv, table.values, table.flags, table.shortNames);
-        if (a.flag("help")) {
-            out << kHexHelp;
-            return 0;
-        }
-        const auto& pos = a.positional();
-        if (pos.empty() || pos.size() > 2)
-            throw UsageError("give the output picture (and the input text file)");
-        const std::string outPath = pos.back();
-        if (pos.size() == 2)
-            refuseOutputOverInput(outPath, pos[0]);
-        std::string text;
-        if (pos.size() == 2 && pos[0] != "-") {
-            auto data = readWholeFile(pos[0]);
-            if (!data)
-                throw std::runtime_error("Cannot read the text file " + pos[0]);
-            text = *data;
-        } else {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        }
-        const int width = parseIntOption("width", a.value("width").value_or("128"));
-        const int height = parseIntOption("height", a.value("height").value_or("64"));
-        if (width < 1 || height < 1)
-            throw UsageError("the picture size must be at least 1 pixel a side");
-        imageio::checkPictureSize(width, height); // the limit of every picture command
-        const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
-        Raster picture(width, height, scheme.paper);
-        auto result =
-            mono::hexImport(text, picture, a.value("wrap-width").value_or(std::to_string(width)),
-                            a.flag("vertical"), scheme.ink, scheme.paper);
-        mono::reapplyScheme(picture, scheme);
-        imageio::savePicture(picture, QString::fromStdString(outPath));
-        if (result.error) {
-            err << "glyphmill-cli hex: error: stopped at a token that is not a hexadecimal value ("
-                << result.valuesPainted << " values painted)\n";
-            return 3;
-        }
-        return 0;
-    });
-}
-
 } // namespace glyphmill::cli
-
-// The module's entry: the program loads this file only for these commands. Picture decoding
-// finds Qt's image plug-ins through an application object; no display is ever needed.
-extern "C" __attribute__((visibility("default"))) int
-glyphmill_picture_command(const char* name, const std::vector<std::string>* args, std::ostream* out,
-                          std::ostream* err) {
-    static int argc = 1;
-    static char programName[] = "glyphmill-cli";
-    static char* argv[] = {programName, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-    const std::string command = name;
-    if (command == "mono")
-        return glyphmill::cli::runMonoCommand(*args, *out, *err);
-    if (command == "rgb")
-        return glyphmill::cli::runRgbCommand(*args, *out, *err);
-    if (command == "hex")
-        return glyphmill::cli::runHexCommand(*args, *out, *err);
-    *err << "glyphmill-cli: unknown picture command '" << command << "'\n";
-    return 2;
-}

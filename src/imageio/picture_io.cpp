@@ -56,19 +56,9 @@ QImage imageFromRaster(const Raster& raster) {
     return image;
 }
 
-void checkPictureSize(long long width, long long height) {
-    if (width > 0 && height > 0 && width * height <= kMaxPicturePixels && width <= 65535 &&
-        height <= 65535)
-        return;
-    throw PictureError(QStringLiteral("The picture is %1 x %2 pixels; pictures may have at most "
-                                      "%3 pixels (8192 x 8192) and at most 65535 a side.")
-                           .arg(width)
-                           .arg(height)
-                           .arg(kMaxPicturePixels)
-                           .toStdString());
-}
-
 Raster loadPicture(const QString& path) {
+    if (auto picture = decodeDirectly(path.toStdString()))
+        return std::move(*picture);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // Refused from the header, before any pixel is decoded.
@@ -83,31 +73,8 @@ Raster loadPicture(const QString& path) {
 }
 
 OpenedPicture openAnyPicture(const QString& path, rgb::ByteOrder order) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    try {
-        if (suffix == QLatin1String("rg8") || suffix == QLatin1String("rg5")) {
-            // The header's sizes, checked before the pixels are read.
-            QFile raw(path);
-            if (raw.open(QIODevice::ReadOnly)) {
-                const QByteArray head = raw.read(4);
-                if (head.size() == 4) {
-                    const auto b = [&](int i) { return static_cast<unsigned char>(head[i]); };
-                    checkPictureSize(b(0) | (b(1) << 8), b(2) | (b(3) << 8));
-                }
-            }
-        }
-        if (suffix == QLatin1String("rg8")) {
-            auto raw = rgb::LoadRg8File(path.toStdString());
-            return {std::move(raw.picture), std::move(raw.comment)};
-        }
-        if (suffix == QLatin1String("rg5")) {
-            auto raw = rgb::LoadRg5File(path.toStdString(), order);
-            return {std::move(raw.picture), std::move(raw.comment)};
-        }
-    } catch (const rgb::RgbFileError& e) {
-        throw PictureError(
-            QStringLiteral("%1: %2").arg(path, QString::fromStdString(e.what())).toStdString());
-    }
+    if (auto opened = openDirectly(path.toStdString(), order))
+        return std::move(*opened);
     return {loadPicture(path), {}};
 }
 

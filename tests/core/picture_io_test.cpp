@@ -1,7 +1,11 @@
 #include "imageio/picture_io.h"
 #include "test_support.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -46,4 +50,181 @@ TEST(PictureIo, SavesAndLoadsFiles) {
                  imageio::PictureError);
     EXPECT_THROW(imageio::savePicture(r, QString::fromStdString((dir / "x/y.bmp").string())),
                  imageio::PictureError);
+}
+
+namespace {
+
+// What Qt's reader makes of the file (turned by its EXIF orientation), as the raster.
+Raster qtDecode(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(true);
+    return imageio::rasterFromImage(reader.read());
+}
+
+// An odd-sized picture with ramps, stray colours and, where the format keeps it, alpha.
+QImage pattern(QImage::Format format) {
+    QImage image(37, 23, QImage::Format_ARGB32);
+    unsigned seed = 7;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const int alpha = x < 5 ? (y * 11) % 256 : 255;
+            image.setPixel(x, y,
+                           (x + y) % 7 == 0 ? qRgba((seed >> 8) & 255, (seed >> 16) & 255,
+                                                    (seed >> 24) & 255, alpha)
+                                            : qRgba(x * 7, y * 11, (x * y) % 256, alpha));
+        }
+    return format == QImage::Format_Indexed8 ? image.convertToFormat(format, Qt::ThresholdDither)
+                                             : image.convertToFormat(format);
+}
+
+std::uint32_t pngCrc(const QByteArray& typeAndData) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : typeAndData) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray be32(std::uint32_t v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = static_cast<char>(v >> (24 - 8 * i));
+    return b;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+    const QByteArray body = QByteArray(type) + data;
+    return be32(static_cast<std::uint32_t>(data.size())) + body + be32(pngCrc(body));
+}
+
+// A PNG written by hand: the header's colour type and depth, the rows' bytes (each with its
+// filter byte), and extra chunks before the pixels.
+QByteArray handMadePng(int width, int height, int depth, int colourType, const QByteArray& rows,
+                       const QByteArray& extra) {
+    QByteArray ihdr = be32(static_cast<std::uint32_t>(width)) +
+                      be32(static_cast<std::uint32_t>(height));
+    ihdr += static_cast<char>(depth);
+    ihdr += static_cast<char>(colourType);
+    ihdr += QByteArray(3, '\0');
+    const QByteArray zlib = qCompress(rows).mid(4); // qCompress puts the length in front
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + extra +
+           pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+}
+
+// An APP1 EXIF block with the orientation tag, put right after a JPEG's start marker.
+QByteArray withExifOrientation(QByteArray jpeg, int orientation) {
+    QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);                              // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);            // orientation, SHORT, 1
+    tiff += static_cast<char>(0) + QByteArray(1, static_cast<char>(orientation)) +
+            QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0'); // no next directory
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += static_cast<char>((body.size() + 2) >> 8);
+    segment += static_cast<char>((body.size() + 2) & 0xFF);
+    jpeg.insert(2, segment + body);
+    return jpeg;
+}
+
+} // namespace
+
+// The pictures read without Qt come out exactly as Qt's reader gives them, and the variants
+// left to Qt are left to it (so loading always equals Qt's reading).
+TEST(DirectDecoders, GiveQtsPixels) {
+    glyphmill::test::TempDir dir;
+    enum Expect { ToQt, Direct, Refused };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Expect expect;
+    };
+    auto written = [](const QImage& image, const char* format, int quality = -1,
+                      bool progressive = false) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(quality);
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(image)) << format;
+        return bytes;
+    };
+    // Grey 2-bit rows (filter 0): values 0..3 across, and the same with grey 1 transparent.
+    QByteArray grey2;
+    for (int y = 0; y < 3; ++y)
+        grey2 += QByteArray("\0\x1B\xE4\x1B", 4);
+    // RGB rows with the colour key (10, 20, 30) in the middle pixel, Paeth and Sub filters.
+    QByteArray rgbRows = QByteArray("\x04", 1) + QByteArray("\x0A\x14\x1E\x0A\x14\x1E\xFF\0\0", 9) +
+                         QByteArray("\x01", 1) + QByteArray("\x0A\x14\x1E\0\0\0\xF5\xEC\xE2", 9);
+    const QByteArray trnsKey("\0\x0A\0\x14\0\x1E", 6);
+    const std::vector<Case> cases = {
+        {"rgb.png", written(pattern(QImage::Format_RGB32), "png"), Direct},
+        {"argb.png", written(pattern(QImage::Format_ARGB32), "png"), Direct},
+        {"palette.png", written(pattern(QImage::Format_Indexed8), "png"), Direct},
+        {"grey.png", written(pattern(QImage::Format_Grayscale8), "png"), Direct},
+        {"mono.png", written(pattern(QImage::Format_Mono), "png"), Direct},
+        {"grey16.png", written(pattern(QImage::Format_Grayscale16), "png"), ToQt},
+        {"rgba64.png", written(pattern(QImage::Format_RGBA64), "png"), ToQt},
+        {"grey2.png", handMadePng(12, 3, 2, 0, grey2, {}), Direct},
+        {"grey2-trns.png", handMadePng(12, 3, 2, 0, grey2, pngChunk("tRNS", QByteArray("\0\1", 2))),
+         Direct},
+        {"rgb-key.png", handMadePng(3, 2, 8, 2, rgbRows, pngChunk("tRNS", trnsKey)), Direct},
+        {"photo.jpg", written(pattern(QImage::Format_RGB32), "jpg", 90), Direct},
+        {"low.jpg", written(pattern(QImage::Format_RGB32), "jpg", 20), Direct},
+        {"progressive.jpg", written(pattern(QImage::Format_RGB32), "jpg", 75, true), Direct},
+        {"grey.jpg", written(pattern(QImage::Format_Grayscale8), "jpg"), Direct},
+        {"upright.jpg", withExifOrientation(written(pattern(QImage::Format_RGB32), "jpg"), 1),
+         Direct},
+        {"turned.jpg", withExifOrientation(written(pattern(QImage::Format_RGB32), "jpg"), 6),
+         ToQt},
+        {"rgb.bmp", written(pattern(QImage::Format_RGB888), "bmp"), Direct},
+        {"palette.bmp", written(pattern(QImage::Format_Indexed8), "bmp"), Direct},
+        {"mono.bmp", written(pattern(QImage::Format_Mono), "bmp"), Direct},
+        {"argb.bmp", written(pattern(QImage::Format_ARGB32), "bmp"), Direct},
+        {"truncated.png", written(pattern(QImage::Format_RGB32), "png").left(300), ToQt},
+        {"truncated.jpg",
+         [&] {
+             const QByteArray whole = written(pattern(QImage::Format_RGB32), "jpg");
+             return whole.left(whole.size() * 2 / 3); // cut inside the pixel data
+         }(),
+         ToQt},
+        {"truncated.bmp", written(pattern(QImage::Format_RGB888), "bmp").left(300), Refused},
+        {"picture.ppm", written(pattern(QImage::Format_RGB32), "ppm"), ToQt},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (dir / c.name).string();
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        if (c.expect == Refused) {
+            EXPECT_THROW(imageio::decodeDirectly(path), imageio::PictureError) << c.name;
+            EXPECT_THROW(imageio::loadPicture(QString::fromStdString(path)),
+                         imageio::PictureError);
+            continue;
+        }
+        const auto direct = imageio::decodeDirectly(path);
+        EXPECT_EQ(direct.has_value(), c.expect == Direct) << c.name;
+        const Raster qt = qtDecode(path);
+        if (direct) {
+            EXPECT_EQ(*direct, qt) << c.name;
+        }
+        if (!qt.isEmpty()) {
+            EXPECT_EQ(imageio::loadPicture(QString::fromStdString(path)), qt) << c.name;
+        }
+    }
+}
+
+TEST(DirectDecoders, TooLargeFromTheHeaderAlone) {
+    glyphmill::test::TempDir dir;
+    const std::string path = (dir / "huge.png").string();
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(handMadePng(9000, 9000, 8, 2, QByteArray(10, '\0'), {}));
+    file.close();
+    EXPECT_THROW(imageio::decodeDirectly(path), imageio::PictureError);
 }

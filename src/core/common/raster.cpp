@@ -5,6 +5,16 @@
 
 namespace glyphmill {
 
+Raster::Raster(int width, int height, std::vector<std::uint8_t>&& bytes) {
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    if (width < 0 || height < 0 || bytes.size() < size)
+        throw std::invalid_argument("picture size and pixel bytes do not agree");
+    m_width = width;
+    m_height = height;
+    m_data = std::move(bytes);
+    m_data.resize(size);
+}
+
 Raster::Raster(int width, int height, ColorRef fill) {
     if (width < 0 || height < 0)
         throw std::invalid_argument("negative picture size");

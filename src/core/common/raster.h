@@ -32,6 +32,10 @@ class Raster {
 public:
     Raster() = default;
     Raster(int width, int height, ColorRef fill = kWhite);
+    // Takes `bytes` as the pixels (blue, green, red rows); it holds at least
+    // width * height * 3 bytes, and any more are dropped. A decoder hands its buffer over
+    // this way instead of copying it.
+    Raster(int width, int height, std::vector<std::uint8_t>&& bytes);
 
     int width() const { return m_width; }
     int height() const { return m_height; }

@@ -58,23 +58,23 @@ void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat
     const size_t start = out.size();
     out.resize(start + count * (format == RgbFormat::Rgb888 ? 3 : 2));
     std::uint8_t* o = out.data() + start;
+    // One loop per format and byte order: nothing is decided per pixel.
+    const int hi = order == ByteOrder::LittleEndian ? 1 : 0;
     for (int y = 0; y < p.height(); ++y) {
         const std::uint8_t* in = p.row(y); // blue, green, red
-        for (int x = 0; x < p.width(); ++x, in += 3) {
-            if (format == RgbFormat::Rgb888) {
-                *o++ = in[2];
-                *o++ = in[1];
-                *o++ = in[0];
-            } else {
-                const std::uint16_t v = rgb565(in[2], in[1], in[0]);
-                if (order == ByteOrder::LittleEndian) {
-                    *o++ = static_cast<std::uint8_t>(v & 0xFF);
-                    *o++ = static_cast<std::uint8_t>(v >> 8);
-                } else {
-                    *o++ = static_cast<std::uint8_t>(v >> 8);
-                    *o++ = static_cast<std::uint8_t>(v & 0xFF);
-                }
+        const std::uint8_t* end = in + p.rowBytes();
+        if (format == RgbFormat::Rgb888) {
+            for (; in != end; in += 3, o += 3) {
+                o[0] = in[2];
+                o[1] = in[1];
+                o[2] = in[0];
             }
+            continue;
+        }
+        for (; in != end; in += 3, o += 2) {
+            const unsigned v = ((in[2] >> 3u) << 11u) | ((in[1] >> 2u) << 5u) | (in[0] >> 3u);
+            o[hi] = static_cast<std::uint8_t>(v >> 8);
+            o[1 - hi] = static_cast<std::uint8_t>(v & 0xFF);
         }
     }
 }

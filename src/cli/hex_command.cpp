@@ -1,0 +1,129 @@
+#include "cli/picture_commands.h"
+
+#include "cli/args.h"
+#include "cli/option_tables.h"
+#include "cli/picture_options.h"
+#include "common/atomic_file.h"
+#include "imageio/picture_io.h"
+#include "mono/colour_scheme.h"
+#include "mono/hex_import.h"
+
+#include <QCoreApplication>
+
+#include <iostream>
+#include <ostream>
+
+namespace glyphmill::cli {
+namespace {
+
+constexpr const char* kHexHelp = R"(Usage: glyphmill-cli hex [OPTIONS] [IN] OUT
+
+Paints byte values pasted from C source ("0x1F," ...) into a new picture, as the "Read HEX
+from C file" window does, and writes the picture as BMP or PNG (by OUT's extension). IN is
+a text file, or - (or nothing) for standard input. Blanks and TABs are removed; the text is
+split at commas; each value is what follows the first lower-case "x". The conversion stops
+at the first token that is not a hexadecimal value (for example a declaration, a comment,
+or a line break after the last comma); what was painted stays.
+
+Options:
+  -W, --width N             picture width (default 128)
+  -H, --height N            picture height (default 64)
+      --wrap-width TEXT     the "Width" field: pixels per row before wrapping (default
+                            the picture width; 128 when not a number)
+      --vertical            bytes are columns of 8 pixels, first pixel in bit 0 (T2B);
+                            default horizontal: rows, first pixel in bit 7 (R2L)
+      --scheme SCHEME       colour scheme: two-color (default), blue, white, mono-white
+  -h, --help                show this help
+
+Exit status: 0 when every value was painted, 3 when the conversion stopped at a token
+that is not a value (the picture is written anyway), 1 when the work fails, 2 for a usage
+error.
+)";
+
+} // namespace
+
+int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    return reportErrors("hex", err, [&] {
+        const OptionTable& table = hexOptions();
+        Args a(argv, table.values, table.flags, table.shortNames);
+        if (a.flag("help")) {
+            out << kHexHelp;
+            return 0;
+        }
+        const auto& pos = a.positional();
+        if (pos.empty() || pos.size() > 2)
+            throw UsageError("give the output picture (and the input text file)");
+        const std::string outPath = pos.back();
+        if (pos.size() == 2)
+            refuseOutputOverInput(outPath, pos[0]);
+        std::string text;
+        if (pos.size() == 2 && pos[0] != "-") {
+            auto data = readWholeFile(pos[0]);
+            if (!data)
+                throw std::runtime_error("Cannot read the text file " + pos[0]);
+            text = *data;
+        } else {
+            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        }
+        const int width = parseIntOption("width", a.value("width").value_or("128"));
+        const int height = parseIntOption("height", a.value("height").value_or("64"));
+        if (width < 1 || height < 1)
+            throw UsageError("the picture size must be at least 1 pixel a side");
+        imageio::checkPictureSize(width, height); // the limit of every picture command
+        const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
+        Raster picture(width, height, scheme.paper);
+        auto result =
+            mono::hexImport(text, picture, a.value("wrap-width").value_or(std::to_string(width)),
+                            a.flag("vertical"), scheme.ink, scheme.paper);
+        mono::reapplyScheme(picture, scheme);
+        imageio::savePicture(picture, QString::fromStdString(outPath));
+        if (result.error) {
+            err << "glyphmill-cli hex: error: stopped at a token that is not a hexadecimal value ("
+                << result.valuesPainted << " values painted)\n";
+            return 3;
+        }
+        return 0;
+    });
+}
+
+} // namespace glyphmill::cli
+
+namespace {
+
+// Picture decoding finds Qt's image plug-ins through an application object; no display is
+// ever needed.
+void ensureApplication() {
+    static int argc = 1;
+    static char programName[] = "glyphmill-cli";
+    static char* argv[] = {programName, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}
+
+} // namespace
+
+// The module's entries: the program loads this file only when Qt is needed, to read a
+// picture its own readers leave to Qt, and for the hex command (it writes through Qt).
+extern "C" __attribute__((visibility("default"))) int
+glyphmill_picture_command(const char* name, const std::vector<std::string>* args, std::ostream* out,
+                          std::ostream* err) {
+    ensureApplication();
+    const std::string command = name;
+    if (command == "hex")
+        return glyphmill::cli::runHexCommand(*args, *out, *err);
+    *err << "glyphmill-cli: unknown picture command '" << command << "'\n";
+    return 2;
+}
+
+// 0 with the picture in `picture`, or 1 with the message for the user in `error`.
+extern "C" __attribute__((visibility("default"))) int
+glyphmill_load_picture(const char* path, glyphmill::Raster* picture, std::string* error) {
+    ensureApplication();
+    try {
+        *picture = glyphmill::imageio::loadPicture(QString::fromUtf8(path));
+        return 0;
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return 1;
+    }
+}

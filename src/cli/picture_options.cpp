@@ -1,0 +1,69 @@
+#include "cli/picture_options.h"
+
+#include "cli/args.h"
+#include "common/atomic_file.h"
+#include "common/text.h"
+
+#include <ostream>
+
+namespace glyphmill::cli {
+
+void refuseOutputOverInput(const std::string& output, const std::string& input) {
+    if (output != "-" && input != "-" && isSameFile(output, input))
+        throw std::runtime_error("the output " + output + " is the input file " + input +
+                                 "; nothing was written");
+}
+
+void writeBytes(const std::string& path, std::string_view view, std::ostream& out) {
+    if (path == "-")
+        out << view;
+    else
+        writeFileAtomically(path, view, false);
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::ostream& out) {
+    writeBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               out);
+}
+
+mono::ColourScheme parseScheme(const std::string& text) {
+    const std::string s = foldCase(text);
+    if (s == "two-color" || s == "two-colour")
+        return mono::ColourScheme::bluePanel(true);
+    if (s == "blue")
+        return mono::ColourScheme::bluePanel(false);
+    if (s == "white")
+        return mono::ColourScheme::whitePanel();
+    if (s == "mono-white")
+        return mono::ColourScheme::monoWhiteBackground();
+    throw UsageError("option '--scheme': use two-color, blue, white or mono-white");
+}
+
+mono::ByteOrientation parseOrientation(const std::string& text) {
+    const std::string s = foldCase(text);
+    if (s == "t2b")
+        return mono::ByteOrientation::T2B;
+    if (s == "b2t")
+        return mono::ByteOrientation::B2T;
+    if (s == "l2r")
+        return mono::ByteOrientation::L2R;
+    if (s == "r2l")
+        return mono::ByteOrientation::R2L;
+    throw UsageError("option '--orientation': use T2B, B2T, L2R or R2L");
+}
+
+int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const UsageError& e) {
+        err << "glyphmill-cli " << command << ": " << e.what() << "\nTry 'glyphmill-cli " << command
+            << " --help'.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "glyphmill-cli " << command << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace glyphmill::cli

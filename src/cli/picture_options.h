@@ -1,0 +1,32 @@
+#pragma once
+
+#include "mono/colour_scheme.h"
+#include "mono/mono_export.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the picture commands (mono, rgb in the program; hex in the picture module) share:
+// option values, the output-over-input check, writing OUT, and the error report.
+namespace glyphmill::cli {
+
+mono::ColourScheme parseScheme(const std::string& text);
+mono::ByteOrientation parseOrientation(const std::string& text);
+
+// An output that would replace the input (the same file, also through links) is refused
+// before anything is read or written.
+void refuseOutputOverInput(const std::string& output, const std::string& input);
+
+// OUT is a file (written whole or not at all), or - for standard output.
+void writeBytes(const std::string& path, std::string_view view, std::ostream& out);
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::ostream& out);
+
+// Runs the body; a UsageError gives exit code 2 with a pointer to the help, any other
+// failure exit code 1, each with "glyphmill-cli COMMAND: " and the message on `err`.
+int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body);
+
+} // namespace glyphmill::cli

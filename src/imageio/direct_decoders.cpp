@@ -1,0 +1,500 @@
+#include "imageio/direct_decoders.h"
+
+#include <libdeflate.h>
+#include <spng.h>
+
+#include <cstdio> // jpeglib.h needs FILE first
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <csetjmp>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace glyphmill::imageio {
+
+void checkPictureSize(long long width, long long height) {
+    if (width > 0 && height > 0 && width * height <= kMaxPicturePixels && width <= 65535 &&
+        height <= 65535)
+        return;
+    throw PictureError("The picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels; pictures may have at most " + std::to_string(kMaxPicturePixels) +
+                       " pixels (8192 x 8192) and at most 65535 a side.");
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// One row of 8-bit RGBA into the raster's blue, green, red; transparent parts are laid
+// over white, as on a fresh canvas.
+void storeRgbaRow(const std::uint8_t* in, std::uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+        const int a = in[3];
+        if (a == 255) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            continue;
+        }
+        const int white = 255 * (255 - a) + 127;
+        out[0] = static_cast<std::uint8_t>((in[2] * a + white) / 255);
+        out[1] = static_cast<std::uint8_t>((in[1] * a + white) / 255);
+        out[2] = static_cast<std::uint8_t>((in[0] * a + white) / 255);
+    }
+}
+
+// ---- PNG ---------------------------------------------------------------------------------
+
+// The PNG files met most (8-bit RGB or RGBA, not interlaced, no transparent colour) are
+// read here, with libdeflate, which inflates two to three times as fast as zlib: inflating
+// is most of the time a large PNG takes. Every other PNG, and any file this reader finds
+// wrong in any way, goes to libspng.
+struct DeflateFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Undoes a row's filter in place; `prev` is the row above, already undone (zeros for the
+// first row); BPP bytes a pixel. False for an unknown filter.
+template <size_t BPP>
+bool unfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, size_t bytes) {
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = BPP; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - BPP]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < bytes; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < BPP; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + (prev[i] >> 1));
+        for (size_t i = BPP; i < bytes; i += BPP)
+            for (size_t k = 0; k < BPP; ++k) // the BPP chains run side by side
+                row[i + k] = static_cast<std::uint8_t>(
+                    row[i + k] + ((row[i + k - BPP] + prev[i + k]) >> 1));
+        return true;
+    case 4:
+        for (size_t i = 0; i < BPP; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
+        for (size_t i = BPP; i < bytes; i += BPP)
+            for (size_t k = 0; k < BPP; ++k) {
+                const int a = row[i + k - BPP], b = prev[i + k], c = prev[i + k - BPP];
+                const int pa = std::abs(b - c), pb = std::abs(a - c),
+                          pc = std::abs(a + b - 2 * c);
+                const int predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+                row[i + k] = static_cast<std::uint8_t>(row[i + k] + predicted);
+            }
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<Raster> decodePlainPng(std::FILE* f) {
+    std::uint8_t head[8 + 8 + 13 + 4];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || be32(head + 8) != 13 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0 ||
+        libdeflate_crc32(0, head + 12, 17) != be32(head + 29))
+        return std::nullopt;
+    const std::uint8_t* ihdr = head + 16;
+    const std::uint32_t w = be32(ihdr), h = be32(ihdr + 4);
+    const int depth = ihdr[8], colourType = ihdr[9];
+    if (w == 0 || h == 0 || w > 65535 || h > 65535)
+        return std::nullopt;
+    checkPictureSize(w, h);
+    if (depth != 8 || (colourType != 2 && colourType != 6) || ihdr[10] != 0 || ihdr[11] != 0 ||
+        ihdr[12] != 0)
+        return std::nullopt;
+    const size_t bpp = colourType == 2 ? 3 : 4;
+    const size_t rowBytes = static_cast<size_t>(w) * bpp;
+    const size_t rawSize = (rowBytes + 1) * h;
+    // Noise compresses to a little more than it is; a stream far longer is not a picture's.
+    const size_t maxCompressed = rawSize + rawSize / 4 + 65536;
+
+    // The pixel buffer first, the compressed stream after it: when the stream is freed,
+    // the output the command makes next takes its place instead of fresh pages.
+    std::vector<std::uint8_t> raw(rawSize);
+    std::vector<std::uint8_t> above(rowBytes, 0); // the row above, undone (zeros at first)
+    std::vector<std::uint8_t> other;
+    other.reserve(64 * 1024);
+    std::vector<std::uint8_t> compressed;
+    if (struct stat st {}; ::fstat(::fileno(f), &st) == 0 && st.st_size > 0)
+        compressed.reserve(std::min(static_cast<size_t>(st.st_size), maxCompressed));
+    for (bool end = false; !end;) {
+        std::uint8_t chunk[8];
+        if (std::fread(chunk, 1, 8, f) != 8)
+            return std::nullopt;
+        const std::uint32_t length = be32(chunk);
+        const bool idat = std::memcmp(chunk + 4, "IDAT", 4) == 0;
+        end = std::memcmp(chunk + 4, "IEND", 4) == 0;
+        // What would change the pixels, or asks for more than this reader knows, goes on.
+        if (std::memcmp(chunk + 4, "tRNS", 4) == 0 || std::memcmp(chunk + 4, "eXIf", 4) == 0 ||
+            (!idat && !end && std::memcmp(chunk + 4, "PLTE", 4) != 0 && !(chunk[4] & 0x20)) ||
+            length > maxCompressed || (idat && compressed.size() + length > maxCompressed))
+            return std::nullopt;
+        std::vector<std::uint8_t>& into = idat ? compressed : other;
+        const size_t at = idat ? compressed.size() : 0;
+        into.resize(at + length);
+        std::uint8_t crc[4];
+        if (std::fread(into.data() + at, 1, length, f) != length || std::fread(crc, 1, 4, f) != 4 ||
+            libdeflate_crc32(libdeflate_crc32(0, chunk + 4, 4), into.data() + at, length) !=
+                be32(crc))
+            return std::nullopt;
+    }
+    other = {};
+    if (compressed.empty())
+        return std::nullopt;
+
+    // Inflated into one buffer that then becomes the raster: each row is unfiltered in
+    // place, kept aside as the next row's "above", and written back as blue, green, red
+    // where the raster's row lies (never past the unread rows that follow).
+    {
+        std::unique_ptr<libdeflate_decompressor, DeflateFree> inflater(
+            libdeflate_alloc_decompressor());
+        size_t produced = 0;
+        if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(),
+                                                    compressed.size(), raw.data(), raw.size(),
+                                                    &produced) != LIBDEFLATE_SUCCESS ||
+            produced != raw.size())
+            return std::nullopt;
+    }
+    compressed = {};
+
+    const size_t outBytes = static_cast<size_t>(w) * 3;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        std::uint8_t* row = raw.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        if (!(bpp == 3 ? unfilterRow<3>(row[0], row + 1, above.data(), rowBytes)
+                       : unfilterRow<4>(row[0], row + 1, above.data(), rowBytes)))
+            return std::nullopt;
+        std::memcpy(above.data(), row + 1, rowBytes);
+        std::uint8_t* out = raw.data() + static_cast<size_t>(y) * outBytes;
+        if (bpp == 4) {
+            storeRgbaRow(above.data(), out, static_cast<int>(w));
+            continue;
+        }
+        const std::uint8_t* in = above.data();
+        for (std::uint32_t x = 0; x < w; ++x, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    return Raster(static_cast<int>(w), static_cast<int>(h), std::move(raw));
+}
+
+struct SpngFree {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+
+std::optional<Raster> decodePng(std::FILE* f) {
+    std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
+    if (!ctx || spng_set_png_file(ctx.get(), f) != 0)
+        return std::nullopt;
+    spng_set_image_limits(ctx.get(), 65535, 65535);
+    spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
+    spng_ihdr ihdr{};
+    if (spng_get_ihdr(ctx.get(), &ihdr) != 0)
+        return std::nullopt;
+    checkPictureSize(ihdr.width, ihdr.height);
+    if (ihdr.bit_depth > 8)
+        return std::nullopt; // Qt narrows 16-bit samples its own way
+    const int width = static_cast<int>(ihdr.width);
+    const int height = static_cast<int>(ihdr.height);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    Raster raster(width, height, kBlack); // every pixel is written below
+    const int flags = SPNG_DECODE_TRNS;
+    if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
+        // Row by row: the RGBA rows are never held whole.
+        if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+                              flags | SPNG_DECODE_PROGRESSIVE) != 0)
+            return std::nullopt;
+        std::vector<std::uint8_t> row(rowBytes);
+        for (int y = 0; y < height; ++y) {
+            const int ret = spng_decode_row(ctx.get(), row.data(), row.size());
+            if (ret != 0 && !(ret == SPNG_EOI && y == height - 1))
+                return std::nullopt;
+            storeRgbaRow(row.data(), raster.row(y), width);
+        }
+    } else {
+        std::vector<std::uint8_t> image(rowBytes * static_cast<size_t>(height));
+        if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, flags) != 0)
+            return std::nullopt;
+        for (int y = 0; y < height; ++y)
+            storeRgbaRow(image.data() + rowBytes * static_cast<size_t>(y), raster.row(y), width);
+    }
+    // The chunks after the pixels too, to the end, as Qt's reader reads them.
+    if (spng_decode_chunks(ctx.get()) != 0)
+        return std::nullopt;
+    spng_exif exif{};
+    if (spng_get_exif(ctx.get(), &exif) == 0)
+        return std::nullopt; // an orientation may turn it: Qt's reader decides
+    return raster;
+}
+
+// ---- JPEG --------------------------------------------------------------------------------
+
+struct JpegErrors {
+    jpeg_error_mgr mgr{};
+    std::jmp_buf jump{};
+};
+
+[[noreturn]] void jpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+// Warnings are counted (as libjpeg's own handler does), not printed.
+void jpegMessage(j_common_ptr info, int level) {
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
+std::uint32_t readExif32(const std::uint8_t* p, bool big) {
+    return big ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+                  p[3])
+               : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 |
+                  p[0]);
+}
+std::uint16_t readExif16(const std::uint8_t* p, bool big) {
+    return static_cast<std::uint16_t>(big ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]));
+}
+
+// True when the EXIF block of an APP1 marker turns or mirrors the picture (orientation
+// 2..8), or cannot be read: then Qt's reader, which applies it, decodes the file.
+bool exifMayTurn(const std::uint8_t* data, size_t size) {
+    if (size < 6 || std::memcmp(data, "Exif\0\0", 6) != 0)
+        return false; // another APP1 block (XMP)
+    const std::uint8_t* tiff = data + 6;
+    const size_t n = size - 6;
+    if (n < 8)
+        return true;
+    const bool big = tiff[0] == 'M';
+    if (!(tiff[0] == tiff[1] && (tiff[0] == 'M' || tiff[0] == 'I')))
+        return true;
+    const std::uint32_t ifd = readExif32(tiff + 4, big);
+    if (ifd > n - 2)
+        return true;
+    const unsigned entries = readExif16(tiff + ifd, big);
+    if (entries > (n - ifd - 2) / 12)
+        return true;
+    for (unsigned i = 0; i < entries; ++i) {
+        const std::uint8_t* e = tiff + ifd + 2 + 12 * i;
+        if (readExif16(e, big) == 0x0112) // orientation, a SHORT
+            return readExif16(e + 8, big) != 1;
+    }
+    return false;
+}
+
+// The steps that may fail inside libjpeg, each in a function of its own: the jump back
+// lands in a frame that holds nothing with a destructor.
+bool readJpegHeader(jpeg_decompress_struct& info, JpegErrors& errors, std::FILE* f) {
+    if (setjmp(errors.jump))
+        return false;
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, f);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    return true;
+}
+
+bool startJpeg(jpeg_decompress_struct& info, JpegErrors& errors, J_COLOR_SPACE space) {
+    if (setjmp(errors.jump))
+        return false;
+    info.out_color_space = space;
+    jpeg_start_decompress(&info);
+    return true;
+}
+
+bool readJpegRows(jpeg_decompress_struct& info, JpegErrors& errors, Raster& raster,
+                  std::uint8_t* greyRow) {
+    if (setjmp(errors.jump))
+        return false;
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = greyRow ? greyRow : raster.row(y);
+        jpeg_read_scanlines(&info, &row, 1);
+        if (greyRow) {
+            std::uint8_t* out = raster.row(y);
+            for (int x = 0; x < raster.width(); ++x, out += 3)
+                out[0] = out[1] = out[2] = greyRow[x];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+std::optional<Raster> decodeJpeg(std::FILE* f) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = jpegFail;
+    errors.mgr.emit_message = jpegMessage;
+    struct Destroy {
+        jpeg_decompress_struct* info;
+        ~Destroy() { jpeg_destroy_decompress(info); } // safe also when never created
+    } destroy{&info};
+
+    if (!readJpegHeader(info, errors, f))
+        return std::nullopt;
+    checkPictureSize(info.image_width, info.image_height);
+    if (!(info.num_components == 1 || info.num_components == 3) ||
+        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+        return std::nullopt;
+    for (auto* m = info.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && exifMayTurn(m->data, m->data_length))
+            return std::nullopt;
+    const bool grey = info.num_components == 1;
+    if (!startJpeg(info, errors, grey ? JCS_GRAYSCALE : JCS_EXT_BGR))
+        return std::nullopt;
+    Raster raster(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                  kBlack);
+    std::vector<std::uint8_t> greyRow(grey ? info.output_width : 0);
+    if (!readJpegRows(info, errors, raster, grey ? greyRow.data() : nullptr))
+        return std::nullopt;
+    // A damaged stream that libjpeg patched up (grey fill) is Qt's to report.
+    if (errors.mgr.num_warnings > 0)
+        return std::nullopt;
+    return raster;
+}
+
+// ---- BMP ---------------------------------------------------------------------------------
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// Uncompressed BMP: 24 bits, or 1, 4 or 8 bits through a palette. A file that ends before
+// its pixels do is refused: Qt's reader would show whatever its memory held.
+std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
+    auto incomplete = [&]() -> std::optional<Raster> {
+        throw PictureError("Cannot open picture " + path +
+                           ": the file ends before its pixels do; it may not have been copied "
+                           "whole.");
+    };
+    std::array<std::uint8_t, 54> head{};
+    if (std::fread(head.data(), 1, head.size(), f) != head.size())
+        return std::nullopt;
+    const std::uint32_t dataOffset = le32(&head[10]);
+    const std::uint32_t infoSize = le32(&head[14]);
+    const auto width = static_cast<std::int32_t>(le32(&head[18]));
+    const auto rawHeight = static_cast<std::int32_t>(le32(&head[22]));
+    const int bits = le16(&head[28]);
+    const std::uint32_t compression = le32(&head[30]);
+    const std::uint32_t coloursUsed = le32(&head[46]);
+    if (infoSize < 40 || infoSize > 1024 || le16(&head[26]) != 1 || compression != 0 ||
+        width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN ||
+        !(bits == 24 || bits == 8 || bits == 4 || bits == 1))
+        return std::nullopt;
+    const bool topDown = rawHeight < 0;
+    const int height = topDown ? -rawHeight : rawHeight;
+    checkPictureSize(width, height);
+
+    std::vector<std::array<std::uint8_t, 3>> palette; // blue, green, red
+    if (bits <= 8) {
+        const std::uint32_t count = coloursUsed ? coloursUsed : (1u << bits);
+        if (count > (1u << bits) || std::fseek(f, 14 + static_cast<long>(infoSize), SEEK_SET) != 0)
+            return std::nullopt;
+        std::vector<std::uint8_t> quads(count * 4);
+        if (std::fread(quads.data(), 1, quads.size(), f) != quads.size())
+            return incomplete();
+        for (std::uint32_t i = 0; i < count; ++i)
+            palette.push_back({quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]});
+    }
+    if (std::fseek(f, static_cast<long>(dataOffset), SEEK_SET) != 0)
+        return std::nullopt;
+    const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+    std::vector<std::uint8_t> row(stride);
+    Raster raster(width, height, kBlack);
+    for (int i = 0; i < height; ++i) {
+        if (std::fread(row.data(), 1, stride, f) != stride)
+            return incomplete();
+        std::uint8_t* out = raster.row(topDown ? i : height - 1 - i);
+        if (bits == 24) {
+            std::memcpy(out, row.data(), static_cast<size_t>(width) * 3);
+            continue;
+        }
+        const int perByte = 8 / bits;
+        const int mask = (1 << bits) - 1;
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int shift = 8 - bits * (x % perByte + 1);
+            const size_t index = (row[static_cast<size_t>(x / perByte)] >> shift) & mask;
+            if (index >= palette.size())
+                return std::nullopt;
+            std::memcpy(out, palette[index].data(), 3);
+        }
+    }
+    return raster;
+}
+
+} // namespace
+
+std::optional<Raster> decodeDirectly(const std::string& path) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return std::nullopt;
+    std::setvbuf(file.get(), nullptr, _IOFBF, 256 * 1024); // a large file in few reads
+    std::array<std::uint8_t, 8> magic{};
+    if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
+        std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return std::nullopt;
+    static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(magic.data(), kPng, 8) == 0) {
+        if (auto picture = decodePlainPng(file.get()))
+            return picture;
+        if (std::fseek(file.get(), 0, SEEK_SET) != 0)
+            return std::nullopt;
+        return decodePng(file.get());
+    }
+    if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
+        return decodeJpeg(file.get());
+    if (magic[0] == 'B' && magic[1] == 'M')
+        return decodeBmp(file.get(), path);
+    return std::nullopt;
+}
+
+std::optional<OpenedPicture> openDirectly(const std::string& path, rgb::ByteOrder order) {
+    std::string suffix = std::filesystem::path(path).extension().string();
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    try {
+        if (suffix == ".rg8" || suffix == ".rg5") {
+            // The header's sizes, checked before the pixels are read.
+            if (File raw{std::fopen(path.c_str(), "rb")}) {
+                std::uint8_t head[4];
+                if (std::fread(head, 1, 4, raw.get()) == 4)
+                    checkPictureSize(head[0] | head[1] << 8, head[2] | head[3] << 8);
+            }
+            auto loaded = suffix == ".rg8" ? rgb::LoadRg8File(path) : rgb::LoadRg5File(path, order);
+            return OpenedPicture{std::move(loaded.picture), std::move(loaded.comment)};
+        }
+    } catch (const rgb::RgbFileError& e) {
+        throw PictureError(path + ": " + e.what());
+    }
+    if (auto picture = decodeDirectly(path))
+        return OpenedPicture{std::move(*picture), {}};
+    return std::nullopt;
+}
+
+} // namespace glyphmill::imageio

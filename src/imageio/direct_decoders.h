@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/raster.h"
+#include "rgb/rgb_format.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// Picture files read without Qt: PNG through libspng, JPEG through libjpeg-turbo and
+// uncompressed BMP by hand, straight into the core's raster. These are the pictures the
+// command-line tool converts most; reading them here spares it loading Qt's GUI library,
+// and both the tool and the windows read them here, so both see the same pixels. The
+// pixels are those Qt's readers give (transparent parts laid over white).
+namespace glyphmill::imageio {
+
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest picture the program reads or makes: 8192 x 8192 pixels' worth (256 MB of
+// 32-bit pixels while decoding). Throws PictureError for a larger one, with the same
+// message wherever the size comes from (a file's header, a size option).
+inline constexpr long long kMaxPicturePixels = 8192LL * 8192LL;
+void checkPictureSize(long long width, long long height);
+
+// The picture, or nothing when the file is of another kind or of a variant left to Qt's
+// readers (16-bit PNG, CMYK JPEG, a photo to be turned by its EXIF orientation, compressed
+// or 16/32-bit BMP), and also when the file is damaged: Qt's reader then says what is
+// wrong, in the program's usual words. Throws PictureError for a picture too large, and for
+// a BMP file that ends before its pixels do (Qt's reader shows garbage for the rest).
+std::optional<Raster> decodeDirectly(const std::string& path);
+
+// Any picture the program opens, as far as it can be read without Qt: ".rg8"/".rg5" raw
+// files through their own readers (565 in `order`) with the comment they carry, then what
+// decodeDirectly reads. Nothing when Qt's readers must read the file. Throws PictureError
+// with a message for the user.
+struct OpenedPicture {
+    Raster picture;
+    std::u16string comment;
+};
+std::optional<OpenedPicture> openDirectly(const std::string& path,
+                                          rgb::ByteOrder order = rgb::ByteOrder::LittleEndian);
+
+} // namespace glyphmill::imageio
