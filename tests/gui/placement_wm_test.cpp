@@ -14,19 +14,26 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace glyphmill::gui;
 
 namespace {
 
+// The frame as the window reports it (QWidget::frameGeometry() can keep a stale frame size
+// when the window manager's frame arrives late).
+QRect frameOf(const QWidget& w) {
+    return w.windowHandle() ? w.windowHandle()->frameGeometry() : w.frameGeometry();
+}
+
 // The window manager frames a window a little after it is mapped, and answers a move a
 // little after it is asked: wait until the frame is there and stops changing.
 void settle(QWidget& w) {
-    QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() < w.geometry().top(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(frameOf(w).top() < w.geometry().top(), 10000);
     QRect last;
-    for (int i = 0; i < 80 && last != w.frameGeometry(); ++i) {
-        last = w.frameGeometry();
+    for (int i = 0; i < 80 && last != frameOf(w); ++i) {
+        last = frameOf(w);
         QTest::qWait(100);
     }
 }
@@ -59,7 +66,7 @@ private slots:
         probe.resize(100, 100);
         probe.show();
         QVERIFY(QTest::qWaitForWindowExposed(&probe));
-        QTRY_VERIFY_WITH_TIMEOUT(probe.frameGeometry().top() < probe.geometry().top(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(frameOf(probe).top() < probe.geometry().top(), 10000);
     }
 
     void threeRestartsLeaveTheWindowWhereItWas() {
@@ -68,12 +75,12 @@ private slots:
             Placed first;
             first.w.move(230, 170);
             settle(first.w);
-            frame = first.w.frameGeometry();
+            frame = frameOf(first.w);
             QVERIFY(frame.top() < first.w.geometry().top()); // a title bar is there
         }
         for (int restart = 0; restart < 3; ++restart) {
             Placed again;
-            QCOMPARE(again.w.frameGeometry(), frame);
+            QCOMPARE(frameOf(again.w), frame);
         }
     }
 
@@ -86,15 +93,15 @@ private slots:
         }
         for (int restart = 0; restart < 3; ++restart) {
             Placed again;
-            QVERIFY2(again.w.frameGeometry().top() >= available.top(),
-                     qPrintable(QStringLiteral("frame top %1").arg(again.w.frameGeometry().top())));
+            QVERIFY2(frameOf(again.w).top() >= available.top(),
+                     qPrintable(QStringLiteral("frame top %1").arg(frameOf(again.w).top())));
         }
         // A stored position above the screen (by hand, or from another screen) is clamped.
         glyphmill::writePlacement(glyphmill::windowPlacementKey("glyphmill", "Placed"),
                                   glyphmill::WindowState::Normal, 500, 300, -200, -900);
         Placed clamped;
-        QVERIFY(clamped.w.frameGeometry().top() >= available.top());
-        QVERIFY(clamped.w.frameGeometry().right() > available.left());
+        QVERIFY(frameOf(clamped.w).top() >= available.top());
+        QVERIFY(frameOf(clamped.w).right() > available.left());
     }
 
     void theMainWindowAndPixelFontEditAfterThreeRestarts() {
@@ -116,12 +123,12 @@ private slots:
             if (start == 0) {
                 w.move(120, 90);
                 settle(w);
-                mainFrame = w.frameGeometry();
-                editFrame = w.fontEditWindow()->frameGeometry();
+                mainFrame = frameOf(w);
+                editFrame = frameOf(*w.fontEditWindow());
                 QCOMPARE(editFrame.topLeft(), QPoint(10, 10));
             } else {
-                QCOMPARE(w.frameGeometry(), mainFrame);
-                QCOMPARE(w.fontEditWindow()->frameGeometry(), editFrame);
+                QCOMPARE(frameOf(w), mainFrame);
+                QCOMPARE(frameOf(*w.fontEditWindow()), editFrame);
             }
             if (start == 3)
                 screenshotScreen("after_three_restarts");

@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -75,6 +77,13 @@ void TVxFormSR::RestorePos() {
         // adds is not known before the window is mapped.
         FMasterForm->setGeometry(p.left, p.top, p.width, p.height);
         m_checkTitleBar = true;
+        // The window manager may report its frame only after the last move and exposure
+        // of the window: look again a few times while the window settles.
+        for (int ms : {50, 200, 500, 1000, 2000})
+            QTimer::singleShot(ms, this, [this] {
+                if (m_checkTitleBar)
+                    keepTitleBarOnScreen();
+            });
     }
     bWasReadPos = true;
     record();
@@ -83,7 +92,11 @@ void TVxFormSR::RestorePos() {
 void TVxFormSR::keepTitleBarOnScreen() {
     if (FMasterForm->isMaximized() || !FMasterForm->isVisible())
         return;
-    const QRect frame = FMasterForm->frameGeometry();
+    // The frame as the window reports it: QWidget::frameGeometry() keeps a frame size it
+    // computed before the window manager's frame arrived (seen under openbox as a 1 x 1
+    // frame), while the window itself follows the frame extents.
+    const QWindow* window = FMasterForm->windowHandle();
+    const QRect frame = window ? window->frameGeometry() : FMasterForm->frameGeometry();
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = FMasterForm->screen() ? FMasterForm->screen() : QGuiApplication::primaryScreen();
