@@ -1,5 +1,7 @@
 #include "imageio/direct_decoders.h"
 
+#include "common/large_buffer.h"
+
 #include <libdeflate.h>
 #include <spng.h>
 
@@ -133,13 +135,15 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
 
     // The pixel buffer first, the compressed stream after it: when the stream is freed,
     // the output the command makes next takes its place instead of fresh pages.
-    std::vector<std::uint8_t> raw(rawSize);
+    std::vector<std::uint8_t> raw;
+    reserveLarge(raw, rawSize);
+    raw.resize(rawSize);
     std::vector<std::uint8_t> above(rowBytes, 0); // the row above, undone (zeros at first)
     std::vector<std::uint8_t> other;
     other.reserve(64 * 1024);
     std::vector<std::uint8_t> compressed;
     if (struct stat st {}; ::fstat(::fileno(f), &st) == 0 && st.st_size > 0)
-        compressed.reserve(std::min(static_cast<size_t>(st.st_size), maxCompressed));
+        reserveLarge(compressed, std::min(static_cast<size_t>(st.st_size), maxCompressed));
     for (bool end = false; !end;) {
         std::uint8_t chunk[8];
         if (std::fread(chunk, 1, 8, f) != 8)

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +38,16 @@ constexpr auto kStaleAfter = std::chrono::minutes(10);
 
 // Removes temporary files of this program's own naming that were left in the folder by a
 // write that never finished; a write in progress elsewhere is younger than kStaleAfter.
+// Each folder is looked through once a run: a run writing several files into one folder
+// (a font module) lists it once.
 void removeStaleTemporaries(const std::filesystem::path& dir) {
+    static std::mutex mutex;
+    static std::set<std::string> done;
+    {
+        std::lock_guard lock(mutex);
+        if (!done.insert(dir.lexically_normal().string()).second)
+            return;
+    }
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

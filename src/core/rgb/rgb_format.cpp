@@ -1,5 +1,7 @@
 #include "rgb/rgb_format.h"
 
+#include "common/large_buffer.h"
+
 #include "common/atomic_file.h"
 #include "common/text.h"
 
@@ -56,6 +58,7 @@ void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat
                       ByteOrder order) {
     const size_t count = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height());
     const size_t start = out.size();
+    reserveLarge(out, count * (format == RgbFormat::Rgb888 ? 3 : 2));
     out.resize(start + count * (format == RgbFormat::Rgb888 ? 3 : 2));
     std::uint8_t* o = out.data() + start;
     // One loop per format and byte order: nothing is decided per pixel.
