@@ -1,6 +1,7 @@
 #include "imageio/direct_decoders.h"
 
 #include "common/large_buffer.h"
+#include "imageio/png_filters.h"
 
 #include <libdeflate.h>
 #include <spng.h>
@@ -70,46 +71,6 @@ struct DeflateFree {
 
 std::uint32_t be32(const std::uint8_t* p) {
     return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
-// Undoes a row's filter in place; `prev` is the row above, already undone (zeros for the
-// first row); BPP bytes a pixel. False for an unknown filter.
-template <size_t BPP>
-bool unfilterRow(int filter, std::uint8_t* row, const std::uint8_t* prev, size_t bytes) {
-    switch (filter) {
-    case 0:
-        return true;
-    case 1:
-        for (size_t i = BPP; i < bytes; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - BPP]);
-        return true;
-    case 2:
-        for (size_t i = 0; i < bytes; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
-        return true;
-    case 3:
-        for (size_t i = 0; i < BPP; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + (prev[i] >> 1));
-        for (size_t i = BPP; i < bytes; i += BPP)
-            for (size_t k = 0; k < BPP; ++k) // the BPP chains run side by side
-                row[i + k] = static_cast<std::uint8_t>(
-                    row[i + k] + ((row[i + k - BPP] + prev[i + k]) >> 1));
-        return true;
-    case 4:
-        for (size_t i = 0; i < BPP; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + prev[i]);
-        for (size_t i = BPP; i < bytes; i += BPP)
-            for (size_t k = 0; k < BPP; ++k) {
-                const int a = row[i + k - BPP], b = prev[i + k], c = prev[i + k - BPP];
-                const int pa = std::abs(b - c), pb = std::abs(a - c),
-                          pc = std::abs(a + b - 2 * c);
-                const int predicted = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-                row[i + k] = static_cast<std::uint8_t>(row[i + k] + predicted);
-            }
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::optional<Raster> decodePlainPng(std::FILE* f) {
@@ -187,8 +148,7 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
     const size_t outBytes = static_cast<size_t>(w) * 3;
     for (std::uint32_t y = 0; y < h; ++y) {
         std::uint8_t* row = raw.data() + static_cast<size_t>(y) * (rowBytes + 1);
-        if (!(bpp == 3 ? unfilterRow<3>(row[0], row + 1, above.data(), rowBytes)
-                       : unfilterRow<4>(row[0], row + 1, above.data(), rowBytes)))
+        if (!undoPngFilter(row[0], row + 1, above.data(), rowBytes, bpp))
             return std::nullopt;
         std::memcpy(above.data(), row + 1, rowBytes);
         std::uint8_t* out = raw.data() + static_cast<size_t>(y) * outBytes;

@@ -1,4 +1,5 @@
 #include "imageio/picture_io.h"
+#include "imageio/png_filters.h"
 #include "test_support.h"
 
 #include <QBuffer>
@@ -227,4 +228,42 @@ TEST(DirectDecoders, TooLargeFromTheHeaderAlone) {
     file.write(handMadePng(9000, 9000, 8, 2, QByteArray(10, '\0'), {}));
     file.close();
     EXPECT_THROW(imageio::decodeDirectly(path), imageio::PictureError);
+}
+
+// Undoing a row filter gives what the format's definition gives, byte for byte, for every
+// filter and pixel size, on rows of random bytes (the fast paths for 3 and 4 bytes a pixel
+// included).
+TEST(PngFilters, UndoMatchesTheDefinition) {
+    auto reference = [](int filter, std::vector<std::uint8_t> row,
+                        const std::vector<std::uint8_t>& prev, size_t bpp) {
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int a = i >= bpp ? row[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+            const int p = a + b - c;
+            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+            const int paeth = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+            const int predicted[] = {0, a, b, (a + b) / 2, paeth};
+            row[i] = static_cast<std::uint8_t>(row[i] + predicted[filter]);
+        }
+        return row;
+    };
+    unsigned seed = 1;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    for (size_t bpp = 1; bpp <= 4; ++bpp)
+        for (int filter = 0; filter <= 4; ++filter)
+            for (size_t pixels : {1u, 2u, 17u, 640u}) {
+                std::vector<std::uint8_t> row(pixels * bpp), prev(pixels * bpp);
+                for (auto& v : row)
+                    v = next();
+                for (auto& v : prev)
+                    v = next();
+                const auto expected = reference(filter, row, prev, bpp);
+                ASSERT_TRUE(imageio::undoPngFilter(filter, row.data(), prev.data(), row.size(), bpp));
+                EXPECT_EQ(row, expected) << "filter " << filter << ", " << bpp << " bytes a pixel, "
+                                         << pixels << " pixels";
+            }
+    std::vector<std::uint8_t> row(6), prev(6);
+    EXPECT_FALSE(imageio::undoPngFilter(5, row.data(), prev.data(), 6, 3));
 }

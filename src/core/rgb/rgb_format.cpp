@@ -74,10 +74,22 @@ void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat
             }
             continue;
         }
-        for (; in != end; in += 3, o += 2) {
-            const unsigned v = ((in[2] >> 3u) << 11u) | ((in[1] >> 2u) << 5u) | (in[0] >> 3u);
-            o[hi] = static_cast<std::uint8_t>(v >> 8);
-            o[1 - hi] = static_cast<std::uint8_t>(v & 0xFF);
+        auto pack = [](const std::uint8_t* bgr) {
+            return static_cast<std::uint16_t>(((bgr[2] >> 3u) << 11u) | ((bgr[1] >> 2u) << 5u) |
+                                              (bgr[0] >> 3u));
+        };
+        if (hi == 1) { // little-endian: the 16-bit value as this machine stores it
+            for (; in != end; in += 3, o += 2) {
+                const std::uint16_t v = pack(in);
+                o[0] = static_cast<std::uint8_t>(v);
+                o[1] = static_cast<std::uint8_t>(v >> 8);
+            }
+        } else {
+            for (; in != end; in += 3, o += 2) {
+                const std::uint16_t v = pack(in);
+                o[0] = static_cast<std::uint8_t>(v >> 8);
+                o[1] = static_cast<std::uint8_t>(v);
+            }
         }
     }
 }
