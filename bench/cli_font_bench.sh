@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # `glyphmill-cli font` against the floor, side by side in one run: bare_font_to_c (FreeType
 # and a plain C array, built beside the benchmarks) renders the same glyphs from the same
-# font file. Whole-process CPU time (user + system) per run, the mean of many runs, for
+# font file. Whole-process CPU time (user + system) per run, batches of each taken in turn, for
 # ASCII at 16, 72 and 120 px and for 0xA0-0x24F at 48 px; then the peak memory of a large
 # module (codes 0x20-0x2FFF at 72 px) written to a folder and to standard output.
 # Usage: bench/cli_font_bench.sh BUILD_DIR [RUNS]
 set -euo pipefail
 BUILD="$(realpath "${1:-build/test}")"
-RUNS="${2:-40}"
+RUNS="${2:-20}"
 CLI="$BUILD/src/cli/glyphmill-cli"
 BARE="$BUILD/bench/bare_font_to_c"
 FACE="DejaVu Sans"
@@ -15,24 +15,25 @@ FILE="$(fc-match -f '%{file}' "$FACE")"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# cpu_ms COMMAND...: mean CPU time of the children (user + system) over RUNS runs, in ms.
-cpu_ms() {
-    local t
-    t=$( (for _ in $(seq "$RUNS"); do "$@" >/dev/null; done; times) | tail -1)
-    # `times` prints the children's "XmY.YYYs XmZ.ZZZs" (user, system).
-    awk -v runs="$RUNS" '{
-        split($1, u, /[ms]/); split($2, s, /[ms]/);
-        printf "%.2f", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) * 1000 / runs }' <<<"$t"
-}
+# batch_ms RUNS COMMAND...: CPU time of the command (user + system) per run, in ms.
+batch_ms() { "$BUILD/bench/cputime" "$@"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 "$CLI" font -f "$FACE" -s 16px --range 33-126 -d "$out" >/dev/null # warm the font match cache
+echo "CPU ms per run: batches of $RUNS runs of each taken in turn, the median batch"
 printf '%-26s %10s %10s %7s\n' "glyphs" "bare ms" "ours ms" "ratio"
 for c in "16 33 126" "72 33 126" "120 33 126" "48 0xA0 0x24F"; do
     set -- $c
-    bare=$(cpu_ms "$BARE" "$FILE" "$1" "$2" "$3" "$out/bare.c")
-    ours=$(cpu_ms "$CLI" font -f "$FACE" -s "$1px" --range "$2-$3" --date-time D -d "$out")
-    ratio=$(awk -v a="$ours" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
-    printf '%-26s %10s %10s %7s\n' "$2-$3 at $1 px" "$bare" "$ours" "$ratio"
+    bare=()
+    ours=()
+    for _ in 1 2 3 4 5 6 7; do
+        bare+=("$(batch_ms "$RUNS" "$BARE" "$FILE" "$1" "$2" "$3" "$out/bare.c")")
+        ours+=("$(batch_ms "$RUNS" "$CLI" font -f "$FACE" -s "$1px" --range "$2-$3" --date-time D -d "$out")")
+    done
+    b=$(printf '%s\n' "${bare[@]}" | median)
+    o=$(printf '%s\n' "${ours[@]}" | median)
+    ratio=$(awk -v a="$o" -v b="$b" 'BEGIN { printf "%.2f", a / b }')
+    printf '%-26s %10s %10s %7s\n' "$2-$3 at $1 px" "$b" "$o" "$ratio"
 done
 echo "text written: bare $(stat -c %s "$out/bare.c") bytes; ours $(stat -c %s "$out"/DejaVuSans48pt.c) bytes (0xA0-0x24F)"
 

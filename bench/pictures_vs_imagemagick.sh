@@ -25,16 +25,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# batch_ms RUNS COMMAND...: CPU time of the children per run over RUNS runs, in ms.
-batch_ms() {
-    local runs=$1
-    shift
-    local t
-    t=$( (for _ in $(seq "$runs"); do "$@" >/dev/null 2>&1; done; times) | tail -1)
-    awk -v runs="$runs" '{
-        split($1, u, /[ms]/); split($2, s, /[ms]/);
-        printf "%.2f\n", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) * 1000 / runs }' <<<"$t"
-}
+# batch_ms RUNS COMMAND...: CPU time of the command (user + system, its children included)
+# per run, in ms.
+batch_ms() { "$BUILD/bench/cputime" "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # compare LABEL RUNS "OURS..." "PEER...": prints the medians and their ratio.

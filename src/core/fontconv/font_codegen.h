@@ -105,7 +105,7 @@ public:
     std::vector<std::string> lines;
 };
 
-// Joins the lines with CR LF (none after the last) and hands the text on about 256 KiB at
+// Joins the lines with CR LF (none after the last) and hands the text on about 64 KiB at
 // a time (a file, standard output); finish() hands on the rest.
 class BlockLineWriter final : public LineSink {
 public:
@@ -132,7 +132,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 256 * 1024;
+    static constexpr size_t kBlock = 64 * 1024;
     std::function<void(std::string_view)> m_write;
     std::string m_block;
     bool m_started = false;
