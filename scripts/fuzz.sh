@@ -19,7 +19,7 @@ cmake --build build/fuzz
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for target in vxf settings ini hex rgb; do
+for target in vxf settings ini hex rgb picture; do
     mkdir -p "$work/$target"
     echo "fuzz_$target: ${FUZZ_SECONDS:-30} s"
     (cd "$work" && "$OLDPWD/build/fuzz/fuzz/fuzz_$target" -dict="$OLDPWD/fuzz/large_numbers.dict" \

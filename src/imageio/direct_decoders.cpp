@@ -21,8 +21,6 @@
 #include <memory>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace glyphmill::imageio {
 
 void checkPictureSize(long long width, long long height) {
@@ -40,6 +38,15 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The stream's length, its position kept; -1 when it cannot be told.
+long streamLength(std::FILE* f) {
+    const long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0)
+        return -1;
+    const long length = std::ftell(f);
+    return std::fseek(f, here, SEEK_SET) == 0 ? length : -1;
+}
 
 // One row of 8-bit RGBA into the raster's blue, green, red; transparent parts are laid
 // over white, as on a fresh canvas.
@@ -94,6 +101,12 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
     // Noise compresses to a little more than it is; a stream far longer is not a picture's.
     const size_t maxCompressed = rawSize + rawSize / 4 + 65536;
 
+    // Deflate packs at most 1032 bytes into one: a file too short for the pixels its header
+    // promises is not given the memory (the other readers find what is wrong with it).
+    const long fileSize = streamLength(f);
+    if (fileSize < 0 || rawSize / 1032 > static_cast<size_t>(fileSize))
+        return std::nullopt;
+
     // The pixel buffer first, the compressed stream after it: when the stream is freed,
     // the output the command makes next takes its place instead of fresh pages.
     std::vector<std::uint8_t> raw;
@@ -103,8 +116,7 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
     std::vector<std::uint8_t> other;
     other.reserve(64 * 1024);
     std::vector<std::uint8_t> compressed;
-    if (struct stat st {}; ::fstat(::fileno(f), &st) == 0 && st.st_size > 0)
-        reserveLarge(compressed, std::min(static_cast<size_t>(st.st_size), maxCompressed));
+    reserveLarge(compressed, std::min(static_cast<size_t>(fileSize), maxCompressed));
     for (bool end = false; !end;) {
         std::uint8_t chunk[8];
         if (std::fread(chunk, 1, 8, f) != 8)
@@ -185,6 +197,13 @@ std::optional<Raster> decodePng(std::FILE* f) {
     const int width = static_cast<int>(ihdr.width);
     const int height = static_cast<int>(ihdr.height);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
+    // Deflate packs at most 1032 bytes into one (a row of bits is an eighth of a byte a
+    // pixel): a file too short for its pixels is left to Qt before any memory is taken.
+    const long fileSize = streamLength(f);
+    if (fileSize < 0 ||
+        static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / 1032 >
+            static_cast<size_t>(fileSize))
+        return std::nullopt;
     Raster raster(width, height, kBlack); // every pixel is written below
     const int flags = SPNG_DECODE_TRNS;
     if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
@@ -386,9 +405,13 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
         for (std::uint32_t i = 0; i < count; ++i)
             palette.push_back({quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]});
     }
+    const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+    // All the rows must be in the file: told before the picture's memory is taken.
+    const long fileSize = streamLength(f);
+    if (fileSize >= 0 && static_cast<size_t>(fileSize) < dataOffset + stride * height)
+        return incomplete();
     if (std::fseek(f, static_cast<long>(dataOffset), SEEK_SET) != 0)
         return std::nullopt;
-    const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
     std::vector<std::uint8_t> row(stride);
     Raster raster(width, height, kBlack);
     for (int i = 0; i < height; ++i) {
@@ -419,22 +442,26 @@ std::optional<Raster> decodeDirectly(const std::string& path) {
     if (!file)
         return std::nullopt;
     std::setvbuf(file.get(), nullptr, _IOFBF, 256 * 1024); // a large file in few reads
+    return decodeDirectly(file.get(), path);
+}
+
+std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name) {
     std::array<std::uint8_t, 8> magic{};
-    if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
-        std::fseek(file.get(), 0, SEEK_SET) != 0)
+    if (std::fread(magic.data(), 1, magic.size(), file) != magic.size() ||
+        std::fseek(file, 0, SEEK_SET) != 0)
         return std::nullopt;
     static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (std::memcmp(magic.data(), kPng, 8) == 0) {
-        if (auto picture = decodePlainPng(file.get()))
+        if (auto picture = decodePlainPng(file))
             return picture;
-        if (std::fseek(file.get(), 0, SEEK_SET) != 0)
+        if (std::fseek(file, 0, SEEK_SET) != 0)
             return std::nullopt;
-        return decodePng(file.get());
+        return decodePng(file);
     }
     if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
-        return decodeJpeg(file.get());
+        return decodeJpeg(file);
     if (magic[0] == 'B' && magic[1] == 'M')
-        return decodeBmp(file.get(), path);
+        return decodeBmp(file, name);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "common/raster.h"
 #include "rgb/rgb_format.h"
 
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,9 @@ void checkPictureSize(long long width, long long height);
 // wrong, in the program's usual words. Throws PictureError for a picture too large, and for
 // a BMP file that ends before its pixels do (Qt's reader shows garbage for the rest).
 std::optional<Raster> decodeDirectly(const std::string& path);
+// The same from a stream open for reading at its start; `name` is the file's name for the
+// messages. (The readers' fuzzing target reads from memory this way.)
+std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name);
 
 // Any picture the program opens, as far as it can be read without Qt: ".rg8"/".rg5" raw
 // files through their own readers (565 in `order`) with the comment they carry, then what
