@@ -115,12 +115,13 @@ glyphmill_picture_command(const char* name, const std::vector<std::string>* args
     return 2;
 }
 
-// 0 with the picture in `picture`, or 1 with the message for the user in `error`.
+// Reads, with Qt, a picture the program's own readers have left: 0 with the picture in
+// `picture`, or 1 with the message for the user in `error`.
 extern "C" __attribute__((visibility("default"))) int
 glyphmill_load_picture(const char* path, glyphmill::Raster* picture, std::string* error) {
     ensureApplication();
     try {
-        *picture = glyphmill::imageio::loadPicture(QString::fromUtf8(path));
+        *picture = glyphmill::imageio::loadPictureWithQt(QString::fromUtf8(path));
         return 0;
     } catch (const std::exception& e) {
         *error = e.what();

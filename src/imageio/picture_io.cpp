@@ -59,6 +59,10 @@ QImage imageFromRaster(const Raster& raster) {
 Raster loadPicture(const QString& path) {
     if (auto picture = decodeDirectly(path.toStdString()))
         return std::move(*picture);
+    return loadPictureWithQt(path);
+}
+
+Raster loadPictureWithQt(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // Refused from the header, before any pixel is decoded.
@@ -75,7 +79,7 @@ Raster loadPicture(const QString& path) {
 OpenedPicture openAnyPicture(const QString& path, rgb::ByteOrder order) {
     if (auto opened = openDirectly(path.toStdString(), order))
         return std::move(*opened);
-    return {loadPicture(path), {}};
+    return {loadPictureWithQt(path), {}}; // the direct readers have had their try
 }
 
 void savePicture(const Raster& raster, const QString& path) {

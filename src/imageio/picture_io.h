@@ -19,6 +19,8 @@ QImage imageFromRaster(const Raster& raster);
 
 // Throws PictureError with a message for the user when the file cannot be read.
 Raster loadPicture(const QString& path);
+// Qt's readers alone: for a picture the direct readers have already left.
+Raster loadPictureWithQt(const QString& path);
 
 // Any picture the program opens: what openDirectly reads, else Qt's readers (with no
 // comment). Throws PictureError with a message for the user.
