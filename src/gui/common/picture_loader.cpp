@@ -1,6 +1,7 @@
 #include "gui/common/picture_loader.h"
 
 #include <QMimeData>
+#include <QProgressBar>
 #include <QUrl>
 
 namespace glyphmill::gui {
@@ -35,6 +36,16 @@ bool PictureLoader::start(const QString& path, rgb::ByteOrder order) {
             Qt::QueuedConnection);
     });
     return true;
+}
+
+QProgressBar* makeLoadingBar(QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("pbLoading"));
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(80);
+    bar->setTextVisible(false);
+    bar->hide();
+    return bar;
 }
 
 QString droppedFile(const QMimeData* mime) {

@@ -10,6 +10,8 @@
 #include <thread>
 
 class QMimeData;
+class QProgressBar;
+class QWidget;
 
 namespace glyphmill::gui {
 
@@ -33,6 +35,9 @@ signals:
 private:
     std::unique_ptr<std::thread> m_thread;
 };
+
+// The small endless bar ("pbLoading") a window shows while its loader reads; hidden.
+QProgressBar* makeLoadingBar(QWidget* parent);
 
 // The first local file a drop carries, or an empty string.
 QString droppedFile(const QMimeData* mime);

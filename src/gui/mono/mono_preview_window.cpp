@@ -87,12 +87,7 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     buttons->addWidget(open);
     buttons->addWidget(capture);
     buttons->addWidget(fit);
-    m_busy = new QProgressBar(this);
-    m_busy->setObjectName(QStringLiteral("pbLoading"));
-    m_busy->setRange(0, 0);
-    m_busy->setMaximumWidth(80);
-    m_busy->setTextVisible(false);
-    m_busy->hide();
+    m_busy = makeLoadingBar(this);
     buttons->addWidget(m_busy);
     buttons->addStretch(1);
     left->addLayout(buttons);

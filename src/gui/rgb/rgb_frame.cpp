@@ -105,12 +105,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header)
     edKom = new QLineEdit(left);
     edKom->setObjectName(QStringLiteral("edKom"));
     top->addWidget(edKom, 1);
-    m_busy = new QProgressBar(left);
-    m_busy->setObjectName(QStringLiteral("pbLoading"));
-    m_busy->setRange(0, 0);
-    m_busy->setMaximumWidth(80);
-    m_busy->setTextVisible(false);
-    m_busy->hide();
+    m_busy = makeLoadingBar(left);
     top->addWidget(m_busy);
     lv->addLayout(top);
 
