@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cstdint>
-#include <csetjmp>
 #include <cctype>
+#include <climits>
+#include <csetjmp>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,6 +38,25 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Whole numbers stored in files, most or least significant byte first.
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+std::uint16_t be16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] << 8 | p[1]);
+}
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+// Deflate packs at most this many bytes into one: a PNG shorter than its pixels divided by
+// it cannot hold them.
+constexpr size_t kDeflateMostPacked = 1032;
 
 // The stream's length, its position kept; -1 when it cannot be told.
 long streamLength(std::FILE* f) {
@@ -76,10 +95,6 @@ struct DeflateFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-std::uint32_t be32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
-
 std::optional<Raster> decodePlainPng(std::FILE* f) {
     std::uint8_t head[8 + 8 + 13 + 4];
     if (std::fread(head, 1, sizeof head, f) != sizeof head || be32(head + 8) != 13 ||
@@ -101,10 +116,10 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
     // Noise compresses to a little more than it is; a stream far longer is not a picture's.
     const size_t maxCompressed = rawSize + rawSize / 4 + 65536;
 
-    // Deflate packs at most 1032 bytes into one: a file too short for the pixels its header
-    // promises is not given the memory (the other readers find what is wrong with it).
+    // A file too short for the pixels its header promises is not given the memory (the
+    // other readers find what is wrong with it).
     const long fileSize = streamLength(f);
-    if (fileSize < 0 || rawSize / 1032 > static_cast<size_t>(fileSize))
+    if (fileSize < 0 || rawSize / kDeflateMostPacked > static_cast<size_t>(fileSize))
         return std::nullopt;
 
     // The pixel buffer first, the compressed stream after it: when the stream is freed,
@@ -149,9 +164,9 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
         std::unique_ptr<libdeflate_decompressor, DeflateFree> inflater(
             libdeflate_alloc_decompressor());
         size_t produced = 0;
-        if (!inflater || libdeflate_zlib_decompress(inflater.get(), compressed.data(),
-                                                    compressed.size(), raw.data(), raw.size(),
-                                                    &produced) != LIBDEFLATE_SUCCESS ||
+        if (!inflater ||
+            libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(),
+                                       raw.data(), raw.size(), &produced) != LIBDEFLATE_SUCCESS ||
             produced != raw.size())
             return std::nullopt;
     }
@@ -197,11 +212,11 @@ std::optional<Raster> decodePng(std::FILE* f) {
     const int width = static_cast<int>(ihdr.width);
     const int height = static_cast<int>(ihdr.height);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    // Deflate packs at most 1032 bytes into one (a row of bits is an eighth of a byte a
-    // pixel): a file too short for its pixels is left to Qt before any memory is taken.
+    // A file too short for its pixels (at least a bit each) is left to Qt before any memory
+    // is taken.
     const long fileSize = streamLength(f);
     if (fileSize < 0 ||
-        static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / 1032 >
+        static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / kDeflateMostPacked >
             static_cast<size_t>(fileSize))
         return std::nullopt;
     Raster raster(width, height, kBlack); // every pixel is written below
@@ -251,13 +266,10 @@ void jpegMessage(j_common_ptr info, int level) {
 }
 
 std::uint32_t readExif32(const std::uint8_t* p, bool big) {
-    return big ? (std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-                  p[3])
-               : (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 |
-                  p[0]);
+    return big ? be32(p) : le32(p);
 }
 std::uint16_t readExif16(const std::uint8_t* p, bool big) {
-    return static_cast<std::uint16_t>(big ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]));
+    return big ? be16(p) : le16(p);
 }
 
 // True when the EXIF block of an APP1 marker turns or mirrors the picture (orientation
@@ -359,14 +371,6 @@ std::optional<Raster> decodeJpeg(std::FILE* f) {
 }
 
 // ---- BMP ---------------------------------------------------------------------------------
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 // Uncompressed BMP: 24 bits, or 1, 4 or 8 bits through a palette. A file that ends before
 // its pixels do is refused: Qt's reader would show whatever its memory held.
