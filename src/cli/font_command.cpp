@@ -276,19 +276,18 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         // source goes to its file (or to standard output) as it is made, glyph by glyph.
         AtomicFileSet files;
         std::function<void(std::string_view)> sink = [](std::string_view) {};
-        fontconv::LineCollector held; // binary mode's short source, shown after the files
-        const bool toStdout = outDir.empty() && emit == "source";
+        std::string held; // binary mode's short source, shown after the files are written
         if (!outDir.empty()) {
             sink = [&stream = files.stream(source)](std::string_view text) { stream.write(text); };
-        } else if (toStdout && !in.binary) {
+        } else if (emit == "source" && in.binary) {
+            sink = [&held](std::string_view text) { held += text; };
+        } else if (emit == "source") {
             sink = [&out](std::string_view text) {
                 out.write(text.data(), static_cast<std::streamsize>(text.size()));
             };
         }
         fontconv::BlockLineWriter writer(sink);
-        fontconv::LineSink& lines =
-            toStdout && in.binary ? static_cast<fontconv::LineSink&>(held) : writer;
-        const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, lines);
+        const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
         writer.finish();
 
         if (in.binary)
@@ -301,16 +300,12 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         }
         files.commit(false);
         if (outDir.empty()) {
-            if (emit == "source" && !in.binary) {
-                out << "\r\n";
-            } else {
-                const auto& shown = emit == "header"      ? module.headerLines
-                                    : emit == "companion" ? module.companionLines
-                                                          : held.lines;
-                for (size_t i = 0; i < shown.size(); ++i)
-                    out << (i > 0 ? "\r\n" : "") << shown[i];
-                out << "\r\n";
-            }
+            if (emit == "source")
+                out << held; // empty unless binary: the text has gone out already
+            else
+                out << fontconv::joinLines(emit == "header" ? module.headerLines
+                                                            : module.companionLines);
+            out << "\r\n";
         }
         return 0;
     } catch (const UsageError& e) {
