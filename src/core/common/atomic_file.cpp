@@ -100,7 +100,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     const std::string tmp = writeTemporary(path, bytes, flushToDisk);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
-        throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
+        failToWrite(path);
     }
     if (!flushToDisk)
         return;

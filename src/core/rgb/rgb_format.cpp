@@ -44,10 +44,6 @@ std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16
     return h;
 }
 
-std::uint16_t rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
 std::vector<std::uint8_t> pixelBytes(const Raster& p, RgbFormat format, ByteOrder order) {
     std::vector<std::uint8_t> out;
     appendPixelBytes(out, p, format, order);
@@ -57,12 +53,13 @@ std::vector<std::uint8_t> pixelBytes(const Raster& p, RgbFormat format, ByteOrde
 void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat format,
                       ByteOrder order) {
     const size_t count = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height());
+    const size_t bytes = count * (format == RgbFormat::Rgb888 ? 3 : 2);
     const size_t start = out.size();
-    reserveLarge(out, count * (format == RgbFormat::Rgb888 ? 3 : 2));
-    out.resize(start + count * (format == RgbFormat::Rgb888 ? 3 : 2));
+    reserveLarge(out, bytes);
+    out.resize(start + bytes);
     std::uint8_t* o = out.data() + start;
     // One loop per format and byte order: nothing is decided per pixel.
-    const int hi = order == ByteOrder::LittleEndian ? 1 : 0;
+    const bool littleEndian = order == ByteOrder::LittleEndian;
     for (int y = 0; y < p.height(); ++y) {
         const std::uint8_t* in = p.row(y); // blue, green, red
         const std::uint8_t* end = in + p.rowBytes();
@@ -72,21 +69,15 @@ void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat
                 o[1] = in[1];
                 o[2] = in[0];
             }
-            continue;
-        }
-        auto pack = [](const std::uint8_t* bgr) {
-            return static_cast<std::uint16_t>(((bgr[2] >> 3u) << 11u) | ((bgr[1] >> 2u) << 5u) |
-                                              (bgr[0] >> 3u));
-        };
-        if (hi == 1) { // little-endian: the 16-bit value as this machine stores it
+        } else if (littleEndian) {
             for (; in != end; in += 3, o += 2) {
-                const std::uint16_t v = pack(in);
+                const std::uint16_t v = rgb565(in[2], in[1], in[0]);
                 o[0] = static_cast<std::uint8_t>(v);
                 o[1] = static_cast<std::uint8_t>(v >> 8);
             }
         } else {
             for (; in != end; in += 3, o += 2) {
-                const std::uint16_t v = pack(in);
+                const std::uint16_t v = rgb565(in[2], in[1], in[0]);
                 o[0] = static_cast<std::uint8_t>(v >> 8);
                 o[1] = static_cast<std::uint8_t>(v);
             }

@@ -19,7 +19,10 @@ enum class ByteOrder { LittleEndian, BigEndian };
 // trimmed of blanks and control characters) and a 0x00.
 std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16string& comment);
 
-std::uint16_t rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+// In the header: the pixel loops call it for every pixel.
+inline std::uint16_t rgb565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
 // The pixel bytes, row by row from the top, no padding.
 std::vector<std::uint8_t> pixelBytes(const Raster& picture, RgbFormat format, ByteOrder order);
 void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& picture, RgbFormat format,
