@@ -15,35 +15,19 @@ int paethPredictor(int a, int b, int c) {
     return (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
 }
 
-// Byte after byte, as the format defines it.
-bool undoPlain(int filter, std::uint8_t* row, const std::uint8_t* prev, size_t bytes,
+// Byte after byte, as the format defines it; `filter` is 1..4.
+void undoPlain(int filter, std::uint8_t* row, const std::uint8_t* prev, size_t bytes,
                size_t bpp) {
     for (size_t i = 0; i < bytes; ++i) {
         const int a = i >= bpp ? row[i - bpp] : 0;
         const int b = prev[i];
         const int c = i >= bpp ? prev[i - bpp] : 0;
-        int predicted = 0;
-        switch (filter) {
-        case 0:
-            return true;
-        case 1:
-            predicted = a;
-            break;
-        case 2:
-            predicted = b;
-            break;
-        case 3:
-            predicted = (a + b) >> 1;
-            break;
-        case 4:
-            predicted = paethPredictor(a, b, c);
-            break;
-        default:
-            return false;
-        }
+        const int predicted = filter == 1   ? a
+                              : filter == 2 ? b
+                              : filter == 3 ? (a + b) >> 1
+                                            : paethPredictor(a, b, c);
         row[i] = static_cast<std::uint8_t>(row[i] + predicted);
     }
-    return filter >= 0 && filter <= 4;
 }
 
 #ifdef __SSE2__
@@ -178,7 +162,8 @@ bool undoPngFilter(int filter, std::uint8_t* row, const std::uint8_t* prev, size
         return true;
     }
 #endif
-    return undoPlain(filter, row, prev, bytes, bpp);
+    undoPlain(filter, row, prev, bytes, bpp);
+    return true;
 }
 
 } // namespace glyphmill::imageio
