@@ -1,6 +1,7 @@
 #include "imageio/direct_decoders.h"
 
 #include "common/large_buffer.h"
+#include "common/text.h"
 #include "imageio/png_filters.h"
 
 #include <libdeflate.h>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <climits>
 #include <csetjmp>
 #include <cstdint>
@@ -470,9 +470,7 @@ std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name) {
 }
 
 std::optional<OpenedPicture> openDirectly(const std::string& path, rgb::ByteOrder order) {
-    std::string suffix = std::filesystem::path(path).extension().string();
-    for (char& c : suffix)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string suffix = foldCase(std::filesystem::path(path).extension().string());
     try {
         if (suffix == ".rg8" || suffix == ".rg5") {
             // The header's sizes, checked before the pixels are read.
