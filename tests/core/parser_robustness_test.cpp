@@ -54,7 +54,7 @@ std::vector<std::string> mutations(const std::string& sample, unsigned seed, int
 } // namespace
 
 TEST(Robustness, FontFiles) {
-    sfg::SfgFont f = sfg::BuildEmptyFont(30, 40, 5, 6, true, u"abc", "R:b");
+    sfg::SfgFont f = sfg::BuildEmptyFont(30, 40, 5, 6, true, u"abc", "R,b");
     f.tbmp_buf[3].pixels.setInk(2, 2, true);
     f.tbmp_buf[3].marker = '.';
     int read = 0;

@@ -175,13 +175,21 @@ TEST(SfgTransform, ShiftSnapFlipRotateOnAFivePixelGlyph) {
 }
 
 TEST(SfgTransform, ColumnsRowsAndCharacters) {
-    // "One char" insert at left on a fixed 8-wide font.
+    // "One char" insert at left on a fixed 8-wide font: the stored glyph and the editor each
+    // get a clear column 0; the unwritten edit stays in the editor only.
     SfgEditor e = editorWith(65, 67, 8, 8);
+    e.font.tbmp_buf[0].pixels.setInk(0, 0, true);
+    e.font.tbmp_buf[0].marker = '.';
+    e.ZapiszZnakDoFontu(0);
     e.editGlyph.setInk(0, 7, true);
+    e.charDirty = true;
     e.insertColumnLeft(ColumnScope::OneChar);
     EXPECT_EQ(e.font.tbmp_buf[0].width(), 9);
-    EXPECT_FALSE(e.font.tbmp_buf[0].pixels.ink(0, 7));
-    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(1, 7));
+    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(1, 0));
+    EXPECT_FALSE(e.font.tbmp_buf[0].pixels.ink(1, 7));
+    EXPECT_TRUE(e.editGlyph.ink(1, 7));
+    EXPECT_FALSE(e.editGlyph.ink(0, 7));
+    EXPECT_TRUE(e.charDirty);
     EXPECT_EQ(e.font.tbmp_buf[1].width(), 8);
     EXPECT_TRUE(e.font.proportional);
     EXPECT_TRUE(e.fontDirty);
@@ -193,7 +201,7 @@ TEST(SfgTransform, ColumnsRowsAndCharacters) {
     EXPECT_EQ(e.font.tbmp_buf[0].width(), 10);
     EXPECT_EQ(e.font.tbmp_buf[1].width(), 9);
     EXPECT_EQ(e.editGlyph.width(), 10);
-    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(1, 7));
+    EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(1, 0));
     EXPECT_TRUE(e.font.proportional); // not recomputed by "All chars"
     // Delete last column from the narrow character: the wide one loses only its own
     // (empty) last column, not the columns the narrow one lacks.
@@ -202,31 +210,44 @@ TEST(SfgTransform, ColumnsRowsAndCharacters) {
     e.deleteLastColumn(ColumnScope::AllChars);
     EXPECT_EQ(e.font.tbmp_buf[0].width(), 9);
     EXPECT_TRUE(e.font.tbmp_buf[0].pixels.ink(8, 0));
-    // A glyph 32 wide stops an insert that would push its last column out.
+    // A glyph 64 wide stops an insert that would push its last column out.
     SfgEditor full = editorWith(65, 66, 8, 8);
-    full.editGlyph = MonoImage(32, 8);
+    full.editGlyph = MonoImage(64, 8);
     full.SaveOneChar();
     full.insertColumnLeft(ColumnScope::AllChars);
-    EXPECT_EQ(full.font.tbmp_buf[0].width(), 32);
+    EXPECT_EQ(full.font.tbmp_buf[0].width(), 64);
     EXPECT_EQ(full.font.charWidth, 8);
+    full.insertColumnRight(ColumnScope::OneChar);
+    EXPECT_EQ(full.font.tbmp_buf[0].width(), 64);
+    EXPECT_FALSE(full.fontDirty);
 
-    // At 32 wide, insert at left in "All chars" does nothing.
-    SfgEditor wide = editorWith(65, 66, 32, 8);
+    // At 64 wide, inserts in "All chars" do nothing; 40 wide grows to 41.
+    SfgEditor wide = editorWith(65, 66, 64, 8);
     wide.insertColumnLeft(ColumnScope::AllChars);
-    EXPECT_EQ(wide.font.charWidth, 32);
-    EXPECT_EQ(wide.font.tbmp_buf[0].width(), 32);
+    wide.insertColumnRight(ColumnScope::AllChars);
+    EXPECT_EQ(wide.font.charWidth, 64);
+    EXPECT_EQ(wide.font.tbmp_buf[0].width(), 64);
     EXPECT_FALSE(wide.fontDirty);
+    SfgEditor forty = editorWith(65, 66, 40, 8);
+    forty.insertColumnRight(ColumnScope::AllChars);
+    EXPECT_EQ(forty.font.charWidth, 41);
+    EXPECT_EQ(forty.font.tbmp_buf[1].width(), 41);
 
-    // Delete last column in "All chars" writes the pending edit into the current character.
+    // No column tool writes the pending edit, "All chars" delete last column included.
     SfgEditor d = editorWith(65, 66, 4, 5);
     d.editGlyph.setInk(0, 0, true);
     d.deleteFirstColumn(ColumnScope::AllChars);
-    EXPECT_FALSE(d.font.tbmp_buf[0].pixels.ink(0, 0)); // the edit stays in the editor only
+    EXPECT_FALSE(d.font.tbmp_buf[0].pixels.ink(0, 0));
     d.editGlyph.setInk(0, 1, true);
     d.deleteLastColumn(ColumnScope::AllChars);
     EXPECT_EQ(d.font.charWidth, 2);
-    EXPECT_TRUE(d.font.tbmp_buf[0].pixels.ink(0, 1));
+    EXPECT_FALSE(d.font.tbmp_buf[0].pixels.ink(0, 1));
+    EXPECT_TRUE(d.editGlyph.ink(0, 1));
     EXPECT_EQ(d.font.tbmp_buf[1].width(), 2);
+    d.deleteLastColumn(ColumnScope::AllChars);
+    d.deleteLastColumn(ColumnScope::AllChars);
+    EXPECT_EQ(d.font.charWidth, 1);
+    EXPECT_EQ(d.font.tbmp_buf[1].width(), 1);
 
     // Rows: 5 high cannot lose a row; insert at top moves ink down.
     SfgEditor r = editorWith(65, 66, 3, 5);
@@ -242,6 +263,16 @@ TEST(SfgTransform, ColumnsRowsAndCharacters) {
     r.deleteLastRow();
     r.deleteFirstRow();
     EXPECT_TRUE(r.font.tbmp_buf[0].pixels.ink(1, 0));
+    // A tall font loses exactly one row per delete and stops growing at 64.
+    SfgEditor tall = editorWith(65, 66, 6, 40);
+    tall.deleteLastRow();
+    EXPECT_EQ(tall.font.charHeight, 39);
+    EXPECT_EQ(tall.font.tbmp_buf[0].height(), 39);
+    SfgEditor top = editorWith(65, 66, 6, 64);
+    top.insertRowBottom();
+    EXPECT_EQ(top.font.charHeight, 64);
+    EXPECT_EQ(top.font.tbmp_buf[0].height(), 64);
+    EXPECT_FALSE(top.fontDirty);
 
     // Add char up to 255; Del char with and without the question.
     SfgEditor a = editorWith(33, 254, 4, 5);
@@ -400,7 +431,7 @@ TEST(SfgImport, AutomaticPlacementPutsInkTopLeft) {
 
 TEST(SfgFile, RecordsWiderThanAnyGlyphAreRefusedBeforeAnythingIsAllocated) {
     SfgFont f = BuildEmptyFont(65, 66, 5, 7, false, u"");
-    for (const char* width : {"1000000", "999999999", "65", "0"}) {
+    for (const char* width : {"1000000", "999999999", "65"}) {
         std::string text = fontFileText(f);
         const size_t at = text.find(" ,5,65");
         text.replace(at, 6, std::string(" ,") + width + ",65");
@@ -410,6 +441,41 @@ TEST(SfgFile, RecordsWiderThanAnyGlyphAreRefusedBeforeAnythingIsAllocated) {
     std::string text = fontFileText(f);
     text.replace(text.find(" ,5,65"), 6, " ,64,65");
     EXPECT_EQ(parseFontFile(text).tbmp_buf[0].width(), 64);
+}
+
+TEST(SfgFile, AGlyphWithoutColumnsIsAnEmptyGlyphOfTheFontsWidth) {
+    // Older files may hold "- ,0,65" (a paste of nothing): read without a message, and the
+    // glyphs after it stay reachable.
+    SfgFont f = BuildEmptyFont(65, 67, 5, 7, false, u"");
+    f.tbmp_buf[2].pixels.setInk(4, 6, true);
+    f.tbmp_buf[2].marker = '.';
+    std::string text = fontFileText(f);
+    const size_t at = text.find("- ,5,65");
+    text.replace(at, 7, ". ,0,65");
+    for (int y = 0; y < 7; ++y) // its rows are empty lines
+        text.replace(text.find("00000\r\n", at), 7, "\r\n");
+    const SfgFont g = parseFontFile(text);
+    EXPECT_EQ(g.tbmp_buf[0].width(), 5);
+    EXPECT_EQ(g.tbmp_buf[0].marker, '-');
+    EXPECT_TRUE(IsGlyphEmpty(g.tbmp_buf[0], 65));
+    EXPECT_TRUE(g.tbmp_buf[2].pixels.ink(4, 6));
+
+    // No writer writes width 0: such a glyph goes out as the empty glyph of the font's width.
+    SfgFont zero = f;
+    zero.tbmp_buf[1].pixels = MonoImage();
+    zero.tbmp_buf[1].marker = '.';
+    const std::string written = fontFileText(zero);
+    EXPECT_EQ(written.find(",0,66"), std::string::npos);
+    EXPECT_NE(written.find("- ,5,66"), std::string::npos);
+    EXPECT_EQ(parseFontFile(written).tbmp_buf[1].width(), 5);
+
+    // Paste of an empty copy buffer changes nothing.
+    SfgEditor e = editorWith(65, 66, 5, 7);
+    e.editGlyph.setInk(1, 1, true);
+    EXPECT_FALSE(e.canPaste());
+    e.paste();
+    EXPECT_EQ(e.editGlyph.width(), 5);
+    EXPECT_TRUE(e.editGlyph.ink(1, 1));
 }
 
 TEST(SfgExport, StartCharacterLiteralsCompileAndFlashIsCounted) {

@@ -144,9 +144,10 @@ private slots:
         QCOMPARE(toArt(m_edit->stripImage(1))[0], std::string("##...."));
         QCOMPARE(toArt(m_edit->stripImage(1))[1], std::string("......"));
 
+        // Closing the window leaves the program-wide copy for the other windows.
         m_edit->show();
         m_edit->close();
-        QVERIFY(PictureClipboard::isEmpty());
+        QVERIFY(!PictureClipboard::isEmpty());
     }
 
 private:

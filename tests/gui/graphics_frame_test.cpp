@@ -49,7 +49,7 @@ struct Page {
     }
     ~Page() {
         if (w)
-            w->close();
+            closeAnsweringYes(w.get());
     }
     template <typename T> T* get(const char* name) { return child<T>(f, name); }
     // A click on the cell (cx, cy) of the zoomed view.
@@ -110,15 +110,67 @@ private slots:
         }
         Page page;
         QCOMPARE(page.f->picture(), mono::demoPicture());
-        // Leaving the page frees the frame; coming back starts afresh.
+        // Leaving the page frees the frame; coming back finds the picture, its history and
+        // the controls as they were.
         auto* tabs = child<QTabWidget>(page.w.get(), "PageControl1");
         page.get<QCheckBox>("cbWhiteBackground")->click();
+        page.click(3, 20);
+        page.get<QSlider>("tbScale")->setValue(9);
+        QTest::qWait(150); // the scale change's timer
+        page.get<QComboBox>("cboxBrush")->setCurrentIndex(2);
+        page.get<QLineEdit>("edStampText")->setText("kept");
+        page.get<QRadioButton>("rbL2R")->click();
+        page.get<QRadioButton>("rbBinaryFile")->click();
+        const Raster drawn = page.f->picture();
+        const int steps = page.f->undoStack()->count();
+        QVERIFY(drawn != mono::demoPicture());
         tabs->setCurrentIndex(0);
         QVERIFY(!page.w->tabFrames()->frame(TForm1::kPageGrafika));
         tabs->setCurrentIndex(TForm1::kPageGrafika);
         auto* again = static_cast<TframeGrafika*>(page.w->tabFrames()->frame(TForm1::kPageGrafika));
+        QCOMPARE(again->picture(), drawn);
+        QVERIFY(again->model().controls.whiteBackground);
+        QCOMPARE(again->undoStack()->count(), steps);
+        QCOMPARE(child<QSlider>(again, "tbScale")->value(), 9);
+        QCOMPARE(child<QLabel>(again, "lblScale")->text(), QStringLiteral("x 9"));
+        QCOMPARE(again->zoomView()->size(), QSize(128 * 10 + 1, 64 * 10 + 1));
+        QCOMPARE(child<QComboBox>(again, "cboxBrush")->currentIndex(), 2);
+        QCOMPARE(child<QLineEdit>(again, "edStampText")->text(), QStringLiteral("kept"));
+        QVERIFY(child<QRadioButton>(again, "rbL2R")->isChecked());
+        QVERIFY(child<QRadioButton>(again, "rbBinaryFile")->isChecked());
+        QVERIFY(!child<QPushButton>(again, "btnPreview")->isVisibleTo(again));
+        // Ctrl+Z on the page undoes the steps made before leaving it.
+        while (again->undoStack()->canUndo())
+            again->undoStack()->undo();
         QCOMPARE(again->picture(), mono::demoPicture());
         QVERIFY(!again->model().controls.whiteBackground);
+    }
+
+    void quittingAsksWhenAPagesPictureWasNotSaved() {
+        Page page;
+        // The picture as made at the start: nothing to ask.
+        QVERIFY(page.w->unsavedWork().isEmpty());
+        page.click(3, 20);
+        // Another page is current: the picture still counts.
+        child<QTabWidget>(page.w.get(), "PageControl1")->setCurrentIndex(0);
+        {
+            MessageLog log;
+            log.answer = IDNO;
+            QVERIFY(!page.w->close());
+            QCOMPARE(log.captions, QStringList{QStringLiteral("Confirmation")});
+            QVERIFY(log.texts.front().contains("\"Grafika\""));
+        }
+        child<QTabWidget>(page.w.get(), "PageControl1")->setCurrentIndex(TForm1::kPageGrafika);
+        page.f = static_cast<TframeGrafika*>(page.w->tabFrames()->frame(TForm1::kPageGrafika));
+        // Saved: nothing to ask; undone back to the start picture: nothing to ask either.
+        QTemporaryDir dir;
+        FileDialogAnswer answer(dir.filePath("pic.c"));
+        page.f->saveToFile();
+        QVERIFY(page.w->unsavedWork().isEmpty());
+        page.f->undoStack()->undo();
+        QVERIFY(!page.w->unsavedWork().isEmpty());
+        page.f->undoStack()->redo();
+        QVERIFY(page.w->unsavedWork().isEmpty());
     }
 
     void drawingEraseAndUndo() {

@@ -86,3 +86,13 @@ inline void screenshotScreen(const QString& name) {
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + "/" + name +
                                                          ".png");
 }
+
+// Closes a window the way a test ends, answering Yes to any question its closing asks
+// ("quit and lose it?", "save char?"), so a test that changed something never waits on a
+// real dialog. The interceptor that was set before is set again.
+inline void closeAnsweringYes(QWidget* w) {
+    glyphmill::gui::setMsgBoxInterceptor(
+        [](const QString&, const QString&, unsigned) { return glyphmill::gui::IDYES; });
+    w->close();
+    glyphmill::gui::setMsgBoxInterceptor({});
+}

@@ -40,7 +40,7 @@ struct Window {
     }
     ~Window() {
         if (w)
-            w->close();
+            closeAnsweringYes(w.get());
     }
     template <typename T> T* get(const char* name) { return child<T>(w.get(), name); }
     QPlainTextEdit* memo() { return get<QPlainTextEdit>("Memo1"); }
@@ -198,9 +198,12 @@ private slots:
         QCOMPARE(edit->stripCount(), 4);
         QVERIFY(edit->isVisible());
         // Shown by the refresh (its stored placement applies); a refresh while it is
-        // visible moves it to (10, 10).
+        // visible leaves it where the user put it.
+        edit->move(123, 45);
+        const QPoint placed = edit->pos();
         win.w->refreshPreview();
-        QCOMPARE(edit->pos(), QPoint(10, 10));
+        QCOMPARE(edit->pos(), placed);
+        QVERIFY(edit->isVisible());
         QCOMPARE(edit->NrBmp(), int('A'));
         QVERIFY(win.get<QLabel>("lblHeight")->text().endsWith(" px"));
         screenshot(edit, "pixel_font_edit");
@@ -240,12 +243,25 @@ private slots:
         QTest::mousePress(edit->grid(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_VERIFY(edit->preview().ink(0, 0));
         QVERIFY(child<QPushButton>(edit, "btnSave")->isVisibleTo(edit));
-        win.w->Generuj();
-        QVERIFY(win.source()->text().contains("0x") && !edit->stripImage(0).ink(0, 0)); // not saved
-
-        child<QPushButton>(edit, "btnSave")->click();
+        const QString startText = win.source()->text();
+        {
+            // "Generuj" asks about the unsaved touch-up: Cancel generates nothing, No
+            // generates without it.
+            MessageLog log;
+            log.answer = IDCANCEL;
+            win.w->Generuj();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY(log.texts.front().contains("Pixel Font Edit"));
+            QCOMPARE(win.source()->text(), startText);
+            log.answer = IDNO;
+            win.w->Generuj();
+            QVERIFY(win.source()->text().contains("0x") && !edit->stripImage(0).ink(0, 0));
+        }
+        MessageLog yes;
+        yes.answer = IDYES;
+        win.w->Generuj(); // Yes saves the touch-up into the strip first
         QVERIFY(edit->stripImage(0).ink(0, 0));
-        win.w->Generuj();
+        QVERIFY(!edit->hasUnsavedChanges());
         const auto lines = win.source()->lines();
         auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
             return l.find("// @0") != std::string::npos;

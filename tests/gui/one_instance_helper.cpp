@@ -1,11 +1,15 @@
 // A tiny program carrying the single-instance guard, for the two-process tests.
 // Usage: one_instance_helper INSTANCE_NAME [FILE]
+// With ONE_INSTANCE_ASK=1 in its environment the running copy answers a handed-over file with
+// a real modal question (closed by a timer), as the main window does for an unsaved font.
 // Prints "RUNNING" when it is the running copy ("RUNNING UNGUARDED" when its guard could not
 // take the name), "SHOWN" each time it is asked to come to
 // the front, or "HANDED OVER" (exit code 3) when another copy took over.
 #include "gui/common/vx_one_instance.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -21,8 +25,17 @@ int main(int argc, char* argv[]) {
         std::printf("SHOWN\n");
         std::fflush(stdout);
     };
-    guard.OnOpenFile = [](const QString& path) {
+    guard.OnOpenFile = [&window](const QString& path) {
         std::printf("OPEN %s\n", path.toLocal8Bit().constData());
+        std::fflush(stdout);
+        if (qEnvironmentVariableIntValue("ONE_INSTANCE_ASK") != 1)
+            return;
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"),
+                        QStringLiteral("Open ") + path + QStringLiteral(" ?"),
+                        QMessageBox::Yes | QMessageBox::No, &window);
+        QTimer::singleShot(800, &box, [&box] { box.done(QMessageBox::Yes); });
+        box.exec(); // a nested event loop, in which the peer hangs up
+        std::printf("ANSWERED\n");
         std::fflush(stdout);
     };
     guard.setInstanceName(QString::fromLocal8Bit(argv[1]));

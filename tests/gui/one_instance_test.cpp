@@ -59,7 +59,8 @@ private slots:
         // A private runtime folder, so the tests meet neither a real session nor each other.
         QVERIFY(m_runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen"); // under openbox the helpers run on xcb
     }
 
     void secondStartHandsOverAndTheFirstComesToFront() {
@@ -82,14 +83,34 @@ private slots:
         auto second = startHelper(kName, QStringLiteral("/home/user/fonts/my font.vxf"));
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitCode(), 3);
-        // The file first, then the window comes to the front.
+        // The window comes to the front, then the file is opened (a question it raises is
+        // seen on the window).
         QByteArray seen;
         QDeadlineTimer deadline(10000);
-        while (!seen.contains("SHOWN\n") && !deadline.hasExpired()) {
+        while (!seen.contains("OPEN") && !deadline.hasExpired()) {
             first->waitForReadyRead(100);
             seen += first->readAllStandardOutput();
         }
-        QVERIFY2(seen.contains("OPEN /home/user/fonts/my font.vxf\nSHOWN\n"), seen.constData());
+        QVERIFY2(seen.contains("SHOWN\nOPEN /home/user/fonts/my font.vxf\n"), seen.constData());
+        stop(*first);
+    }
+
+    void aQuestionRaisedByTheHandedFileDoesNotKillTheRunningCopy() {
+        // The question's event loop runs while the second copy hangs up; the running copy
+        // must neither touch the socket afterwards nor lose the hand-overs that follow.
+        qputenv("ONE_INSTANCE_ASK", "1");
+        auto first = startHelper(kName);
+        qunsetenv("ONE_INSTANCE_ASK");
+        QVERIFY(waitForLine(*first, "RUNNING"));
+        for (int round = 0; round < 3; ++round) {
+            auto second = startHelper(kName, QStringLiteral("/tmp/other %1.vxf").arg(round));
+            QVERIFY(second->waitForFinished(10000));
+            QCOMPARE(second->exitCode(), 3);
+            QVERIFY(waitForLine(*first, "ANSWERED"));
+            QCOMPARE(first->state(), QProcess::Running);
+        }
+        QTest::qWait(300);
+        QCOMPARE(first->state(), QProcess::Running);
         stop(*first);
     }
 

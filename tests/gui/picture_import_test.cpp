@@ -60,7 +60,7 @@ struct Page {
     }
     ~Page() {
         if (w)
-            w->close();
+            closeAnsweringYes(w.get());
     }
     // "Open", with `act` run on the modal window once it is up.
     void open(const std::function<void(TfrmMonoPreview*)>& act, const QString& file = {}) {

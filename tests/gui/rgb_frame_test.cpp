@@ -47,7 +47,7 @@ struct Page {
     }
     ~Page() {
         if (w)
-            w->close();
+            closeAnsweringYes(w.get());
     }
     template <typename T> T* get(const char* name) { return child<T>(f, name); }
     void open(const QString& path) {

@@ -222,12 +222,14 @@ private slots:
         TUserSmallFontGen* sfg = app.launch();
         action(sfg, "actNewFont")->trigger();
         stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
-        // A changed but unwritten glyph asks nothing at New.
+        // A changed but unwritten glyph: New asks the "Save char" question (No leaves it out;
+        // the font itself is unchanged, so nothing more is asked).
         {
             MessageLog log;
             log.answer = IDNO;
             action(sfg, "actNewFont")->trigger();
-            QCOMPARE(log.texts.size(), 0);
+            QCOMPARE(log.texts.size(), 1);
+            QCOMPARE(log.texts.value(0), QStringLiteral("Save char (  [ ! ]  -  ascii: 33  ) ?   "));
         }
         stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
         action(sfg, "actWrite")->trigger();
@@ -288,6 +290,58 @@ private slots:
         QVERIFY(sfg && sfg->isVisible());
         QCOMPARE(sfg->editor().font.fontName, std::string("Given"));
         QCOMPARE(sfg->editor().font.rangeFrom, 48);
+    }
+
+    void anUnwrittenGlyphIsAskedAboutBeforeItCouldBeLost() {
+        QTemporaryDir dir;
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        action(sfg, "actNewFont")->trigger();
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)}); // pixel (0, 0) of '!'
+        // A column tool ("One char" insert at left) keeps the edit pending, transformed with
+        // the glyph.
+        child<QRadioButton>(sfg, "RadioButton1")->click();
+        child<QPushButton>(sfg, "BitBtn17")->click();
+        QVERIFY(sfg->editor().charDirty);
+        QVERIFY(!sfg->editor().font.tbmp_buf[0].pixels.ink(1, 0));
+        QVERIFY(sfg->editor().editGlyph.ink(1, 0));
+
+        const QString question = QStringLiteral("Save char (  [ ! ]  -  ascii: 33  ) ?   ");
+        FileDialogAnswer answer(dir.filePath("pending.vxf"));
+        {
+            // Cancel stops the save: no file.
+            MessageLog log;
+            log.answer = IDCANCEL;
+            action(sfg, "actSaveFont")->trigger();
+            QCOMPARE(log.texts, QStringList{question});
+            QVERIFY(answer.proposals.isEmpty());
+            QVERIFY(!QFile::exists(dir.filePath("pending.vxf")));
+            // Closing and opening ask the same, and Cancel keeps the window and the edit.
+            QVERIFY(!sfg->close());
+            action(sfg, "actOpenFont")->trigger();
+            QCOMPARE(log.texts.size(), 3);
+            QVERIFY(sfg->isVisible() && sfg->editor().charDirty);
+        }
+        {
+            // No: saved without it, and the edit stays pending (still asked about later).
+            MessageLog log;
+            log.answer = IDNO;
+            action(sfg, "actSaveFont")->trigger();
+            const sfg::SfgFont onDisk = sfg::LoadFontFile(dir.filePath("pending.vxf").toStdString());
+            QVERIFY(!onDisk.tbmp_buf[0].pixels.ink(1, 0));
+            QVERIFY(sfg->editor().charDirty);
+        }
+        {
+            // Yes: written first, then saved.
+            MessageLog log;
+            log.answer = IDYES;
+            action(sfg, "actSaveFont")->trigger();
+            QCOMPARE(log.texts.value(0), question);
+            const sfg::SfgFont onDisk = sfg::LoadFontFile(dir.filePath("pending.vxf").toStdString());
+            QVERIFY(onDisk.tbmp_buf[0].pixels.ink(1, 0));
+            QVERIFY(!sfg->editor().charDirty);
+            QVERIFY(!sfg->fontDiffers());
+        }
     }
 
     void switchingCharactersAsksAboutTheChangedOne() {
@@ -411,7 +465,14 @@ private slots:
         action(sfg, "actNewFont")->trigger();
         RegWriteStr("importfont", "DejaVu Sans");
         RegWriteInt("fontimportsize", 10);
+        const MonoImage untouched = sfg->editor().editGlyph;
         action(sfg, "actImport")->trigger();
+        // Opening the tool and typing a face import nothing; "Import" does, as one step.
+        QCOMPARE(sfg->editor().editGlyph, untouched);
+        child<QComboBox>(sfg->importTool(), "FontCombo")->setEditText("DejaVu Sa");
+        child<QComboBox>(sfg->importTool(), "FontCombo")->setEditText("DejaVu Sans");
+        QCOMPARE(sfg->undoStack()->count(), 0);
+        child<QPushButton>(sfg->importTool(), "btnImportChar")->click();
         const MonoImage placed = sfg->editor().editGlyph;
         bool topRow = false, leftColumn = false;
         for (int i = 0; i < 12; ++i) {
@@ -431,7 +492,19 @@ private slots:
         no.answer = IDNO;
         sfg->selectCharacter(0);
         child<QComboBox>(sfg->importTool(), "FontCombo")->setEditText("NoSuchFaceAtAll");
+        child<QPushButton>(sfg->importTool(), "btnImportChar")->click();
         QVERIFY(sfg->importTool()->note().contains("stands in"));
+
+        // "Try import all" over drawn glyphs asks first; No keeps every glyph.
+        sfg->SaveCharToFont();
+        const sfg::SfgFont drawn = sfg->editor().font;
+        QVERIFY(sfg::inkedGlyphCount(drawn) > 0);
+        child<QComboBox>(sfg->importTool(), "FontCombo")->setEditText("DejaVu Sans");
+        const int questions = static_cast<int>(no.texts.size());
+        child<QPushButton>(sfg->importTool(), "btnTryImportAll")->click();
+        QCOMPARE(static_cast<int>(no.texts.size()), questions + 1);
+        QVERIFY(no.texts.back().startsWith("Import every character from DejaVu Sans?"));
+        QVERIFY(sfg->editor().font == drawn);
     }
 
     void looksRightOnScreen() {

@@ -49,10 +49,19 @@ private slots:
         w.copy();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("uint8_t empty[] PROGMEM = {\r\n0x00,\r\n};"));
-        QApplication::clipboard()->setText(QStringLiteral("replaced"));
+        // "Paste" inserts at the cursor, as one undo step; an empty clipboard changes nothing.
+        QApplication::clipboard()->setText(QStringLiteral("FF"));
         w.editor()->setCursorPosition(1, 2);
         w.paste();
-        QCOMPARE(w.editor()->text(), QStringLiteral("replaced"));
+        QCOMPARE(w.editor()->text(), QStringLiteral("uint8_t empty[] PROGMEM = {\r\n0xFF00,\r\n};"));
+        QVERIFY(w.editor()->editedByHand());
+        w.editor()->undo();
+        QCOMPARE(w.editor()->text(), QStringLiteral("uint8_t empty[] PROGMEM = {\r\n0x00,\r\n};"));
+        QApplication::clipboard()->clear();
+        w.paste();
+        QCOMPARE(w.editor()->lines().size(), size_t(3));
+        w.showLines({"x"}); // a generated text is not a hand edit
+        QVERIFY(!w.editor()->editedByHand());
     }
 
 private:

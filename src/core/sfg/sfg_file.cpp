@@ -63,7 +63,19 @@ std::string FetchToken(std::string& text, char delimiter) {
     return token;
 }
 
+void checkFontName(const std::string& name) {
+    // The name ends at the first ':' and at the line's end when the file is read, and the
+    // reader trims spaces: such a name would not come back as it was written.
+    if (name.find_first_of("\r\n") != std::string::npos)
+        throw SfgError("The font name cannot hold a line break.");
+    if (name.find(':') != std::string::npos)
+        throw SfgError("The font name cannot hold a ':' (\"" + name + "\").");
+    if (!name.empty() && (name.front() == ' ' || name.back() == ' '))
+        throw SfgError("The font name cannot begin or end with a space (\"" + name + "\").");
+}
+
 std::string fontFileText(const SfgFont& f) {
+    checkFontName(f.fontName);
     std::string out;
     out += std::string(f.extRange ? "!" : "-") + "," + std::to_string(f.charCount) + "," +
            std::to_string(f.rangeFrom) + "," + std::to_string(f.charWidth) + "," +
@@ -75,12 +87,16 @@ std::string fontFileText(const SfgFont& f) {
     }
     for (int i = 0; i < f.charCount; ++i) {
         const SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
-        out += std::string(1, g.marker) + " ," + std::to_string(g.width()) + "," +
+        // A glyph without columns is written as the empty glyph of the font's width: width 0
+        // is never written.
+        const bool noColumns = g.width() == 0;
+        const int width = noColumns ? f.charWidth : g.width();
+        out += std::string(1, noColumns ? '-' : g.marker) + " ," + std::to_string(width) + "," +
                std::to_string(f.rangeFrom + i) + kRecordComment + "\r\n";
         // charHeight rows whatever the glyph's own height: missing rows are clear.
         for (int y = 0; y < f.charHeight; ++y) {
-            for (int x = 0; x < g.width(); ++x)
-                out += g.pixels.ink(x, y) ? '1' : '0';
+            for (int x = 0; x < width; ++x)
+                out += !noColumns && g.pixels.ink(x, y) ? '1' : '0';
             out += "\r\n";
         }
     }
@@ -136,7 +152,13 @@ SfgFont parseFontFile(const std::string& bytes) {
         std::string record = lines[line++];
         g.marker = FetchToken(record, ' ') == "." ? '.' : '-';
         FetchToken(record, ',');
-        const int w = decimal(FetchToken(record, ',')).value_or(3);
+        int w = decimal(FetchToken(record, ',')).value_or(3);
+        if (w == 0) {
+            // Earlier versions could store a glyph without columns: it is the empty glyph
+            // of the font's width.
+            w = f.charWidth;
+            g.marker = '-';
+        }
         // No glyph the editor makes is wider than 64 or than the font's larger side (a
         // rotated glyph): a wider record is not a font of this program.
         const int widest = std::max({kMaxGlyphSide, f.charWidth, f.charHeight});

@@ -13,7 +13,11 @@ namespace glyphmill::sfg {
 // both trimmed of spaces (only U+0020). Without the delimiter the whole text is the token.
 std::string FetchToken(std::string& text, char delimiter);
 
-// The file's text: CR LF after every line.
+// Refuses (SfgError naming the field) a font name the file cannot give back as it is: one
+// with a line break or a ':', or beginning or ending with a space.
+void checkFontName(const std::string& name);
+// The file's text: CR LF after every line. Throws SfgError for a name checkFontName refuses;
+// a glyph without columns is written as an empty glyph of the font's width.
 std::string fontFileText(const SfgFont& font);
 // Written completely or not at all. Throws FileWriteError.
 void SaveFontFile(const SfgFont& font, const std::filesystem::path& path);

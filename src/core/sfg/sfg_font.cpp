@@ -42,6 +42,13 @@ bool IsGlyphEmpty(const SfgGlyph& glyph, int code) {
     return true;
 }
 
+int inkedGlyphCount(const SfgFont& font) {
+    int n = 0;
+    for (const SfgGlyph& g : font.tbmp_buf)
+        n += !IsGlyphEmpty(g, -1);
+    return n;
+}
+
 bool isProportional(const SfgFont& font) {
     return std::any_of(font.tbmp_buf.begin(), font.tbmp_buf.end(),
                        [&](const SfgGlyph& g) { return g.width() != font.charWidth; });
@@ -209,6 +216,8 @@ void SfgEditor::cut() {
 }
 
 void SfgEditor::paste() {
+    if (tbmp_cp.width() == 0 || tbmp_cp.height() == 0)
+        return; // nothing was copied yet
     editGlyph = tbmp_cp;
     charDirty = true;
 }
@@ -258,26 +267,36 @@ int SfgEditor::largestSide(bool width) const {
     return most;
 }
 
+namespace {
+// The size boxes' limits, which the column and row tools keep too.
+constexpr int kMaxSide = 64;
+constexpr int kMinHeight = 5;
+} // namespace
+
+// "One char": the stored glyph and the glyph in the editor are each changed from their own
+// pixels, so an edit that was not written stays pending (and the questions still cover it).
+void SfgEditor::resizeCurrent(int delta, int dx) {
+    SfgGlyph& current = font.tbmp_buf[static_cast<size_t>(char_idx)];
+    current.pixels = resizedGlyph(current.pixels, std::max(current.width() + delta, 1),
+                                  current.height(), dx, 0);
+    current.marker = IsGlyphEmpty(current, currentCode()) ? '-' : '.';
+    editGlyph = resizedGlyph(editGlyph, std::max(editGlyph.width() + delta, 1),
+                             editGlyph.height(), dx, 0);
+    font.proportional = isProportional(font);
+}
+
 void SfgEditor::insertColumnLeft(ColumnScope scope) {
     if (!hasFont)
         return;
-    const int stored = font.tbmp_buf[static_cast<size_t>(char_idx)].width();
     if (scope == ColumnScope::AllChars) {
-        if (font.charWidth + 1 > 32) {
-            font.charWidth = 32;
-            return;
-        }
-        if (largestSide(true) + 1 > 32)
-            return; // a glyph already 32 wide would lose its last column
+        if (font.charWidth + 1 > kMaxSide || largestSide(true) + 1 > kMaxSide)
+            return; // no glyph grows past the limit, none loses a column
         font.charWidth += 1;
         resizeAll(1, 1, 0, true);
     } else {
-        const int c = stored + 1;
-        if (c > 32)
+        if (largestCurrentSide() + 1 > kMaxSide)
             return;
-        editGlyph = resizedGlyph(editGlyph, c, editGlyph.height(), 1, 0);
-        SaveOneChar();
-        font.proportional = isProportional(font);
+        resizeCurrent(1, 1);
     }
     fontDirty = true;
 }
@@ -285,21 +304,15 @@ void SfgEditor::insertColumnLeft(ColumnScope scope) {
 void SfgEditor::insertColumnRight(ColumnScope scope) {
     if (!hasFont)
         return;
-    SfgGlyph& current = font.tbmp_buf[static_cast<size_t>(char_idx)];
-    const int stored = current.width();
     if (scope == ColumnScope::AllChars) {
-        font.charWidth = std::min(font.charWidth + 1, 32);
-        if (largestSide(true) + 1 > 32)
-            return; // no glyph grows past 32 columns
+        if (font.charWidth + 1 > kMaxSide || largestSide(true) + 1 > kMaxSide)
+            return;
+        font.charWidth += 1;
         resizeAll(1, 0, 0, true);
     } else {
-        const int c = stored + 1;
-        if (c > 32)
+        if (largestCurrentSide() + 1 > kMaxSide)
             return;
-        // The stored glyph is widened from its stored pixels, editGlyph from its own.
-        current.pixels = resizedGlyph(current.pixels, c, current.height(), 0, 0);
-        editGlyph = resizedGlyph(editGlyph, c, editGlyph.height(), 0, 0);
-        font.proportional = isProportional(font);
+        resizeCurrent(1, 0);
     }
     fontDirty = true;
 }
@@ -307,14 +320,15 @@ void SfgEditor::insertColumnRight(ColumnScope scope) {
 void SfgEditor::deleteFirstColumn(ColumnScope scope) {
     if (!hasFont)
         return;
-    const int w = std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width() - 1, 1);
     if (scope == ColumnScope::AllChars) {
-        font.charWidth = std::max(font.charWidth - 1, 1);
+        if (font.charWidth <= 1)
+            return;
+        font.charWidth -= 1;
         resizeAll(-1, -1, 0, true);
     } else {
-        editGlyph = resizedGlyph(editGlyph, w, editGlyph.height(), -1, 0);
-        SaveOneChar();
-        font.proportional = isProportional(font);
+        if (largestCurrentSide() <= 1)
+            return;
+        resizeCurrent(-1, -1);
     }
     fontDirty = true;
 }
@@ -322,32 +336,35 @@ void SfgEditor::deleteFirstColumn(ColumnScope scope) {
 void SfgEditor::deleteLastColumn(ColumnScope scope) {
     if (!hasFont)
         return;
-    const int w = std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width() - 1, 1);
     if (scope == ColumnScope::AllChars) {
-        font.charWidth = std::max(font.charWidth - 1, 1);
+        if (font.charWidth <= 1)
+            return;
+        font.charWidth -= 1;
         resizeAll(-1, 0, 0, true);
-        // This one also writes the transformed editGlyph into the current character.
-        font.tbmp_buf[static_cast<size_t>(char_idx)].pixels = editGlyph;
     } else {
-        editGlyph = resizedGlyph(editGlyph, w, editGlyph.height(), 0, 0);
-        SaveOneChar();
-        font.proportional = isProportional(font);
+        if (largestCurrentSide() <= 1)
+            return;
+        resizeCurrent(-1, 0);
     }
     fontDirty = true;
 }
 
+// The wider of the current character's stored glyph and the glyph in the editor.
+int SfgEditor::largestCurrentSide() const {
+    return std::max(font.tbmp_buf[static_cast<size_t>(char_idx)].width(), editGlyph.width());
+}
+
 // A row added (delta 1) or removed (delta -1) in every glyph; `shift` moves the kept rows
-// one down (insert at the top) or one up (delete the first row).
+// one down (insert at the top) or one up (delete the first row). Exactly one row, within
+// the height box's limits.
 void SfgEditor::changeRows(int delta, int shift) {
     if (!hasFont)
         return;
     const int newHeight = font.charHeight + delta;
-    if (newHeight > 32 || newHeight < 5) {
-        font.charHeight = std::clamp(newHeight, 5, 32);
+    if (newHeight > kMaxSide || newHeight < kMinHeight)
         return;
-    }
-    if (delta > 0 && largestSide(false) + 1 > 32)
-        return; // no glyph grows past 32 rows
+    if (delta > 0 && largestSide(false) + 1 > kMaxSide)
+        return; // no glyph grows past the limit
     font.charHeight = newHeight;
     resizeAll(delta, 0, shift, false);
     fontDirty = true;

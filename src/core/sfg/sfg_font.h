@@ -53,6 +53,7 @@ SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool 
 // No pixel set; the space (code 32) never counts as empty.
 bool IsGlyphEmpty(const SfgGlyph& glyph, int code);
 bool isProportional(const SfgFont& font); // some glyph's width differs from charWidth
+int inkedGlyphCount(const SfgFont& font);  // glyphs with at least one pixel set
 int widestGlyph(const SfgFont& font);
 void markInText(SfgFont& font); // recompute inText from sortedString
 
@@ -92,7 +93,8 @@ public:
     void erase();
     void copy();  // tbmp_cp = editGlyph
     void cut();   // tbmp_cp = editGlyph; editGlyph a clear charWidth x charHeight glyph
-    void paste(); // editGlyph = tbmp_cp, with its size
+    void paste(); // editGlyph = tbmp_cp, with its size; nothing while tbmp_cp is empty
+    bool canPaste() const { return tbmp_cp.width() > 0 && tbmp_cp.height() > 0; }
 
     // Tools on editGlyph (each sets charDirty).
     void shift(Side side);
@@ -102,7 +104,9 @@ public:
     void rotateLeft();  // Rotate90 with 90
     void rotateRight(); // Rotate90 with 270
 
-    // Column and row operations (each sets fontDirty when it changes the font).
+    // Column and row operations (each sets fontDirty when it changes the font). Widths stay
+    // within 1..64 and heights within 5..64; a delete removes exactly one column or row. A
+    // pending edit in the editor is transformed with its glyph but never written by them.
     void insertColumnLeft(ColumnScope scope);
     void insertColumnRight(ColumnScope scope);
     void deleteFirstColumn(ColumnScope scope);
@@ -122,6 +126,8 @@ private:
     void resizeAll(int delta, int dx, int dy, bool widthChange);
     int largestSide(bool width) const;
     void changeRows(int delta, int shift);
+    void resizeCurrent(int delta, int dx);
+    int largestCurrentSide() const;
 };
 
 // The glyph transformations on a picture.

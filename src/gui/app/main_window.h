@@ -30,7 +30,9 @@ class QFrame;
 namespace glyphmill::gui {
 
 class CEditor;
+class GraphicsDocument;
 class Panel;
+class RgbDocument;
 class TabFrame;
 class TabFrameHost;
 class TfrmAbout;
@@ -79,6 +81,12 @@ public:
     static constexpr int kPageGrafika = 1;
     static constexpr int kPageRgb = 2;
     TabFrameHost* tabFrames() const { return m_frames; }
+    // What the "Grafika" and "Konwersja RGB" pages hold for the run, frame or no frame.
+    GraphicsDocument* grafikaDocument() const { return m_grafikaDoc; }
+    RgbDocument* rgbDocument() const { return m_rgbDoc; }
+    // The work quitting would lose (pictures changed since opened, made or saved; output
+    // texts edited by hand), one line each; empty when nothing would be lost.
+    QStringList unsavedWork() const;
 
     // Actions (buttons and menus), callable by tests as a click would.
     void refreshPreview(); // "odśwież"
@@ -148,6 +156,8 @@ private:
     TfrmRgbHeader* m_rgbHeader = nullptr;
     TfrmCview* m_cview = nullptr;
     TabFrameHost* m_frames = nullptr;
+    GraphicsDocument* m_grafikaDoc = nullptr;
+    RgbDocument* m_rgbDoc = nullptr;
 
     QString DocumentsFolder;
     QString ProfileFolder;

@@ -162,11 +162,9 @@ void TForm1::refreshPreview() {
     }
     QApplication::restoreOverrideCursor();
     m_fontEdit->setFaceName(FontCombo->currentText());
-    // A shown window goes to (10, 10); a hidden one comes back where it was left when it is
-    // shown (a move before that would fight the placement it restores).
-    if (m_fontEdit->isVisible())
-        m_fontEdit->move(10, 10);
-    if (cbShowBitmap->isChecked() && m_fontEdit->isHidden()) {
+    // The window stays where the user put it; "Pokazuj Bitmapę" brings it up (and in front
+    // of the main window) after each refresh.
+    if (cbShowBitmap->isChecked()) {
         m_fontEdit->show();
         m_fontEdit->raise();
     }
@@ -192,6 +190,17 @@ void TForm1::Generuj() {
     }
     if (m_fontEdit->stripCount() == 0)
         return;
+    // A touch-up not yet saved into the strip would be left out without a word.
+    if (m_fontEdit->hasUnsavedChanges()) {
+        const int answer = MsgBox(
+            QStringLiteral("The glyph being edited in Pixel Font Edit has changes that are not "
+                           "saved into the strip.\n\nSave them before generating?"),
+            kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDYES)
+            m_fontEdit->save();
+        else if (answer != IDNO)
+            return;
+    }
     // A module never mixes two renderings: when the face, size, style, width mode or
     // characters changed since the strip was drawn, it is drawn afresh first (asking when
     // that would drop changes made in Pixel Font Edit).
@@ -352,6 +361,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
         showError(QString::fromStdString(e.what()));
         return;
     }
+    editor->markSaved();
     RegWriteStr("SaveInitDir", QFileInfo(path).absolutePath().toStdString());
 }
 

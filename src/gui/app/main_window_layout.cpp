@@ -136,13 +136,16 @@ void TForm1::buildLayout() {
     PageControl1->addTab(rgb, QStringLiteral("Konwersja RGB"));
     left->addWidget(PageControl1, 1);
     m_frames = new TabFrameHost(PageControl1, m_inputHeader, this);
+    m_grafikaDoc = new GraphicsDocument(this);
+    m_rgbDoc = new RgbDocument(this);
     m_frames->registerFrame(
         kPageGrafika,
         {QStringLiteral("Grafika rastrowa monochromatyczna"), QColor(128, 255, 0), Qt::darkGreen},
-        [this](QWidget* page) { return new TframeGrafika(page, m_cview); });
+        [this](QWidget* page) { return new TframeGrafika(page, m_cview, m_grafikaDoc); });
     m_frames->registerFrame(
         kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)},
-        [this](QWidget* page) { return new TframeKonwersjaRGB(page, m_rgbHeader); }, true);
+        [this](QWidget* page) { return new TframeKonwersjaRGB(page, m_rgbHeader, m_rgbDoc); },
+        true);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
 
     // Right: output.
@@ -189,8 +192,7 @@ void TForm1::buildLayout() {
     connect(SynEditSource, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
         menu.addAction(QStringLiteral("Copy"), this, [this] { SynEditSource->copy(); });
-        menu.addAction(QStringLiteral("Paste"), this,
-                       [this] { SynEditSource->setText(QApplication::clipboard()->text()); });
+        menu.addAction(QStringLiteral("Paste"), this, [this] { SynEditSource->pasteAtCursor(); });
         menu.exec(SynEditSource->mapToGlobal(p));
     });
 

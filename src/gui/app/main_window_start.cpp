@@ -19,6 +19,8 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
+#include "gui/mono/graphics_document.h"
+#include "gui/rgb/rgb_document.h"
 #include "gui/rgb/rgb_header_window.h"
 #include "gui/sfg/sfg_window.h"
 
@@ -172,17 +174,40 @@ void TForm1::writeSettingsAtClose() {
         RegWriteInt(name, size);
 }
 
+QStringList TForm1::unsavedWork() const {
+    QStringList work;
+    if (m_grafikaDoc->modified())
+        work << QStringLiteral("the picture on the \"Grafika\" page");
+    if (m_rgbDoc->modified())
+        work << QStringLiteral("the display picture on the \"Konwersja RGB\" page");
+    if (SynEditSource->editedByHand())
+        work << QStringLiteral("the source file text, edited by hand");
+    if (SynEditHeader->editedByHand())
+        work << QStringLiteral("the header file text, edited by hand");
+    if (m_rgbHeader && m_rgbHeader->editor()->editedByHand())
+        work << QStringLiteral("the RGB header text, edited by hand");
+    return work;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     writeSettingsAtClose();
-    // The Vered Azez Izevazure closes first: its unsaved-data question may keep it (and
+    const QStringList work = unsavedWork();
+    if (!work.isEmpty() &&
+        !askQuestion(QStringLiteral("Not saved:\n\n- ") + work.join(QStringLiteral("\n- ")) +
+                     QStringLiteral("\n\nQuit Glyphmill and lose it?"))) {
+        event->ignore();
+        return;
+    }
+    // The Vered Azez Izevazure closes next: its unsaved-data question may keep it (and
     // with it the program) open.
     if (m_sfg && !m_sfg->close()) {
         event->ignore();
         return;
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_fontEdit), static_cast<QWidget*>(m_cview),
-                       static_cast<QWidget*>(m_rgbHeader)})
-        if (w)
+    // Every other window goes with the main window (a HEX window of the "Grafika" page, the
+    // tool windows), so the program ends.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
             w->hide();
     QMainWindow::closeEvent(event);
 }

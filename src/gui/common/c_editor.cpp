@@ -2,6 +2,8 @@
 
 #include <Qsci/qscilexercpp.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -67,6 +69,16 @@ void CEditor::setLines(const std::vector<std::string>& lines) {
     SendScintilla(SCI_SETTEXT, text.c_str());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    setModified(false);
+}
+
+void CEditor::pasteAtCursor() {
+    const QString text = QApplication::clipboard()->text();
+    if (text.isEmpty() || isReadOnly())
+        return;
+    beginUndoAction();
+    replaceSelectedText(text);
+    endUndoAction();
 }
 
 std::vector<std::string> CEditor::lines() const {

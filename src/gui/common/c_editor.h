@@ -19,6 +19,12 @@ public:
     void setLines(const std::vector<std::string>& lines);
     std::vector<std::string> lines() const;
     void scrollToLastLine();
+    // The clipboard's text inserted at the cursor (over the selection) as one undo step;
+    // nothing when the clipboard holds no text.
+    void pasteAtCursor();
+    // Edited by hand since the text was last set (generated) or marked saved.
+    bool editedByHand() const { return isModified(); }
+    void markSaved() { setModified(false); }
 };
 
 } // namespace glyphmill::gui

@@ -285,6 +285,12 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
         return;
     }
     buffer += data;
+    // Opening a file may ask the user (unsaved font, byte order, a file that cannot be read)
+    // and a dialog runs an event loop of its own, in which the peer's disconnect deletes this
+    // socket. So the message is taken off the socket completely first, and what it asks for
+    // runs from the event loop afterwards, never from inside this handler.
+    QStringList filesToOpen;
+    bool stopReceived = false;
     while (!buffer.isEmpty()) {
         const char c = buffer.front();
         if (c == kQuestion) {
@@ -298,7 +304,7 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
             buffer.remove(0, 1);
         } else if (c == kStop) {
             buffer.remove(0, 1);
-            bringToFront();
+            stopReceived = true;
         } else if (c == kOpenFile) {
             if (buffer.size() < 5)
                 break; // the rest is still on its way
@@ -311,16 +317,27 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
             }
             if (static_cast<quint32>(buffer.size()) < 5 + n)
                 break;
-            const QString path = QString::fromUtf8(buffer.mid(5, static_cast<qsizetype>(n)));
+            filesToOpen << QString::fromUtf8(buffer.mid(5, static_cast<qsizetype>(n)));
             buffer.remove(0, static_cast<qsizetype>(5 + n));
-            if (OnOpenFile)
-                OnOpenFile(path);
         } else {
             socket->abort(); // not one of ours
             return;
         }
     }
     socket->setProperty("buffer", buffer);
+    // The window comes to the front first, so that a question the file raises is seen on it.
+    if (filesToOpen.isEmpty() && !stopReceived)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, filesToOpen, stopReceived] {
+            if (stopReceived)
+                bringToFront();
+            for (const QString& path : filesToOpen)
+                if (OnOpenFile)
+                    OnOpenFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 void TVxOneInstance::bringToFront() {

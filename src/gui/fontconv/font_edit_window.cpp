@@ -357,6 +357,14 @@ void TfrmFontEdit::CommitGridToPreview() {
     markChanged();
 }
 
+bool TfrmFontEdit::hasUnsavedChanges() {
+    if (m_commitTimer->isActive()) {
+        m_commitTimer->stop();
+        CommitGridToPreview();
+    }
+    return m_unsaved;
+}
+
 void TfrmFontEdit::markChanged() {
     m_unsaved = true;
     m_save->show();
@@ -449,9 +457,5 @@ void TfrmFontEdit::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-void TfrmFontEdit::closeEvent(QCloseEvent* event) {
-    PictureClipboard::clear();
-    QWidget::closeEvent(event);
-}
 
 } // namespace glyphmill::gui

@@ -92,7 +92,8 @@ public:
     void PobierzZnak(StripImage* image);
     // A click on a glyph of the strip (asks about unsaved grid changes first).
     void onStripSelected(StripImage* image);
-    bool hasUnsavedChanges() const { return m_unsaved; }
+    // The grid's last strokes count too (they reach the preview a moment later).
+    bool hasUnsavedChanges();
 
     // The main window's face text, used for the character label.
     void setFaceName(const QString& face) { m_faceName = face; }
@@ -118,7 +119,6 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowGlyphInEditor(const MonoImage& bitmap);

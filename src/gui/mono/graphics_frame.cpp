@@ -49,19 +49,19 @@ const char* const kStampSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18
 // made when the step is pushed, so the first redo does nothing.
 class PictureStep : public QUndoCommand {
 public:
-    PictureStep(TframeGrafika* frame, const QString& name, TframeGrafika::Snapshot before,
+    PictureStep(GraphicsDocument* document, const QString& name, TframeGrafika::Snapshot before,
                 TframeGrafika::Snapshot after)
-        : QUndoCommand(name), m_frame(frame), m_before(std::move(before)),
+        : QUndoCommand(name), m_document(document), m_before(std::move(before)),
           m_after(std::move(after)) {}
-    void undo() override { m_frame->restore(m_before); }
+    void undo() override { m_document->restore(m_before); }
     void redo() override {
         if (m_done)
-            m_frame->restore(m_after);
+            m_document->restore(m_after);
         m_done = true;
     }
 
 private:
-    TframeGrafika* m_frame;
+    GraphicsDocument* m_document;
     TframeGrafika::Snapshot m_before;
     TframeGrafika::Snapshot m_after;
     bool m_done = false;
@@ -98,7 +98,10 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 } // namespace
 
-TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview) : TabFrame(parent), m_cview(cview) {
+TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument* document)
+    : TabFrame(parent), m_cview(cview), m_doc(document), m_model(document->model),
+      m_undo(document->undoStack()), m_importedFile(document->importedFile),
+      m_acceptedWidth(document->acceptedWidth), m_acceptedHeight(document->acceptedHeight) {
     setObjectName(QStringLiteral("frGrafika"));
     setMinimumSize(722, 483);
     setAcceptDrops(true);
@@ -108,8 +111,7 @@ TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview) : TabFrame(paren
                                  "#frGrafika QPushButton, #frGrafika QLineEdit,"
                                  "#frGrafika QComboBox, #frGrafika QGroupBox { font-size: 8pt; }"));
     setFocusPolicy(Qt::StrongFocus);
-    m_undo = new QUndoStack(this);
-    m_undo->setUndoLimit(200);
+    connect(m_doc, &GraphicsDocument::restored, this, &TframeGrafika::onRestored);
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere on the page (a text field keeps its own).
     auto* undo = new QAction(QStringLiteral("Undo"), this);
     undo->setObjectName(QStringLiteral("actUndo"));
@@ -174,7 +176,36 @@ TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview) : TabFrame(paren
     root->addWidget(m_splitter, 1);
 }
 
-TframeGrafika::~TframeGrafika() = default;
+TframeGrafika::~TframeGrafika() {
+    // The page is left: a stroke or scale change under way becomes its step, and the
+    // controls' settings stay with the document for the next visit.
+    if (m_scaleTimer->isActive()) {
+        m_scaleTimer->stop();
+        onScaleTimer();
+    }
+    finishStroke();
+    keepControls();
+}
+
+void TframeGrafika::keepControls() {
+    GraphicsDocument::Controls& c = m_doc->controls;
+    c.scale = tbScale->value();
+    c.brush = cboxBrush->currentIndex();
+    c.stampText = edStampText->text();
+    c.stampFont = cboxStampFont->currentText();
+    c.stampStyle = cboxStampStyle->currentIndex();
+    c.stampSize = cboxStampSize->currentText();
+    c.invertText = cbInvertText->isChecked();
+    c.stampCell = m_stampCell;
+    c.tableName = edTableName->text();
+    c.format = rbBinaryFile->isChecked() ? 1 : rbBmpFile->isChecked() ? 2 : 0;
+    c.orientation = rbB2T->isChecked() ? 1 : rbL2R->isChecked() ? 2 : rbR2L->isChecked() ? 3 : 0;
+    c.inverted = cbInverted->isChecked();
+    c.rle = cbRle->isChecked();
+    c.includeHeader = cbIncludeHeader->isChecked();
+    c.splitter = m_splitter->sizes();
+    c.rightSplitter = m_rightSplitter->sizes();
+}
 
 // --- layout -----------------------------------------------------------------------------
 
@@ -528,6 +559,44 @@ void TframeGrafika::Init() {
         for (int s = 8; s <= 128; s += 8)
             box->addItem(QString::number(s));
     }
+    if (m_doc->started) {
+        // Back on the page: the document's picture and the controls as they were left.
+        const GraphicsDocument::Controls& c = m_doc->controls;
+        {
+            const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight), bs(tbScale);
+            cboxPicWidth->setEditText(m_acceptedWidth);
+            cboxPicHeight->setEditText(m_acceptedHeight);
+            tbScale->setValue(c.scale);
+        }
+        m_geometry.scale = c.scale;
+        lblScale->setText(QStringLiteral("x %1").arg(c.scale));
+        m_lastScale = std::make_tuple(sideOr(m_acceptedWidth, 128), sideOr(m_acceptedHeight, 64),
+                                      c.scale);
+        cboxBrush->setCurrentIndex(c.brush);
+        edStampText->setText(c.stampText);
+        cboxStampFont->setEditText(c.stampFont);
+        cboxStampStyle->setCurrentIndex(c.stampStyle);
+        cboxStampSize->setEditText(c.stampSize);
+        cbInvertText->setChecked(c.invertText);
+        m_stampCell = c.stampCell;
+        edTableName->setText(c.tableName);
+        (c.format == 1 ? rbBinaryFile : c.format == 2 ? rbBmpFile : rbAvrGcc)->setChecked(true);
+        onFormatClicked();
+        (c.orientation == 1   ? rbB2T
+         : c.orientation == 2 ? rbL2R
+         : c.orientation == 3 ? rbR2L
+                              : rbT2B)
+            ->setChecked(true);
+        cbInverted->setChecked(c.inverted);
+        cbRle->setChecked(c.rle);
+        cbIncludeHeader->setChecked(c.includeHeader);
+        showModel();
+        if (!c.splitter.isEmpty())
+            m_splitter->setSizes(c.splitter);
+        if (!c.rightSplitter.isEmpty())
+            m_rightSplitter->setSizes(c.rightSplitter);
+        return;
+    }
     {
         const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
         cboxPicWidth->setEditText(QString::fromStdString(RegReadStr("kw", "64")));
@@ -541,6 +610,8 @@ void TframeGrafika::Init() {
     if (w == 128 && h == 64)
         m_model.picture = mono::demoPicture();
     showModel();
+    m_doc->started = true;
+    m_doc->markSaved();
 
     const int rightWidth = RegReadInt("frGRpnl2", 300);
     m_splitter->setSizes({std::max(100, width() - rightWidth), rightWidth});
@@ -558,14 +629,14 @@ std::vector<std::pair<std::string, int>> TframeGrafika::storedPanelSizes() const
 // --- model and views ----------------------------------------------------------------------
 
 TframeGrafika::Snapshot TframeGrafika::snapshot() const {
-    return {m_model, m_acceptedWidth, m_acceptedHeight};
+    return m_doc->snapshot();
 }
 
 void TframeGrafika::pushStep(const QString& name, const Snapshot& before) {
     Snapshot after = snapshot();
     if (after == before)
         return;
-    m_undo->push(new PictureStep(this, name, before, std::move(after)));
+    m_undo->push(new PictureStep(m_doc, name, before, std::move(after)));
 }
 
 template <typename Action> void TframeGrafika::edit(const QString& name, Action action) {
@@ -577,18 +648,19 @@ template <typename Action> void TframeGrafika::edit(const QString& name, Action 
 }
 
 void TframeGrafika::restore(const Snapshot& s) {
+    m_doc->restore(s);
+}
+
+void TframeGrafika::onRestored() {
     m_reapplyTimer->stop();
     m_strokeBefore.reset();
-    m_model = s.model;
-    m_acceptedWidth = s.widthText;
-    m_acceptedHeight = s.heightText;
-    if (cboxPicWidth->currentText() != s.widthText ||
-        cboxPicHeight->currentText() != s.heightText) {
+    if (cboxPicWidth->currentText() != m_acceptedWidth ||
+        cboxPicHeight->currentText() != m_acceptedHeight) {
         const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
-        cboxPicWidth->setEditText(s.widthText);
-        cboxPicHeight->setEditText(s.heightText);
-        RegWriteStr("kw", s.widthText.toStdString());
-        RegWriteStr("kh", s.heightText.toStdString());
+        cboxPicWidth->setEditText(m_acceptedWidth);
+        cboxPicHeight->setEditText(m_acceptedHeight);
+        RegWriteStr("kw", m_acceptedWidth.toStdString());
+        RegWriteStr("kh", m_acceptedHeight.toStdString());
     }
     showModel();
 }
@@ -670,6 +742,7 @@ void TframeGrafika::onSizeEdited() {
     m_acceptedWidth = cboxPicWidth->currentText();
     m_acceptedHeight = cboxPicHeight->currentText();
     mono::newPicture(m_model, *w, *h);
+    m_doc->markSaved(); // a new picture: nothing of it to lose yet
     showModel();
     RegWriteStr("kw", m_acceptedWidth.toStdString());
     RegWriteStr("kh", m_acceptedHeight.toStdString());
@@ -862,6 +935,7 @@ void TframeGrafika::openImport(const QString& file) {
     if (answer == QDialog::Accepted) {
         mono::acceptImport(m_model, dialog.resultPicture());
         m_importedFile = dialog.openedFile();
+        m_doc->markSaved(); // as opened
     }
     showModel();
     pushStep(QStringLiteral("Open"), before);
@@ -988,6 +1062,7 @@ void TframeGrafika::saveToFile() {
         writeFileAtomically(
             path.toStdString(),
             std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+        m_doc->markSaved();
         if (file.clipboard)
             QApplication::clipboard()->setText(QString::fromStdString(*file.clipboard));
     } catch (const std::exception& e) {

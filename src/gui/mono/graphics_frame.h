@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/common/tab_frame.h"
+#include "gui/mono/graphics_document.h"
 #include "mono/mono_export.h"
 #include "mono/picture_editor.h"
 
@@ -35,24 +36,20 @@ class ZoomView;
 // The "Grafika" page: a small 1-bit picture held in the colours of the target panel, shown
 // magnified with a grid, drawn with the mouse, stamped with text, recoloured by the scheme
 // switches, and exported as a C table, a binary file or a BMP. Every change of the picture
-// is one step on the page's undo stack.
+// is one step on the document's undo stack; the picture, its history and the controls'
+// settings live in the document, so leaving the page loses none of them.
 class TframeGrafika : public TabFrame {
     Q_OBJECT
 public:
     // `cview` shows the " C Source Preview " text.
-    TframeGrafika(QWidget* parent, TfrmCview* cview);
+    TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument* document);
     ~TframeGrafika() override;
 
     void Init() override;
     std::vector<std::pair<std::string, int>> storedPanelSizes() const override;
 
-    // What one undo step restores: the picture with its colours and the two size texts.
-    struct Snapshot {
-        mono::PictureModel model;
-        QString widthText;
-        QString heightText;
-        bool operator==(const Snapshot&) const = default;
-    };
+    using Snapshot = GraphicsDocument::Snapshot;
+    GraphicsDocument* document() const { return m_doc; }
 
     const mono::PictureModel& model() const { return m_model; }
     const Raster& picture() const { return m_model.picture; }
@@ -96,6 +93,8 @@ private:
     QGroupBox* buildExportGroup(QWidget* parent);
 
     Snapshot snapshot() const;
+    void onRestored(); // the document was put back to an earlier state
+    void keepControls(); // the controls' settings into the document
     // Runs an action on the picture as one undo step (none when nothing changed).
     template <typename Action> void edit(const QString& name, Action action);
     void pushStep(const QString& name, const Snapshot& before);
@@ -118,17 +117,18 @@ private:
     void fillStampFaces();
 
     TfrmCview* m_cview;
-    mono::PictureModel m_model;
+    GraphicsDocument* m_doc;
+    mono::PictureModel& m_model;
     Raster m_working; // bmpBuf
     mono::ViewGeometry m_geometry;
-    QUndoStack* m_undo = nullptr;
+    QUndoStack* m_undo;
     std::unique_ptr<TfrmHexfromC> m_hex;
     TfrmMonoPreview* m_import = nullptr;
-    QString m_importedFile; // the picture file the picture was last imported from
+    QString& m_importedFile;
 
     // The size texts of the picture as it is (the fields may hold text being typed).
-    QString m_acceptedWidth;
-    QString m_acceptedHeight;
+    QString& m_acceptedWidth;
+    QString& m_acceptedHeight;
     std::optional<std::tuple<int, int, int>> m_lastScale;
 
     // Mouse state.

@@ -282,6 +282,7 @@ void TfrmMonoPreview::takeSelection(QPoint at) {
                                 std::max(m_kh - 2, 0), kBlack);
     m_unconverted = selection;
     showResult(std::move(selection));
+    m_converted = false;
 }
 
 void TfrmMonoPreview::selectAt(QPoint from, QPoint to) {
@@ -304,6 +305,7 @@ void TfrmMonoPreview::dopasuj() {
         m_hooks.fitted(m_kw, m_kh);
     m_unconverted = m_result;
     m_fitted = true;
+    m_converted = false;
 }
 
 // --- conversion ---------------------------------------------------------------------------
@@ -315,6 +317,7 @@ void TfrmMonoPreview::convert() {
         m_unconverted = m_result;
     mono::convertToMono(m_result, tbThreshold->value(), m_dither);
     img2->setSource(&m_result);
+    m_converted = true;
 }
 
 void TfrmMonoPreview::setThreshold(long threshold) {
@@ -338,6 +341,7 @@ void TfrmMonoPreview::pasteResult() {
     model.picture = m_result;
     mono::pastePicture(model, *PictureClipboard::picture(), m_kw, m_kh);
     showResult(std::move(model.picture)); // the unconverted copy stays as it was
+    m_converted = false; // the rest of the result may still be in colour
 }
 
 // --- closing ------------------------------------------------------------------------------
@@ -349,8 +353,16 @@ void TfrmMonoPreview::ok() {
                                    "the desktop first."));
         return;
     }
-    if (!m_fitted)
+    // The result box is what the page gets: a dragged selection or the fitted picture. Only
+    // an empty box is fitted first, and a result never converted is converted now with the
+    // current threshold or dither, so the page never receives colour pixels.
+    if (m_result.isEmpty())
         dopasuj();
+    if (!m_converted) {
+        mono::convertToMono(m_result, tbThreshold->value(), m_dither);
+        img2->setSource(&m_result);
+        m_converted = true;
+    }
     m_fitted = false;
     if (m_hooks.mainWindow)
         m_hooks.mainWindow->show();

@@ -95,6 +95,7 @@ private:
     Raster m_zoom;
     Raster m_result;
     bool m_fitted = false;
+    bool m_converted = false; // the result box holds a black-and-white conversion
     QString m_openedFile;
     bool m_mouseDown = false;
     QPoint m_selection; // PActually

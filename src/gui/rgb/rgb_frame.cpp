@@ -68,8 +68,11 @@ rgb::ByteOrder askRg5ByteOrder(const QString& path) {
 
 } // namespace
 
-TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header)
-    : TabFrame(parent), m_header(header) {
+TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header,
+                                       RgbDocument* document)
+    : TabFrame(parent), m_header(header), m_doc(document), m_bmporg(document->original),
+      m_view(document->view), m_display(document->display), kw(document->kw), kh(document->kh),
+      m_lastOpened(document->lastOpened) {
     setObjectName(QStringLiteral("frKonwersjaRGB"));
     setAcceptDrops(true);
     m_loader = new PictureLoader(this);
@@ -104,6 +107,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header)
     top->addWidget(lbKom);
     edKom = new QLineEdit(left);
     edKom->setObjectName(QStringLiteral("edKom"));
+    connect(edKom, &QLineEdit::textChanged, this, [this](const QString& t) { m_doc->comment = t; });
     top->addWidget(edKom, 1);
     m_busy = makeLoadingBar(left);
     top->addWidget(m_busy);
@@ -169,6 +173,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header)
 TframeKonwersjaRGB::~TframeKonwersjaRGB() {
     if (isLoading())
         QApplication::restoreOverrideCursor(); // its read is dropped with the page
+    keepControls();
 }
 
 QWidget* TframeKonwersjaRGB::buildRightColumn() {
@@ -277,12 +282,59 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
 
 // --- start --------------------------------------------------------------------------------
 
+void TframeKonwersjaRGB::keepControls() {
+    RgbDocument::Controls& c = m_doc->controls;
+    c.zoom = TrackBar1->value();
+    c.widthText = ComboBox1->currentText();
+    c.heightText = ComboBox2->currentText();
+    c.format = ComboBox3->currentIndex();
+    c.bigEndian = RadioButton2->isChecked();
+    c.lcdColours = cbLcdColours->isChecked();
+    c.asOriginal = CheckBox1->isChecked();
+    c.headerOnly = cbx1->isChecked();
+    c.withoutHeader = cbx2->isChecked();
+    c.splitter = Splitter1->sizes();
+    c.rightSplitter = Splitter2->sizes();
+}
+
 void TframeKonwersjaRGB::Init() {
     for (QComboBox* box : {ComboBox1, ComboBox2}) {
         const QSignalBlocker block(box);
         for (int s = 8; s <= 128; ++s)
             box->addItem(QString::number(s));
     }
+    if (m_doc->started) {
+        // Back on the page: the document's pictures and the controls as they were left.
+        const RgbDocument::Controls& c = m_doc->controls;
+        {
+            const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3), bz(TrackBar1),
+                bk(edKom);
+            ComboBox1->setEditText(c.widthText);
+            ComboBox2->setEditText(c.heightText);
+            ComboBox3->setCurrentIndex(c.format);
+            TrackBar1->setValue(c.zoom);
+            edKom->setText(m_doc->comment);
+        }
+        lbZoom->setText(QStringLiteral("%1%").arg(c.zoom));
+        (c.bigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
+        cbLcdColours->setChecked(c.lcdColours);
+        CheckBox1->setChecked(c.asOriginal);
+        for (QWidget* w : {static_cast<QWidget*>(lbWidth), static_cast<QWidget*>(lbHeight),
+                           static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+            w->setEnabled(!c.asOriginal);
+        cbx1->setChecked(c.headerOnly);
+        cbx2->setChecked(c.withoutHeader);
+        img2->setFixedSize(m_display.isEmpty() ? kw : m_display.width(),
+                           m_display.isEmpty() ? kh : m_display.height());
+        showView(m_view);
+        ComboBox3Change();
+        if (!c.splitter.isEmpty())
+            Splitter1->setSizes(c.splitter);
+        if (!c.rightSplitter.isEmpty())
+            Splitter2->setSizes(c.rightSplitter);
+        return;
+    }
+    m_doc->started = true;
     {
         const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
         ComboBox1->setEditText(QString::fromStdString(RegReadStr("lcd_kw", "320")));
@@ -331,8 +383,6 @@ void TframeKonwersjaRGB::openFile(const QString& path) {
     const rgb::ByteOrder order = rg5 ? askRg5ByteOrder(path) : rgb::ByteOrder::LittleEndian;
     if (rg5)
         (order == rgb::ByteOrder::BigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
-    edKom->clear();
-    m_lastOpened = path;
     m_busy->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_loader->start(path, order);
@@ -342,8 +392,11 @@ bool TframeKonwersjaRGB::isLoading() const {
     return m_loader->isBusy();
 }
 
-void TframeKonwersjaRGB::onLoaded(const QString&, const imageio::OpenedPicture& picture) {
+void TframeKonwersjaRGB::onLoaded(const QString& path, const imageio::OpenedPicture& picture) {
+    // Only a picture that arrived replaces the last one, its name and its comment.
+    m_lastOpened = path;
     m_bmporg = picture.picture;
+    edKom->clear();
     if (!picture.comment.empty())
         edKom->setText(QString::fromUtf16(picture.comment.data(),
                                           static_cast<qsizetype>(picture.comment.size())));
@@ -353,6 +406,16 @@ void TframeKonwersjaRGB::onLoaded(const QString&, const imageio::OpenedPicture& 
         TrackBar1->setValue(100);
     }
     TrackBar1Change();
+    // The display picture is made anew from the new picture the way it was last made, so
+    // it never shows (or saves) the previous picture under the new name.
+    if (CheckBox1->isChecked())
+        showDisplay(m_view);
+    else if (m_doc->made == RgbDocument::Made::Frame) {
+        PActually = m_doc->frameAt;
+        copyFrameToPreview();
+    } else if (m_doc->made == RgbDocument::Made::Fitted || !m_display.isEmpty())
+        btnCropClick();
+    m_doc->markSaved(); // as opened
 }
 
 void TframeKonwersjaRGB::TrackBar1Change() {
@@ -399,6 +462,7 @@ void TframeKonwersjaRGB::btnCropClick() {
         display = Raster(kw, kh, kWhite);
     img2->setFixedSize(kw, kh);
     showDisplay(std::move(display));
+    m_doc->made = RgbDocument::Made::Fitted;
 }
 
 void TframeKonwersjaRGB::CheckBox1Click() {
@@ -443,6 +507,8 @@ void TframeKonwersjaRGB::ComboBox3Change() {
 void TframeKonwersjaRGB::copyFrameToPreview() {
     showDisplay(
         copyArea(m_view, PActually.x() + 1, PActually.y() + 1, std::abs(kw), std::abs(kh), kWhite));
+    m_doc->made = RgbDocument::Made::Frame;
+    m_doc->frameAt = PActually;
 }
 
 void TframeKonwersjaRGB::dragFrame(QPoint from, QPoint to) {
@@ -487,6 +553,7 @@ void TframeKonwersjaRGB::btnSaveClick() {
             return;
         }
         ConvertToRgb(path);
+        m_doc->markSaved();
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }

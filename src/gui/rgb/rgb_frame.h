@@ -2,6 +2,7 @@
 
 #include "common/raster.h"
 #include "gui/common/tab_frame.h"
+#include "gui/rgb/rgb_document.h"
 #include "imageio/picture_io.h"
 #include "rgb/rgb_format.h"
 
@@ -31,12 +32,14 @@ class TfrmRgbHeader;
 // The "Konwersja RGB" page: a colour picture opened, zoomed, and made into the display
 // picture of exactly the display's size ("dopasuj", "jak oryginał", or a display-sized
 // frame dragged over the view), then saved as RGB888/RGB565 (".rg8"/".rg5") or shown as
-// C text in the RGB header window.
+// C text in the RGB header window. The pictures, the comment and the controls' settings
+// live in the document, so leaving the page loses none of them.
 class TframeKonwersjaRGB : public TabFrame {
     Q_OBJECT
 public:
     // `header` shows the C text of the header-only mode.
-    TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header);
+    TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, RgbDocument* document);
+    RgbDocument* document() const { return m_doc; }
     ~TframeKonwersjaRGB() override;
 
     void Init() override;
@@ -83,18 +86,20 @@ private:
     void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
     int sizeFromText(const QString& text, int fallback) const;
     void copyFrameToPreview();
+    void keepControls(); // the controls' settings into the document
 
     TfrmRgbHeader* m_header;
+    RgbDocument* m_doc;
     PictureLoader* m_loader = nullptr;
-    std::optional<Raster> m_bmporg;
-    Raster m_view;
-    Raster m_display;
+    std::optional<Raster>& m_bmporg;
+    Raster& m_view;
+    Raster& m_display;
     Raster m_lcd; // the display picture as the panel shows it (565 toggle)
-    int kw = 320;
-    int kh = 240;
+    int& kw;
+    int& kh;
     QPoint PActually;
     bool MouseIsDown = false;
-    QString m_lastOpened; // for the default save name
+    QString& m_lastOpened; // for the default save name
 
     QSplitter* Splitter1 = nullptr;
     QSplitter* Splitter2 = nullptr;

@@ -47,7 +47,7 @@ void TfrmRgbHeader::copy() {
 }
 
 void TfrmRgbHeader::paste() {
-    m_editor->setText(QApplication::clipboard()->text());
+    m_editor->pasteAtCursor();
 }
 
 } // namespace glyphmill::gui

@@ -22,7 +22,7 @@ public:
 
     void selectAll();
     void copy();
-    void paste(); // replaces the whole text by the clipboard's text
+    void paste(); // the clipboard's text at the cursor, one undo step
 
 private:
     CEditor* m_editor = nullptr;

@@ -54,6 +54,12 @@ TCharImport::TCharImport(TUserSmallFontGen* owner)
     nudgeButton(QStringLiteral("Shift left"), "btnShiftLeft", -1, 0, 3, 0);
     nudgeButton(QStringLiteral("Shift right"), "btnShiftRight", 1, 0, 3, 2);
     nudgeButton(QStringLiteral("Shift down"), "btnShiftDown", 0, 1, 4, 1);
+    auto* one = new QPushButton(QStringLiteral("Import"), this);
+    one->setObjectName(QStringLiteral("btnImportChar"));
+    one->setToolTip(QStringLiteral("Import the current character from the chosen font"));
+    one->setMaximumWidth(70);
+    connect(one, &QPushButton::clicked, this, [this] { ImportCurrentChar(true); });
+    g->addWidget(one, 2, 2);
     auto* all = new QPushButton(QStringLiteral("Try import all\ncharacters"), this);
     all->setObjectName(QStringLiteral("btnTryImportAll"));
     connect(all, &QPushButton::clicked, this, &TCharImport::tryImportAll);
@@ -64,21 +70,18 @@ TCharImport::TCharImport(TUserSmallFontGen* owner)
     m_note->setStyleSheet(QStringLiteral("color: #A04000; font-size: 8pt;"));
     g->addWidget(m_note, 5, 0, 1, 4);
 
-    // Restoring the stored face and size does not import (bCanChange is still false).
+    // Nothing is imported until the user asks: "Import", a face picked from the list or
+    // Enter in the face box. Typing a face or changing the size only sets what is used.
     FontCombo->setEditText(QString::fromStdString(RegReadStr("importfont", "Arial")));
     edinterspacePixels->setValue(std::clamp(RegReadInt("fontimportsize", 8), 3, 64));
     arozmiar = edinterspacePixels->value();
     RegWriteInt("fontimportsize", arozmiar);
-    connect(FontCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        RegWriteStr("importfont", text.toStdString());
-        if (bCanChange)
-            ImportCurrentChar(true);
-    });
+    connect(FontCombo, &QComboBox::editTextChanged, this,
+            [](const QString& text) { RegWriteStr("importfont", text.toStdString()); });
+    connect(FontCombo, &QComboBox::activated, this, [this] { ImportCurrentChar(true); });
     connect(edinterspacePixels, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         arozmiar = v;
         RegWriteInt("fontimportsize", v);
-        if (bCanChange)
-            ImportCurrentChar(true);
     });
 }
 
@@ -130,6 +133,13 @@ void TCharImport::tryImportAll() {
     sfg::SfgEditor& ed = m_owner->editorForImport();
     if (!ed.hasFont)
         return;
+    const int drawn = sfg::inkedGlyphCount(ed.font);
+    if (drawn > 0 &&
+        !askQuestion(QStringLiteral("Import every character from %1?\n\nThis replaces the %2 "
+                                    "glyphs already drawn in this font.")
+                         .arg(FontCombo->currentText())
+                         .arg(drawn)))
+        return;
     const sfg::SfgEditor before = ed;
     QTableWidget* list = m_owner->characterList();
     const int k = std::max(list->currentRow(), 0);
@@ -173,11 +183,6 @@ bool TCharImport::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FontCombo && event->type() == QEvent::MouseButtonPress)
         fillFaces();
     return QWidget::eventFilter(watched, event);
-}
-
-void TCharImport::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    bCanChange = true;
 }
 
 void TCharImport::closeEvent(QCloseEvent* event) {

@@ -13,7 +13,8 @@ namespace glyphmill::gui {
 class TUserSmallFontGen;
 
 // "Char import TOOL": renders characters of an installed font into the SFG's glyphs: the
-// current character as the face, size and nudges change, or every character at once.
+// current character on "Import" (or a face picked from the list) and on each nudge, or
+// every character at once after asking when that replaces drawn glyphs.
 class TCharImport : public QWidget {
     Q_OBJECT
 public:
@@ -30,7 +31,6 @@ public:
     QString note() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -38,7 +38,6 @@ private:
     void fillFaces();
 
     TUserSmallFontGen* m_owner;
-    bool bCanChange = false;
     int arozmiar = 8;
     QComboBox* FontCombo = nullptr;
     QSpinBox* edinterspacePixels = nullptr;

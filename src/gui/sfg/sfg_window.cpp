@@ -983,7 +983,7 @@ void TUserSmallFontGen::StartNewFont() {
 }
 
 void TUserSmallFontGen::newFont() {
-    if (fontDiffers() && !askQuestion(kUnsavedContinue))
+    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedContinue)))
         return;
     m_ed.font.extRange = false;
     m_ed.font.sortedString.clear();
@@ -993,7 +993,7 @@ void TUserSmallFontGen::newFont() {
 }
 
 void TUserSmallFontGen::openFont() {
-    if (fontDiffers() && !askQuestion(kUnsavedContinue))
+    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedContinue)))
         return;
     const QString folder = QString::fromStdString(
         RegReadStr("openfontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
@@ -1006,7 +1006,7 @@ void TUserSmallFontGen::openFont() {
 }
 
 bool TUserSmallFontGen::openFontFileAsking(const QString& path) {
-    if (fontDiffers() && !askQuestion(kUnsavedContinue))
+    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedContinue)))
         return false;
     return openFontFile(path);
 }
@@ -1041,13 +1041,13 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
     m_textPanel->setVisible(m_ed.font.extRange);
     rebuildList();
     redrawGlyph();
-    setActionsEnabled(true, true);
+    setActionsEnabled(true, m_ed.canPaste());
     updateStatus();
     return true;
 }
 
 void TUserSmallFontGen::saveFont() {
-    if (!m_ed.hasFont)
+    if (!m_ed.hasFont || !settlePendingChar())
         return;
     const QString folder = QString::fromStdString(
         RegReadStr("savefontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
@@ -1074,8 +1074,7 @@ bool TUserSmallFontGen::saveFontFile(const QString& path) {
     }
     QApplication::restoreOverrideCursor();
     m_fontPath = path;
-    m_ed.charDirty = false;
-    markClean();
+    markClean(); // an edit left out stays pending in the editor
     return true;
 }
 
@@ -1188,22 +1187,40 @@ void TUserSmallFontGen::pasteGlyph() {
 void TUserSmallFontGen::selectCharacter(int row) {
     if (!m_ed.hasFont || row < 0 || row >= m_ed.font.charCount)
         return;
-    if (m_ed.charDirty) {
-        const int code = m_ed.currentCode();
-        const QString question = QStringLiteral("Save char (  [ ") + characterName(code) +
-                                 QStringLiteral(" ]  -  ascii: ") + QString::number(code) +
-                                 QStringLiteral("  ) ?   ");
-        if (askQuestion(question)) {
-            beginStep();
-            m_ed.SaveOneChar();
-            m_ed.fontDirty = true;
-            refreshThumbnail(m_ed.char_idx);
-            endStep(QStringLiteral("write"));
-        }
-    }
+    if (m_ed.charDirty && askQuestion(saveCharQuestion()))
+        writePendingChar();
     m_ed.ZapiszZnakDoFontu(row);
     recomputePreviewMultiply();
     redrawGlyph();
+}
+
+QString TUserSmallFontGen::saveCharQuestion() const {
+    const int code = m_ed.currentCode();
+    return QStringLiteral("Save char (  [ ") + characterName(code) +
+           QStringLiteral(" ]  -  ascii: ") + QString::number(code) + QStringLiteral("  ) ?   ");
+}
+
+void TUserSmallFontGen::writePendingChar() {
+    beginStep();
+    m_ed.SaveOneChar();
+    m_ed.charDirty = false;
+    m_ed.fontDirty = true;
+    refreshThumbnail(m_ed.char_idx);
+    endStep(QStringLiteral("write"));
+}
+
+bool TUserSmallFontGen::settlePendingChar() {
+    if (!m_ed.hasFont || !m_ed.charDirty)
+        return true;
+    switch (MsgBox(saveCharQuestion(), kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        writePendingChar();
+        return true;
+    case IDNO:
+        return true; // left out of what follows, still pending in the editor
+    default:
+        return false;
+    }
 }
 
 void TUserSmallFontGen::addChar() {
@@ -1381,15 +1398,11 @@ void TUserSmallFontGen::refreshExportBoxes() {
 void TUserSmallFontGen::FontImport() {
     if (!m_ed.hasFont)
         return;
-    beginStep();
-    TCharImport::importCurrent(this, true,
-                               QString::fromStdString(RegReadStr("importfont", "Arial")),
-                               RegReadInt("fontimportsize", 8));
+    // The tool opens without touching the glyph: it imports when the user asks.
     if (m_import)
         m_import->close();
     m_import = new TCharImport(this);
     m_import->show();
-    endStep(QStringLiteral("import"));
 }
 
 void TUserSmallFontGen::glyphImported() {
@@ -1410,7 +1423,7 @@ void TUserSmallFontGen::fontImported(const sfg::SfgEditor& before) {
 // --- closing ------------------------------------------------------------------------------
 
 void TUserSmallFontGen::closeEvent(QCloseEvent* event) {
-    if (fontDiffers() && !askQuestion(kUnsavedExit)) {
+    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedExit))) {
         event->ignore();
         return;
     }

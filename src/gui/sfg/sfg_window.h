@@ -143,6 +143,11 @@ private:
     void applyWallpaper();
     void loadWallpaper();
     QString characterName(int code) const;
+    QString saveCharQuestion() const; // "Save char (  [ c ]  -  ascii: n  ) ?   "
+    void writePendingChar();          // the glyph in the editor into the font, one step
+    // An unwritten edit in the editor before Save, Open, New and closing: Yes writes it, No
+    // leaves it out, Cancel stops the action (false).
+    bool settlePendingChar();
     void showExport(const sfg::SfgExportTexts& texts, bool fromAction);
 
     SfgHost m_host;

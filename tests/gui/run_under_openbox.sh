@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the placement test on Xvfb under openbox. A window manager that has not finished
+# Runs a GUI test on Xvfb under openbox (placement, stacking, real dialogs). A window manager that has not finished
 # starting frames nothing; such a run is tried again on a fresh server (up to 3 times).
 set -uo pipefail
 test_binary="$1"
@@ -8,6 +8,6 @@ for attempt in 1 2 3; do
         "openbox >/dev/null 2>&1 & sleep 2; QT_QPA_PLATFORM=xcb '$test_binary'"; then
         exit 0
     fi
-    echo "placement under openbox: attempt $attempt failed" >&2
+    echo "$(basename "$test_binary") under openbox: attempt $attempt failed" >&2
 done
 exit 1

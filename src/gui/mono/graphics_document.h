@@ -1,0 +1,74 @@
+#pragma once
+
+#include "mono/picture_editor.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QUndoStack;
+
+namespace glyphmill::gui {
+
+// What the "Grafika" page holds for the whole run: the picture with its undo history, and
+// the settings of the page's controls. The main window owns it; the page's frame is made
+// when the page is entered and freed when it is left, and works on this document.
+class GraphicsDocument : public QObject {
+    Q_OBJECT
+public:
+    // What one undo step restores: the picture with its colours and the two size texts.
+    struct Snapshot {
+        mono::PictureModel model;
+        QString widthText;
+        QString heightText;
+        bool operator==(const Snapshot&) const = default;
+    };
+
+    // The page's controls as the user left them.
+    struct Controls {
+        int scale = 5;
+        int brush = 0;
+        QString stampText = QStringLiteral("Sample text");
+        QString stampFont = QStringLiteral("Tahoma");
+        int stampStyle = 0;
+        QString stampSize = QStringLiteral("8");
+        bool invertText = false;
+        QPoint stampCell;
+        QString tableName = QStringLiteral("picture");
+        int format = 0;      // AVR GCC file, binary file, BMP file
+        int orientation = 0; // T2B, B2T, L2R, R2L
+        bool inverted = false;
+        bool rle = false;
+        bool includeHeader = true;
+        QList<int> splitter;      // picture | right-hand panel
+        QList<int> rightSplitter; // preview | tools
+    };
+
+    explicit GraphicsDocument(QObject* parent = nullptr);
+
+    mono::PictureModel model;
+    QString acceptedWidth; // the size texts of the picture as it is
+    QString acceptedHeight;
+    QString importedFile; // the picture file the picture was last imported from
+    Controls controls;
+    bool started = false; // the page was set up once (sizes from the settings, demo picture)
+
+    QUndoStack* undoStack() const { return m_undo; }
+    Snapshot snapshot() const { return {model, acceptedWidth, acceptedHeight}; }
+    // Puts a state back (undo, redo) and tells the page's frame, when there is one.
+    void restore(const Snapshot& snapshot);
+
+    // The picture as opened, made or saved: quitting asks only when it changed since.
+    void markSaved() { m_saved = model; }
+    bool modified() const { return started && !(model == m_saved); }
+
+signals:
+    void restored();
+
+private:
+    QUndoStack* m_undo;
+    mono::PictureModel m_saved;
+};
+
+} // namespace glyphmill::gui
