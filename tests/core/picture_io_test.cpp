@@ -1,4 +1,6 @@
+#include "imageio/direct_decoders.h"
 #include "imageio/picture_io.h"
+#include "mono/mono_export.h"
 #include "imageio/png_filters.h"
 #include "test_support.h"
 
@@ -266,4 +268,30 @@ TEST(PngFilters, UndoMatchesTheDefinition) {
             }
     std::vector<std::uint8_t> row(6), prev(6);
     EXPECT_FALSE(imageio::undoPngFilter(5, row.data(), prev.data(), 6, 3));
+}
+
+// The graphics page's BMP output reads back to the picture, around the 4-byte row padding
+// and over pictures of only ink, only paper and a pattern.
+TEST(PictureIo, MonoBmpOutputReadsBack) {
+    test::TempDir dir;
+    for (int w : {1, 7, 8, 9, 17})
+        for (int h : {1, 3})
+            for (int pattern = 0; pattern < 3; ++pattern) {
+                Raster p(w, h, pattern == 0 ? kBlack : kWhite);
+                if (pattern == 2)
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            if ((x * 3 + y) % 4 == 0)
+                                p.setPixel(x, y, makeColorRef(0, 0, 255));
+                mono::ExportSettings s;
+                s.format = mono::OutputFormat::Bmp;
+                const mono::SavedFile file = mono::saveContent(p, s);
+                const auto path = dir / "p.bmp";
+                writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(
+                                                               file.bytes.data()),
+                                                           file.bytes.size()));
+                const auto back = imageio::decodeDirectly(path.string());
+                ASSERT_TRUE(back) << w << "x" << h;
+                EXPECT_EQ(*back, p) << w << "x" << h << " pattern " << pattern;
+            }
 }

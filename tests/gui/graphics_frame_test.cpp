@@ -17,6 +17,7 @@
 #include "mono/picture_editor.h"
 #include "render/text_renderer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -171,6 +172,19 @@ private slots:
         QVERIFY(!page.w->unsavedWork().isEmpty());
         page.f->undoStack()->redo();
         QVERIFY(page.w->unsavedWork().isEmpty());
+    }
+
+    void closingTheMainWindowClosesTheHexWindow() {
+        Page page(true);
+        page.f->openHex();
+        TfrmHexfromC* hex = page.f->hexWindow();
+        QVERIFY(hex && hex->isVisible());
+        QCOMPARE(hex->windowType(), Qt::Window); // a window of its own, with its task-bar entry
+        closeAnsweringYes(page.w.get());
+        QVERIFY(!page.w->isVisible());
+        QVERIFY(!hex->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
 
     void drawingEraseAndUndo() {

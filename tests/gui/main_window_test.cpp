@@ -27,6 +27,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QClipboard>
+#include <QApplication>
 
 using namespace glyphmill;
 using namespace glyphmill::gui;
@@ -228,6 +231,51 @@ private slots:
         QCOMPARE(OutputSettings().InterspacePixels, 0);
         QCOMPARE(OutputSettings().SpacePixels, 3);
         QCOMPARE(OutputSettings().WidthMode, 1);
+    }
+
+    void editorPasteInsertsAtTheCursorAndHandEditsAreAskedAboutAtQuit() {
+        Window win;
+        win.useFont("DejaVu Sans", "10");
+        win.memo()->setPlainText("AB");
+        win.get<QPushButton>("btnGeneruj")->click();
+        const QString generated = win.source()->text();
+        QVERIFY(!win.source()->editedByHand());
+        // The context menu's "Paste", as the user picks it.
+        auto pasteFromMenu = [&] {
+            QTimer::singleShot(50, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* a : menu->actions())
+                    if (a->text() == QStringLiteral("Paste"))
+                        a->trigger();
+                menu->close();
+            });
+            emit win.source()->customContextMenuRequested(QPoint(10, 10));
+        };
+        QApplication::clipboard()->setText(QStringLiteral("/* mine */"));
+        win.source()->setCursorPosition(0, 0);
+        pasteFromMenu();
+        QCOMPARE(win.source()->text(), QStringLiteral("/* mine */") + generated);
+        win.source()->undo();
+        QCOMPARE(win.source()->text(), generated);
+        QApplication::clipboard()->clear();
+        pasteFromMenu();
+        QCOMPARE(win.source()->text(), generated); // nothing to paste: nothing changes
+
+        // Edited by hand and not saved: quitting asks, No keeps the program running.
+        win.source()->insertAt(QStringLiteral("// note\r\n"), 0, 0);
+        {
+            MessageLog log;
+            log.answer = IDNO;
+            QVERIFY(!win.w->close());
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY(log.texts.front().contains("source file text"));
+        }
+        QTemporaryDir dir;
+        FileDialogAnswer answer(dir.filePath("mine.c"));
+        win.w->saveSourceFile();
+        QVERIFY(!win.source()->editedByHand());
+        QVERIFY(win.w->unsavedWork().isEmpty());
     }
 
     void savedEditsReachTheBytesUnsavedOnesDoNot() {

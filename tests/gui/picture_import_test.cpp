@@ -143,6 +143,49 @@ private slots:
         QCOMPARE(page.f->picture(), before);
     }
 
+    void okHandsOverTheResultBoxConverted() {
+        QTemporaryDir dir;
+        const Raster source = gradient(640, 480);
+        const QString photo = writePicture(dir, "photo.png", source);
+        Raster zoom = source;
+        ZoomBitmap(zoom, 25);
+        // A dragged 128 x 64 selection, dithered: "OK" hands over exactly what the box shows.
+        {
+            Page page;
+            child<QComboBox>(page.f, "cboxPicWidth")->setEditText("128");
+            child<QComboBox>(page.f, "cboxPicHeight")->setEditText("64");
+            Raster shown;
+            page.open([&](TfrmMonoPreview* dlg) {
+                dlg->loadFileNow(photo);
+                dlg->selectAt(QPoint(0, 0), QPoint(9, 7));
+                dlg->setDither(mono::Dither::Atkinson);
+                shown = dlg->resultPicture();
+                child<QPushButton>(dlg, "btnOK")->click();
+            });
+            Raster expected = copyArea(zoom, 10, 8, 126, 62, kBlack);
+            mono::convertToMono(expected, 0x8F8F8F, mono::Dither::Atkinson);
+            QCOMPARE(shown, expected);
+            mono::applyDarkRule(expected, mono::ColourScheme::bluePanel(true));
+            QCOMPARE(page.f->picture(), expected);
+        }
+        // A selection never converted: converted with the current threshold at "OK", so the
+        // page never receives colour pixels.
+        {
+            Page page;
+            child<QComboBox>(page.f, "cboxPicWidth")->setEditText("128");
+            child<QComboBox>(page.f, "cboxPicHeight")->setEditText("64");
+            page.open([&](TfrmMonoPreview* dlg) {
+                dlg->loadFileNow(photo);
+                dlg->selectAt(QPoint(0, 0), QPoint(20, 30));
+                child<QPushButton>(dlg, "btnOK")->click();
+            });
+            Raster expected = copyArea(zoom, 21, 31, 126, 62, kBlack);
+            mono::applyThreshold(expected, 0x8F8F8F);
+            mono::applyDarkRule(expected, mono::ColourScheme::bluePanel(true));
+            QCOMPARE(page.f->picture(), expected);
+        }
+    }
+
     void thresholdRuleAndRepeatedConversions() {
         QTemporaryDir dir;
         Raster colours(5, 1);

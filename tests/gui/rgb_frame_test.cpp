@@ -150,6 +150,57 @@ private slots:
         screenshot(page.w.get(), "rgb_page");
     }
 
+    void thePageKeepsItsWorkAndANewPictureMakesItsOwnDisplay() {
+        QTemporaryDir dir;
+        Page page;
+        auto* tabs = child<QTabWidget>(page.w.get(), "PageControl1");
+        page.open(write(dir, "a.png", photo(2000, 1000)));
+        page.get<QPushButton>("btnCrop")->click();
+        page.get<QLineEdit>("edKom")->setText("first");
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1);
+        page.get<QRadioButton>("RadioButton2")->click();
+        const Raster display = page.f->displayPicture();
+        QVERIFY(!page.w->unsavedWork().isEmpty()); // a display picture made, not saved
+
+        // Leaving the page and coming back: picture, view, display, comment and settings.
+        tabs->setCurrentIndex(TForm1::kPageText);
+        QVERIFY(!page.w->tabFrames()->frame(TForm1::kPageRgb));
+        tabs->setCurrentIndex(TForm1::kPageRgb);
+        page.f = static_cast<TframeKonwersjaRGB*>(page.w->tabFrames()->frame(TForm1::kPageRgb));
+        QCOMPARE(page.f->original()->width(), 2000);
+        QCOMPARE(page.f->viewPicture().width(), 500);
+        QCOMPARE(page.f->displayPicture(), display);
+        QCOMPARE(page.get<QLineEdit>("edKom")->text(), QStringLiteral("first"));
+        QCOMPARE(page.f->format(), rgb::RgbFormat::Rgb565);
+        QCOMPARE(page.f->byteOrder(), rgb::ByteOrder::BigEndian);
+        QCOMPARE(page.get<QLabel>("lbSize")->text(), QStringLiteral("500 x 250"));
+
+        // Opening another picture makes the display picture anew from it ("dopasuj" was the
+        // last way), so "Save as RGB" writes the new picture under the new name.
+        const Raster b = photo(1600, 1600);
+        page.open(write(dir, "b.png", b));
+        Raster expected = b;
+        ZoomBitmap(expected, 25);
+        StretchBitmap(expected, 320, 240);
+        QCOMPARE(page.f->displayPicture(), expected);
+        QVERIFY(page.w->unsavedWork().isEmpty()); // as opened
+        FileDialogAnswer answer(dir.filePath("b_out"));
+        page.get<QPushButton>("btnSave")->click();
+        QCOMPARE(answer.proposals.value(0), QStringLiteral("b"));
+        QCOMPARE(rgb::LoadRg5File(dir.filePath("b_out.rg5").toStdString(), rgb::ByteOrder::BigEndian)
+                     .picture,
+                 [&] {
+                     Raster q = expected;
+                     rgb::quantise565(q);
+                     return q;
+                 }());
+
+        // With "jak oryginał" ticked the new picture's view is the display picture.
+        page.get<QCheckBox>("CheckBox1")->click();
+        page.open(write(dir, "c.png", photo(100, 60)));
+        QCOMPARE(page.f->displayPicture(), photo(100, 60));
+    }
+
     void asOriginalAndTheMouseFrame() {
         QTemporaryDir dir;
         Page page;

@@ -280,6 +280,31 @@ private slots:
         QCOMPARE(sfg->editor().font.charCount, 96);
     }
 
+    void aFontOpenedFirstHasNothingToPasteAndOldZeroWidthRecordsOpen() {
+        QTemporaryDir dir;
+        // A file an earlier version wrote after pasting nothing: "- ,0,66" in the middle.
+        sfg::SfgFont f = sfg::BuildEmptyFont(65, 67, 5, 7, false, u"", "Old");
+        f.tbmp_buf[2].pixels.setInk(4, 6, true);
+        f.tbmp_buf[2].marker = '.';
+        std::string text = sfg::fontFileText(f);
+        const size_t at = text.find("- ,5,66");
+        text.replace(at, 7, "- ,0,66");
+        for (int y = 0; y < 7; ++y)
+            text.replace(text.find("00000\r\n", at), 7, "\r\n");
+        writeFileAtomically(dir.filePath("old.vxf").toStdString(), text);
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        MessageLog log;
+        QVERIFY(sfg->openFontFile(dir.filePath("old.vxf")));
+        QVERIFY(log.texts.isEmpty());
+        QVERIFY(!action(sfg, "actPaste")->isEnabled()); // nothing copied yet
+        QCOMPARE(sfg->editor().font.tbmp_buf[1].width(), 5);
+        QVERIFY(sfg->editor().font.tbmp_buf[2].pixels.ink(4, 6));
+        // Saved again, the file reads back as it was opened.
+        QVERIFY(sfg->saveFontFile(dir.filePath("again.vxf")));
+        QVERIFY(sfg::LoadFontFile(dir.filePath("again.vxf").toStdString()) == sfg->editor().font);
+    }
+
     void aFileGivenToTheProgramOpensInTheSfgWindow() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("given.vxf").toStdString();

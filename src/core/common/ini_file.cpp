@@ -104,6 +104,10 @@ IniFile::readSection(std::string_view section) const {
 }
 
 void IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
+    // A line break would end the value early and make the rest a line of its own.
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        throw FileWriteError("The value of " + std::string(trimView(key)) + " in " +
+                             m_path.string() + " cannot hold a line break.");
     std::string_view k = trimView(key);
     auto range = findSection(section);
     if (!range) {

@@ -23,6 +23,8 @@ public:
     // All key=value entries of the section in file order, as (key, value).
     std::vector<std::pair<std::string, std::string>> readSection(std::string_view section) const;
 
+    // Throws FileWriteError naming the key for a value with a line break (it would not read
+    // back as one value).
     void write(std::string_view section, std::string_view key, std::string_view value);
     void eraseSection(std::string_view section);
     // The section is erased, then holds prefix0=..., prefix1=... (or prefixEmptyFlag=Empty).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,8 +39,18 @@ std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16
     h.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
     h.push_back(static_cast<std::uint8_t>(ht & 0xFF));
     h.push_back(static_cast<std::uint8_t>((ht >> 8) & 0xFF));
-    for (char16_t c : trimmedComment(comment))
-        h.push_back(static_cast<std::uint8_t>(c & 0xFF));
+    // One byte per character, ended by a zero: a character above U+00FF would lose its high
+    // byte, and a zero inside would end the comment early and shift every pixel after it.
+    for (char16_t c : trimmedComment(comment)) {
+        if (c == 0 || c > 0xFF) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            throw RgbFileError(std::string("The comment cannot hold the character ") + code +
+                               (c == 0 ? "" : " (\"" + utf16ToUtf8(std::u16string(1, c)) + "\")") +
+                               ": it takes characters from U+0001 to U+00FF.");
+        }
+        h.push_back(static_cast<std::uint8_t>(c));
+    }
     h.push_back(0x00);
     return h;
 }

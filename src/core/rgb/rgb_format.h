@@ -15,8 +15,10 @@ namespace glyphmill::rgb {
 enum class RgbFormat { Rgb888 = 0, Rgb565 = 1 };
 enum class ByteOrder { LittleEndian, BigEndian };
 
-// Width, height (16 bits each, low byte first), the comment (low 8 bits of each character,
-// trimmed of blanks and control characters) and a 0x00.
+// Width, height (16 bits each, low byte first), the comment (one byte per character,
+// trimmed of blanks and control characters) and a 0x00. Throws RgbFileError naming the
+// character for a comment character above U+00FF or a zero inside it, which the file could
+// not give back.
 std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16string& comment);
 
 // In the header: the pixel loops call it for every pixel.

@@ -82,6 +82,9 @@ std::string fontFileText(const SfgFont& f) {
            std::to_string(f.charHeight) + "," + (f.proportional ? "proportional" : "fixed") + "," +
            f.fontName + kHeaderComment + "\r\n";
     if (f.extRange) {
+        for (const std::u16string* text : {&f.unsortedString, &f.sortedString})
+            if (text->find_first_of(u"\r\n") != std::u16string::npos)
+                throw SfgError("The font's character text cannot hold a line break.");
         out += "unsorted string: " + utf16ToUtf8(f.unsortedString) + "\r\n";
         out += "sorted string: " + utf16ToUtf8(f.sortedString) + "\r\n";
     }
@@ -119,11 +122,18 @@ SfgFont parseFontFile(const std::string& bytes) {
     std::string header = lines[0];
     f.extRange = FetchToken(header, ',') == "!";
     if (f.extRange && lines.size() > 3) {
-        std::string l2 = lines[1], l3 = lines[2];
-        FetchToken(l2, ':');
-        FetchToken(l3, ':');
-        f.unsortedString = utf8ToUtf16(l2);
-        f.sortedString = utf8ToUtf16(l3);
+        // "unsorted string: " and "sorted string: ", then the text exactly as written (it
+        // may begin or end with a space, and hold a ':').
+        auto textAfterLabel = [](const std::string& line) {
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos)
+                return trimSpaces(line);
+            const size_t start = colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2
+                                                                                   : colon + 1;
+            return line.substr(start);
+        };
+        f.unsortedString = utf8ToUtf16(textAfterLabel(lines[1]));
+        f.sortedString = utf8ToUtf16(textAfterLabel(lines[2]));
     }
     const auto count = decimal(FetchToken(header, ','));
     const auto first = decimal(FetchToken(header, ','));
