@@ -69,14 +69,19 @@ TEST(Rgb, Rgb565ColoursAndByteOrders) {
 TEST(Rgb, HeaderCommentRules) {
     EXPECT_EQ(RgbPictureHeader(320, 240, u"  ab \t"), (Bytes{0x40, 0x01, 0xF0, 0x00, 'a', 'b', 0}));
     EXPECT_EQ(RgbPictureHeader(1, 1, u""), (Bytes{1, 0, 1, 0, 0}));
-    EXPECT_EQ(RgbPictureHeader(1, 1, u"\u0142"), (Bytes{1, 0, 1, 0, 0x42, 0}));
-    // A character whose low byte is 0 ends the comment when read back.
+    EXPECT_EQ(RgbPictureHeader(1, 1, u"\u00e9"), (Bytes{1, 0, 1, 0, 0xE9, 0}));
+    // One byte per character: "ł" would lose its high byte, and U+0100 would end the comment
+    // early and shift every pixel; both are refused, named.
     Raster p(1, 1, kWhite);
-    auto file = rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u"a\u0100b");
-    EXPECT_EQ(file.size(), 5u + 3 + 3);
-    auto cut = loadRgbBytes(file, RgbFormat::Rgb888); // the rest of the comment shifts the pixel
-    EXPECT_EQ(cut.comment, u"a");
-    EXPECT_EQ(cut.picture.pixel(0, 0), makeColorRef('b', 0, 255));
+    for (const char16_t* comment : {u"\u0142", u"a\u0100b"}) {
+        try {
+            rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, comment);
+            ADD_FAILURE();
+        } catch (const RgbFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(comment[0] == u'a' ? "U+0100" : "U+0142"),
+                      std::string::npos);
+        }
+    }
     auto ok = loadRgbBytes(rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u" hello "),
                            RgbFormat::Rgb888);
     EXPECT_EQ(ok.comment, u"hello");

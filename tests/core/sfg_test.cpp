@@ -107,11 +107,13 @@ TEST(SfgFile, ReadingRules) {
     EXPECT_EQ(f.tbmp_buf[1].width(), 3);
     EXPECT_EQ(f.tbmp_buf[1].marker, '-');
 
-    // "proportional" only when written so; strings trimmed; byte-order marks.
+    // "proportional" only when written so; the strings exactly as written after the label's
+    // ": "; byte-order marks.
     SfgFont ext = parseFontFile("\xEF\xBB\xBF!,1,33,1,5,fixed,E:\r\nunsorted string:   ab  "
                                 "\r\nsorted string: ab\r\n. ,4,33\r\n1\r\n\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(ext.extRange);
-    EXPECT_EQ(ext.unsortedString, u"ab");
+    EXPECT_EQ(ext.unsortedString, u"  ab  ");
+    EXPECT_EQ(ext.sortedString, u"ab");
     EXPECT_FALSE(ext.proportional);
     EXPECT_EQ(ext.tbmp_buf[0].width(), 4);
     std::string utf16 = "\xFF\xFE";

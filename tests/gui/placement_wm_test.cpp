@@ -117,15 +117,17 @@ private slots:
             w.refreshPreview(); // shows Pixel Font Edit where it was left
             settle(*w.fontEditWindow());
             if (start == 0) {
-                w.refreshPreview(); // a refresh while it is shown moves it to (10, 10)
+                // Put where the user wants it: a refresh while it is shown leaves it there.
+                w.fontEditWindow()->move(40, 60);
                 settle(*w.fontEditWindow());
-            }
-            if (start == 0) {
+                const QRect placed = frameOf(*w.fontEditWindow());
+                w.refreshPreview();
+                settle(*w.fontEditWindow());
+                QCOMPARE(frameOf(*w.fontEditWindow()), placed);
                 w.move(120, 90);
                 settle(w);
                 mainFrame = frameOf(w);
                 editFrame = frameOf(*w.fontEditWindow());
-                QCOMPARE(editFrame.topLeft(), QPoint(10, 10));
             } else {
                 QCOMPARE(frameOf(w), mainFrame);
                 QCOMPARE(frameOf(*w.fontEditWindow()), editFrame);

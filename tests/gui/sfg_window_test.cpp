@@ -498,6 +498,7 @@ private slots:
         child<QComboBox>(sfg->importTool(), "FontCombo")->setEditText("DejaVu Sans");
         QCOMPARE(sfg->undoStack()->count(), 0);
         child<QPushButton>(sfg->importTool(), "btnImportChar")->click();
+        screenshot(sfg->importTool(), "char_import");
         const MonoImage placed = sfg->editor().editGlyph;
         bool topRow = false, leftColumn = false;
         for (int i = 0; i < 12; ++i) {

@@ -92,6 +92,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
+    // The frames keep their controls' settings in the documents as they go: free them while
+    // the documents are still there.
+    if (m_frames)
+        m_frames->activate(kPageText);
     delete m_sfg.data();
     delete m_cview;
     delete m_rgbHeader;

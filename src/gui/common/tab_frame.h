@@ -27,9 +27,9 @@ struct TabHeader {
 void setHeaderBar(QLabel* bar, const TabHeader& header);
 
 // The content of a main-window page such as "Grafika" or "Konwersja RGB": created when its
-// page is entered (then Init runs), destroyed when another page is chosen, so its picture
-// does not survive a change of page. What survives are its panel sizes, which the main
-// window stores at close.
+// page is entered (then Init runs), destroyed when another page is chosen. What the user
+// made on the page lives in a document the main window owns for the run, which the frame
+// works on and re-attaches to on the next entry; the panel sizes are stored at close.
 class TabFrame : public QWidget {
     Q_OBJECT
 public:

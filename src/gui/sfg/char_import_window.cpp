@@ -24,7 +24,9 @@ TCharImport::TCharImport(TUserSmallFontGen* owner)
     setObjectName(QStringLiteral("CharImport"));
     setWindowTitle(QStringLiteral("Char import TOOL"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(280, 200);
+    // A little wider than designed, so "Try import all characters" shows whole in this
+    // toolkit's type.
+    setFixedSize(320, 200);
     auto* g = new QGridLayout(this);
     g->setContentsMargins(6, 6, 6, 6);
     g->setSpacing(3);
@@ -57,13 +59,12 @@ TCharImport::TCharImport(TUserSmallFontGen* owner)
     auto* one = new QPushButton(QStringLiteral("Import"), this);
     one->setObjectName(QStringLiteral("btnImportChar"));
     one->setToolTip(QStringLiteral("Import the current character from the chosen font"));
-    one->setMaximumWidth(70);
     connect(one, &QPushButton::clicked, this, [this] { ImportCurrentChar(true); });
-    g->addWidget(one, 2, 2);
+    g->addWidget(one, 2, 3);
     auto* all = new QPushButton(QStringLiteral("Try import all\ncharacters"), this);
     all->setObjectName(QStringLiteral("btnTryImportAll"));
     connect(all, &QPushButton::clicked, this, &TCharImport::tryImportAll);
-    g->addWidget(all, 2, 3, 3, 1);
+    g->addWidget(all, 3, 3, 2, 1);
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lblNote"));
     m_note->setWordWrap(true);
