@@ -339,9 +339,11 @@ private slots:
         QCOMPARE(win.source()->lines().front(), std::string("/* source file */"));
         win.memo()->setPlainText("a");
         QVERIFY(!win.memo()->styleSheet().contains("223"));
-        // Text but no strip yet: "Generuj" ends silently.
+        // Text but no strip yet: "Generuj" draws the characters first, then generates.
+        win.useFont("DejaVu Sans", "10");
         win.get<QPushButton>("btnGeneruj")->click();
-        QCOMPARE(win.source()->lines().front(), std::string("/* source file */"));
+        QCOMPARE(win.w->fontEditWindow()->stripCount(), 1);
+        QVERIFY(win.source()->text().contains("DejaVuSans10pt"));
     }
 
     void badSizeShowsTheGeneratorError() {

@@ -148,7 +148,12 @@ private slots:
         stroke(grid, Qt::LeftButton, {QPoint(12, 162)}, Qt::AltModifier);
         for (int x = 0; x < 8; ++x)
             QVERIFY(sfg->editor().editGlyph.ink(x, 6));
-        QCOMPARE(sfg->undoStack()->count(), 5);
+        // Shift does the same, for window managers that keep Alt + click for themselves.
+        stroke(grid, Qt::RightButton, {QPoint(12, 162)}, Qt::ShiftModifier);
+        for (int x = 0; x < 8; ++x)
+            QVERIFY(!sfg->editor().editGlyph.ink(x, 6));
+        QVERIFY(child<QLabel>(sfg, "pnlMouseHelp")->text().contains("Shift works as Alt"));
+        QCOMPARE(sfg->undoStack()->count(), 6);
         while (sfg->undoStack()->canUndo())
             sfg->undoStack()->undo();
         QCOMPARE(sfg->editor().editGlyph, MonoImage(8, 8));

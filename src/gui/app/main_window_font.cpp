@@ -188,8 +188,6 @@ void TForm1::Generuj() {
         v = edSpace->text().trimmed().toInt(&ok);
         s.SpacePixels = ok ? v : 3;
     }
-    if (m_fontEdit->stripCount() == 0)
-        return;
     // A touch-up not yet saved into the strip would be left out without a word.
     if (m_fontEdit->hasUnsavedChanges()) {
         const int answer = MsgBox(
@@ -201,10 +199,10 @@ void TForm1::Generuj() {
         else if (answer != IDNO)
             return;
     }
-    // A module never mixes two renderings: when the face, size, style, width mode or
-    // characters changed since the strip was drawn, it is drawn afresh first (asking when
-    // that would drop changes made in Pixel Font Edit).
-    if (!m_renderedWith || !(*m_renderedWith == renderKey())) {
+    // A module never mixes two renderings: when nothing was drawn yet, or the face, size,
+    // style, width mode or characters changed since the strip was drawn, it is drawn afresh
+    // first (asking when that would drop changes made in Pixel Font Edit).
+    if (m_fontEdit->stripCount() == 0 || !m_renderedWith || !(*m_renderedWith == renderKey())) {
         if (stripHasTouchUps() &&
             !askQuestion(QStringLiteral(
                 "The glyphs changed in Pixel Font Edit were drawn with other font settings or "

@@ -512,7 +512,8 @@ QWidget* TUserSmallFontGen::buildCentre() {
         "Set full row</td></tr><tr><td><b>Right click</b></td><td>: Clear "
         "pixel</td><td>&nbsp;&nbsp;"
         "<b>Ctrl + Right click</b></td><td>: Clear full column</td><td>&nbsp;&nbsp;<b>Alt + Right "
-        "click</b></td><td>: Clear full row</td></tr></table>"));
+        "click</b></td><td>: Clear full row</td></tr><tr><td colspan=\"6\"><i>Shift works as "
+        "Alt (window managers often keep Alt + drag for moving windows)</i></td></tr></table>"));
     m_mouseHelp->setStyleSheet(QStringLiteral("background: #FFFFE0; border: 1px solid #C0C0A0;"));
     m_mouseHelp->hide();
     v->addWidget(m_mouseHelp);
@@ -1268,7 +1269,8 @@ void TUserSmallFontGen::onEditorPressed(QPoint pos, Qt::MouseButton button,
     if (mods & Qt::ControlModifier) {
         m_ed.setColumn(column, on);
         redrawGlyph();
-    } else if (mods & Qt::AltModifier) {
+    } else if (mods & (Qt::AltModifier | Qt::ShiftModifier)) {
+        // Shift as well as Alt: most window managers take Alt + click for moving windows.
         m_ed.setRow(row, on);
         redrawGlyph();
     } else {
