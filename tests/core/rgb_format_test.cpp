@@ -88,6 +88,16 @@ TEST(Rgb, HeaderCommentRules) {
     EXPECT_EQ(ok.picture.pixel(0, 0), kWhite);
 }
 
+TEST(Rgb, AnEmptyFileSaysSo) {
+    try {
+        loadRgbBytes({}, RgbFormat::Rgb565);
+        FAIL();
+    } catch (const RgbFileError& e) {
+        EXPECT_STREQ(e.what(), "The file is empty.");
+    }
+    EXPECT_THROW(loadRgbBytes({1, 0}, RgbFormat::Rgb565), RgbFileError);
+}
+
 TEST(Rgb, TenPixelsWideLineWrap) {
     Raster p(10, 2, kBlack);
     for (int x = 0; x < 10; ++x) {

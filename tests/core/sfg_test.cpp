@@ -69,13 +69,13 @@ TEST(SfgFile, HeaderRecordsAndRoundTrip) {
     EXPECT_EQ(lines[1], "- ,8,33 - // [ .defined / -empty ] [width] [ASCII code]");
     EXPECT_EQ(lines[2], "00000000");
     EXPECT_EQ(lines.size(), 1u + 96 * 9);
-    EXPECT_EQ(suggestedFileName(f), "Untitled_8x8_range_33-127");
+    EXPECT_EQ(suggestedFileName(f), "Untitled_8x8_range_33-128");
 
     SfgFont space = BuildEmptyFont(32, 40, 3, 5, false, {});
     EXPECT_EQ(splitCrLf(fontFileText(space))[1],
               ". ,3,32 - // [ .defined / -empty ] [width] [ASCII code]");
     SfgFont tiny = BuildEmptyFont(0, 9, 5, 7, false, {}, "Tiny");
-    EXPECT_EQ(suggestedFileName(tiny), "Tiny_5x7_range_0-8");
+    EXPECT_EQ(suggestedFileName(tiny), "Tiny_5x7_range_0-9");
 
     // Round trip: range, size, kind, name, markers, widths, pixels, strings.
     SfgEditor e;

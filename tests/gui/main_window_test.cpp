@@ -79,7 +79,9 @@ private slots:
 
     void startState() {
         Window win;
-        QVERIFY(win.w->windowTitle().startsWith("Glyphmill XE   ver: "));
+        // One version text in every window.
+        QVERIFY(win.w->windowTitle().startsWith(
+            "Glyphmill XE   " + QString::fromStdString(GetVersionText()) + " "));
         QCOMPARE(win.source()->lines().front(), std::string("/* source file */"));
         QCOMPARE(win.header()->lines().front(), std::string("/* header file */"));
         QCOMPARE(win.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("Arial"));
@@ -98,12 +100,10 @@ private slots:
         QCOMPARE(OutputSettings(), fontconv::OutputSettings{});
         QCOMPARE(win.w->aboutWindow()->versionText(), QString::fromStdString(GetVersionText()));
 
-        // No server: the current version and the web check error.
-        QTRY_COMPARE_WITH_TIMEOUT(win.get<QLabel>("pnlUpdate")->text(),
-                                  "It's current ver. of Glyphmill XE " +
-                                      QString::fromStdString(GetVersionTextColon()) +
-                                      " (web check error)",
-                                  15000);
+        // No server: the check failed, and why.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            win.get<QLabel>("pnlUpdate")->text().startsWith("Update check failed: "), 15000);
+        QVERIFY(win.get<QLabel>("pnlUpdate")->text().size() > 21);
     }
 
     void updateCheckOffersANewerVersion() {
@@ -278,6 +278,22 @@ private slots:
         QVERIFY(win.w->unsavedWork().isEmpty());
     }
 
+    void aStandInFaceIsNamedInTheStatusLineAndTheOutputPanel() {
+        Window win;
+        win.memo()->setPlainText("Ab");
+        win.useFont("NoSuchFaceAtAll", "10");
+        win.w->refreshPreview();
+        QVERIFY(win.get<QLabel>("lblStandIn")->text().startsWith(
+            "\"NoSuchFaceAtAll\" is not installed; "));
+        QCOMPARE(win.get<QLabel>("lblOutputStandIn")->text(),
+                 win.get<QLabel>("lblStandIn")->text());
+        QVERIFY(win.get<QLabel>("lblOutputStandIn")->isVisibleTo(win.w.get()));
+        win.useFont("DejaVu Sans", "10");
+        win.w->refreshPreview();
+        QVERIFY(win.get<QLabel>("lblStandIn")->text().isEmpty());
+        QVERIFY(!win.get<QLabel>("lblOutputStandIn")->isVisibleTo(win.w.get()));
+    }
+
     void savedEditsReachTheBytesUnsavedOnesDoNot() {
         Window win;
         win.useFont("DejaVu Sans", "10");
@@ -356,7 +372,7 @@ private slots:
         QCOMPARE(
             log.texts.last(),
             QStringLiteral(
-                "Wystąpił błąd! procedura GenerujKodC.\r\n\r\n'x' is not a valid integer value"));
+                "Wystąpił błąd!\r\n\r\n'x' is not a valid integer value"));
         QCOMPARE(log.captions.last(), QStringLiteral(" BŁĄD !"));
     }
 

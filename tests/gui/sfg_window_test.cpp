@@ -261,7 +261,7 @@ private slots:
 
         FileDialogAnswer answer(dir.filePath("myfont"));
         action(sfg, "actSaveFont")->trigger();
-        QCOMPARE(answer.proposals.value(0), QStringLiteral("Untitled_8x8_range_33-127"));
+        QCOMPARE(answer.proposals.value(0), QStringLiteral("Untitled_8x8_range_33-128"));
         const auto saved = readWholeFile(dir.filePath("myfont.vxf").toStdString());
         QVERIFY(saved);
         QCOMPARE(*saved, sfg::fontFileText(sfg->editor().font));
@@ -372,6 +372,46 @@ private slots:
             QVERIFY(!sfg->editor().charDirty);
             QVERIFY(!sfg->fontDiffers());
         }
+    }
+
+    void keysDeleteAndTheSizeBoxesDoWhatTheyShow() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        action(sfg, "actNewFont")->trigger();
+        // Del erases the glyph in the editor, as "Erase" does.
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
+        QVERIFY(sfg->editor().editGlyph.ink(0, 0));
+        action(sfg, "actDelete")->trigger();
+        QVERIFY(!sfg->editor().editGlyph.ink(0, 0));
+        // The arrow keys load the row they move to (asking about the changed glyph first).
+        {
+            MessageLog no;
+            no.answer = IDNO;
+            sfg->selectCharacter(0);
+        }
+        QTableWidget* list = sfg->characterList();
+        list->setCurrentCell(0, 0);
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12)});
+        {
+            MessageLog log;
+            log.answer = IDYES;
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(log.texts.size(), 1);
+        }
+        QCOMPARE(sfg->editor().char_idx, 1);
+        QVERIFY(sfg->editor().font.tbmp_buf[0].pixels.ink(0, 0)); // written on Yes
+        QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(sfg->editor().char_idx, sfg->editor().font.charCount - 1);
+        // A tool that changes the font's width leaves the width box white; a box changed by
+        // hand turns yellow until it matches the font again.
+        auto* width = child<QSpinBox>(sfg, "spinCharWidth");
+        child<QPushButton>(sfg, "BitBtn18")->click();
+        QCOMPARE(width->value(), 9);
+        QVERIFY(width->styleSheet().isEmpty());
+        width->setValue(12);
+        QVERIFY(width->styleSheet().contains("yellow"));
+        width->setValue(9);
+        QVERIFY(width->styleSheet().isEmpty());
     }
 
     void switchingCharactersAsksAboutTheChangedOne() {

@@ -174,6 +174,8 @@ std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder
 LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format,
                            ByteOrder order) {
     auto shortFile = [] { return RgbFileError("Read beyond end of file"); };
+    if (bytes.empty())
+        throw RgbFileError("The file is empty.");
     if (bytes.size() < 4)
         throw shortFile();
     LoadedPicture r;

@@ -197,7 +197,7 @@ SfgFont LoadFontFile(const std::filesystem::path& path) {
 
 std::string suggestedFileName(const SfgFont& f) {
     return f.fontName + "_" + std::to_string(f.charWidth) + "x" + std::to_string(f.charHeight) +
-           "_range_" + std::to_string(f.rangeFrom) + "-" + std::to_string(f.rangeTo() - 1);
+           "_range_" + std::to_string(f.rangeFrom) + "-" + std::to_string(f.rangeTo());
 }
 
 } // namespace glyphmill::sfg

@@ -28,7 +28,7 @@ void SaveFontFile(const SfgFont& font, const std::filesystem::path& path);
 SfgFont LoadFontFile(const std::filesystem::path& path);
 SfgFont parseFontFile(const std::string& bytes);
 
-// fontName_WxH_range_first-(last - 1), as "Save font" suggests it.
+// fontName_WxH_range_first-last, as "Save font" suggests it.
 std::string suggestedFileName(const SfgFont& font);
 
 } // namespace glyphmill::sfg

@@ -121,7 +121,7 @@ void TForm1::launchSfg(const fontconv::SfgHandOver& handOver) {
 }
 
 QString TForm1::captionText() {
-    return QStringLiteral("Glyphmill XE   ") + QString::fromStdString(GetVersionTextColon()) +
+    return QStringLiteral("Glyphmill XE   ") + QString::fromStdString(GetVersionText()) +
            QStringLiteral(" [Linux edition]");
 }
 
@@ -213,10 +213,13 @@ void TForm1::onUpdateChecked() {
         m_updatePanel->setStyleSheet(
             QStringLiteral("background: #202020; border: 1px outset #808080; padding: 1px 6px;"));
     } else {
-        QString text = QStringLiteral("It's current ver. of Glyphmill XE ") +
-                       QString::fromStdString(GetVersionTextColon());
-        if (a.description.isEmpty())
-            text += QStringLiteral(" (web check error)");
+        // A failed check says so and why; "current" only when the manifest said it.
+        const QString text =
+            a.description.isEmpty()
+                ? QStringLiteral("Update check failed: ") +
+                      (a.failure.isEmpty() ? QStringLiteral("no answer") : a.failure)
+                : QStringLiteral("It's current ver. of Glyphmill XE ") +
+                      QString::fromStdString(GetVersionText());
         m_updatePanel->setTextFormat(Qt::PlainText);
         m_updatePanel->setText(text);
     }

@@ -141,6 +141,9 @@ private:
     void VxOneInstance1CanShow();
     std::unique_ptr<render::TextRenderer> rendererFromBoxes();
     void setMemoFont();
+    // Tells in the status line and the output panel when the face in the box is not
+    // installed and the renderer's match stands in for it (nothing when it is installed).
+    void showStandIn(const render::TextRenderer& renderer);
     void measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw);
     int styleIndex() const;
 
@@ -217,6 +220,8 @@ private:
     QCheckBox* cbSdPointer = nullptr;
     QPushButton* btnClearAll = nullptr;
     QLabel* lblSourceFile = nullptr;
+    QLabel* lblOutputStandIn = nullptr; // the stand-in face, beside the module's name
+    QLabel* lblStandIn = nullptr;       // the same in the status line
     CEditor* SynEditSource = nullptr;
     CEditor* SynEditHeader = nullptr;
     CEditor* SynEditCompanion = nullptr;

@@ -56,7 +56,7 @@ using mainwindow::toU16;
 
 namespace {
 
-const QString kGenerujError = QStringLiteral("Wystąpił błąd! procedura GenerujKodC.\r\n\r\n");
+const QString kGenerujError = QStringLiteral("Wystąpił błąd!\r\n\r\n");
 const QString kSaveFilter = QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h");
 
 QString homeFolder() {
@@ -83,6 +83,18 @@ std::unique_ptr<render::TextRenderer> TForm1::rendererFromBoxes() {
     const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
     return std::make_unique<render::TextRenderer>(render::FontRequest{
         FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
+}
+
+void TForm1::showStandIn(const render::TextRenderer& renderer) {
+    const QString asked = FontCombo->currentText().trimmed();
+    const QString used = QString::fromStdString(renderer.matchedFamily());
+    const bool standIn = !asked.isEmpty() && asked.compare(used, Qt::CaseInsensitive) != 0;
+    const QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
+                                       .arg(asked, used)
+                                 : QString();
+    lblStandIn->setText(text);
+    lblOutputStandIn->setText(text);
+    lblOutputStandIn->setVisible(standIn);
 }
 
 void TForm1::setMemoFont() {
@@ -133,6 +145,7 @@ void TForm1::refreshPreview() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busy = true;
         const std::string face = FontCombo->currentText().toStdString();
+        showStandIn(*renderer);
         auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
                                                   cboxFontSize->currentText().toStdString(),
                                                   styleIndex(), OutputSettings().WidthMode);

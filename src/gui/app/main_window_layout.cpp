@@ -180,8 +180,13 @@ void TForm1::buildLayout() {
     sourceLabels->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), m_rightPanel));
     lblSourceFile = new QLabel(m_rightPanel);
     lblSourceFile->setObjectName(QStringLiteral("lblSourceFile"));
+    lblOutputStandIn = new QLabel(m_rightPanel);
+    lblOutputStandIn->setObjectName(QStringLiteral("lblOutputStandIn"));
+    lblOutputStandIn->setStyleSheet(QStringLiteral("color: #A04000;"));
+    lblOutputStandIn->hide();
     lblSourceFile->setStyleSheet(QStringLiteral("font-weight: bold;"));
     sourceLabels->addWidget(lblSourceFile, 1);
+    sourceLabels->addWidget(lblOutputStandIn);
     right->addLayout(sourceLabels);
 
     m_editorSplitter = new QSplitter(Qt::Vertical, m_rightPanel);
@@ -265,6 +270,11 @@ void TForm1::buildLayout() {
     web->setAlignment(Qt::AlignCenter);
     web->setFixedWidth(120);
     m_bottomBar->addWidget(web);
+    // Says when the face asked for is not installed and another stands in for it.
+    lblStandIn = new QLabel(m_bottomBar);
+    lblStandIn->setObjectName(QStringLiteral("lblStandIn"));
+    lblStandIn->setStyleSheet(QStringLiteral("color: #A04000;"));
+    m_bottomBar->addWidget(lblStandIn, 1);
     centralLayout->addWidget(m_bottomBar);
 }
 

@@ -79,6 +79,7 @@ UpdateAnswer UpdateCheck::parseManifest(const QByteArray& manifest) {
     }
     if (version.isEmpty()) {
         a.description.clear(); // not a manifest: the check failed
+        a.failure = QStringLiteral("the answer is not an update manifest (it has no version)");
         return a;
     }
     if (a.description.isEmpty())
@@ -111,11 +112,15 @@ UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
         reply->setReadBufferSize(kLimit);
         auto body = std::make_shared<QByteArray>();
         auto answered = std::make_shared<bool>(false);
-        auto answer = [target, body, answered](bool ok) {
+        auto answer = [target, body, answered](bool ok, const QString& failure) {
             if (*answered)
                 return;
             *answered = true;
-            const UpdateAnswer a = ok ? parseManifest(*body) : UpdateAnswer{};
+            UpdateAnswer a;
+            if (ok)
+                a = parseManifest(*body);
+            else
+                a.failure = failure;
             {
                 QMutexLocker locker(&answerLock());
                 storedAnswer() = a;
@@ -127,7 +132,7 @@ UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
         QObject::connect(reply, &QNetworkReply::readyRead, manager, [reply, body, answer] {
             *body += reply->read(kLimit - body->size());
             if (body->size() >= kLimit) {
-                answer(true);
+                answer(true, {});
                 reply->abort();
             }
         });
@@ -135,7 +140,7 @@ UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
             const bool ok = reply->error() == QNetworkReply::NoError;
             if (ok)
                 *body += reply->read(kLimit - body->size());
-            answer(ok);
+            answer(ok, reply->errorString());
             reply->deleteLater();
         });
     });

@@ -16,6 +16,7 @@ struct UpdateAnswer {
     bool newerVersion = false;
     QString description; // empty when the check failed
     QUrl releasePage;
+    QString failure; // why the check failed (empty when it did not)
 };
 
 // Asks the update manifest (a small key=value text: version=, description=, page=) on a

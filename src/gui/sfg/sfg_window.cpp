@@ -299,7 +299,7 @@ void TUserSmallFontGen::buildMenus() {
     actCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     actPaste = action(QStringLiteral("Paste"), "actPaste", [this] { pasteGlyph(); });
     actPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    actDelete = action(QStringLiteral("&Delete"), "actDelete", [] {});
+    actDelete = action(QStringLiteral("&Delete"), "actDelete", [this] { EraseChar(); });
     actDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     actUndo = action(QStringLiteral("Undo"), "actUndo", [this] {
         if (m_undo->canUndo())
@@ -443,9 +443,11 @@ QWidget* TUserSmallFontGen::buildLeftPanel() {
     m_list->setColumnHidden(3, true);
     m_list->setColumnHidden(4, true);
     m_list->setItemDelegate(new CharRowDelegate(m_list));
-    // A press with the mouse loads the row; moving the selection with the keys does not.
+    // A press with the mouse loads the row, and so does moving the highlight with the keys
+    // (eventFilter), so write, erase and paste act on the glyph the list shows.
     connect(m_list, &QAbstractItemView::pressed, this,
             [this](const QModelIndex& index) { selectCharacter(index.row()); });
+    m_list->installEventFilter(this);
     v->addWidget(m_list, 1);
     return panel;
 }
@@ -811,10 +813,44 @@ void TUserSmallFontGen::updateStatus() {
     m_panels[9]->setText(QStringLiteral(" %1").arg(font ? m_ed.editGlyph.width() : w));
 }
 
+bool TUserSmallFontGen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            const int before = m_list->currentRow();
+            static_cast<QObject*>(m_list)->event(event); // the list moves its highlight
+            const int row = m_list->currentRow();
+            if (row != before && row >= 0)
+                selectCharacter(row);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TUserSmallFontGen::onBoxChanged(QSpinBox* box) {
-    box->setStyleSheet(QStringLiteral("QSpinBox { background: yellow; }"));
-    if (sfgRunState().fontActive)
-        return; // takes effect at the next New font
+    if (sfgRunState().fontActive) {
+        // Yellow while the box holds a size or range other than the font's: it takes effect
+        // at the next New font. A tool that changed the font itself leaves it white.
+        int fontValue = -1;
+        if (m_ed.hasFont)
+            fontValue = box == spinFrom        ? m_ed.font.rangeFrom
+                        : box == spinTo        ? m_ed.font.rangeTo()
+                        : box == spinCharWidth ? m_ed.font.charWidth
+                                               : m_ed.font.charHeight;
+        box->setStyleSheet(box->value() == fontValue
+                               ? QString()
+                               : QStringLiteral("QSpinBox { background: yellow; }"));
+        return;
+    }
     box->setStyleSheet(QString());
     updateStatus();
     if ((box == spinFrom || box == spinTo) && m_export)
@@ -953,7 +989,7 @@ void TUserSmallFontGen::showEvent(QShowEvent* event) {
         StartNewFont();
     applyWallpaper();
     setWindowTitle(QStringLiteral("SFG     [ Glyphmill XE ") +
-                   QString::fromStdString(GetVersionTextZeroRelease()) + QStringLiteral(" ]"));
+                   QString::fromStdString(GetVersionText()) + QStringLiteral(" ]"));
 }
 
 void TUserSmallFontGen::StartNewFont() {
