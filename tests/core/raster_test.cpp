@@ -75,3 +75,21 @@ TEST(ZoomBitmap, StretchesToAPercentOfTheSizeRoundedDown) {
     EXPECT_EQ(line.width(), 24000000);
     EXPECT_EQ(line.height(), 0);
 }
+
+TEST(Raster, FitKeepingAspectCentresOnTheBackground) {
+    Raster portrait(10, 20, kBlack);
+    const Raster fitted = fitKeepingAspect(portrait, 40, 30, kWhite);
+    ASSERT_EQ(fitted.width(), 40);
+    ASSERT_EQ(fitted.height(), 30);
+    // 15 x 30 in the middle: columns 12..26 black, the rest white.
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(fitted.pixel(x, 15), x >= 12 && x < 27 ? kBlack : kWhite) << x;
+    EXPECT_EQ(fitted.pixel(20, 0), kBlack);
+    // The same proportions fill it; an empty source gives the background.
+    EXPECT_EQ(fitKeepingAspect(Raster(4, 3, kBlack), 8, 6, kWhite), Raster(8, 6, kBlack));
+    EXPECT_EQ(fitKeepingAspect(Raster(), 3, 2, kWhite), Raster(3, 2, kWhite));
+    // A wide strip still gets one row.
+    const Raster strip = fitKeepingAspect(Raster(1000, 1, kBlack), 10, 10, kWhite);
+    EXPECT_EQ(strip.pixel(5, 4), kBlack);
+    EXPECT_EQ(strip.pixel(5, 3), kWhite);
+}

@@ -61,9 +61,14 @@ struct Page {
         QTest::mousePress(f->zoomView(), b, m, at);
         QTest::mouseRelease(f->zoomView(), b, m, at);
     }
+    // Types a size into a box and presses Enter there.
+    void typeSize(const char* box, const QString& text) {
+        get<QComboBox>(box)->setEditText(text);
+        QTest::keyClick(get<QComboBox>(box)->lineEdit(), Qt::Key_Return);
+    }
     void setSize(const char* width, const char* height) {
         get<QComboBox>("cboxPicWidth")->setEditText(QString::fromLatin1(width));
-        get<QComboBox>("cboxPicHeight")->setEditText(QString::fromLatin1(height));
+        typeSize("cboxPicHeight", QString::fromLatin1(height));
     }
     QByteArray saveAs(const QString& path) {
         FileDialogAnswer answer(path);
@@ -261,18 +266,27 @@ private slots:
     void sizeFieldsRefuseBadTextAndUndo() {
         Page page;
         page.click(1, 1);
+        QTRY_COMPARE(page.f->undoStack()->count(), 1); // the stroke's step
         const Raster before = page.f->picture();
         MessageLog log;
-        page.get<QComboBox>("cboxPicWidth")->setEditText("12a");
+        // Typing says nothing and makes nothing; the size applies on Enter.
+        for (const char* typed : {"", "1", "12", "12a"})
+            page.get<QComboBox>("cboxPicWidth")->setEditText(typed);
+        QVERIFY(log.texts.isEmpty());
+        QCOMPARE(page.f->picture(), before);
+        QTest::keyClick(page.get<QComboBox>("cboxPicWidth")->lineEdit(), Qt::Key_Return);
         QCOMPARE(log.texts.value(0), QStringLiteral("'12a' is not a valid integer value"));
-        page.get<QComboBox>("cboxPicWidth")->setEditText("0");
+        page.typeSize("cboxPicWidth", "0");
         QVERIFY(log.texts.value(1).contains("from 1 to"));
-        page.get<QComboBox>("cboxPicWidth")->setEditText("-4");
+        page.typeSize("cboxPicWidth", "-4");
         QCOMPARE(log.texts.size(), 3);
         QCOMPARE(page.f->picture(), before);
         QCOMPARE(RegReadStr("kw", "none"), std::string("none"));
 
-        page.get<QComboBox>("cboxPicWidth")->setEditText("16");
+        const int steps = page.f->undoStack()->count();
+        page.get<QComboBox>("cboxPicWidth")->setEditText("1");
+        page.typeSize("cboxPicWidth", "16");
+        QCOMPARE(page.f->undoStack()->count(), steps + 1); // one new picture, not two
         QCOMPARE(page.f->picture().width(), 16);
         QCOMPARE(count(page.f->picture(), kBlack), 16 * 32);
         QCOMPARE(RegReadStr("kw", ""), std::string("16"));

@@ -179,8 +179,7 @@ private slots:
         // last way), so "Save as RGB" writes the new picture under the new name.
         const Raster b = photo(1600, 1600);
         page.open(write(dir, "b.png", b));
-        Raster expected = b;
-        ZoomBitmap(expected, 25);
+        Raster expected = b; // fitted from the picture itself, whatever the zoom
         StretchBitmap(expected, 320, 240);
         QCOMPARE(page.f->displayPicture(), expected);
         QVERIFY(page.w->unsavedWork().isEmpty()); // as opened
@@ -201,6 +200,34 @@ private slots:
         QCOMPARE(page.f->displayPicture(), photo(100, 60));
     }
 
+    void fitAndAsOriginalWorkFromThePictureWhateverTheZoom() {
+        QTemporaryDir dir;
+        Page page;
+        const Raster portrait = photo(900, 1200);
+        page.open(write(dir, "portrait.png", portrait));
+        QCOMPARE(page.get<QSlider>("TrackBar1")->value(), 25);
+        page.get<QPushButton>("btnCrop")->click();
+        Raster stretched = portrait;
+        StretchBitmap(stretched, 320, 240);
+        QCOMPARE(page.f->displayPicture(), stretched);
+        // Keeping the aspect ratio: 180 x 240 in the middle of white.
+        page.get<QCheckBox>("cbKeepAspect")->click();
+        QCOMPARE(page.f->displayPicture(), fitKeepingAspect(portrait, 320, 240, kWhite));
+        QCOMPARE(page.f->displayPicture().pixel(0, 120), kWhite);
+        // A new height applies on Enter and fits again from the picture.
+        page.get<QComboBox>("ComboBox2")->setEditText("120");
+        QTest::keyClick(page.get<QComboBox>("ComboBox2")->lineEdit(), Qt::Key_Return);
+        QCOMPARE(page.f->displayPicture(), fitKeepingAspect(portrait, 320, 120, kWhite));
+        // "jak oryginał" is the picture itself, not the 25 % view.
+        page.get<QCheckBox>("CheckBox1")->click();
+        QCOMPARE(page.f->displayPicture(), portrait);
+        // "org size": the view at 100 %, and the slider and its label say so.
+        page.get<QPushButton>("BitBtn1")->click();
+        QCOMPARE(page.get<QSlider>("TrackBar1")->value(), 100);
+        QCOMPARE(page.get<QLabel>("lbZoom")->text(), QStringLiteral("100%"));
+        QCOMPARE(page.f->viewPicture(), portrait);
+    }
+
     void asOriginalAndTheMouseFrame() {
         QTemporaryDir dir;
         Page page;
@@ -215,7 +242,7 @@ private slots:
 
         page.get<QComboBox>("ComboBox2")->setEditText("32");
         page.get<QComboBox>("ComboBox1")->setEditText("40");
-        page.get<QComboBox>("ComboBox1")->lineEdit()->returnPressed();
+        QTest::keyClick(page.get<QComboBox>("ComboBox1")->lineEdit(), Qt::Key_Return);
         QCOMPARE(RegReadStr("lcd_kw", ""), std::string("40"));
         page.f->dragFrame(QPoint(0, 0), QPoint(10, 20));
         QCOMPARE(page.f->displayPicture(), copyArea(photo(120, 80), 11, 21, 40, 32, kWhite));
@@ -224,10 +251,13 @@ private slots:
         QCOMPARE(page.f->displayPicture().pixel(39, 31), kWhite);
 
         MessageLog log;
-        page.get<QComboBox>("ComboBox2")->setEditText("0");
+        page.get<QComboBox>("ComboBox2")->setEditText("0"); // typing: nothing yet
+        QCOMPARE(log.texts.size(), 0);
+        QTest::keyClick(page.get<QComboBox>("ComboBox2")->lineEdit(), Qt::Key_Return);
         QCOMPARE(log.texts.size(), 1);
         QCOMPARE(page.f->displayPicture().height(), 32);
         page.get<QComboBox>("ComboBox2")->setEditText("abc"); // a text is taken as 64
+        QTest::keyClick(page.get<QComboBox>("ComboBox2")->lineEdit(), Qt::Key_Return);
         QCOMPARE(page.f->displayPicture().height(), 64);
     }
 

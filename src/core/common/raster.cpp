@@ -104,4 +104,24 @@ void StretchBitmap(Raster& bitmap, int newWidth, int newHeight) {
     bitmap = std::move(out);
 }
 
+Raster fitKeepingAspect(const Raster& source, int w, int h, ColorRef background) {
+    Raster out(std::max(w, 0), std::max(h, 0), background);
+    if (source.isEmpty() || out.isEmpty())
+        return out;
+    // The side that limits decides the scale; the other is rounded to the nearest pixel.
+    const long long sw = source.width(), sh = source.height();
+    int fw = w, fh = h;
+    if (sw * h > sh * w)
+        fh = static_cast<int>(std::max(1LL, (sh * w + sw / 2) / sw));
+    else
+        fw = static_cast<int>(std::max(1LL, (sw * h + sh / 2) / sh));
+    Raster fitted = source;
+    StretchBitmap(fitted, fw, fh);
+    const int ox = (w - fw) / 2, oy = (h - fh) / 2;
+    for (int y = 0; y < fh; ++y)
+        std::copy_n(fitted.row(y), static_cast<size_t>(fw) * 3,
+                    out.row(oy + y) + static_cast<size_t>(ox) * 3);
+    return out;
+}
+
 } // namespace glyphmill

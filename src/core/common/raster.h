@@ -79,4 +79,9 @@ void StretchBitmap(Raster& bitmap, int newWidth, int newHeight);
 // the picture windows show it.
 void ZoomBitmap(Raster& bitmap, int percent);
 
+// A w x h raster of `background` with the source stretched (nearest neighbour) to the
+// largest size of its own proportions that fits, centred. An empty source gives only
+// background.
+Raster fitKeepingAspect(const Raster& source, int w, int h, ColorRef background);
+
 } // namespace glyphmill

@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -229,7 +230,12 @@ QWidget* TframeGrafika::buildTopBar() {
         box->setMinimumWidth(54);
         box->setMaximumWidth(64);
         h->addWidget(box);
-        connect(box, &QComboBox::editTextChanged, this, &TframeGrafika::onSizeEdited);
+        // A size applies when it is complete: Enter, a pick from the list, or leaving the
+        // box (eventFilter); typing 128 digit by digit makes no pictures of 1 and 12.
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &TframeGrafika::onSizeEdited);
+        connect(box, qOverload<int>(&QComboBox::activated), this, &TframeGrafika::onSizeEdited);
+        connect(box, &QComboBox::editTextChanged, this, [this] { m_refusedSize.clear(); });
+        box->installEventFilter(this);
         return box;
     };
     cboxPicWidth = sizeBox(QStringLiteral("Width (X):"), "cboxPicWidth");
@@ -731,12 +737,17 @@ void TframeGrafika::pastePicture() {
 }
 
 void TframeGrafika::onSizeEdited() {
+    const QString typed = cboxPicWidth->currentText() + QLatin1Char('x') + cboxPicHeight->currentText();
+    if ((cboxPicWidth->currentText() == m_acceptedWidth &&
+         cboxPicHeight->currentText() == m_acceptedHeight) ||
+        typed == m_refusedSize)
+        return; // nothing new in the boxes, or refused already (Enter and the list both say)
     const auto w = pictureSide(cboxPicWidth->currentText());
-    if (!w)
+    const auto h = w ? pictureSide(cboxPicHeight->currentText()) : std::nullopt;
+    if (!w || !h) {
+        m_refusedSize = typed;
         return;
-    const auto h = pictureSide(cboxPicHeight->currentText());
-    if (!h)
-        return;
+    }
     finishStroke();
     const Snapshot before = snapshot();
     m_acceptedWidth = cboxPicWidth->currentText();
@@ -1076,6 +1087,13 @@ bool TframeGrafika::eventFilter(QObject* watched, QEvent* event) {
     // The face list is filled afresh each time it drops down.
     if (watched == cboxStampFont && event->type() == QEvent::MouseButtonPress)
         fillStampFaces();
+    if ((watched == cboxPicWidth || watched == cboxPicHeight) &&
+        event->type() == QEvent::FocusOut) {
+        // A message box or the box's own list taking the focus does not apply it.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            onSizeEdited();
+    }
     return TabFrame::eventFilter(watched, event);
 }
 

@@ -129,6 +129,7 @@ private:
     // The size texts of the picture as it is (the fields may hold text being typed).
     QString& m_acceptedWidth;
     QString& m_acceptedHeight;
+    QString m_refusedSize; // the size texts last refused, so one refusal is said once
     std::optional<std::tuple<int, int, int>> m_lastScale;
 
     // Mouse state.

@@ -29,6 +29,7 @@ public:
         bool bigEndian = false;
         bool lcdColours = false;
         bool asOriginal = false;
+        bool keepAspect = false;
         bool headerOnly = false;
         bool withoutHeader = false;
         QList<int> splitter;      // view | right-hand column

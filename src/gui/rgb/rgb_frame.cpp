@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -231,7 +232,14 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
             &TframeKonwersjaRGB::ComboBox1Change);
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
             &TframeKonwersjaRGB::ComboBox1Change);
-    connect(ComboBox2, &QComboBox::editTextChanged, this, &TframeKonwersjaRGB::ComboBox1Change);
+    // The height likewise: a size typed digit by digit applies once, when it is complete.
+    ComboBox2->installEventFilter(this);
+    for (QComboBox* box : {ComboBox1, ComboBox2})
+        connect(box, &QComboBox::editTextChanged, this, [this] { m_refusedSize.clear(); });
+    connect(ComboBox2->lineEdit(), &QLineEdit::returnPressed, this,
+            &TframeKonwersjaRGB::ComboBox1Change);
+    connect(ComboBox2, qOverload<int>(&QComboBox::activated), this,
+            &TframeKonwersjaRGB::ComboBox1Change);
 
     CheckBox1 = new QCheckBox(QStringLiteral("jak oryginał"), settings);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -241,6 +249,15 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     btnCrop->setObjectName(QStringLiteral("btnCrop"));
     connect(btnCrop, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnCropClick);
     g->addWidget(btnCrop, row++, 1);
+    cbKeepAspect = new QCheckBox(QStringLiteral("keep aspect ratio"), settings);
+    cbKeepAspect->setObjectName(QStringLiteral("cbKeepAspect"));
+    cbKeepAspect->setToolTip(QStringLiteral(
+        "\"dopasuj\" keeps the picture's proportions and fills the rest of the display white"));
+    connect(cbKeepAspect, &QCheckBox::clicked, this, [this] {
+        if (m_doc->made == RgbDocument::Made::Fitted && !CheckBox1->isChecked())
+            btnCropClick();
+    });
+    g->addWidget(cbKeepAspect, row++, 0, 1, 2);
 
     ComboBox3 = new QComboBox(settings);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
@@ -291,6 +308,7 @@ void TframeKonwersjaRGB::keepControls() {
     c.bigEndian = RadioButton2->isChecked();
     c.lcdColours = cbLcdColours->isChecked();
     c.asOriginal = CheckBox1->isChecked();
+    c.keepAspect = cbKeepAspect->isChecked();
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
     c.splitter = Splitter1->sizes();
@@ -319,6 +337,7 @@ void TframeKonwersjaRGB::Init() {
         (c.bigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
         cbLcdColours->setChecked(c.lcdColours);
         CheckBox1->setChecked(c.asOriginal);
+        cbKeepAspect->setChecked(c.keepAspect);
         for (QWidget* w : {static_cast<QWidget*>(lbWidth), static_cast<QWidget*>(lbHeight),
                            static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
             w->setEnabled(!c.asOriginal);
@@ -409,7 +428,7 @@ void TframeKonwersjaRGB::onLoaded(const QString& path, const imageio::OpenedPict
     // The display picture is made anew from the new picture the way it was last made, so
     // it never shows (or saves) the previous picture under the new name.
     if (CheckBox1->isChecked())
-        showDisplay(m_view);
+        showDisplay(*m_bmporg);
     else if (m_doc->made == RgbDocument::Made::Frame) {
         PActually = m_doc->frameAt;
         copyFrameToPreview();
@@ -429,7 +448,10 @@ void TframeKonwersjaRGB::TrackBar1Change() {
 }
 
 void TframeKonwersjaRGB::BitBtn1Click() {
-    if (m_bmporg)
+    // "org size": the view at 100 %, and the slider and its label say so.
+    if (TrackBar1->value() != 100)
+        TrackBar1->setValue(100); // TrackBar1Change shows the picture at its size
+    else if (m_bmporg)
         showView(*m_bmporg);
 }
 
@@ -456,10 +478,17 @@ void TframeKonwersjaRGB::showLcdPreview() {
 }
 
 void TframeKonwersjaRGB::btnCropClick() {
-    Raster display = m_view;
-    StretchBitmap(display, kw, kh);
-    if (display.width() != kw || display.height() != kh) // an empty view stretches to white
-        display = Raster(kw, kh, kWhite);
+    // From the picture itself, whatever the zoom (at 100 % the view is the picture).
+    const Raster& source = m_bmporg ? *m_bmporg : m_view;
+    Raster display;
+    if (cbKeepAspect->isChecked()) {
+        display = fitKeepingAspect(source, kw, kh, kWhite);
+    } else {
+        display = source;
+        StretchBitmap(display, kw, kh);
+        if (display.width() != kw || display.height() != kh) // an empty picture: white
+            display = Raster(kw, kh, kWhite);
+    }
     img2->setFixedSize(kw, kh);
     showDisplay(std::move(display));
     m_doc->made = RgbDocument::Made::Fitted;
@@ -468,7 +497,7 @@ void TframeKonwersjaRGB::btnCropClick() {
 void TframeKonwersjaRGB::CheckBox1Click() {
     const bool asOriginal = CheckBox1->isChecked();
     if (asOriginal) {
-        showDisplay(m_view);
+        showDisplay(m_bmporg ? *m_bmporg : m_view);
     } else {
         kw = sizeFromText(ComboBox1->currentText(), 64);
         kh = sizeFromText(ComboBox2->currentText(), 64);
@@ -483,7 +512,11 @@ void TframeKonwersjaRGB::CheckBox1Click() {
 void TframeKonwersjaRGB::ComboBox1Change() {
     const int w = sizeFromText(ComboBox1->currentText(), 64);
     const int h = sizeFromText(ComboBox2->currentText(), 64);
+    const QString typed = ComboBox1->currentText() + QLatin1Char('x') + ComboBox2->currentText();
+    if (typed == m_refusedSize)
+        return; // said already (Enter and the list both apply)
     if (w < 1 || h < 1 || w > kMaxDisplaySide || h > kMaxDisplaySide) {
+        m_refusedSize = typed;
         showError(QStringLiteral("The display size must be from 1 to %1 pixels each way, not "
                                  "%2 x %3.")
                       .arg(kMaxDisplaySide)
@@ -491,11 +524,19 @@ void TframeKonwersjaRGB::ComboBox1Change() {
                       .arg(h));
         return;
     }
-    kw = w;
-    kh = h;
-    showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
     RegWriteStr("lcd_kw", ComboBox1->currentText().toStdString());
     RegWriteStr("lcd_kh", ComboBox2->currentText().toStdString());
+    if (w == kw && h == kh)
+        return; // the focus left a box that was not changed
+    kw = w;
+    kh = h;
+    // The display picture is made again at the new size the way it was made.
+    if (m_doc->made == RgbDocument::Made::Fitted && m_bmporg)
+        btnCropClick();
+    else if (m_doc->made == RgbDocument::Made::Frame && !m_view.isEmpty())
+        copyFrameToPreview();
+    else if (!m_display.isEmpty())
+        showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
 }
 
 void TframeKonwersjaRGB::ComboBox3Change() {
@@ -589,8 +630,13 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
 // --- events -------------------------------------------------------------------------------
 
 bool TframeKonwersjaRGB::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboBox1 && event->type() == QEvent::FocusOut)
-        ComboBox1Change();
+    // Leaving the box applies it; a message box or the box's own list taking the focus
+    // does not (the message box would otherwise ask again and again).
+    if ((watched == ComboBox1 || watched == ComboBox2) && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            ComboBox1Change();
+    }
     return TabFrame::eventFilter(watched, event);
 }
 

@@ -100,6 +100,7 @@ private:
     QPoint PActually;
     bool MouseIsDown = false;
     QString& m_lastOpened; // for the default save name
+    QString m_refusedSize; // the size texts last refused, so one refusal is said once
 
     QSplitter* Splitter1 = nullptr;
     QSplitter* Splitter2 = nullptr;
@@ -121,6 +122,7 @@ private:
     QComboBox* ComboBox2 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* btnCrop = nullptr;
+    QCheckBox* cbKeepAspect = nullptr;
     QComboBox* ComboBox3 = nullptr;
     QWidget* Panel7 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
