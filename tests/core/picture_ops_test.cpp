@@ -107,3 +107,19 @@ TEST(Dither, AGreyRampKeepsItsInkDensity) {
     EXPECT_EQ(mono::parseDither("fs"), mono::Dither::FloydSteinberg);
     EXPECT_FALSE(mono::parseDither("ordered"));
 }
+
+TEST(MonoImageOps, LineCellsJoinTwoMousePositions) {
+    using Cells = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(lineCells(2, 3, 2, 3), (Cells{{2, 3}}));
+    EXPECT_EQ(lineCells(0, 0, 3, 0), (Cells{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(lineCells(0, 0, -2, -2), (Cells{{0, 0}, {-1, -1}, {-2, -2}}));
+    // One cell per step of the longer axis, ends included, no gaps.
+    const Cells steep = lineCells(5, 0, 3, 6);
+    ASSERT_EQ(steep.size(), 7u);
+    EXPECT_EQ(steep.front(), (std::pair{5, 0}));
+    EXPECT_EQ(steep.back(), (std::pair{3, 6}));
+    for (size_t i = 1; i < steep.size(); ++i) {
+        EXPECT_EQ(steep[i].second, steep[i - 1].second + 1);
+        EXPECT_LE(std::abs(steep[i].first - steep[i - 1].first), 1);
+    }
+}

@@ -111,6 +111,12 @@ private slots:
         // Selecting another glyph discards the unsaved edit.
         m_edit->selectFirst();
         QCOMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"...", "..."}));
+        // A fast drag paints the cells between two mouse events too.
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(5, 5));
+        QMouseEvent far(QEvent::MouseMove, QPointF(27, 15), QPointF(27, 15), Qt::NoButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &far);
+        QTRY_COMPARE(toArt(m_edit->preview()), (std::vector<std::string>{"#..", ".##"}));
     }
 
     void copyAndPasteThroughThePictureClipboard() {

@@ -2,6 +2,7 @@
 // undo, scheme switches, the text stamp, HEX import and export, compared with the core and
 // with glyphmill-cli for the same picture.
 #include "common/atomic_file.h"
+#include "common/mono_image_ops.h"
 #include "common/vx_tools.h"
 #include "gui/app/main_window.h"
 #include "gui/common/c_editor.h"
@@ -190,6 +191,21 @@ private slots:
         QVERIFY(!hex->isVisible());
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+
+    void aFastDragPaintsEveryCellOnItsWay() {
+        Page page;
+        const int p = page.f->zoomView()->geometry().pitch();
+        // One move event six cells away: the cells between are painted too.
+        QTest::mousePress(page.f->zoomView(), Qt::LeftButton, {}, QPoint(2 * p + 1, 20 * p + 1));
+        QMouseEvent move(QEvent::MouseMove, QPointF(8 * p + 1, 23 * p + 1),
+                         page.f->zoomView()->mapToGlobal(QPointF(8 * p + 1, 23 * p + 1)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page.f->zoomView(), &move);
+        QTest::mouseRelease(page.f->zoomView(), Qt::LeftButton, {}, QPoint(8 * p + 1, 23 * p + 1));
+        QCOMPARE(count(page.f->picture(), kAqua), 7);
+        for (const auto& [x, y] : lineCells(2, 20, 8, 23))
+            QCOMPARE(page.f->picture().pixel(x, y), kAqua);
     }
 
     void drawingEraseAndUndo() {

@@ -1,6 +1,7 @@
 // The Vered Azez Izevazure window, its export window and its import tool, driven through
 // the main window by object names.
 #include "common/atomic_file.h"
+#include "common/mono_image_ops.h"
 #include "common/vx_tools.h"
 #include "gui/app/main_window.h"
 #include "gui/common/c_editor.h"
@@ -372,6 +373,21 @@ private slots:
             QVERIFY(!sfg->editor().charDirty);
             QVERIFY(!sfg->fontDiffers());
         }
+    }
+
+    void aFastStrokeLeavesNoGaps() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        action(sfg, "actNewFont")->trigger();
+        // Cells are 25 pixels: one move from cell (0, 0) to cell (5, 3).
+        stroke(sfg->editorView(), Qt::LeftButton, {QPoint(12, 12), QPoint(137, 87)});
+        int inked = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                inked += sfg->editor().editGlyph.ink(x, y);
+        QCOMPARE(inked, 6);
+        for (const auto& [x, y] : lineCells(0, 0, 5, 3))
+            QVERIFY(sfg->editor().editGlyph.ink(x, y));
     }
 
     void keysDeleteAndTheSizeBoxesDoWhatTheyShow() {

@@ -1,5 +1,8 @@
 #include "common/mono_image_ops.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace glyphmill {
 
 MonoImage filledImage(int width, int height) {
@@ -60,6 +63,29 @@ MonoImage pastedImage(const MonoImage& target, const Raster& copy, int controlWi
         for (int x = 0; x < small.width(); ++x)
             out.setInk(x, y, small.ink(x, y));
     return out;
+}
+
+std::vector<std::pair<int, int>> lineCells(int x0, int y0, int x1, int y1) {
+    std::vector<std::pair<int, int>> cells;
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    cells.reserve(static_cast<size_t>(std::max(dx, -dy)) + 1);
+    for (;;) {
+        cells.emplace_back(x0, y0);
+        if (x0 == x1 && y0 == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+    return cells;
 }
 
 } // namespace glyphmill

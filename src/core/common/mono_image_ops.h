@@ -3,6 +3,9 @@
 #include "common/mono_image.h"
 #include "common/raster.h"
 
+#include <utility>
+#include <vector>
+
 // Whole-picture operations on a two-level picture, shared by the glyph editors: each
 // returns the new picture and leaves its input alone, so a window can keep the old one
 // for undo.
@@ -26,5 +29,10 @@ MonoImage monoFromRaster(const Raster& raster);
 // keeps its size either way.
 MonoImage pastedImage(const MonoImage& target, const Raster& copy, int controlWidth,
                       int controlHeight);
+
+// The cells of a straight line from (x0, y0) to (x1, y1), both ends included, one per step
+// of the longer axis (Bresenham): a drag whose mouse events skip cells still paints a
+// line without gaps.
+std::vector<std::pair<int, int>> lineCells(int x0, int y0, int x1, int y1);
 
 } // namespace glyphmill

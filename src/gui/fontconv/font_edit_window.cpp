@@ -114,7 +114,8 @@ void ZoomGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
     // A press acts also on a grid line.
-    paintSquare(pos.x() / kCell, pos.y() / kCell, event->button() == Qt::LeftButton);
+    m_lastCell = QPoint(pos.x() / kCell, pos.y() / kCell);
+    paintSquare(m_lastCell.x(), m_lastCell.y(), event->button() == Qt::LeftButton);
     update();
     emit changed();
 }
@@ -128,7 +129,11 @@ void ZoomGrid::mouseMoveEvent(QMouseEvent* event) {
     // Dragging along a grid line changes nothing on either side.
     if (pos.x() % kCell == 0 || pos.y() % kCell == 0 || pos.x() < 0 || pos.y() < 0)
         return;
-    paintSquare(pos.x() / kCell, pos.y() / kCell, left);
+    // A fast drag skips cells between two mouse events: the line between them is painted.
+    const QPoint cell(pos.x() / kCell, pos.y() / kCell);
+    for (const auto& [x, y] : lineCells(m_lastCell.x(), m_lastCell.y(), cell.x(), cell.y()))
+        paintSquare(x, y, left);
+    m_lastCell = cell;
     update();
     emit changed();
 }

@@ -63,6 +63,7 @@ protected:
 private:
     void paintSquare(int x, int y, bool black);
     QImage m_grid;
+    QPoint m_lastCell; // the cell the drag painted last
     int m_cols = 0;
     int m_rows = 0;
 };

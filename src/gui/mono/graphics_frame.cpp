@@ -1,6 +1,7 @@
 #include "gui/mono/graphics_frame.h"
 
 #include "common/atomic_file.h"
+#include "common/mono_image_ops.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
 #include "gui/common/picture_clipboard.h"
@@ -799,6 +800,7 @@ void TframeGrafika::onViewPressed(QPoint pos, Qt::MouseButton button,
         m_strokeBefore = snapshot();
     }
     m_strokeReleased = false;
+    m_lastCell = QPoint(-1, -1);
     paintAt(pos, button == Qt::RightButton);
     m_reapplyTimer->start();
 }
@@ -817,6 +819,7 @@ void TframeGrafika::onViewMoved(QPoint pos, Qt::MouseButtons buttons) {
         finishStroke();
         m_strokeBefore = snapshot();
         m_strokeReleased = false;
+        m_lastCell = QPoint(-1, -1);
     }
     paintAt(pos, !left);
     if (!m_reapplyTimer->isActive())
@@ -829,11 +832,17 @@ void TframeGrafika::paintAt(QPoint pos, bool erase) {
     if (pos.x() < 0 || pos.y() < 0)
         return;
     const int side = mono::brushSide(cboxBrush->currentIndex());
-    const ColorRef colour = mono::brushColour(m_model.scheme, cy, erase);
-    const mono::PixelRect r = mono::paintSquare(m_model.picture, cx, cy, side, colour);
-    mono::paintSquare(m_working, cx, cy, side, colour);
-    img1->updateCells(r);
-    Image2->updatePixels(r);
+    // A fast drag skips cells between two mouse events: the line between them is painted.
+    const auto cells = m_lastCell.x() < 0 ? std::vector<std::pair<int, int>>{{cx, cy}}
+                                          : lineCells(m_lastCell.x(), m_lastCell.y(), cx, cy);
+    m_lastCell = QPoint(cx, cy);
+    for (const auto& [x, y] : cells) {
+        const ColorRef colour = mono::brushColour(m_model.scheme, y, erase);
+        const mono::PixelRect r = mono::paintSquare(m_model.picture, x, y, side, colour);
+        mono::paintSquare(m_working, x, y, side, colour);
+        img1->updateCells(r);
+        Image2->updatePixels(r);
+    }
 }
 
 void TframeGrafika::onViewReleased() {

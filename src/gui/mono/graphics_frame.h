@@ -136,6 +136,7 @@ private:
     std::optional<Snapshot> m_strokeBefore;
     bool m_strokeReleased = true;
     QPoint m_lastMove{-1, -1};
+    QPoint m_lastCell{-1, -1}; // the cell the stroke painted last
     QPoint m_clickPos;  // the Ctrl + left click, in view pixels
     QPoint m_stampCell; // the same in picture pixels
 

@@ -1,5 +1,7 @@
 #include "gui/sfg/sfg_window.h"
 
+#include "common/mono_image_ops.h"
+
 #include "common/vx_tools.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
@@ -1299,6 +1301,7 @@ void TUserSmallFontGen::onEditorPressed(QPoint pos, Qt::MouseButton button,
     const int column = pos.x() / v, row = pos.y() / v; // truncated toward zero
     m_ix = pos.x() % v + 1;
     m_iy = pos.y() % v + 1;
+    m_lastCell = QPoint(column, row);
     beginStep();
     m_stroke = true;
     const bool on = button == Qt::LeftButton;
@@ -1322,16 +1325,21 @@ void TUserSmallFontGen::onEditorMoved(QPoint pos, Qt::MouseButtons buttons) {
         return;
     const int v = SpinEdit1->value();
     const int column = pos.x() / v, row = pos.y() / v;
+    bool on = true;
     if (buttons & Qt::LeftButton) {
         if (m_ix <= 1 || m_iy <= 1)
             return; // a drag begun on a grid line paints nothing further
-        m_ed.setPixel(column, row, true);
     } else if (buttons & Qt::RightButton) {
-        m_ed.setPixel(column, row, false);
+        on = false;
     } else {
         return;
     }
-    imgEdit->updateCell(column, row);
+    // A fast drag skips cells between two mouse events: the line between them is painted.
+    for (const auto& [x, y] : lineCells(m_lastCell.x(), m_lastCell.y(), column, row)) {
+        m_ed.setPixel(x, y, on);
+        imgEdit->updateCell(x, y);
+    }
+    m_lastCell = QPoint(column, row);
     // Tall glyphs follow in the preview when the button is released.
     if ((buttons & Qt::RightButton) || m_ed.font.charHeight <= 16)
         imgPreview->update();

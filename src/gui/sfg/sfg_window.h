@@ -175,6 +175,7 @@ private:
     // Mouse state of a stroke on the editor.
     int m_ix = 0;
     int m_iy = 0;
+    QPoint m_lastCell; // the cell the stroke reached last
     bool m_stroke = false;
 
     TVxFormSR* VxFormSR1 = nullptr;
