@@ -84,7 +84,7 @@ TEST(MonoCli, SavesExactlyWhatTheGraphicsTabSaves) {
     EXPECT_EQ(bmp.pixel(0, 0), makeColorRef(255, 255, 0));
 
     auto preview = run(kCli + " mono --preview " + (dir / "in.png") + " -");
-    EXPECT_NE(preview.out.find("\t0x00,0x0D,0x00,0x15,0x00,  // header included"),
+    EXPECT_NE(preview.out.find("\t0x00,0x0D,0x00,0x15,0x00,  // header included (preview only, not saved)"),
               std::string::npos)
         << preview.out;
     auto stats =

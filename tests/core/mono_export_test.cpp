@@ -111,7 +111,7 @@ TEST(MonoExport, PreviewWithHeaderAndSavedFileWithout) {
     auto lines = splitListLines(preview.text);
     EXPECT_EQ(lines[7], "const uint8_t picture[] PROGMEM = { ");
     EXPECT_EQ(lines[8], "\t// res: 128x64   - 1029 bytes");
-    EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included");
+    EXPECT_EQ(lines[9], "\t0x00,0x40,0x00,0x80,0x00,  // header included (preview only, not saved)");
     EXPECT_EQ(preview.clipboard.rfind("\t// res: 128x64", 0), 0u);
     EXPECT_EQ(preview.clipboard.back(), ',');
 

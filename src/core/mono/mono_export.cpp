@@ -216,7 +216,10 @@ OutputText buildOutputText(const std::vector<std::uint8_t>& output, const Export
         block += '\t';
         for (size_t i = 0; i < 5; ++i)
             appendHex(block, output[i]);
-        block += std::string("  // header included") + kCrLf;
+        // The uncompressed table is saved without the header: its preview says so.
+        block += std::string(compressedTable ? "  // header included"
+                                             : "  // header included (preview only, not saved)") +
+                 kCrLf;
         from = 5;
     }
     block += dataText(output.data() + from, output.size() - from);

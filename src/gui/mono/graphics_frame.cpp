@@ -516,7 +516,8 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
     cbInverted->setObjectName(QStringLiteral("cbInverted"));
     cbRle = new QCheckBox(QStringLiteral("RLE Compress"), group);
     cbRle->setObjectName(QStringLiteral("cbRle"));
-    cbIncludeHeader = new QCheckBox(QStringLiteral("Include header size"), group);
+    cbIncludeHeader =
+        new QCheckBox(QStringLiteral("Include header size (compressed output only)"), group);
     cbIncludeHeader->setObjectName(QStringLiteral("cbIncludeHeader"));
     cbIncludeHeader->setChecked(true);
     boxes->addWidget(cbInverted, 0, 0);
