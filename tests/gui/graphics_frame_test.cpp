@@ -391,6 +391,22 @@ private slots:
                                  static_cast<qsizetype>(packed.size())));
         QCOMPARE(RegReadStr("frmGrafikaSaveDLG", ""), (dir.path() + "/").toStdString());
 
+        // The dialog proposes the table's name with the chosen format's file type, and a name
+        // typed without an extension gets it.
+        {
+            page.get<QLineEdit>("edTableName")->setText("logo");
+            FileDialogAnswer answer(dir.filePath("typed"));
+            page.get<QPushButton>("btnSaveToFile")->click();
+            QCOMPARE(answer.proposals.value(0), QStringLiteral("logo"));
+            QCOMPARE(answer.filters.value(0), QStringLiteral("Binary file (*.bin)|*.bin"));
+            QVERIFY(QFile::exists(dir.filePath("typed.bin")));
+            page.get<QRadioButton>("rbAvrGcc")->click();
+            page.get<QPushButton>("btnSaveToFile")->click();
+            QCOMPARE(answer.filters.value(1), QStringLiteral("C source file (*.c)|*.c"));
+            QVERIFY(QFile::exists(dir.filePath("typed.c")));
+            page.get<QRadioButton>("rbBinaryFile")->click();
+        }
+
         // An unwritable target: a message, nothing written.
         MessageLog log;
         page.saveAs(dir.filePath("missing/pic.bin"));

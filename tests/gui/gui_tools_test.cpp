@@ -1,4 +1,5 @@
 #include "gui/common/vx_gui_tools.h"
+#include "gui_test_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,6 +88,24 @@ private slots:
         auto* child = new QPushButton(&notAContainer);
         EnableChildControls(&notAContainer, false);
         QVERIFY(child->isEnabled());
+    }
+
+    void aNameWithoutExtensionGetsTheFileTypes() {
+        using glyphmill::gui::withFilterExtension;
+        const QString c = QStringLiteral("( C source file *.c ) (*.c)");
+        QCOMPARE(withFilterExtension("/d/out", c), QStringLiteral("/d/out.c"));
+        QCOMPARE(withFilterExtension("/d/out.h", c), QStringLiteral("/d/out.h")); // typed: kept
+        QCOMPARE(withFilterExtension("/d.x/out", QStringLiteral("Binary (*.bin *.dat)")),
+                 QStringLiteral("/d.x/out.bin"));
+        QCOMPARE(withFilterExtension("/d/out", QStringLiteral("All files (*)")),
+                 QStringLiteral("/d/out"));
+        QCOMPARE(withFilterExtension("", c), QString()); // cancelled
+        // Through the save dialog (answered), with the chosen filter.
+        FileDialogAnswer answer(QStringLiteral("/tmp/font"));
+        QCOMPARE(glyphmill::gui::getSaveFileName(nullptr, {}, {}, {},
+                                                 QStringLiteral("Text (*.c)|*.c|Header (*.h)|*.h"),
+                                                 1),
+                 QStringLiteral("/tmp/font.h"));
     }
 
     void setCheckedNoClickRunsNoHandler() {

@@ -186,6 +186,7 @@ private slots:
         FileDialogAnswer answer(dir.filePath("b_out"));
         page.get<QPushButton>("btnSave")->click();
         QCOMPARE(answer.proposals.value(0), QStringLiteral("b"));
+        QCOMPARE(answer.filters.value(0), QStringLiteral("RGB 16-bit 565 (*.rg5)|*.rg5"));
         QCOMPARE(rgb::LoadRg5File(dir.filePath("b_out.rg5").toStdString(), rgb::ByteOrder::BigEndian)
                      .picture,
                  [&] {

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -41,13 +42,29 @@ QStringList qtFilters(const QString& filter) {
     return out;
 }
 
+QString withFilterExtension(const QString& path, const QString& qtFilter) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    // "Label (*.c *.h)": the first pattern's extension, when it names one.
+    const int open = qtFilter.lastIndexOf(QLatin1Char('('));
+    const int close = qtFilter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return path;
+    const QString first = qtFilter.mid(open + 1, close - open - 1).split(QLatin1Char(' ')).value(0);
+    if (!first.startsWith(QStringLiteral("*.")) || first.size() < 3 ||
+        first.mid(2).contains(QLatin1Char('*')) || first.mid(2).contains(QLatin1Char('?')))
+        return path;
+    return path + first.mid(1);
+}
+
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& proposedName, const QString& filter, int selectedFilter) {
+    const QStringList filters = qtFilters(filter);
     if (fileInterceptor())
-        return fileInterceptor()(caption, folder, proposedName, filter);
+        return withFilterExtension(fileInterceptor()(caption, folder, proposedName, filter),
+                                   filters.value(selectedFilter));
     QFileDialog dialog(parent, caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters = qtFilters(filter);
     dialog.setNameFilters(filters);
     if (selectedFilter >= 0 && selectedFilter < filters.size())
         dialog.selectNameFilter(filters[selectedFilter]);
@@ -55,7 +72,7 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
         dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().front();
+    return withFilterExtension(dialog.selectedFiles().front(), dialog.selectedNameFilter());
 }
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,

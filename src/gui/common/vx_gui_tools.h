@@ -44,6 +44,7 @@ void setMsgBoxInterceptor(MsgBoxInterceptor interceptor);
 
 // The platform's save and open dialogs; tests answer them through an interceptor that
 // gets (caption, folder, proposed name, filter) and returns the chosen path or "" (cancel).
+// A name typed without an extension gets the chosen file type's ("*.c" gives ".c").
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& proposedName, const QString& filter, int selectedFilter = 0);
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -54,6 +55,8 @@ void setFileDialogInterceptor(FileDialogInterceptor interceptor);
 
 // A Delphi-style filter "Text (*.c)|*.c|Header (*.h)|*.h" as Qt filter lines.
 QStringList qtFilters(const QString& filter);
+// The path with the extension of a Qt filter line ("Text (*.c)") added when it has none.
+QString withFilterExtension(const QString& path, const QString& qtFilter);
 
 // Waits `ms` milliseconds while the application keeps handling events (handlers,
 // including the caller's own, may run meanwhile). 0 handles what is pending and returns.

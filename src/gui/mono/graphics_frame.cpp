@@ -1067,7 +1067,14 @@ void TframeGrafika::saveToFile() {
     DelayProcessMessages(0);
     const QString folder = QString::fromStdString(
         RegReadStr("frmGrafikaSaveDLG", (QDir::homePath() + QLatin1Char('/')).toStdString()));
-    const QString path = getSaveFileName(this, QString(), folder, QString(), QString());
+    // The table's name, and the one file type the chosen format writes.
+    const QString name = QString::fromStdString(mono::effectiveTableName(s.tableName));
+    const QString filter = s.format == mono::OutputFormat::Binary
+                               ? QStringLiteral("Binary file (*.bin)|*.bin")
+                           : s.format == mono::OutputFormat::Bmp
+                               ? QStringLiteral("Windows bitmap (*.bmp)|*.bmp")
+                               : QStringLiteral("C source file (*.c)|*.c");
+    const QString path = getSaveFileName(this, QString(), folder, name, filter);
     if (path.isEmpty())
         return;
     RegWriteStr("frmGrafikaSaveDLG",

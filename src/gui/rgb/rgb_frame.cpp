@@ -582,7 +582,11 @@ void TframeKonwersjaRGB::btnSaveClick() {
             RegReadStr("frmRGBsv1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
         const QString name = QFileInfo(m_lastOpened).fileName();
         const QString proposed = name.size() > 4 ? name.left(name.size() - 4) : QString();
-        const QString path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter);
+        // The file type of the chosen format only.
+        const QString path = getSaveFileName(this, QString(), folder, proposed,
+                                             kSaveFilter.split(QLatin1Char('|'))
+                                                 .mid(format() == rgb::RgbFormat::Rgb888 ? 0 : 2, 2)
+                                                 .join(QLatin1Char('|')));
         if (path.isEmpty())
             return;
         RegWriteStr("frmRGBsv1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());

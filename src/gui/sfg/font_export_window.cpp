@@ -6,6 +6,7 @@
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/sfg/sfg_window.h"
+#include "sfg/sfg_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,7 +265,9 @@ bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString
                            const QString& extension) {
     const QString folder = QString::fromStdString(
         RegReadStr(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
-    QString path = getSaveFileName(this, QString(), folder, QString(), filter);
+    QString path = getSaveFileName(
+        this, QString(), folder,
+        QString::fromStdString(sfg::suggestedFileName(m_owner->editor().font)), filter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
