@@ -69,3 +69,24 @@ for first in 39 92 32 160; do
     gcc -Wall -Werror -c host_single.c -o host_single.o
     echo "compiled: hand-drawn font from code $first"
 done
+
+# Names as users type them become C identifiers that compile: picture tables (-n) and
+# hand-drawn fonts (--name) with blanks, dashes, national letters, a leading digit or a
+# keyword.
+printf 'P1\n3 2\n1 0 1\n0 1 0\n' > pic.pbm
+for name in '2nd logo-ą' 'int' 'my logo'; do
+    rm -f ./*.c ./*.o
+    "$CLI" mono pic.pbm table.c -n "$name"
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c table.c -o table.o
+    "$CLI" mono pic.pbm rle.c -n "$name" --rle
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c rle.c -o rle.o
+    "$CLI" sfg --import-font "DejaVu Sans" --size 8 -W 6 -H 11 --from 48 --to 57 \
+        --name "$name" --output named.vxf 2>/dev/null || {
+        # A name the font file cannot hold is refused; the rest must still compile.
+        continue
+    }
+    "$CLI" sfg named.vxf --source font.c --header vx_fonts.h --single single.c
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c font.c -o font.o
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c single.c -o single.o
+    echo "compiled: tables and a hand-drawn font named '$name'"
+done

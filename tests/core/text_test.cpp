@@ -42,3 +42,13 @@ TEST(Text, IntegerParsing) {
         EXPECT_EQ(parseIntOrHex(c.text), c.withHex) << c.text;
     }
 }
+
+TEST(Text, CIdentifiersFromTypedNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"picture", "picture"},         {"2nd logo-ą", "p_2ndlogo__"}, {"My Digits", "MyDigits"},
+        {"int", "int_"},                {"", "p_"},                    {"a.b", "a_b"},
+        {"_under", "_under"},           {"  spaced  ", "spaced"},      {"€uro", "_uro"},
+    };
+    for (auto [typed, id] : cases)
+        EXPECT_EQ(cIdentifier(typed, "p_"), id) << typed;
+}

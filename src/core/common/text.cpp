@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <cctype>
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -262,6 +264,34 @@ std::string formatMessage(std::string_view pattern, std::string_view arg) {
     if (pos != std::string::npos)
         out.replace(pos, 2, arg);
     return out;
+}
+
+std::string cIdentifierChars(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == ' ' || (c & 0xC0) == 0x80)
+            continue; // a blank, or the rest of a character already replaced
+        out += c < 0x80 && (std::isalnum(c) || c == '_') ? static_cast<char>(c) : '_';
+    }
+    return out;
+}
+
+std::string cIdentifier(std::string_view text, std::string_view prefix) {
+    static constexpr std::string_view kKeywords[] = {
+        "auto",     "bool",     "break",    "case",     "char",      "class",    "const",
+        "continue", "default",  "delete",   "do",       "double",    "else",     "enum",
+        "extern",   "false",    "float",    "for",      "goto",      "if",       "inline",
+        "int",      "long",     "new",      "private",  "protected", "public",   "register",
+        "restrict", "return",   "short",    "signed",   "sizeof",    "static",   "struct",
+        "switch",   "template", "this",     "true",     "typedef",   "union",    "unsigned",
+        "using",    "virtual",  "void",     "volatile", "while",     "namespace", "operator"};
+    std::string id = cIdentifierChars(text);
+    if (id.empty() || std::isdigit(static_cast<unsigned char>(id.front())))
+        id = std::string(prefix) + id;
+    for (std::string_view k : kKeywords)
+        if (id == k)
+            return id + "_";
+    return id;
 }
 
 } // namespace glyphmill

@@ -42,4 +42,11 @@ int strToInt(const std::string& text);
 // "%s"-style formatting with a single text argument.
 std::string formatMessage(std::string_view pattern, std::string_view arg);
 
+// The characters of a C identifier made from a name as typed (UTF-8): letters, digits and
+// underscores stay, a blank is left out, any other character becomes one underscore.
+std::string cIdentifierChars(std::string_view text);
+// A whole C identifier from a name as typed: cIdentifierChars, with `prefix` in front when
+// that is empty or starts with a digit, and an underscore after a C or C++ keyword.
+std::string cIdentifier(std::string_view text, std::string_view prefix);
+
 } // namespace glyphmill

@@ -79,13 +79,7 @@ constexpr char16_t kWindows1250[128] = {
 // A C identifier made of the face and size texts: letters, digits and underscores (a blank
 // is left out, any other character becomes an underscore), never starting with a digit.
 std::string identifierPart(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == ' ' || (c & 0xC0) == 0x80)
-            continue; // a blank, or the rest of a character already replaced
-        out += c < 0x80 && (std::isalnum(c) || c == '_') ? static_cast<char>(c) : '_';
-    }
-    return out;
+    return cIdentifierChars(text);
 }
 
 std::string descriptorComment(char16_t k) {

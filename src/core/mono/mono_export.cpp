@@ -63,7 +63,10 @@ void putLittleEndian16(std::vector<std::uint8_t>& out, size_t at, long long valu
 } // namespace
 
 std::string effectiveTableName(const std::string& typed) {
-    return trimView(typed).empty() ? std::string("picture") : typed;
+    if (trimView(typed).empty())
+        return "picture";
+    // What compiles: "2nd logo-ą" becomes picture_2ndlogo__.
+    return cIdentifier(typed, "picture_");
 }
 
 size_t packedSize(int width, int height, ByteOrientation o) {

@@ -36,6 +36,8 @@ public:
 
 inline constexpr const char* kWebAddressLine = "// https://glyphmill.org";
 
+// The table's C name: "picture" for a blank box, else the typed name made a valid C
+// identifier (cIdentifier with the prefix "picture_").
 std::string effectiveTableName(const std::string& typed);
 size_t packedSize(int width, int height, ByteOrientation orientation);
 std::vector<std::uint8_t> packPicture(const Raster& picture, ByteOrientation orientation,

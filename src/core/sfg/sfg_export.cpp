@@ -127,7 +127,9 @@ std::string bitOrientText(RFontOrientation o) {
 }
 
 std::string exportName(const SfgFont& f) {
-    return f.fontName + std::to_string(f.charWidth) + "x" + std::to_string(f.charHeight);
+    // The font's name as a C identifier: "My Digits" gives MyDigits5x7.
+    return cIdentifier(f.fontName, "font_") + std::to_string(f.charWidth) + "x" +
+           std::to_string(f.charHeight);
 }
 
 std::string characterText(int code) {

@@ -1027,8 +1027,11 @@ void TframeGrafika::onFormatClicked() {
 }
 
 void TframeGrafika::updateDeclaration() {
-    lblDeclaration->setText(QStringLiteral("const uint8_t ") + edTableName->text() +
-                            QStringLiteral("[] PROGMEM = "));
+    // The name the table really gets (a valid C identifier).
+    lblDeclaration->setText(
+        QStringLiteral("const uint8_t ") +
+        QString::fromStdString(mono::effectiveTableName(edTableName->text().toStdString())) +
+        QStringLiteral("[] PROGMEM = "));
 }
 
 void TframeGrafika::showStatistics(const mono::RleStatistics& s) {
