@@ -30,9 +30,9 @@ const OptionTable& monoOptions() {
 
 const OptionTable& rgbOptions() {
     static const OptionTable t{
-        {"format", "byte-order", "comment"},
+        {"format", "byte-order", "comment", "name"},
         {"header-only", "no-header", "help"},
-        {{"f", "format"}, {"b", "byte-order"}, {"c", "comment"}, {"h", "help"}}};
+        {{"f", "format"}, {"b", "byte-order"}, {"c", "comment"}, {"n", "name"}, {"h", "help"}}};
     return t;
 }
 

@@ -76,9 +76,11 @@ standard output). IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5
 Options:
   -f, --format FORMAT       888 (default) or 565
   -b, --byte-order ORDER    little (default) or big, for 565 pixels
-  -c, --comment TEXT        comment stored in the picture header (trimmed; each
-                            character keeps its low 8 bits)
+  -c, --comment TEXT        comment stored in the picture header (trimmed; characters
+                            U+0001 to U+00FF, one byte each)
       --header-only         write the C text ("generuj tylko plik nagłówkowy *.h")
+  -n, --name NAME           the C array's name in the text (default empty; made a valid
+                            C identifier)
       --no-header           leave the picture header out of the C text ("generuj dane
                             bez nagłówka"); raw files always carry it
   -h, --help                show this help
@@ -191,7 +193,8 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const Raster picture = loadInputPicture(a.positional()[0]);
         if (a.flag("header-only")) {
             std::string text =
-                rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"));
+                rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"),
+                                      a.value("name").value_or("empty"));
             text += "\r\n";
             writeBytes(target, std::string_view(text), out);
         } else {

@@ -90,3 +90,17 @@ for name in '2nd logo-ą' 'int' 'my logo'; do
     avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c single.c -o single.o
     echo "compiled: tables and a hand-drawn font named '$name'"
 done
+
+# The RGB C text ("generuj tylko plik nagłówkowy *.h"), default and chosen names, with and
+# without the picture header.
+for name in '' 'splash screen'; do
+    for header in '' '--no-header'; do
+        args=(rgb pic.pbm rgb.h --header-only -f 565)
+        [ -n "$name" ] && args+=(-n "$name")
+        [ -n "$header" ] && args+=("$header")
+        "$CLI" "${args[@]}"
+        printf '#include "rgb.h"\n' > rgb.c
+        avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c rgb.c -o rgb.o
+        echo "compiled: RGB C text named '${name:-empty}' ${header}"
+    done
+done

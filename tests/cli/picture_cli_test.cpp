@@ -187,7 +187,7 @@ TEST(RgbCli, RawFilesAndHeaderText) {
 
     auto text = run(kCli + " rgb --header-only -f 565 -c ab " + (dir / "rg.png") + " -");
     EXPECT_NE(text.out.find(
-                  "uint8_t empty[] PROGMEM = {\r\n0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; "
+                  "const uint8_t empty[] PROGMEM = {\r\n0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; "
                   "height ; comment\r\n0x00,0xF8,0xE0,0x07,\r\n};\r\n// ilość bajtów: 11\r\n"),
               std::string::npos)
         << text.out;

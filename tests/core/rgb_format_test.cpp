@@ -22,7 +22,7 @@ TEST(Rgb, HeaderTextOfATwoPixelPicture) {
     EXPECT_EQ(lines[0], kRgbCreditLine);
     EXPECT_EQ(lines[3], " ");
     EXPECT_EQ(lines[4], "// szerokosc=2   wysokosc=1");
-    EXPECT_EQ(lines[6], "uint8_t empty[] PROGMEM = {");
+    EXPECT_EQ(lines[6], "const uint8_t empty[] PROGMEM = {");
     EXPECT_EQ(lines[7], "0x02,0x00,0x01,0x00,0x61,0x62,0x00, // width ; height ; comment");
     EXPECT_EQ(lines[8], "0x00,0xF8,0xE0,0x07,");
     EXPECT_EQ(lines[9], "};");

@@ -146,6 +146,19 @@ private slots:
                                               rgb::ByteOrder::BigEndian, u"  logo  ", false);
         QCOMPARE(page.w->rgbHeaderWindow()->editor()->lines(), expected);
         QVERIFY(page.w->rgbHeaderWindow()->isVisible());
+        QCOMPARE(expected[6], std::string("const uint8_t empty[] PROGMEM = {"));
+        // A name of the user's, made a C identifier; the window saves the text.
+        page.get<QLineEdit>("edTableName")->setText("2nd pic");
+        page.get<QPushButton>("btnSave")->click();
+        QCOMPARE(page.w->rgbHeaderWindow()->editor()->lines()[6],
+                 std::string("const uint8_t picture_2ndpic[] PROGMEM = {"));
+        {
+            FileDialogAnswer answer(dir.filePath("pic"));
+            child<QPushButton>(page.w->rgbHeaderWindow(), "btnSave")->click();
+            QFile h(dir.filePath("pic.h"));
+            QVERIFY(h.open(QIODevice::ReadOnly));
+            QVERIFY(h.readAll().contains("const uint8_t picture_2ndpic[] PROGMEM = {\r\n"));
+        }
         page.w->rgbHeaderWindow()->hide();
         screenshot(page.w.get(), "rgb_page");
     }

@@ -114,7 +114,8 @@ std::vector<std::uint8_t> rawFile(const Raster& p, RgbFormat format, ByteOrder o
 }
 
 std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
-                             const std::u16string& comment, bool withoutHeader) {
+                             const std::u16string& comment, bool withoutHeader,
+                             const std::string& name) {
     const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
     const std::vector<std::uint8_t> pixels = pixelBytes(p, format, order);
     std::string out;
@@ -122,7 +123,9 @@ std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
     out += kRgbCreditLine;
     out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
     out += "// szerokosc=" + std::to_string(p.width()) +
-           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\nuint8_t empty[] PROGMEM = {\r\n";
+           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\nconst uint8_t " +
+           cIdentifier(trimView(name).empty() ? "empty" : name, "picture_") +
+           "[] PROGMEM = {\r\n";
     if (!withoutHeader) {
         for (std::uint8_t b : header)
             appendHex(out, b);
@@ -156,8 +159,9 @@ std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
 }
 
 std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder order,
-                                    const std::u16string& comment, bool withoutHeader) {
-    const std::string text = headerTextJoined(p, format, order, comment, withoutHeader);
+                                    const std::u16string& comment, bool withoutHeader,
+                                    const std::string& name) {
+    const std::string text = headerTextJoined(p, format, order, comment, withoutHeader, name);
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {

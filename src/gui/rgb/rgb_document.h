@@ -32,6 +32,7 @@ public:
         bool keepAspect = false;
         bool headerOnly = false;
         bool withoutHeader = false;
+        QString tableName = QStringLiteral("empty");
         QList<int> splitter;      // view | right-hand column
         QList<int> rightSplitter; // LCD preview | settings
     };

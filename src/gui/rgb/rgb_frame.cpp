@@ -291,6 +291,11 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     cbx2 = new QCheckBox(QStringLiteral("generuj dane bez nagłówka"), settings);
     cbx2->setObjectName(QStringLiteral("cbx2"));
     g->addWidget(cbx2, row++, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("table name:"), settings), row, 0);
+    edTableName = new QLineEdit(QStringLiteral("empty"), settings);
+    edTableName->setObjectName(QStringLiteral("edTableName"));
+    edTableName->setToolTip(QStringLiteral("The C array's name in the header text"));
+    g->addWidget(edTableName, row++, 1);
     g->setRowStretch(row, 1);
     Splitter2->addWidget(preview);
     Splitter2->addWidget(settings);
@@ -311,6 +316,7 @@ void TframeKonwersjaRGB::keepControls() {
     c.keepAspect = cbKeepAspect->isChecked();
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
+    c.tableName = edTableName->text();
     c.splitter = Splitter1->sizes();
     c.rightSplitter = Splitter2->sizes();
 }
@@ -343,6 +349,7 @@ void TframeKonwersjaRGB::Init() {
             w->setEnabled(!c.asOriginal);
         cbx1->setChecked(c.headerOnly);
         cbx2->setChecked(c.withoutHeader);
+        edTableName->setText(c.tableName);
         img2->setFixedSize(m_display.isEmpty() ? kw : m_display.width(),
                            m_display.isEmpty() ? kh : m_display.height());
         showView(m_view);
@@ -621,7 +628,8 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
     if (cbx1->isChecked()) {
         if (m_header)
             m_header->showLines(
-                rgb::headerText(m_display, format(), byteOrder(), comment, cbx2->isChecked()));
+                rgb::headerText(m_display, format(), byteOrder(), comment, cbx2->isChecked(),
+                                edTableName->text().toStdString()));
         return;
     }
     const auto bytes = rgb::rawFile(m_display, format(), byteOrder(), comment);

@@ -130,6 +130,7 @@ private:
     QPushButton* btnSave = nullptr;
     QCheckBox* cbx1 = nullptr;
     QCheckBox* cbx2 = nullptr;
+    QLineEdit* edTableName = nullptr;
     QProgressBar* m_busy = nullptr;
 };
 

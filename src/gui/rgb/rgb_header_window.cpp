@@ -1,10 +1,17 @@
 #include "gui/rgb/rgb_header_window.h"
 
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/vx_gui_tools.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace glyphmill::gui {
@@ -15,6 +22,16 @@ TfrmRgbHeader::TfrmRgbHeader(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(491, 414);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 4, 4, 4);
+    auto* save = new QPushButton(QStringLiteral("Save"), this);
+    save->setObjectName(QStringLiteral("btnSave"));
+    save->setToolTip(QStringLiteral("Save the text as a C header file"));
+    connect(save, &QPushButton::clicked, this, [this] { saveText(); });
+    bar->addWidget(save);
+    bar->addStretch(1);
+    layout->addLayout(bar);
     m_editor = new CEditor(this);
     m_editor->setObjectName(QStringLiteral("SynEdit1"));
     m_editor->setAutoIndent(true);
@@ -44,6 +61,29 @@ void TfrmRgbHeader::selectAll() {
 
 void TfrmRgbHeader::copy() {
     m_editor->copy();
+}
+
+bool TfrmRgbHeader::saveText() {
+    const QString folder = QString::fromStdString(
+        RegReadStr("frmRGBhsv", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getSaveFileName(this, QString(), folder, QStringLiteral("picture"),
+                                         QStringLiteral("C header file (*.h)|*.h|C source "
+                                                        "file (*.c)|*.c"));
+    if (path.isEmpty())
+        return false;
+    try {
+        // The text as it stands, CR LF after every line as generated.
+        QString text = m_editor->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        writeFileAtomically(path.toStdString(), text.toStdString());
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    RegWriteStr("frmRGBhsv", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    m_editor->markSaved();
+    return true;
 }
 
 void TfrmRgbHeader::paste() {

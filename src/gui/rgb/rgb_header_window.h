@@ -23,6 +23,8 @@ public:
     void selectAll();
     void copy();
     void paste(); // the clipboard's text at the cursor, one undo step
+    // "Save": the text to a file (the save dialog), written whole or not at all.
+    bool saveText();
 
 private:
     CEditor* m_editor = nullptr;
