@@ -249,6 +249,10 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const fontconv::FontNames names =
             fontconv::deriveFontNames(in.faceName, in.sizeText, in.style);
         std::filesystem::path bin;
+        if (in.binary && !names.LongBinFileName.empty())
+            err << "glyphmill-cli font: note: the font file is named " << names.BinFileName
+                << " instead of " << names.LongBinFileName
+                << " (Petit FatFs opens ASCII 8.3 names only)\n";
         if (in.binary) {
             bin = a.value("bin-file").value_or("");
             if (bin.empty())

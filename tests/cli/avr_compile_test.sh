@@ -104,3 +104,50 @@ for name in '' 'splash screen'; do
         echo "compiled: RGB C text named '${name:-empty}' ${header}"
     done
 done
+
+# Binary mode with the SD pointer: vx_fonts.c compiles with Petit FatFs on and off, and the
+# module compiles as C++ too (FontNames is const all the way to the record's pointer). A
+# face whose 8.3 name must be shortened gets a name that fits FontNames' 13 bytes.
+mkdir -p petit/fonts
+(
+    cd petit/fonts
+    "$CLI" font -f "DejaVu Sans" -s 120 -t "AB" --binary --sd-pointer --style bolditalic -d . \
+        --date-time "2026-01-01 00:00:00" 2> note.txt
+    grep -q "8.3" note.txt
+    for fat in 0 1; do
+        printf '#define USE_PETIT_FAT %d\n' "$fat" > ../VX_SSD1963.h
+        avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c vx_fonts.c -o vx_fonts.o
+        avr-g++ -mmcu=atmega328p -Os -Wall -Werror -x c++ -c vx_fonts.c -o vx_fonts_cpp.o
+    done
+    for c in DejaVuSans120pt_bolditalic.c; do
+        avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c "$c" -o font.o
+        avr-g++ -mmcu=atmega328p -Os -Wall -Werror -x c++ -c "$c" -o font_cpp.o
+    done
+    echo "compiled: binary companion with USE_PETIT_FAT 0 and 1, C and C++"
+)
+
+# Two fonts in one program, from each generator: one C file includes four headers.
+mkdir -p two/a two/b two/c two/d
+"$CLI" font -f "DejaVu Sans" -s 10 -t "AB" -d two/a --date-time "2026-01-01 00:00:00"
+"$CLI" font -f "DejaVu Sans Mono" -s 12 -t "CD" -o vertical -d two/b \
+    --date-time "2026-01-01 00:00:00"
+"$CLI" sfg --import-font "DejaVu Sans" --size 8 -W 6 -H 11 --from 48 --to 57 --name First \
+    --output two/first.vxf
+"$CLI" sfg --import-font "DejaVu Sans" --size 8 -W 6 -H 11 --from 65 --to 70 --name Second \
+    --output two/second.vxf
+"$CLI" sfg two/first.vxf --source two/c/first.c --header two/c/vx_fonts.h
+"$CLI" sfg two/second.vxf --source two/d/second.c --header two/d/vx_fonts.h
+cat > two/main.c <<'C'
+#include "a/vx_fonts.h"
+#include "b/vx_fonts.h"
+#include "c/vx_fonts.h"
+#include "d/vx_fonts.h"
+const FONT_INFO *const fonts[] = {&DejaVuSans10pt, &DejaVuSansMono12pt, &First6x11, &Second6x11};
+int main(void) { return fonts[0]->heightPixels + fonts[3]->heightPixels; }
+C
+avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c two/main.c -o two/main.o
+for c in two/a/*.c two/b/*.c two/c/*.c two/d/*.c; do
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -I "$(dirname "$c")" -c "$c" -o "$c.o"
+done
+avr-gcc -mmcu=atmega328p -Os two/main.o two/a/*.o two/b/*.o two/c/*.o two/d/*.o -o two/prog.elf
+echo "compiled and linked: two fonts from each generator in one program"

@@ -226,7 +226,7 @@ TEST(FontCli, ProfilesDatesAndStandardOutput) {
     auto quick = run(kFont + " -f 'DejaVu Sans' -t AB --profile " + profile.string() +
                      " --interspace 7 --emit header --date-time D");
     EXPECT_NE(quick.out.find("const unsigned char widthBits;"), std::string::npos);
-    EXPECT_NE(quick.out.find("#endif /* VX_FONTX_H_ */"), std::string::npos);
+    EXPECT_NE(quick.out.find("#endif /* VX_FONT_DejaVuSans12pt_H_ */"), std::string::npos);
 }
 
 namespace {

@@ -112,11 +112,13 @@ TEST(FontCodegen, ArialEightTextModeHorizontal) {
     EXPECT_FALSE(m.companionVisible);
     EXPECT_TRUE(m.binaryFile.empty());
 
-    EXPECT_EQ(
-        tail(m.headerLines, 7),
-        (Lines{"", " ", "// Font data for Arial 8pt ", "extern const uint8_t Arial8ptBitmaps[];",
-               "extern const FONT_CHAR_INFO Arial8ptDescriptors[];",
-               "extern const FONT_INFO Arial8pt;", "#endif /* VX_FONTX_H_ */"}));
+    // The font's own declarations under a guard of their own.
+    EXPECT_EQ(tail(m.headerLines, 10),
+              (Lines{"#endif /* VX_FONT_TYPES_uint8_t_uint16_t_ */", "", " ",
+                     "// Font data for Arial 8pt ", "#ifndef VX_FONT_Arial8pt_H_",
+                     "#define VX_FONT_Arial8pt_H_", "extern const uint8_t Arial8ptBitmaps[];",
+                     "extern const FONT_CHAR_INFO Arial8ptDescriptors[];",
+                     "extern const FONT_INFO Arial8pt;", "#endif /* VX_FONT_Arial8pt_H_ */"}));
 }
 
 TEST(FontCodegen, HeaderTemplateAndTypeNames) {
@@ -127,7 +129,8 @@ TEST(FontCodegen, HeaderTemplateAndTypeNames) {
     EXPECT_EQ(Lines(h.begin(), h.begin() + 4),
               (Lines{"/*", "*  //  vx_fonts.h", "",
                      "*  Created on: //2026-12-12 10:00:00  test credit"}));
-    auto at = std::find(h.begin(), h.end(), "#ifndef VX_FONTX_H_");
+    // The shared types stand under a guard named after the field types.
+    auto at = std::find(h.begin(), h.end(), "#ifndef VX_FONT_TYPES_unsignedchar_uint16_t_");
     ASSERT_NE(at, h.end());
     ASSERT_EQ(*(at - 1), "");
     EXPECT_EQ(*(at + 11), "\tconst unsigned char widthBits;\t\t\t\t\t// width, in bits (or "
@@ -136,10 +139,10 @@ TEST(FontCodegen, HeaderTemplateAndTypeNames) {
               "\tconst uint16_t offset;\t\t\t\t\t// offset of the character's bitmap, in "
               "bytes, into the the FONT_INFO's data array");
     EXPECT_EQ(*(at + 26),
-              "        char * FontFileName;    // (Pointer) Font filename saved on SD card "
+              "        const char * FontFileName;    // (Pointer) Font filename saved on SD card "
               "or 0 (null) otherwise ");
     EXPECT_EQ(*(at + 28), "} FONT_INFO;");
-    EXPECT_EQ(*(at + 29), "");
+    EXPECT_EQ(*(at + 29), "#endif /* VX_FONT_TYPES_unsignedchar_uint16_t_ */");
 }
 
 TEST(FontCodegen, ArialEightVertical) {
@@ -178,14 +181,15 @@ TEST(FontCodegen, ArialEightBinaryWithSdPointer) {
     EXPECT_EQ(from(m.companionLines, "#include \"vx_fonts.h\""),
               (Lines{"#include \"vx_fonts.h\"", "", "", "#include \"../VX_SSD1963.h\"", " ", " ",
                      "#if USE_PETIT_FAT == 1", "// array of short file names for Petit Fat ",
-                     "char FontNames[][13] PROGMEM = {", "    {\"Arial8.bin\"},", "};", "#endif"}));
+                     "const char FontNames[][13] PROGMEM = {", "    {\"Arial8.bin\"},", "};",
+                     "#endif"}));
     EXPECT_EQ(m.companionLines[1], "*  vx_fonts.c");
     EXPECT_EQ(m.companionLines[2], "*  Created on: 2026-12-12 10:00:00");
 
-    EXPECT_EQ(tail(m.headerLines, 10),
-              (Lines{"", " ", "// Font data for Arial 8pt ", "extern const FONT_INFO Arial8pt;",
-                     "extern char FontNames[][13];", " ", "enum {", "    _Arial8pt,", "};",
-                     "#endif /* VX_FONTX_H_ */"}));
+    EXPECT_EQ(tail(m.headerLines, 9),
+              (Lines{"#ifndef VX_FONT_Arial8pt_H_", "#define VX_FONT_Arial8pt_H_",
+                     "extern const FONT_INFO Arial8pt;", "extern const char FontNames[][13];",
+                     " ", "enum {", "    _Arial8pt,", "};", "#endif /* VX_FONT_Arial8pt_H_ */"}));
 
     // Without the pointer box, and in text mode with it, the field is 0.
     in.sdPointer = false;
@@ -210,7 +214,14 @@ TEST(FontCodegen, DerivedNames) {
     FontNames c = deriveFontNames("  DejaVu Sans ", " 9 ", 3);
     EXPECT_EQ(c.FontId, "DejaVuSans9pt_bolditalic"); // a C identifier whatever the boxes hold
     EXPECT_EQ(c.BinFileName, "DejaV9c.bin");
-    EXPECT_EQ(deriveFontNames("Łódź Serif", "10", 2).BinFileName, "Łódź 10i.bin");
+    // Petit FatFs takes ASCII 8.3 names: other characters go, then face letters until the
+    // base has at most 8 characters; the long name is kept to say so.
+    const FontNames lodz = deriveFontNames("Łódź Serif", "10", 2);
+    EXPECT_EQ(lodz.BinFileName, "d10i.bin");
+    EXPECT_EQ(lodz.LongBinFileName, "Łódź 10i.bin");
+    EXPECT_EQ(deriveFontNames("Times", "120", 3).BinFileName, "Time120c.bin");
+    EXPECT_EQ(deriveFontNames("Times", "12", 3).LongBinFileName, "");
+    EXPECT_EQ(deriveFontNames("Łódź", "123456789", 0).BinFileName, "12345678.bin");
 }
 
 TEST(FontCodegen, IdentifiersAreAlwaysValidC) {

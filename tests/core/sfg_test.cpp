@@ -389,13 +389,16 @@ TEST(SfgExport, LarchleafTextsSubRangesAndEmptyFonts) {
     EXPECT_EQ(src[static_cast<size_t>(info) + 8],
               "\t0,\t// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
     EXPECT_EQ(src[static_cast<size_t>(info) + 9],
-              "\t0,\t// bits and byte orientation 0-T2B, 1-L2R");
+              "\t0,\t// bits and byte orientation 0-T2B, 1-L2R, 2-B2T, 3-R2L");
     auto hdr = splitCrLf(t.larchleafHeader);
     EXPECT_EQ(hdr[1], " * \t vx_fonts.h");
-    EXPECT_EQ(hdr[8], "#ifndef VX_FONTX_H_");
-    EXPECT_EQ(hdr[12], "// " + std::string(74, '='));
+    // It includes what its types need, and guards the types and the font apart.
+    EXPECT_EQ(hdr[7], "#include <avr/io.h>");
+    EXPECT_EQ(hdr[10], "#ifndef VX_FONT_TYPES_uint8_t_uint16_t_");
+    EXPECT_EQ(hdr[14], "// " + std::string(74, '='));
+    EXPECT_NE(std::find(hdr.begin(), hdr.end(), "#ifndef VX_FONT_Untitled4x6_H_"), hdr.end());
     EXPECT_EQ(hdr.back(), "");
-    EXPECT_EQ(hdr[hdr.size() - 2], "#endif /* VX_FONTX_H_ */");
+    EXPECT_EQ(hdr[hdr.size() - 2], "#endif /* VX_FONT_Untitled4x6_H_ */");
 
     s.avr = false;
     s.orientation = RFontOrientation::foL2r;

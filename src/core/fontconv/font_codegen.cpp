@@ -17,11 +17,12 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// The fixed 30-line body of vx_fonts.h, each line ended by a line break.
+// The fixed body of vx_fonts.h (the shared type definitions under their guard), each line
+// ended by a line break.
 constexpr const char* kHeaderTemplate =
     "\r\n"
-    "#ifndef VX_FONTX_H_\r\n"
-    "#define VX_FONTX_H_\r\n"
+    "#ifndef {typesguard}\r\n"
+    "#define {typesguard}\r\n"
     "\r\n"
     "\r\n"
     "// ==========================================================================\r\n"
@@ -41,17 +42,18 @@ constexpr const char* kHeaderTemplate =
     "typedef struct\r\n"
     "{\r\n"
     "\tuint8_t DownSpace;\t// Downs Space in pixels\r\n"
-    "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters\r\n"
+    "\tuint8_t heightPixels;\t// height, in pixels, of the font's characters\r\n"
     "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)\r\n"
     "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters \r\n"
     "\tuint8_t spacePixels;\t// number of pixels of space character \r\n"
     "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information\r\n"
     "\tconst uint8_t* data;\t\t// pointer to generated array of character visual "
     "representation\r\n"
-    "        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) "
+    "        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) "
     "otherwise \r\n"
     "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R\r\n"
-    "} FONT_INFO;\r\n";
+    "} FONT_INFO;\r\n"
+    "#endif /* {typesguard} */\r\n";
 
 // Codes above 126 whose character still stands in a descriptor comment.
 constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F,
@@ -158,6 +160,10 @@ std::string startCharacterValue(char16_t first) {
     return std::to_string(*byte);
 }
 
+std::string fontTypesGuard(std::string_view type8, std::string_view type16) {
+    return "VX_FONT_TYPES_" + cIdentifierChars(type8) + "_" + cIdentifierChars(type16) + "_";
+}
+
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style) {
     FontNames n;
     const std::string facePart = identifierPart(faceName);
@@ -180,6 +186,27 @@ FontNames deriveFontNames(const std::string& faceName, const std::string& sizeTe
     // The first five characters of the trimmed face, counted in characters, not bytes.
     std::u16string face = utf8ToUtf16(trimView(faceName));
     n.BinFileName = utf16ToUtf8(face.substr(0, 5)) + trim(sizeText) + n.StyleLetter + ".bin";
+    // Petit FatFs opens 8.3 names only, and FontNames holds 12 characters and a zero: a
+    // name the rule makes longer, or with characters beyond ASCII letters and digits,
+    // loses face letters from the end until its base has at most 8 characters.
+    auto shortChars = [](std::string_view text) {
+        std::string out;
+        for (unsigned char c : text)
+            if (c < 0x80 && (std::isalnum(c) || c == '_' || c == '-'))
+                out += static_cast<char>(c);
+        return out;
+    };
+    std::string shortFace = shortChars(utf16ToUtf8(face.substr(0, 5)));
+    const std::string tail = shortChars(trim(sizeText)) + n.StyleLetter;
+    while (!shortFace.empty() && shortFace.size() + tail.size() > 8)
+        shortFace.pop_back();
+    std::string shortBase = (shortFace + tail).substr(0, 8);
+    if (shortBase.empty())
+        shortBase = "font";
+    if (shortBase + ".bin" != n.BinFileName) {
+        n.LongBinFileName = n.BinFileName;
+        n.BinFileName = shortBase + ".bin";
+    }
     n.SourceFileLabel = n.FontId + ".c";
     n.FontTitle = faceName + " " + sizeText + "pt" + n.StyleSuffix;
     return n;
@@ -450,7 +477,8 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
         out.companionLines = splitEditorLines(companion);
         for (const char* line :
              {"#include \"../VX_SSD1963.h\"", " ", " ", "#if USE_PETIT_FAT == 1",
-              "// array of short file names for Petit Fat ", "char FontNames[][13] PROGMEM = {"})
+              "// array of short file names for Petit Fat ",
+              "const char FontNames[][13] PROGMEM = {"})
             out.companionLines.emplace_back(line);
         out.companionLines.push_back("    {\"" + n.BinFileName + "\"},");
         out.companionLines.emplace_back("};");
@@ -490,22 +518,29 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
     header += kHeaderTemplate;
     header = replaceAll(header, "{typ8bit}", s.Type8Bit);
     header = replaceAll(header, "{typ16bit}", s.Type16Bit);
+    // Two fonts in one program: the types stand under a guard named after the field types
+    // (the same types are shared; other types fail loudly as conflicting), each font's own
+    // declarations under a guard of its own.
+    header = replaceAll(header, "{typesguard}", fontTypesGuard(s.Type8Bit, s.Type16Bit));
     std::vector<std::string>& hdr = out.headerLines = splitEditorLines(header);
+    const std::string fontGuard = "VX_FONT_" + n.FontId + "_H_";
     hdr.push_back(" ");
     hdr.push_back("// Font data for " + n.FontTitle + " ");
+    hdr.push_back("#ifndef " + fontGuard);
+    hdr.push_back("#define " + fontGuard);
     if (!binary) {
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.CharInfoFormat), n.FontId) + ";");
     }
     hdr.push_back("extern " + FormatVarName(stripProgmem(s.FontInfoFormat), n.RecordName) + ";");
     if (binary) {
-        hdr.push_back("extern char FontNames[][13];");
+        hdr.push_back("extern const char FontNames[][13];");
         hdr.push_back(" ");
         hdr.push_back("enum {");
         hdr.push_back("    _" + n.FontId + ",");
         hdr.push_back("};");
     }
-    hdr.push_back("#endif /* VX_FONTX_H_ */");
+    hdr.push_back("#endif /* " + fontGuard + " */");
 
     // Binary font file: data offset, descriptor table, bitmap data (little-endian).
     if (binary) {

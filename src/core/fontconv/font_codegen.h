@@ -26,7 +26,8 @@ struct FontNames {
     std::string StyleLetter;
     std::string FontId;
     std::string RecordName;
-    std::string BinFileName;
+    std::string BinFileName;     // an ASCII 8.3 name, at most 12 characters
+    std::string LongBinFileName; // what the name rule gave, when it had to be shortened
     std::string SourceFileLabel;
     std::string FontTitle;
 };
@@ -35,6 +36,9 @@ struct FontNames {
 // starts with a digit is prefixed with "font_". Throws GenerationError for an empty face or
 // size text, naming the box to fix.
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style);
+// The guard of the shared type definitions in vx_fonts.h, named after the two field types
+// ("VX_FONT_TYPES_uint8_t_uint16_t_"); both font generators use it.
+std::string fontTypesGuard(std::string_view type8, std::string_view type16);
 
 // The byte of a character in Windows-1250, the code page of the generated texts.
 std::optional<std::uint8_t> windows1250Byte(char16_t ch);

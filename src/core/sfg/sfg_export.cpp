@@ -1,6 +1,7 @@
 #include "sfg/sfg_export.h"
 
 #include "common/text.h"
+#include "fontconv/font_codegen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -215,13 +216,18 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     value(name + "Descriptors", "// Character descriptor array ");
     value(name + "Bitmaps", "// Character bitmap array ");
     value("0", "// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
-    value(bitOrientText(s.orientation), "// bits and byte orientation 0-T2B, 1-L2R");
+    value(bitOrientText(s.orientation), "// bits and byte orientation 0-T2B, 1-L2R, 2-B2T, 3-R2L");
     src += std::string("};") + kCrLf;
     out.larchleafSource = std::move(src);
 
     const std::string rule = "// " + std::string(74, '=');
-    std::string h = commentBlock("vx_fonts.h", s) + kCrLf + "#ifndef VX_FONTX_H_" + kCrLf +
-                    "#define VX_FONTX_H_" + kCrLf + kCrLf + kCrLf + rule + kCrLf +
+    // The header compiles on its own (it includes what its types need), and two fonts share
+    // one program: the types stand under the guard both font generators use, each font's
+    // declarations under a guard of its own.
+    const std::string typesGuard = fontconv::fontTypesGuard("uint8_t", "uint16_t");
+    const std::string fontGuard = "VX_FONT_" + name + "_H_";
+    std::string h = commentBlock("vx_fonts.h", s) + includes + kCrLf + "#ifndef " + typesGuard +
+                    kCrLf + "#define " + typesGuard + kCrLf + kCrLf + kCrLf + rule + kCrLf +
                     "// structure definition" + kCrLf + rule + kCrLf + kCrLf;
     for (const char* line :
          {"// This structure describes a single character's display information",
@@ -234,25 +240,25 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
           "// Describes a single font",
           "typedef struct {",
           "\tuint8_t DownSpace;\t// Downs Space in pixels",
-          "\tuint8_t heightPixels;\t// height, in pages (8 pixels), of the font's characters",
+          "\tuint8_t heightPixels;\t// height, in pixels, of the font's characters",
           "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and data)",
           "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters ",
           "\tuint8_t spacePixels;\t// number of pixels of space character  ",
           "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information ",
           "\tconst uint8_t * data;\t// pointer to generated array of character visual "
           "representation",
-          "\tchar * FontFileName;\t// (Pointer) Font filename saved on SD card or 0 (null) "
+          "\tconst char * FontFileName;\t// (Pointer) Font filename saved on SD card or 0 (null) "
           "otherwise ",
-          "\tuint8_t bitOrientation;\t// bits and byte orientation 0-T2B, 1-L2R  ",
+          "\tuint8_t bitOrientation;\t// bits and byte orientation 0-T2B, 1-L2R, 2-B2T, 3-R2L",
           "",
-          "} FONT_INFO;",
-          "",
-          "// Font data"})
+          "} FONT_INFO;"})
         h += std::string(line) + kCrLf;
+    h += "#endif /* " + typesGuard + " */" + kCrLf + kCrLf + "// Font data" + kCrLf;
+    h += "#ifndef " + fontGuard + kCrLf + "#define " + fontGuard + kCrLf;
     h += "extern const uint8_t " + name + "Bitmaps[];" + kCrLf;
     h += "extern const FONT_CHAR_INFO " + name + "Descriptors[];" + kCrLf;
     h += "extern const FONT_INFO " + name + ";" + kCrLf;
-    h += std::string(kCrLf) + "#endif /* VX_FONTX_H_ */" + kCrLf + kCrLf;
+    h += std::string(kCrLf) + "#endif /* " + fontGuard + " */" + kCrLf + kCrLf;
     out.larchleafHeader = std::move(h);
     return out;
 }

@@ -290,6 +290,12 @@ void TForm1::GenerujKodC() {
         } else {
             SynEditCompanion->clear();
         }
+        if (module.companionVisible && !module.names.LongBinFileName.empty())
+            lblStandIn->setText(
+                QStringLiteral("The font file is named %1 instead of %2 (Petit FatFs opens ASCII "
+                               "8.3 names only).")
+                    .arg(QString::fromStdString(module.names.BinFileName),
+                         QString::fromStdString(module.names.LongBinFileName)));
         // The binary file is the last step: an error before it leaves no partial file.
         if (binary)
             writeFileAtomically(

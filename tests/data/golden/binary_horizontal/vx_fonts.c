@@ -15,7 +15,7 @@
  
 #if USE_PETIT_FAT == 1
 // array of short file names for Petit Fat 
-char FontNames[][13] PROGMEM = {
+const char FontNames[][13] PROGMEM = {
     {"DejaV12.bin"},
 };
 #endif

@@ -10,8 +10,8 @@
 #include <avr/pgmspace.h>
 
 
-#ifndef VX_FONTX_H_
-#define VX_FONTX_H_
+#ifndef VX_FONT_TYPES_uint8_t_uint16_t_
+#define VX_FONT_TYPES_uint8_t_uint16_t_
 
 
 // ==========================================================================
@@ -30,19 +30,22 @@ typedef struct
 typedef struct
 {
 	uint8_t DownSpace;	// Downs Space in pixels
-	uint8_t heightPixels;	// height, in pages (8 pixels), of the font's characters
+	uint8_t heightPixels;	// height, in pixels, of the font's characters
 	uint8_t startChar;	// the first character in the font (e.g. in charInfo and data)
 	uint8_t interspacePixels;	// number of pixels of interspace between characters 
 	uint8_t spacePixels;	// number of pixels of space character 
 	const FONT_CHAR_INFO * charInfo;	// pointer to array of char information
 	const uint8_t* data;		// pointer to generated array of character visual representation
-        char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise 
+        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) otherwise 
         uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R
 } FONT_INFO;
+#endif /* VX_FONT_TYPES_uint8_t_uint16_t_ */
 
  
 // Font data for DejaVu Sans 12pt 
+#ifndef VX_FONT_DejaVuSans12pt_H_
+#define VX_FONT_DejaVuSans12pt_H_
 extern const uint8_t DejaVuSans12ptBitmaps[];
 extern const FONT_CHAR_INFO DejaVuSans12ptDescriptors[];
 extern const FONT_INFO DejaVuSans12pt;
-#endif /* VX_FONTX_H_ */
+#endif /* VX_FONT_DejaVuSans12pt_H_ */
