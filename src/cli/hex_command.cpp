@@ -78,7 +78,7 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         mono::reapplyScheme(picture, scheme);
         imageio::savePicture(picture, QString::fromStdString(outPath));
         if (result.error) {
-            err << "glyphmill-cli hex: error: stopped at a token that is not a hexadecimal value ("
+            err << "glyphmill-cli hex: error: " << result.errorText << " ("
                 << result.valuesPainted << " values painted)\n";
             return 3;
         }

@@ -148,10 +148,15 @@ TEST(MonoCli, TablesPastedIntoHexGiveThePictureBack) {
 
 TEST(HexCli, StopsAtTheFirstNonValue) {
     Folder dir;
-    writeFileAtomically(dir / "t.txt", "0x80,0x01,\r\n");
+    writeFileAtomically(dir / "t.txt", "0x80,0x01,\r\n};x");
     auto r = run(kCli + " hex -W 8 -H 2 " + (dir / "t.txt") + " " + (dir / "o.png") + " 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.out; // a trailing comma and what follows the table are no values
+    writeFileAtomically(dir / "t.txt", "0x80,0x01,\r\nend");
+    r = run(kCli + " hex -W 8 -H 2 " + (dir / "t.txt") + " " + (dir / "o.png") + " 2>&1");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_NE(r.out.find("2 values painted"), std::string::npos);
+    EXPECT_NE(r.out.find("Value 3, \"end\" (line 2), is not a number. (2 values painted)"),
+              std::string::npos)
+        << r.out;
     const Raster back = imageio::loadPicture(QString::fromStdString(dir / "o.png"));
     EXPECT_NE(back.pixel(0, 0), kBlack);
     EXPECT_NE(back.pixel(7, 1), kBlack);

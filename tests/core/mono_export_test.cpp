@@ -230,11 +230,16 @@ TEST(HexImport, PaintsAndStops) {
     const Case cases[] = {
         {"0x80,0x01", false, false, {{0, 0}, {7, 1}}},
         {"0x80,0x01", true, false, {{0, 7}, {1, 0}}},
-        {"0x80, 0x01,\r\n", false, true, {{0, 0}, {7, 1}}},
-        {"\t// res: 16x8   - 16 bytes\r\n\t0x80,", false, true, {}},
-        {"0X1F", false, true, {}},
+        // Trailing separators, comments and the declaration are no values.
+        {"0x80, 0x01,\r\n", false, false, {{0, 0}, {7, 1}}},
+        {"\t// res: 16x8   - 16 bytes\r\n\t0x80,", false, false, {{0, 0}}},
+        {"const uint8_t t[] PROGMEM = { /* 0xFF */\r\n 128 , 0X01 };\r\n0xFF", false, false,
+         {{0, 0}, {7, 1}}},
+        {"0X1F", false, false, {{3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
+        // A bad value stops the painting there.
         {"x80,\r\n0x01,0xFFFFFFFF,0x80", false, true, {{0, 0}, {7, 1}}},
         {"0x123456789", false, true, {}},
+        {"0x80,zz,0x01", false, true, {{0, 0}}},
     };
     for (const auto& c : cases) {
         Raster p(8, 8, kBlack);
@@ -258,4 +263,40 @@ TEST(HexImport, PaintsAndStops) {
     Raster other(8, 1, kBlack);
     EXPECT_FALSE(hexImport("0x01", other, "abc", false, kWhite, kBlack).error); // width 128
     EXPECT_EQ(other.pixel(7, 0), kWhite);
+    // The bad value is named and located; the text is kept.
+    Raster named(8, 8, kBlack);
+    const std::string text = "0x80,\n  0x1G, 0x01";
+    const auto bad = hexImport(text, named, "8", false, kWhite, kBlack);
+    EXPECT_TRUE(bad.error);
+    EXPECT_EQ(bad.errorText, "Value 2, \"0x1G\" (line 2), is not a number.");
+    EXPECT_EQ(text.substr(bad.errorOffset, bad.errorLength), "0x1G");
+    EXPECT_EQ(bad.strippedText, text);
+}
+
+TEST(MonoExport, HexReadsTheProgramsOwnTablesInEveryOrientation) {
+    // A picture with a pattern no orientation maps onto itself, 13 x 11 (not whole bytes).
+    Raster p(13, 11, kBlack);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x)
+            if ((x * 5 + y * 3) % 7 < 3 || x == y)
+                p.setPixel(x, y, kWhite);
+    const std::pair<ByteOrientation, HexOrientation> orientations[] = {
+        {ByteOrientation::T2B, HexOrientation::T2B},
+        {ByteOrientation::B2T, HexOrientation::B2T},
+        {ByteOrientation::L2R, HexOrientation::L2R},
+        {ByteOrientation::R2L, HexOrientation::R2L}};
+    for (auto [out, in] : orientations) {
+        ExportSettings s = settingsFor(p);
+        s.orientation = out;
+        // The saved C file, the preview (with its header line) and the clipboard text.
+        const auto saved = saveContent(p, s).bytes;
+        const OutputText preview = previewText(p, s);
+        for (const std::string& text :
+             {std::string(saved.begin(), saved.end()), preview.text, preview.clipboard}) {
+            Raster back(13, 11, kBlack);
+            const auto r = hexImport(text, back, "13", in, kWhite, kBlack);
+            EXPECT_FALSE(r.error) << r.errorText;
+            EXPECT_EQ(back, p) << static_cast<int>(out);
+        }
+    }
 }

@@ -127,7 +127,7 @@ TEST(Robustness, RawPicturesAndHexText) {
     EXPECT_GT(refused, 0);
 
     // HEX text: the picture keeps its size, only ink and paper are painted, at most 8 pixels
-    // per value, and the text put back holds no blanks or TABs.
+    // per value, and the text is kept as given.
     int painted = 0, stopped = 0;
     for (const auto& text : mutations("\t0x80,0x01,0xFF,x7,0x00,\r\n\t0x12,", 19, 2000)) {
         Raster target(9, 9, makeColorRef(1, 2, 3));
@@ -143,7 +143,10 @@ TEST(Robustness, RawPicturesAndHexText) {
                 changed += c != makeColorRef(1, 2, 3);
             }
         ASSERT_LE(changed, r.valuesPainted * 8);
-        ASSERT_EQ(r.strippedText.find_first_of(" \t"), std::string::npos);
+        ASSERT_EQ(r.strippedText, text);
+        if (r.error) {
+            ASSERT_LE(r.errorOffset + r.errorLength, text.size());
+        }
         painted += r.valuesPainted > 0;
         stopped += r.error;
     }

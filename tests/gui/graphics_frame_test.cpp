@@ -458,9 +458,33 @@ private slots:
         page.f->undoStack()->undo();
         QCOMPARE(count(page.f->picture(), kBlack), 128 * 64);
 
-        hex->textBox()->setPlainText("0x80,\n");
+        page.f->undoStack()->undo(); // the drawing again
+        QCOMPARE(page.f->picture(), drawn);
+        // The saved file as it stands reads back too, in every orientation the box offers.
+        const std::pair<const char*, bool> orientations[] = {
+            {"rbT2B", false}, {"rbB2T", true}, {"rbL2R", true}, {"rbR2L", false}};
+        for (auto [button, reversed] : orientations) {
+            page.get<QRadioButton>(button)->click();
+            const QByteArray saved = page.saveAs(dir.filePath("o.c"));
+            page.get<QPushButton>("btnClearPicture")->click();
+            const bool vertical = QByteArray(button) == "rbT2B" || QByteArray(button) == "rbB2T";
+            child<QRadioButton>(hex, vertical ? "rbHexVertical" : "rbHexHorizontal")->click();
+            if (child<QCheckBox>(hex, "cbT2B")->isChecked() != reversed)
+                child<QCheckBox>(hex, "cbT2B")->click();
+            hex->textBox()->setPlainText(QString::fromLatin1(saved));
+            child<QPushButton>(hex, "btnConvert")->click();
+            QCOMPARE(child<QLabel>(hex, "lblHexResult")->text(),
+                     QStringLiteral("%1 values painted.").arg(128 * 64 / 8));
+            QVERIFY2(page.f->picture() == drawn, button);
+        }
+
+        // A bad value: named, selected, and the text stays.
+        hex->textBox()->setPlainText("0x80,\n0x8G");
         child<QPushButton>(hex, "btnConvert")->click();
-        QCOMPARE(hex->textBox()->toPlainText(), QStringLiteral("error"));
+        QCOMPARE(hex->textBox()->toPlainText(), QStringLiteral("0x80,\n0x8G"));
+        QVERIFY(child<QLabel>(hex, "lblHexResult")->text().startsWith("Value 2, \"0x8G\""));
+        QCOMPARE(hex->textBox()->textCursor().selectedText(), QStringLiteral("0x8G"));
+        screenshot(hex, "hex_from_c");
         QCOMPARE(page.f->picture().pixel(0, 0), kYellow);
 
         // Leaving the page closes the window with the frame.

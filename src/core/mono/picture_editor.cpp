@@ -163,11 +163,17 @@ void acceptImport(PictureModel& model, Raster imported) {
 }
 
 HexImportResult importHex(PictureModel& model, const std::string& text,
-                          const std::string& wrapWidthText, bool vertical) {
-    HexImportResult r = hexImport(text, model.picture, wrapWidthText, vertical, model.scheme.ink,
-                                  model.scheme.paper);
+                          const std::string& wrapWidthText, HexOrientation orientation) {
+    HexImportResult r = hexImport(text, model.picture, wrapWidthText, orientation,
+                                  model.scheme.ink, model.scheme.paper);
     OdrysujKolory(model);
     return r;
+}
+
+HexImportResult importHex(PictureModel& model, const std::string& text,
+                          const std::string& wrapWidthText, bool vertical) {
+    return importHex(model, text, wrapWidthText,
+                     vertical ? HexOrientation::T2B : HexOrientation::R2L);
 }
 
 MonoImage renderStampText(render::TextRenderer& renderer, std::u16string_view text) {

@@ -109,6 +109,8 @@ void acceptImport(PictureModel& model, Raster imported);
 
 // HEX values painted into the picture in the ink and paper, then "OdrysujKolory".
 HexImportResult importHex(PictureModel& model, const std::string& text,
+                          const std::string& wrapWidthText, HexOrientation orientation);
+HexImportResult importHex(PictureModel& model, const std::string& text,
                           const std::string& wrapWidthText, bool vertical);
 
 // The text stamp: the text as the renderer draws it, line cell as high as the font's line

@@ -984,10 +984,11 @@ void TframeGrafika::openHex() {
     finishStroke();
     m_hex.reset();
     m_hex = std::make_unique<TfrmHexfromC>(
-        [this](const std::string& text, const std::string& widthText, bool vertical) {
+        [this](const std::string& text, const std::string& widthText,
+               mono::HexOrientation orientation) {
             mono::HexImportResult result;
             edit(QStringLiteral("HEX"), [&](mono::PictureModel& m) {
-                result = mono::importHex(m, text, widthText, vertical);
+                result = mono::importHex(m, text, widthText, orientation);
             });
             return result;
         });

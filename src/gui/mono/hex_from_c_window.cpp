@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace glyphmill::gui {
@@ -45,9 +46,12 @@ TfrmHexfromC::TfrmHexfromC(Convert convert) : QWidget(nullptr), m_convert(std::m
     rbHorizontal = new QRadioButton(QStringLiteral("horizontal"), orient);
     rbHorizontal->setObjectName(QStringLiteral("rbHexHorizontal"));
     rbHorizontal->setChecked(true);
-    cbT2B = new QCheckBox(QStringLiteral("T2B / B2T"), orient);
+    // The other bit order of each: B2T (top row in bit 7) for vertical bytes, L2R (left
+    // column in bit 0) for horizontal ones.
+    cbT2B = new QCheckBox(QStringLiteral("B2T / L2R"), orient);
     cbT2B->setObjectName(QStringLiteral("cbT2B"));
-    cbT2B->setEnabled(false); // without effect
+    cbT2B->setToolTip(QStringLiteral("vertical: B2T, top row in bit 7 (unticked T2B, bit 0)\n"
+                                     "horizontal: L2R, left column in bit 0 (unticked R2L, bit 7)"));
     ol->addWidget(rbVertical);
     ol->addWidget(rbHorizontal);
     ol->addWidget(cbT2B);
@@ -63,7 +67,10 @@ TfrmHexfromC::TfrmHexfromC(Convert convert) : QWidget(nullptr), m_convert(std::m
     root->addWidget(m_text, 1);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    m_result = new QLabel(this);
+    m_result->setObjectName(QStringLiteral("lblHexResult"));
+    m_result->setWordWrap(true);
+    bottom->addWidget(m_result, 1);
     auto* btn = new QPushButton(QStringLiteral("convert"), this);
     btn->setObjectName(QStringLiteral("btnConvert"));
     connect(btn, &QPushButton::clicked, this, &TfrmHexfromC::convert);
@@ -88,14 +95,38 @@ void TfrmHexfromC::showEvent(QShowEvent* event) {
     m_text->setFocus();
 }
 
+mono::HexOrientation TfrmHexfromC::orientation() const {
+    if (rbVertical->isChecked())
+        return cbT2B->isChecked() ? mono::HexOrientation::B2T : mono::HexOrientation::T2B;
+    return cbT2B->isChecked() ? mono::HexOrientation::L2R : mono::HexOrientation::R2L;
+}
+
 void TfrmHexfromC::convert() {
     if (!m_convert)
         return;
+    const std::string text = m_text->toPlainText().toStdString();
     const mono::HexImportResult r =
-        m_convert(m_text->toPlainText().toStdString(), edWidth->text().toStdString(),
-                  rbVertical->isChecked());
-    m_text->setPlainText(r.error ? QStringLiteral("error")
-                                 : QString::fromStdString(r.strippedText));
+        m_convert(text, edWidth->text().toStdString(), orientation());
+    // The text stays as it was; a bad value is named and selected.
+    if (r.error) {
+        m_result->setStyleSheet(QStringLiteral("color: #C00000;"));
+        m_result->setText(QString::fromStdString(r.errorText) +
+                          (r.valuesPainted == 1
+                               ? QStringLiteral(" 1 value painted before it.")
+                               : QStringLiteral(" %1 values painted before it.")
+                                     .arg(r.valuesPainted)));
+        QTextCursor cursor = m_text->textCursor();
+        const auto at = [&](size_t bytes) {
+            return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(bytes))
+                                        .size());
+        };
+        cursor.setPosition(at(r.errorOffset));
+        cursor.setPosition(at(r.errorOffset + r.errorLength), QTextCursor::KeepAnchor);
+        m_text->setTextCursor(cursor);
+    } else {
+        m_result->setStyleSheet(QString());
+        m_result->setText(QStringLiteral("%1 values painted.").arg(r.valuesPainted));
+    }
 }
 
 } // namespace glyphmill::gui

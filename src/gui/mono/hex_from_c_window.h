@@ -8,6 +8,7 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -20,10 +21,10 @@ namespace glyphmill::gui {
 class TfrmHexfromC : public QWidget {
     Q_OBJECT
 public:
-    // Paints the text into the page's picture (wrap width text, vertical bytes) and
+    // Paints the text into the page's picture (wrap width text, byte orientation) and
     // re-applies its colours; set by the page.
     using Convert = std::function<mono::HexImportResult(
-        const std::string& text, const std::string& widthText, bool vertical)>;
+        const std::string& text, const std::string& widthText, mono::HexOrientation orientation)>;
 
     explicit TfrmHexfromC(Convert convert);
 
@@ -32,6 +33,8 @@ public:
 
     void convert(); // "convert"
     QPlainTextEdit* textBox() const { return m_text; }
+    // The orientation the buttons and the bit-order box choose.
+    mono::HexOrientation orientation() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,6 +47,7 @@ private:
     QRadioButton* rbVertical = nullptr;
     QRadioButton* rbHorizontal = nullptr;
     QCheckBox* cbT2B = nullptr;
+    QLabel* m_result = nullptr; // how many values were painted, or which one is wrong
 };
 
 } // namespace glyphmill::gui
