@@ -827,9 +827,13 @@ private slots:
         Window win;
         auto* tabs = win.get<QTabWidget>("PageControl1");
         auto* header = win.get<QLabel>("lblInputHeader");
+        // The picture pages get the whole width: the font output panel has nothing for them.
+        win.w->resize(1400, 800);
+        win.w->show();
         tabs->setCurrentIndex(1);
         QCOMPARE(header->text(), QStringLiteral("Grafika rastrowa monochromatyczna"));
-        QVERIFY(win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
+        QVERIFY(!win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
+        QTRY_VERIFY(win.w->tabFrames()->frame(1)->width() > 1300);
         tabs->setCurrentIndex(2);
         QCOMPARE(header->text(), QStringLiteral("Konwersja RGB plików graficznych"));
         QVERIFY(!win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
