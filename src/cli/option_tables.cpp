@@ -22,7 +22,7 @@ const OptionTable& fontOptions() {
 const OptionTable& monoOptions() {
     static const OptionTable t{
         {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme",
-         "dither"},
+         "dither", "input-byte-order"},
         {"inverted", "rle", "no-header", "preview", "stats", "help"},
         {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}}};
     return t;
@@ -30,7 +30,7 @@ const OptionTable& monoOptions() {
 
 const OptionTable& rgbOptions() {
     static const OptionTable t{
-        {"format", "byte-order", "comment", "name"},
+        {"format", "byte-order", "comment", "name", "input-byte-order"},
         {"header-only", "no-header", "help"},
         {{"f", "format"}, {"b", "byte-order"}, {"c", "comment"}, {"n", "name"}, {"h", "help"}}};
     return t;

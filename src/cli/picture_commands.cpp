@@ -4,6 +4,7 @@
 #include "cli/option_tables.h"
 #include "cli/picture_module.h"
 #include "cli/picture_options.h"
+#include "common/atomic_file.h"
 #include "common/text.h"
 #include "imageio/direct_decoders.h"
 #include "mono/mono_export.h"
@@ -22,8 +23,33 @@ std::string lowerExtension(const std::string& path) {
 
 // PNG, JPEG, plain BMP and the raw ".rg8"/".rg5" files are read here; any other picture by
 // Qt's readers in the picture module, loaded only then.
-Raster loadInputPicture(const std::string& path) {
-    if (auto opened = imageio::openDirectly(path))
+//
+// A ".rg5" input does not say in which byte order its pixels were written:
+// --input-byte-order says it (little, as before, by default), or "guess" looks at the
+// pixels and says on standard error what it took.
+Raster loadInputPicture(const std::string& path, const std::optional<std::string>& orderOption,
+                        std::ostream& err, const char* command) {
+    rgb::ByteOrder order = rgb::ByteOrder::LittleEndian;
+    const std::string o = foldCase(orderOption.value_or("little"));
+    if (o == "big") {
+        order = rgb::ByteOrder::BigEndian;
+    } else if (o == "guess") {
+        if (lowerExtension(path) == ".rg5") {
+            const auto bytes = readWholeFile(path);
+            const auto guess = bytes ? rgb::guessByteOrder565(std::vector<std::uint8_t>(
+                                           bytes->begin(), bytes->end()))
+                                     : std::nullopt;
+            order = guess.value_or(rgb::ByteOrder::LittleEndian);
+            err << "glyphmill-cli " << command << ": "
+                << (guess ? std::string("the pixels of ") + path + " look "
+                          : std::string("the picture of ") + path +
+                                " does not tell its byte order; taking ")
+                << (order == rgb::ByteOrder::BigEndian ? "big" : "little") << " endian\n";
+        }
+    } else if (o != "little") {
+        throw UsageError("option '--input-byte-order': use little, big or guess");
+    }
+    if (auto opened = imageio::openDirectly(path, order))
         return std::move(opened->picture);
     return loadPictureThroughModule(path);
 }
@@ -42,6 +68,9 @@ Options:
       --format FORMAT       c (AVR GCC file), bin (binary file) or bmp (BMP file);
                             default from OUT's extension (.bin, .bmp, else c)
   -o, --orientation DIR     T2B (default), B2T, L2R or R2L
+      --input-byte-order ORDER
+                            how a .rg5 input was written: little (default), big, or
+                            guess (from its pixels; the guess is said on stderr)
       --inverted            invert every bit
       --rle                 RLE-compress the bytes (C table and binary file)
       --no-header           leave out the 5-byte size header (it is on by default;
@@ -76,6 +105,9 @@ standard output). IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5
 Options:
   -f, --format FORMAT       888 (default) or 565
   -b, --byte-order ORDER    little (default) or big, for 565 pixels
+      --input-byte-order ORDER
+                            how a .rg5 input was written: little (default), big, or
+                            guess (from its pixels; the guess is said on stderr)
   -c, --comment TEXT        comment stored in the picture header (trimmed; characters
                             U+0001 to U+00FF, one byte each)
       --header-only         write the C text ("generuj tylko plik nagłówkowy *.h")
@@ -123,7 +155,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         s.rle = a.flag("rle");
         s.includeHeader = !a.flag("no-header");
 
-        Raster picture = loadInputPicture(in);
+        Raster picture = loadInputPicture(in, a.value("input-byte-order"), err, "mono");
         if (threshold)
             mono::convertToMono(picture, *threshold, *dither);
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
@@ -190,7 +222,8 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                                   ? target
                                   : rgb::rawFileName(target, format).string(),
                               a.positional()[0]);
-        const Raster picture = loadInputPicture(a.positional()[0]);
+        const Raster picture =
+            loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb");
         if (a.flag("header-only")) {
             std::string text =
                 rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"),

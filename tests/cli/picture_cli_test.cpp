@@ -165,6 +165,34 @@ TEST(HexCli, StopsAtTheFirstNonValue) {
     EXPECT_EQ(stdinRun.exitCode, 0);
 }
 
+TEST(RgbCli, InputByteOrderOfRg5Files) {
+    Folder dir;
+    Raster vertical(16, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x)
+            vertical.setPixel(x, y, makeColorRef(y * 8, 40, 255 - y * 8));
+    const auto big = rgb::rawFile(vertical, rgb::RgbFormat::Rgb565, rgb::ByteOrder::BigEndian, u"");
+    writeFileAtomically(dir / "in.rg5",
+                        std::string_view(reinterpret_cast<const char*>(big.data()), big.size()));
+    Raster expected = vertical;
+    rgb::quantise565(expected);
+    for (const char* order : {"big", "guess"}) {
+        auto r = run(kCli + " rgb " + (dir / "in.rg5") + " " + (dir / "out") +
+                     " --input-byte-order " + order + " 2>&1");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(rgb::LoadRg8File(dir / "out.rg8").picture, expected) << order;
+        if (std::string(order) == "guess") {
+            EXPECT_NE(r.out.find("look big endian"), std::string::npos) << r.out;
+        }
+    }
+    // The default stays little endian, as before; a wrong word is a usage error.
+    EXPECT_EQ(run(kCli + " mono " + (dir / "in.rg5") + " " + (dir / "m.c")).exitCode, 0);
+    auto bad = run(kCli + " rgb " + (dir / "in.rg5") + " " + (dir / "x") +
+                   " --input-byte-order middle 2>&1");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.out.find("--input-byte-order"), std::string::npos);
+}
+
 TEST(RgbCli, RawFilesAndHeaderText) {
     Folder dir;
     Raster r(2, 1);

@@ -141,6 +141,18 @@ TEST(Rgb, ByteOrderOfAFileThatDoesNotSayIt) {
         EXPECT_EQ(loadRgbBytes(bytes, RgbFormat::Rgb565, order).picture, expected);
     }
     EXPECT_EQ(likelierByteOrder565({1, 0}), ByteOrder::LittleEndian); // too short to tell
+    EXPECT_EQ(guessByteOrder565({1, 0}), std::nullopt);
+    // A flat picture looks alike both ways: no guess (the window asks).
+    const auto flat = rawFile(Raster(8, 8, makeColorRef(255, 0, 0)), RgbFormat::Rgb565,
+                              ByteOrder::BigEndian, u"");
+    EXPECT_EQ(guessByteOrder565(flat), std::nullopt);
+    // A vertical gradient has no horizontal neighbours that differ: the rows tell.
+    Raster vertical(16, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 16; ++x)
+            vertical.setPixel(x, y, makeColorRef(y * 8, 40, 255 - y * 8));
+    for (auto order : {ByteOrder::LittleEndian, ByteOrder::BigEndian})
+        EXPECT_EQ(guessByteOrder565(rawFile(vertical, RgbFormat::Rgb565, order, u"")), order);
 
     Raster c(1, 1, makeColorRef(200, 100, 50));
     quantise565(c);

@@ -242,6 +242,23 @@ private slots:
         QCOMPARE(page.f->viewPicture(), portrait);
     }
 
+    void aFlatRg5AsksForItsByteOrder() {
+        QTemporaryDir dir;
+        const auto bytes = rgb::rawFile(Raster(20, 10, makeColorRef(255, 0, 0)),
+                                        rgb::RgbFormat::Rgb565, rgb::ByteOrder::BigEndian, u"");
+        writeFileAtomically(dir.filePath("red.rg5").toStdString(),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                             bytes.size()));
+        Page page;
+        MessageLog log;
+        log.answer = IDYES;
+        page.open(dir.filePath("red.rg5"));
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY(log.texts.front().contains("does not tell"));
+        QCOMPARE(page.f->original()->pixel(0, 0), makeColorRef(248, 0, 0)); // read big endian
+        QVERIFY(page.get<QRadioButton>("RadioButton2")->isChecked());
+    }
+
     void asOriginalAndTheMouseFrame() {
         QTemporaryDir dir;
         Page page;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace glyphmill::rgb {
 namespace {
@@ -243,42 +244,55 @@ LoadedPicture LoadRg5File(const std::filesystem::path& path, ByteOrder order) {
     return loadFile(path, RgbFormat::Rgb565, order);
 }
 
-ByteOrder likelierByteOrder565(const std::vector<std::uint8_t>& bytes) {
+std::optional<ByteOrder> guessByteOrder565(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 5)
-        return ByteOrder::LittleEndian;
+        return std::nullopt;
     const int w = bytes[0] | (bytes[1] << 8);
     const int h = bytes[2] | (bytes[3] << 8);
     size_t pos = 4;
     while (pos < bytes.size() && bytes[pos] != 0)
         ++pos;
     ++pos;
-    if (w < 2 || h < 1 || bytes.size() < pos ||
+    if (w < 1 || h < 1 || (w < 2 && h < 2) || bytes.size() < pos ||
         (bytes.size() - pos) / 2 < static_cast<size_t>(w) * static_cast<size_t>(h))
-        return ByteOrder::LittleEndian;
-    // Sum of the channel jumps between horizontal neighbours, in either reading.
+        return std::nullopt;
+    // Sum of the channel jumps between horizontal and vertical neighbours, in either reading
+    // (a vertical gradient has no horizontal jumps at all).
     auto channels = [](unsigned v, int out[3]) {
         out[0] = static_cast<int>((v >> 11) & 0x1F) * 2;
         out[1] = static_cast<int>((v >> 5) & 0x3F);
         out[2] = static_cast<int>(v & 0x1F) * 2;
     };
     unsigned long long little = 0, big = 0;
+    auto compare = [&](const std::uint8_t* a, const std::uint8_t* b) {
+        int ca[3], cb[3];
+        channels(a[0] | (a[1] << 8), ca);
+        channels(b[0] | (b[1] << 8), cb);
+        for (int c = 0; c < 3; ++c)
+            little += static_cast<unsigned>(std::abs(ca[c] - cb[c]));
+        channels((a[0] << 8) | a[1], ca);
+        channels((b[0] << 8) | b[1], cb);
+        for (int c = 0; c < 3; ++c)
+            big += static_cast<unsigned>(std::abs(ca[c] - cb[c]));
+    };
+    const size_t rowBytes = static_cast<size_t>(w) * 2;
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = bytes.data() + pos + static_cast<size_t>(y) * w * 2;
-        for (int x = 1; x < w; ++x) {
-            const std::uint8_t* a = row + (x - 1) * 2;
-            const std::uint8_t* b = row + x * 2;
-            int ca[3], cb[3];
-            channels(a[0] | (a[1] << 8), ca);
-            channels(b[0] | (b[1] << 8), cb);
-            for (int c = 0; c < 3; ++c)
-                little += static_cast<unsigned>(std::abs(ca[c] - cb[c]));
-            channels((a[0] << 8) | a[1], ca);
-            channels((b[0] << 8) | b[1], cb);
-            for (int c = 0; c < 3; ++c)
-                big += static_cast<unsigned>(std::abs(ca[c] - cb[c]));
+        const std::uint8_t* row = bytes.data() + pos + static_cast<size_t>(y) * rowBytes;
+        for (int x = 0; x < w; ++x) {
+            if (x > 0)
+                compare(row + (x - 1) * 2, row + x * 2);
+            if (y > 0)
+                compare(row - rowBytes + x * 2, row + x * 2);
         }
     }
+    // A flat picture (or one that looks the same both ways) tells nothing.
+    if (big == little)
+        return std::nullopt;
     return big < little ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
+}
+
+ByteOrder likelierByteOrder565(const std::vector<std::uint8_t>& bytes) {
+    return guessByteOrder565(bytes).value_or(ByteOrder::LittleEndian);
 }
 
 void quantise565(Raster& picture) {

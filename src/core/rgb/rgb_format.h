@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,11 @@ LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat for
 LoadedPicture LoadRg5File(const std::filesystem::path& path, ByteOrder order);
 
 // The byte order a ".rg5" file was more likely written in: the one in which neighbouring
-// pixels differ less (a photograph or a drawing is smooth; its pixels read in the wrong
-// order jump between unrelated colours). Little endian when the file is too short to tell.
+// pixels (side by side and one above the other) differ less (a photograph or a drawing is
+// smooth; its pixels read in the wrong order jump between unrelated colours). Nothing when
+// it cannot tell: a file too short, or a picture that looks alike both ways (a flat one).
+std::optional<ByteOrder> guessByteOrder565(const std::vector<std::uint8_t>& fileBytes);
+// The same, little endian when it cannot tell.
 ByteOrder likelierByteOrder565(const std::vector<std::uint8_t>& fileBytes);
 
 // The picture as an RGB565 panel shows it: the low bits of each channel dropped, as a

@@ -51,20 +51,27 @@ std::u16string toU16(const QString& s) {
                           static_cast<size_t>(s.size()));
 }
 
-// The byte order to read a ".rg5" file in: little endian, unless its pixels look big
-// endian and the user agrees (the file does not say).
+// The byte order to read a ".rg5" file in (the file does not say): little endian when its
+// pixels look so; otherwise the user decides, told whether they look big endian or whether
+// the picture cannot tell (a flat one).
 rgb::ByteOrder askRg5ByteOrder(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    if (rgb::likelierByteOrder565(bytes) != rgb::ByteOrder::BigEndian)
+    const std::optional<rgb::ByteOrder> guess = rgb::guessByteOrder565(bytes);
+    if (guess == rgb::ByteOrder::LittleEndian)
         return rgb::ByteOrder::LittleEndian;
-    return askQuestion(QStringLiteral("The file %1 does not say in which byte order its RGB565 "
-                                      "pixels were written, and they look like Big Endian.\n\n"
-                                      "Read them as Big Endian?")
-                           .arg(QFileInfo(path).fileName()))
-               ? rgb::ByteOrder::BigEndian
-               : rgb::ByteOrder::LittleEndian;
+    const QString name = QFileInfo(path).fileName();
+    const QString question =
+        guess ? QStringLiteral("The file %1 does not say in which byte order its RGB565 "
+                               "pixels were written, and they look like Big Endian.\n\n"
+                               "Read them as Big Endian?")
+                    .arg(name)
+              : QStringLiteral("The file %1 does not say in which byte order its RGB565 pixels "
+                               "were written, and its picture does not tell either.\n\n"
+                               "Read them as Big Endian? (No reads them as Little Endian.)")
+                    .arg(name);
+    return askQuestion(question) ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
 }
 
 } // namespace
