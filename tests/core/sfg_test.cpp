@@ -434,6 +434,45 @@ TEST(SfgImport, AutomaticPlacementPutsInkTopLeft) {
     EXPECT_EQ(f.tbmp_buf[95].marker, '-'); // DEL draws nothing
 }
 
+TEST(SfgImport, OneImportSharesItsRowsAndEachGlyphStartsAtColumnZero) {
+    // ',' '-' '.' '/' '0'..'9' ':' from a face: the tallest ink on row 0, every glyph at its
+    // height above the baseline, each one's leftmost ink in column 0.
+    SfgEditor e;
+    e.setFont(BuildEmptyFont(44, 58, 8, 16, false, u""));
+    render::TextRenderer renderer({"DejaVu Sans", render::pointsToPixels(10), 0});
+    const std::vector<int> empty = tryImportAll(e, renderer, 0);
+    EXPECT_TRUE(empty.empty());
+    auto glyph = [&](char c) { return e.font.tbmp_buf[static_cast<size_t>(c - 44)].pixels; };
+    auto rows = [](const MonoImage& g) {
+        int top = -1, bottom = -1, left = 99;
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                if (g.ink(x, y)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    left = std::min(left, x);
+                }
+        return std::tuple{top, bottom, left};
+    };
+    int highest = 99;
+    for (char c = ',' ; c <= ':'; ++c) {
+        const auto [top, bottom, left] = rows(glyph(c));
+        highest = std::min(highest, top);
+        EXPECT_EQ(left, 0) << c;
+    }
+    EXPECT_EQ(highest, 0);
+    const auto [zeroTop, zeroBottom, zeroLeft] = rows(glyph('0'));
+    const auto [dotTop, dotBottom, dotLeft] = rows(glyph('.'));
+    const auto [dashTop, dashBottom, dashLeft] = rows(glyph('-'));
+    EXPECT_EQ(dotBottom, zeroBottom); // "." sits on the digits' baseline
+    EXPECT_GT(dashTop, zeroTop + 2);  // "-" stays in the middle
+    EXPECT_LT(dashBottom, zeroBottom);
+    // A code the face draws nothing for is reported.
+    SfgEditor ctl;
+    ctl.setFont(BuildEmptyFont(126, 127, 5, 7, false, u""));
+    EXPECT_EQ(tryImportAll(ctl, renderer, 0), (std::vector<int>{127})); // DEL draws nothing
+}
+
 TEST(SfgFile, RecordsWiderThanAnyGlyphAreRefusedBeforeAnythingIsAllocated) {
     SfgFont f = BuildEmptyFont(65, 66, 5, 7, false, u"");
     for (const char* width : {"1000000", "999999999", "65"}) {

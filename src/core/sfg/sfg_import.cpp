@@ -15,64 +15,98 @@ MonoImage draw(int w, int h, char16_t ch, int x, int y, render::TextRenderer& r)
 
 } // namespace
 
+int sharedTopOffset(render::TextRenderer& renderer, int firstCode, int lastCode) {
+    // The whole line cell, and room for ink that reaches past it.
+    const int h = renderer.lineHeight() * 2 + kScan;
+    int top = -1;
+    for (int code = firstCode; code <= lastCode; ++code) {
+        const auto ch = static_cast<char16_t>(code);
+        const int w = std::max(renderer.advanceOf(std::u16string(1, ch)), 1) + kScan;
+        const MonoImage m = draw(w, h, ch, 0, 0, renderer);
+        for (int r = 0; r < h && (top < 0 || r < top); ++r) {
+            bool ink = false;
+            for (int c = 0; c < w && !ink; ++c)
+                ink = m.ink(c, r);
+            if (ink) {
+                top = r;
+                break;
+            }
+        }
+    }
+    return top < 0 ? 0 : -top;
+}
+
 MonoImage importchar(const MonoImage& target, char16_t ch, int x, int y,
-                     render::TextRenderer& renderer, bool autoPlace, ImportOffsets* offsets) {
+                     render::TextRenderer& renderer, bool autoPlace, ImportOffsets* offsets,
+                     std::optional<int> sharedDy) {
     const int w = target.width(), h = target.height();
     if (!autoPlace)
         return draw(w, h, ch, x, y, renderer);
-    // Rows first: empty rows above the ink (positions outside the picture are white).
-    MonoImage m = draw(w, h, ch, 0, 0, renderer);
     int dy = -kScan;
-    for (int r = 0; r < kScan; ++r) {
-        bool ink = false;
-        for (int c = 0; c < kScan && !ink; ++c)
-            ink = m.ink(c, r);
-        if (ink) {
-            dy = -r;
-            break;
+    if (sharedDy) {
+        dy = *sharedDy; // the glyph keeps its height above the baseline
+    } else {
+        // Rows first: empty rows above the ink (positions outside the picture are white).
+        const MonoImage top = draw(w, h, ch, 0, 0, renderer);
+        for (int r = 0; r < kScan; ++r) {
+            bool ink = false;
+            for (int c = 0; c < kScan && !ink; ++c)
+                ink = top.ink(c, r);
+            if (ink) {
+                dy = -r;
+                break;
+            }
         }
     }
-    m = draw(w, h, ch, 0, dy, renderer);
+    // Columns: the leftmost ink of this glyph goes to column 0, whatever rows it is in.
+    MonoImage m = draw(kScan, std::max(h, kScan) + kScan, ch, 0, dy + kScan, renderer);
     int dx = 0;
     int emptyColumns = 0;
     for (int c = 0; c < kScan; ++c) {
         bool ink = false;
-        for (int r = 0; r < kScan && !ink; ++r)
+        for (int r = 0; r < m.height() && !ink; ++r)
             ink = m.ink(c, r);
         if (ink)
             break;
         ++emptyColumns;
     }
-    dx = -emptyColumns;
+    dx = emptyColumns == kScan ? -kScan : -emptyColumns;
     if (offsets)
         *offsets = {dx, dy};
     return draw(w, h, ch, dx, dy, renderer);
 }
 
-void tryImportAll(SfgEditor& editor, render::TextRenderer& renderer, int keepIndex) {
+std::vector<int> tryImportAll(SfgEditor& editor, render::TextRenderer& renderer, int keepIndex) {
+    std::vector<int> empty;
     if (!editor.hasFont)
-        return;
+        return empty;
+    const int dy = sharedTopOffset(renderer, editor.font.rangeFrom, editor.font.rangeTo());
     for (int i = 0; i < editor.font.charCount; ++i) {
         editor.char_idx = i;
-        editor.editGlyph =
-            importchar(editor.editGlyph, static_cast<char16_t>(editor.font.rangeFrom + i), 0, 0,
-                       renderer, true, nullptr);
+        const int code = editor.font.rangeFrom + i;
+        editor.editGlyph = importchar(editor.editGlyph, static_cast<char16_t>(code), 0, 0,
+                                      renderer, true, nullptr, dy);
         editor.SaveOneChar();
         editor.fontDirty = true;
+        if (code > 32 && IsGlyphEmpty(editor.font.tbmp_buf[static_cast<size_t>(i)], code))
+            empty.push_back(code);
         editor.ZapiszZnakDoFontu(i);
     }
     editor.ZapiszZnakDoFontu(std::clamp(keepIndex, 0, editor.font.charCount - 1));
+    return empty;
 }
 
 void importRange(SfgEditor& editor, render::TextRenderer& renderer, int firstCode, int lastCode) {
     if (!editor.hasFont)
         return;
     const int keep = editor.char_idx;
-    for (int code = std::max(firstCode, editor.font.rangeFrom);
-         code <= std::min(lastCode, editor.font.rangeTo()); ++code) {
+    const int first = std::max(firstCode, editor.font.rangeFrom);
+    const int last = std::min(lastCode, editor.font.rangeTo());
+    const int dy = sharedTopOffset(renderer, first, last);
+    for (int code = first; code <= last; ++code) {
         editor.ZapiszZnakDoFontu(code - editor.font.rangeFrom);
         editor.editGlyph = importchar(editor.editGlyph, static_cast<char16_t>(code), 0, 0, renderer,
-                                      true, nullptr);
+                                      true, nullptr, dy);
         editor.SaveOneChar();
         editor.fontDirty = true;
     }

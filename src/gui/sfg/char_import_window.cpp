@@ -96,8 +96,13 @@ QString TCharImport::importCurrent(TUserSmallFontGen* owner, bool autoPlace, con
     try {
         render::TextRenderer renderer({face.toStdString(), render::pointsToPixels(points), 0});
         sfg::ImportOffsets offsets;
+        // Placed as "Try import all" places it: the row offset shared by the whole font.
+        const std::optional<int> sharedDy =
+            autoPlace ? std::optional<int>(sfg::sharedTopOffset(renderer, ed.font.rangeFrom,
+                                                                ed.font.rangeTo()))
+                      : std::nullopt;
         ed.editGlyph = sfg::importchar(ed.editGlyph, code, run.importShiftX, run.importShiftY,
-                                       renderer, autoPlace, &offsets);
+                                       renderer, autoPlace, &offsets, sharedDy);
         if (autoPlace) {
             run.importShiftX = offsets.shiftX;
             run.importShiftY = offsets.shiftY;
@@ -151,11 +156,19 @@ void TCharImport::tryImportAll() {
             {FontCombo->currentText().toStdString(), render::pointsToPixels(arozmiar), 0});
         for (int code = ed.font.rangeFrom; code <= ed.font.rangeTo(); ++code)
             missing += code > 32 && !renderer.hasCharacter(static_cast<char16_t>(code));
-        sfg::tryImportAll(ed, renderer, k);
-        m_note->setText(missing ? QStringLiteral("%1 of the characters are not in %2.")
-                                      .arg(missing)
-                                      .arg(QString::fromStdString(renderer.matchedFamily()))
-                                : QString());
+        const std::vector<int> empty = sfg::tryImportAll(ed, renderer, k);
+        QString note = missing ? QStringLiteral("%1 of the characters are not in %2.")
+                                     .arg(missing)
+                                     .arg(QString::fromStdString(renderer.matchedFamily()))
+                               : QString();
+        if (!empty.empty()) {
+            QStringList codes;
+            for (int code : empty)
+                codes << QString::number(code);
+            note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
+                    QStringLiteral("Imported empty: %1.").arg(codes.join(QStringLiteral(", ")));
+        }
+        m_note->setText(note);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         showError(QString::fromStdString(e.what()));
