@@ -6,6 +6,7 @@
 #include "gui/app/main_window.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/settings_dialog.h"
 #include "gui_test_support.h"
 
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest>
@@ -136,6 +138,28 @@ private slots:
                 screenshotScreen("after_three_restarts");
             w.close();
         }
+    }
+
+    void theSettingsDialogOpensWhereItWasLeft() {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        TForm1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        settle(w);
+        QList<QRect> frames;
+        for (int i = 0; i < 3; ++i) {
+            QTimer::singleShot(0, [&] {
+                settle(*w.settingsDialog());
+                frames << frameOf(*w.settingsDialog());
+                w.settingsDialog()->reject();
+            });
+            w.openSettings();
+        }
+        QCOMPARE(frames.size(), 3);
+        QCOMPARE(frames[1], frames[0]);
+        QCOMPARE(frames[2], frames[0]);
+        w.close();
     }
 
 private:

@@ -144,7 +144,16 @@ void TForm2::openFrom(int mainProfileIndex) {
     // Without a profile the dialog shows the settings as they are.
     if (cboxProfil->currentIndex() >= 0)
         readChosenProfile();
+    // Shown again where it was left: the client area's place, which a window manager keeps
+    // (the position Qt remembers for a hidden window would put it a title bar lower).
+    if (m_lastClientArea.isValid())
+        setGeometry(m_lastClientArea);
     exec();
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+    m_lastClientArea = geometry();
+    QDialog::hideEvent(event);
 }
 
 void TForm2::readChosenProfile() {
