@@ -151,3 +151,13 @@ for c in two/a/*.c two/b/*.c two/c/*.c two/d/*.c; do
 done
 avr-gcc -mmcu=atmega328p -Os two/main.o two/a/*.o two/b/*.o two/c/*.o two/d/*.o -o two/prog.elf
 echo "compiled and linked: two fonts from each generator in one program"
+
+# Each header compiles on its own, first thing in a file.
+for h in two/a/vx_fonts.h two/c/vx_fonts.h; do
+    printf '#include "%s"\n' "$(realpath "$h")" > alone.c
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c alone.c -o alone.o
+done
+"$CLI" sfg two/first.vxf --no-avr --header two/host_vx_fonts.h
+printf '#include "%s"\n' "$(realpath two/host_vx_fonts.h)" > alone.c
+gcc -Wall -Werror -c alone.c -o alone.o
+echo "compiled: each header on its own"

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -840,6 +841,13 @@ private slots:
         tabs->setCurrentIndex(0);
         QCOMPARE(header->text(), QStringLiteral("Input"));
         QVERIFY(win.get<QWidget>("pnlRight")->isVisibleTo(win.w.get()));
+        // The "Tekst" page's divider comes back where the user left it.
+        auto* splitter = win.get<QSplitter>("Splitter1");
+        splitter->setSizes({700, splitter->width() - 700});
+        const int left = splitter->sizes().value(0);
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(splitter->sizes().value(0), left);
     }
 
 private:

@@ -226,13 +226,18 @@ void TForm1::onUpdateChecked() {
 }
 
 void TForm1::onTabChanged(int index) {
+    // The "Tekst" page's divider is where the user left it when the page comes back.
+    if (m_lastPage == kPageText && m_rightPanel->isVisible())
+        m_textPageLeftWidth = m_mainSplitter->sizes().value(0, 514);
+    m_lastPage = index;
     m_frames->activate(index);
     m_rightPanel->setVisible(!m_frames->hidesOutput(index));
     const int total = m_mainSplitter->width();
     if (!m_frames->isRegistered(index)) {
         setHeaderBar(m_inputHeader, kTextHeader);
         m_leftPanel->setMinimumWidth(507);
-        m_mainSplitter->setSizes({514, std::max(100, total - 514)});
+        const int left = std::clamp(m_textPageLeftWidth, 507, std::max(507, total - 100));
+        m_mainSplitter->setSizes({left, std::max(100, total - left)});
     } else if (!m_frames->hidesOutput(index)) {
         // The left panel takes the space the output panel leaves, and never less than the
         // frame needs.

@@ -167,6 +167,8 @@ private:
     fontconv::CharRowRange m_charRowRange;
     std::optional<RenderKey> m_renderedWith;
     int m_storedLowerHeight = 272;
+    int m_lastPage = kPageText;
+    int m_textPageLeftWidth = 514; // the "Tekst" page's divider, kept while other pages show
     bool m_editorSplitterMoved = false;
     std::vector<MonoImage> m_renderedStrip;
     std::vector<std::u16string> m_nationalItems;
