@@ -72,4 +72,12 @@ int parseIntOption(const std::string& option, const std::string& text) {
     return *v;
 }
 
+int parseIntOption(const std::string& option, const std::string& text, int lowest, int highest) {
+    const int v = parseIntOption(option, text);
+    if (v < lowest || v > highest)
+        throw UsageError("option '--" + option + "': use " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + ", not " + std::to_string(v));
+    return v;
+}
+
 } // namespace glyphmill::cli

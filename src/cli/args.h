@@ -36,5 +36,7 @@ private:
 
 // Strict whole numbers for option values.
 int parseIntOption(const std::string& option, const std::string& text);
+// The same, refused (naming the option and its range) outside lowest..highest.
+int parseIntOption(const std::string& option, const std::string& text, int lowest, int highest);
 
 } // namespace glyphmill::cli

@@ -44,8 +44,8 @@ Characters (combined; each character is converted once, in code order):
 Output settings (start values, unless a profile gives others):
       --profile FILE.ini    read the output settings from a profile INI file
   -w, --width MODE          fixed or tighest (proportional)
-      --interspace N        pixels of interspace between characters
-      --space N             pixels of the space character
+      --interspace N        pixels of interspace between characters (0 to 255)
+      --space N             pixels of the space character (0 to 255)
       --down-space TEXT     down space written into the font record (default 1)
   -o, --orientation DIR     horizontal (rows, default) or vertical (columns)
       --binary              binary mode: bitmaps go into a binary font file
@@ -61,7 +61,8 @@ Where the texts go:
       --date-time TEXT      date-time text for the generated comments (default: from
                             SOURCE_DATE_EPOCH if set, else now)
       --credit TEXT         credit text after the date-time
-      --max-size MB         refuse a module of more text than this (default 1024)
+      --max-size MB         refuse a module of more text than this (default 1024; 0 to
+                            1048576)
   -h, --help                show this help
 
 Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
@@ -194,9 +195,9 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                 throw UsageError("option '--width': use fixed or tighest");
         }
         if (auto v = a.value("interspace"))
-            settings.InterspacePixels = parseIntOption("interspace", *v);
+            settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
         if (auto v = a.value("space"))
-            settings.SpacePixels = parseIntOption("space", *v);
+            settings.SpacePixels = parseIntOption("space", *v, 0, 255);
 
         fontconv::FontModuleRequest in;
         if (auto o = a.value("orientation")) {
@@ -230,7 +231,9 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         // Bound the work before rendering: the text grows with every pixel of every glyph.
         const std::uint64_t limit =
             a.value("max-size")
-                ? static_cast<std::uint64_t>(parseIntOption("max-size", *a.value("max-size"))) << 20
+                ? static_cast<std::uint64_t>(
+                      parseIntOption("max-size", *a.value("max-size"), 0, 1 << 20))
+                      << 20
                 : kDefaultMaxModuleBytes;
         const std::uint64_t estimate = fontconv::estimateModuleTextBytes(
             fontconv::BuildGlyphSet(raw).size(), renderer.lineHeight(), pixelSize);

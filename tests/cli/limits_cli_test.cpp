@@ -30,6 +30,28 @@ TEST(CliLimits, AHugeFontModuleIsRefusedBeforeAnyWork) {
     EXPECT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 > /dev/null").exitCode, 0);
 }
 
+TEST(CliLimits, OptionsOutsideTheirRangeAreRefusedNamingTheRange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--max-size -1", "option '--max-size': use 0 to 1048576, not -1"},
+        {"--interspace 300", "option '--interspace': use 0 to 255, not 300"},
+        {"--space -2147483648", "option '--space': use 0 to 255, not -2147483648"},
+    };
+    for (auto [option, message] : cases) {
+        const auto r = run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 " + option + " 2>&1");
+        EXPECT_EQ(r.exitCode, 2) << option;
+        EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+    }
+    // A profile's value the record's uint8_t fields cannot hold is refused as well.
+    Folder dir;
+    writeFileAtomically(dir / "p.ini", "[USTAWIENIA]\r\nUST_interspace_px=300\r\n");
+    const auto r = run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 --profile " + (dir / "p.ini") +
+                       " 2>&1");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("The interspace must be from 0 to 255 pixels, not 300."),
+              std::string::npos)
+        << r.out;
+}
+
 TEST(CliLimits, PicturesPastTheLimitGetOneMessage) {
     Folder dir;
     const auto hex =

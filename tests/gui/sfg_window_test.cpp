@@ -390,6 +390,17 @@ private slots:
             QVERIFY(sfg->editor().editGlyph.ink(x, y));
     }
 
+    void theNameBoxTakesOnlyWhatTheFontFileKeeps() {
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        auto* name = child<QLineEdit>(sfg, "Edit2");
+        name->clear();
+        QTest::keyClicks(name, " My:font ");
+        QCOMPARE(name->text(), QStringLiteral(" Myfont "));
+        emit name->editingFinished();
+        QCOMPARE(name->text(), QStringLiteral("Myfont"));
+    }
+
     void keysDeleteAndTheSizeBoxesDoWhatTheyShow() {
         App app;
         TUserSmallFontGen* sfg = app.launch();

@@ -332,6 +332,12 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
     if (in.glyphSet.empty())
         return out;
     const OutputSettings& s = in.settings;
+    // The record's fields are uint8_t: a value they cannot hold is refused, not wrapped.
+    for (const auto& [value, what] : {std::pair{s.InterspacePixels, "interspace"},
+                                      std::pair{s.SpacePixels, "space width"}})
+        if (value < 0 || value > 255)
+            throw GenerationError(std::string("The ") + what + " must be from 0 to 255 pixels, not " +
+                                  std::to_string(value) + ".");
     const FontNames& n = out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
     const bool binary = in.binary;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;

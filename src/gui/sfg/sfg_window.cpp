@@ -30,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -478,6 +480,15 @@ QWidget* TUserSmallFontGen::buildCentre() {
     boxes->addWidget(new QLabel(QStringLiteral("Font name:"), centre), 0, 4);
     Edit2 = new QLineEdit(QStringLiteral("Untitled"), centre);
     Edit2->setObjectName(QStringLiteral("Edit2"));
+    // The font file ends the name at a ':' and at the line's end: the box takes neither, and
+    // spaces at its ends (which the file would drop) go when the box is left.
+    Edit2->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^:\\r\\n]*")), Edit2));
+    Edit2->setToolTip(QStringLiteral("The font's name (no ':')"));
+    connect(Edit2, &QLineEdit::editingFinished, this, [this] {
+        if (Edit2->text() != Edit2->text().trimmed())
+            Edit2->setText(Edit2->text().trimmed());
+    });
     connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_ed.font.fontName = text.toStdString();
         m_panels[1]->setText(text);
