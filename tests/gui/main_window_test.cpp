@@ -96,24 +96,31 @@ private slots:
         QVERIFY(win.get<QRadioButton>("rbHorizontal")->isChecked());
         QVERIFY(!win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
         QCOMPARE(win.get<QLabel>("lblHeight")->text(), QStringLiteral("..."));
-        QCOMPARE(win.get<QLabel>("pnlUpdate")->text(), QStringLiteral("wait for update check ..."));
+        // The update check is off until the user turns it on.
+        QCOMPARE(win.get<QLabel>("pnlUpdate")->text(),
+                 QStringLiteral("Update check is off (Help > Check for updates)"));
         QVERIFY(QDir(m_home->documents() + "/Glyphmill/Profile").exists());
         QCOMPARE(OutputSettings(), fontconv::OutputSettings{});
         QCOMPARE(win.w->aboutWindow()->versionText(), QString::fromStdString(GetVersionText()));
 
-        // No server: the check failed, and why.
+        // On, with no server: the check failed, and why.
+        RegWriteBool("UpdateCheck", true);
+        Window on;
+        QCOMPARE(on.get<QLabel>("pnlUpdate")->text(), QStringLiteral("wait for update check ..."));
         QTRY_VERIFY_WITH_TIMEOUT(
-            win.get<QLabel>("pnlUpdate")->text().startsWith("Update check failed: "), 15000);
-        QVERIFY(win.get<QLabel>("pnlUpdate")->text().size() > 21);
+            on.get<QLabel>("pnlUpdate")->text().startsWith("Update check failed: "), 15000);
+        QVERIFY(on.get<QLabel>("pnlUpdate")->text().size() > 21);
     }
 
     void updateCheckOffersANewerVersion() {
         QTcpServer server;
+        QByteArray request;
         QVERIFY(server.listen(QHostAddress::LocalHost));
+        RegWriteBool("UpdateCheck", true);
         connect(&server, &QTcpServer::newConnection, [&] {
             QTcpSocket* s = server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, [s] {
-                s->readAll();
+            connect(s, &QTcpSocket::readyRead, [s, &request] {
+                request += s->readAll();
                 const QByteArray body =
                     "version=99.0.0.1\ndescription=99.0.1 (new)\npage=https://example.org/rel\n";
                 s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -132,6 +139,11 @@ private slots:
             QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click "
                            "&& get update: ver.99.0.1 (new)</blink></B></font>"));
         QCOMPARE(UpdateCheck::answer().releasePage, QUrl("https://example.org/rel"));
+        // Nothing about the user: the program's own agent, no language of the system.
+        const QByteArray lower = request.toLower();
+        QVERIFY2(lower.contains("user-agent: glyphmill/"), request.constData());
+        QVERIFY2(!lower.contains("mozilla"), request.constData());
+        QVERIFY2(lower.contains("accept-language: *\r\n"), request.constData());
         QVERIFY(UpdateCheck::isNewer("99.0.0.0"));
         QVERIFY(!UpdateCheck::isNewer("0.0.0.1"));
         QVERIFY(!UpdateCheck::isNewer(QString::fromStdString(GetVersionText()).mid(4)));
@@ -160,6 +172,7 @@ private slots:
 
     void updateCheckStopsReadingAnEndlessManifest() {
         // A server that answers with a manifest that never ends.
+        RegWriteBool("UpdateCheck", true);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         qint64 sent = 0;

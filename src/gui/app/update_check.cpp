@@ -105,6 +105,15 @@ UpdateCheck::UpdateCheck(QObject* notify, const QUrl& manifest, QObject* parent)
     connect(m_thread, &QThread::started, manager, [manager, manifest, target] {
         QNetworkRequest request(manifest);
         request.setTransferTimeout(10000);
+        // Nothing about the user: the program's name and version, and no language (Qt would
+        // send the system's; "*" is what any client may say).
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QStringLiteral("Glyphmill/%1.%2.%3.%4")
+                              .arg(build::kVersionMajor)
+                              .arg(build::kVersionMinor)
+                              .arg(build::kVersionRelease)
+                              .arg(build::kVersionBuild));
+        request.setRawHeader("Accept-Language", "*");
         QNetworkReply* reply = manager->get(request);
         // Only the manifest's first 64 KiB are read: past that the request is aborted, so a
         // server that sends without end costs no more memory than that.
