@@ -2,6 +2,7 @@
 #include "gui/common/vx_one_instance.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -175,6 +176,33 @@ private slots:
         }
         QVERIFY(socket.state() == QLocalSocket::UnconnectedState ||
                 socket.waitForDisconnected(5000));
+        QCOMPARE(running->state(), QProcess::Running);
+        stop(*running);
+    }
+
+    void idleConnectionsAreCappedAndDropped() {
+        auto running = startHelper(kName);
+        QVERIFY(waitForLine(*running, "RUNNING"));
+        auto openFds = [&] {
+            return QDir(QStringLiteral("/proc/%1/fd").arg(running->processId()))
+                .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                .size();
+        };
+        const int before = openFds();
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 200; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(TVxOneInstance::socketPathFor(kName));
+            idle.back()->waitForConnected(1000);
+        }
+        QTest::qWait(500);
+        QVERIFY2(openFds() <= before + 10, qPrintable(QString::number(openFds() - before)));
+        // Past the deadline none is kept, and a second start is still answered.
+        QTRY_VERIFY_WITH_TIMEOUT(openFds() <= before + 1, 10000);
+        idle.clear();
+        auto second = startHelper(kName);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 3);
         QCOMPARE(running->state(), QProcess::Running);
         stop(*running);
     }

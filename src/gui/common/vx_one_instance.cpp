@@ -26,6 +26,8 @@ constexpr char kAnswer = 'A';
 constexpr char kStop = 'S';
 constexpr char kOpenFile = 'F'; // then a 32-bit length, low byte first, and a UTF-8 path
 constexpr quint32 kMaxPathBytes = 4096;
+constexpr int kMaxConnections = 8;              // at once
+constexpr int kConnectionDeadlineMs = 5000;     // a connection's whole life
 
 QByteArray answerFor(const QString& name) {
     QByteArray payload;
@@ -260,11 +262,19 @@ void TVxOneInstance::endThisCopy() {
 
 void TVxOneInstance::onNewConnection() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(socket)) {
+        // A copy of the program says what it has to say at once: a peer of another user,
+        // one past the few a second start ever needs, or one that stays idle is dropped.
+        if (!peerIsSameUser(socket) || m_connections >= kMaxConnections) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
+        ++m_connections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
+        QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onServerData(socket); });
         if (socket->bytesAvailable() > 0)

@@ -85,6 +85,7 @@ private:
     QLocalSocket* m_client = nullptr;
     QByteArray m_clientBuffer;
     bool m_anotherHoldsName = false;
+    int m_connections = 0; // connections the server holds now
     bool m_handedOver = false;
     bool m_answered = false;
     QString m_fileToHandOver;
