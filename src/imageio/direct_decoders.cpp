@@ -372,16 +372,86 @@ std::optional<Raster> decodeJpeg(std::FILE* f) {
 
 // ---- BMP ---------------------------------------------------------------------------------
 
-// Uncompressed BMP: 24 bits, or 1, 4 or 8 bits through a palette. A file that ends before
-// its pixels do is refused: Qt's reader would show whatever its memory held.
+// One colour channel of a 16- or 32-bit pixel, scaled to 8 bits.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t max = 0;
+    explicit Channel(std::uint32_t m) : mask(m) {
+        if (mask == 0)
+            return;
+        while (!((mask >> shift) & 1))
+            ++shift;
+        max = mask >> shift;
+    }
+    std::uint8_t of(std::uint32_t v) const {
+        return max == 0 ? 0 : static_cast<std::uint8_t>(((v & mask) >> shift) * 255 / max);
+    }
+};
+
+// The pixels of an RLE8 or RLE4 bitmap as palette indices, bottom row first. Every code is
+// checked: a run, a literal or a delta past the picture, or data that ends before the
+// end-of-bitmap marker, refuses the file (no pixel is left to whatever memory held).
+bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std::uint8_t>& index) {
+    index.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    int x = 0, y = 0; // y counts rows from the bottom
+    auto put = [&](int value) {
+        if (x >= width || y >= height)
+            return false;
+        index[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x++)] =
+            static_cast<std::uint8_t>(value);
+        return true;
+    };
+    for (;;) {
+        const int count = std::fgetc(f);
+        const int value = std::fgetc(f);
+        if (count == EOF || value == EOF)
+            return false; // no end-of-bitmap marker
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                if (!put(bits == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F)))
+                    return false;
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of bitmap
+            return true;
+        } else if (value == 2) { // delta
+            const int dx = std::fgetc(f), dy = std::fgetc(f);
+            if (dx == EOF || dy == EOF || x + dx > width || y + dy >= height)
+                return false;
+            x += dx;
+            y += dy;
+        } else { // a literal run of `value` pixels, padded to a 16-bit boundary
+            const int bytes = bits == 8 ? value : (value + 1) / 2;
+            std::uint8_t literal[256];
+            if (std::fread(literal, 1, static_cast<size_t>(bytes), f) !=
+                static_cast<size_t>(bytes))
+                return false;
+            for (int i = 0; i < value; ++i)
+                if (!put(bits == 8 ? literal[i]
+                                   : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0x0F)))
+                    return false;
+            if (bytes % 2 == 1 && std::fgetc(f) == EOF)
+                return false;
+        }
+    }
+}
+
+// BMP: 24 bits, or 1, 4 or 8 bits through a palette, 16 and 32 bits (with or without
+// bit fields), and RLE8/RLE4. A file that ends before its pixels do is refused: Qt's
+// reader would show whatever its memory held.
 std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
     auto incomplete = [&]() -> std::optional<Raster> {
         throw PictureError("Cannot open picture " + path +
                            ": the file ends before its pixels do; it may not have been copied "
                            "whole.");
     };
-    std::array<std::uint8_t, 54> head{};
-    if (std::fread(head.data(), 1, head.size(), f) != head.size())
+    std::array<std::uint8_t, 66> head{};
+    const size_t got = std::fread(head.data(), 1, head.size(), f);
+    if (got < 54)
         return std::nullopt;
     const std::uint32_t dataOffset = le32(&head[10]);
     const std::uint32_t infoSize = le32(&head[14]);
@@ -390,13 +460,35 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
     const int bits = le16(&head[28]);
     const std::uint32_t compression = le32(&head[30]);
     const std::uint32_t coloursUsed = le32(&head[46]);
-    if (infoSize < 40 || infoSize > 1024 || le16(&head[26]) != 1 || compression != 0 ||
-        width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN ||
-        !(bits == 24 || bits == 8 || bits == 4 || bits == 1))
+    const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    const bool bitFields = compression == 3 && (bits == 16 || bits == 32);
+    if (infoSize < 40 || infoSize > 1024 || le16(&head[26]) != 1 ||
+        !(compression == 0 || rle || bitFields) || width <= 0 || rawHeight == 0 ||
+        rawHeight == INT32_MIN ||
+        !(bits == 32 || bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1))
         return std::nullopt;
     const bool topDown = rawHeight < 0;
+    if (topDown && rle)
+        return std::nullopt; // not a valid file; Qt's reader may say more
     const int height = topDown ? -rawHeight : rawHeight;
     checkPictureSize(width, height);
+
+    // 16 and 32 bits: the channel masks (the defaults, or the three that follow the 40-byte
+    // header, which are also where the larger headers keep them).
+    Channel red(0), green(0), blue(0);
+    if (bits == 16 || bits == 32) {
+        if (bitFields) {
+            if (got < 66)
+                return incomplete();
+            red = Channel(le32(&head[54]));
+            green = Channel(le32(&head[58]));
+            blue = Channel(le32(&head[62]));
+        } else if (bits == 16) {
+            red = Channel(0x7C00), green = Channel(0x03E0), blue = Channel(0x001F);
+        } else {
+            red = Channel(0xFF0000), green = Channel(0x00FF00), blue = Channel(0x0000FF);
+        }
+    }
 
     std::vector<std::array<std::uint8_t, 3>> palette; // blue, green, red
     if (bits <= 8) {
@@ -408,6 +500,25 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
             return incomplete();
         for (std::uint32_t i = 0; i < count; ++i)
             palette.push_back({quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]});
+    }
+    if (rle) {
+        if (std::fseek(f, static_cast<long>(dataOffset), SEEK_SET) != 0)
+            return incomplete();
+        std::vector<std::uint8_t> index;
+        if (!decodeBmpRle(f, bits, width, height, index))
+            throw PictureError("Cannot open picture " + path +
+                               ": its compressed pixels are damaged or end too early.");
+        Raster raster(width, height, kBlack);
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* out = raster.row(height - 1 - y);
+            const std::uint8_t* in = index.data() + static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x, out += 3) {
+                if (in[x] >= palette.size())
+                    return std::nullopt;
+                std::memcpy(out, palette[in[x]].data(), 3);
+            }
+        }
+        return raster;
     }
     const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
     // All the rows must be in the file: told before the picture's memory is taken.
@@ -424,6 +535,17 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
         std::uint8_t* out = raster.row(topDown ? i : height - 1 - i);
         if (bits == 24) {
             std::memcpy(out, row.data(), static_cast<size_t>(width) * 3);
+            continue;
+        }
+        if (bits == 16 || bits == 32) {
+            const int bytes = bits / 8;
+            for (int x = 0; x < width; ++x, out += 3) {
+                const std::uint8_t* p = row.data() + static_cast<size_t>(x) * bytes;
+                const std::uint32_t v = bytes == 2 ? le16(p) : le32(p);
+                out[0] = blue.of(v);
+                out[1] = green.of(v);
+                out[2] = red.of(v);
+            }
             continue;
         }
         const int perByte = 8 / bits;

@@ -295,3 +295,104 @@ TEST(PictureIo, MonoBmpOutputReadsBack) {
                 EXPECT_EQ(*back, p) << w << "x" << h << " pattern " << pattern;
             }
 }
+
+namespace {
+
+// A BMP file put together by hand: the 40-byte header (with three bit-field masks after it
+// when given), a palette, and the pixel bytes as they stand.
+std::string handMadeBmp(int width, int height, int bits, std::uint32_t compression,
+                        const std::vector<std::uint32_t>& masks,
+                        const std::vector<std::uint32_t>& palette,
+                        const std::vector<std::uint8_t>& pixels) {
+    std::string out;
+    auto put16 = [&](unsigned v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    auto put32 = [&](std::uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const std::uint32_t offset =
+        static_cast<std::uint32_t>(14 + 40 + masks.size() * 4 + palette.size() * 4);
+    out += "BM";
+    put32(offset + static_cast<std::uint32_t>(pixels.size()));
+    put32(0);
+    put32(offset);
+    put32(40);
+    put32(static_cast<std::uint32_t>(width));
+    put32(static_cast<std::uint32_t>(height));
+    put16(1);
+    put16(static_cast<unsigned>(bits));
+    put32(compression);
+    put32(static_cast<std::uint32_t>(pixels.size()));
+    put32(2835);
+    put32(2835);
+    put32(static_cast<std::uint32_t>(palette.size()));
+    put32(0);
+    for (auto m : masks)
+        put32(m);
+    for (auto c : palette)
+        put32(c);
+    out.append(pixels.begin(), pixels.end());
+    return out;
+}
+
+std::optional<Raster> decodeBytes(const test::TempDir& dir, const std::string& bytes) {
+    const auto path = dir / "hand.bmp";
+    writeFileAtomically(path, bytes);
+    return imageio::decodeDirectly(path.string());
+}
+
+} // namespace
+
+// The BMP forms that Qt's reader filled from uninitialised memory when cut short are read
+// here: 16 and 32 bits (plain and with bit fields), RLE8 and RLE4; damaged ones refused.
+TEST(PictureIo, BmpFormsReadDirectlyAndDamagedOnesRefused) {
+    test::TempDir dir;
+    const ColorRef red = makeColorRef(255, 0, 0), green = makeColorRef(0, 255, 0),
+                   blue = makeColorRef(0, 0, 255), white = kWhite;
+    auto picture = [](std::vector<std::vector<ColorRef>> rows) { // top row first
+        Raster r(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                r.setPixel(static_cast<int>(x), static_cast<int>(y), rows[y][x]);
+        return r;
+    };
+    // 16 bits 5-5-5, 2 x 2, bottom row first, rows padded to 4 bytes.
+    const auto b16 = handMadeBmp(2, 2, 16, 0, {}, {},
+                                 {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F});
+    EXPECT_EQ(decodeBytes(dir, b16), picture({{blue, white}, {red, green}}));
+    // 32 bits with bit fields in an unusual order (blue high).
+    const auto b32 = handMadeBmp(2, 1, 32, 3, {0x0000FF00, 0x00FF0000, 0xFF000000}, {},
+                                 {0, 0xFF, 0, 0, 0, 0, 0, 0xFF});
+    EXPECT_EQ(decodeBytes(dir, b32), picture({{red, blue}}));
+    // RLE8: a run, an end of line, a literal of 3 (padded), a delta, the end.
+    const std::vector<std::uint32_t> pal = {0x00FFFFFF, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    const auto rle8 = handMadeBmp(4, 3, 8, 1, {}, pal,
+                                  {4, 1, 0, 0,             // bottom row: red x 4
+                                   0, 3, 2, 3, 2, 0,       // literal green blue green, pad
+                                   0, 2, 1, 1,             // delta to (0 + 3 + 1, ...) row 2
+                                   0, 1});                 // end of bitmap
+    EXPECT_EQ(decodeBytes(dir, rle8),
+              picture({{white, white, white, white},
+                       {green, blue, green, white},
+                       {red, red, red, red}}));
+    // RLE4: a run of two alternating nibbles, a literal of 3.
+    const auto rle4 = handMadeBmp(4, 1, 4, 2, {}, pal, {3, 0x12, 0, 1});
+    EXPECT_EQ(decodeBytes(dir, rle4), picture({{red, green, red, white}}));
+    const auto lit4 = handMadeBmp(3, 1, 4, 2, {}, pal, {0, 3, 0x32, 0x10, 0, 1});
+    EXPECT_EQ(decodeBytes(dir, lit4), picture({{blue, green, red}}));
+
+    // Damaged: no end marker, a run or delta past the picture, 16 bits cut short. Each is
+    // refused with a message, never read as pixels of whatever memory held.
+    const std::string damaged[] = {
+        handMadeBmp(4, 3, 8, 1, {}, pal, {4, 1, 0, 0}),
+        handMadeBmp(4, 3, 8, 1, {}, pal, {9, 1, 0, 1}),
+        handMadeBmp(4, 3, 8, 1, {}, pal, {0, 2, 9, 0, 0, 1}),
+        handMadeBmp(4, 3, 8, 1, {}, pal, {0, 2, 0, 5, 0, 1}),
+        b16.substr(0, b16.size() - 3),
+    };
+    for (const auto& bytes : damaged)
+        EXPECT_THROW(decodeBytes(dir, bytes), imageio::PictureError);
+}
