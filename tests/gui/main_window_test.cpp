@@ -103,6 +103,10 @@ private slots:
         QCOMPARE(OutputSettings(), fontconv::OutputSettings{});
         QCOMPARE(win.w->aboutWindow()->versionText(), QString::fromStdString(GetVersionText()));
 
+
+    }
+
+    void updateCheckTurnedOnSaysWhyItFailed() {
         // On, with no server: the check failed, and why.
         RegWriteBool("UpdateCheck", true);
         Window on;
@@ -254,16 +258,22 @@ private slots:
         win.get<QPushButton>("btnGeneruj")->click();
         const QString generated = win.source()->text();
         QVERIFY(!win.source()->editedByHand());
-        // The context menu's "Paste", as the user picks it.
+        // The context menu's "Paste", picked as soon as the menu is up (it runs its own loop).
         auto pasteFromMenu = [&] {
-            QTimer::singleShot(50, [] {
+            auto* poll = new QTimer;
+            poll->setInterval(10);
+            QObject::connect(poll, &QTimer::timeout, [poll] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                QVERIFY(menu);
+                if (!menu)
+                    return;
+                poll->stop();
+                poll->deleteLater();
                 for (QAction* a : menu->actions())
                     if (a->text() == QStringLiteral("Paste"))
                         a->trigger();
                 menu->close();
             });
+            poll->start();
             emit win.source()->customContextMenuRequested(QPoint(10, 10));
         };
         QApplication::clipboard()->setText(QStringLiteral("/* mine */"));
