@@ -207,8 +207,11 @@ std::optional<Raster> decodePng(std::FILE* f) {
     if (spng_get_ihdr(ctx.get(), &ihdr) != 0)
         return std::nullopt;
     checkPictureSize(ihdr.width, ihdr.height);
-    if (ihdr.bit_depth > 8)
-        return std::nullopt; // Qt narrows 16-bit samples its own way
+    // 16-bit samples are narrowed here (Qt's reader loses a transparent colour of them);
+    // an interlaced 16-bit picture, which would be held whole at twice the size, goes to Qt.
+    const bool deep = ihdr.bit_depth > 8;
+    if (deep && ihdr.interlace_method != SPNG_INTERLACE_NONE)
+        return std::nullopt;
     const int width = static_cast<int>(ihdr.width);
     const int height = static_cast<int>(ihdr.height);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
@@ -223,15 +226,26 @@ std::optional<Raster> decodePng(std::FILE* f) {
     const int flags = SPNG_DECODE_TRNS;
     if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
         // Row by row: the RGBA rows are never held whole.
-        if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8,
+        if (spng_decode_image(ctx.get(), nullptr, 0, deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8,
                               flags | SPNG_DECODE_PROGRESSIVE) != 0)
             return std::nullopt;
-        std::vector<std::uint8_t> row(rowBytes);
+        std::vector<std::uint8_t> row(rowBytes * (deep ? 2 : 1));
+        std::vector<std::uint8_t> narrow(deep ? rowBytes : 0);
         for (int y = 0; y < height; ++y) {
             const int ret = spng_decode_row(ctx.get(), row.data(), row.size());
             if (ret != 0 && !(ret == SPNG_EOI && y == height - 1))
                 return std::nullopt;
-            storeRgbaRow(row.data(), raster.row(y), width);
+            if (deep) {
+                // Host-order 16-bit samples to 8 bits, rounded (v / 257).
+                for (size_t i = 0; i < rowBytes; ++i) {
+                    std::uint16_t v;
+                    std::memcpy(&v, row.data() + i * 2, 2);
+                    narrow[i] = static_cast<std::uint8_t>((v + 128u) / 257u);
+                }
+                storeRgbaRow(narrow.data(), raster.row(y), width);
+            } else {
+                storeRgbaRow(row.data(), raster.row(y), width);
+            }
         }
     } else {
         std::vector<std::uint8_t> image(rowBytes * static_cast<size_t>(height));

@@ -170,8 +170,8 @@ TEST(DirectDecoders, GiveQtsPixels) {
         {"palette.png", written(pattern(QImage::Format_Indexed8), "png"), Direct},
         {"grey.png", written(pattern(QImage::Format_Grayscale8), "png"), Direct},
         {"mono.png", written(pattern(QImage::Format_Mono), "png"), Direct},
-        {"grey16.png", written(pattern(QImage::Format_Grayscale16), "png"), ToQt},
-        {"rgba64.png", written(pattern(QImage::Format_RGBA64), "png"), ToQt},
+        {"grey16.png", written(pattern(QImage::Format_Grayscale16), "png"), Direct},
+        {"rgba64.png", written(pattern(QImage::Format_RGBA64), "png"), Direct},
         {"grey2.png", handMadePng(12, 3, 2, 0, grey2, {}), Direct},
         {"grey2-trns.png", handMadePng(12, 3, 2, 0, grey2, pngChunk("tRNS", QByteArray("\0\1", 2))),
          Direct},
@@ -395,4 +395,29 @@ TEST(PictureIo, BmpFormsReadDirectlyAndDamagedOnesRefused) {
     };
     for (const auto& bytes : damaged)
         EXPECT_THROW(decodeBytes(dir, bytes), imageio::PictureError);
+}
+
+// 16-bit RGB with a transparent colour: each pixel as the file says (Qt's reader gave red,
+// transparent blue and green as white, green and white).
+TEST(PictureIo, SixteenBitPngWithATransparentColour) {
+    auto be16 = [](unsigned v) {
+        QByteArray b(2, '\0');
+        b[0] = static_cast<char>(v >> 8);
+        b[1] = static_cast<char>(v & 0xFF);
+        return b;
+    };
+    const QByteArray trns = be16(0) + be16(0) + be16(0xFFFF); // blue is transparent
+    QByteArray raw(1, '\0');                                  // filter: none
+    raw += be16(0xFFFF) + be16(0) + be16(0);                  // red
+    raw += be16(0) + be16(0) + be16(0xFFFF);                  // blue: transparent
+    raw += be16(0) + be16(0x8080) + be16(0);                  // half green
+    const QByteArray png = handMadePng(3, 1, 16, 2, raw, pngChunk("tRNS", trns));
+    test::TempDir dir;
+    const auto path = dir / "deep.png";
+    writeFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
+    const auto picture = imageio::decodeDirectly(path.string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixel(0, 0), makeColorRef(255, 0, 0));
+    EXPECT_EQ(picture->pixel(1, 0), kWhite);
+    EXPECT_EQ(picture->pixel(2, 0), makeColorRef(0, 128, 0));
 }
