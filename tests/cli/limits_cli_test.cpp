@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include <signal.h>
 
 using namespace glyphmill;
 using glyphmill::test::Folder;
@@ -115,19 +120,34 @@ TEST(CliLimits, AFailedFontRunLeavesEveryOldFile) {
 
 TEST(CliLimits, StaleTemporariesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
     Folder dir;
-    const auto stale = dir.path / ".DejaVuSans12pt.c.glyphmill-tmp.Ab12Cd";
-    const auto fresh = dir.path / ".vx_fonts.h.glyphmill-tmp.Zz99Yy";
+    using namespace std::chrono;
+    const auto stale = dir.path / ".DejaVuSans12pt.c.glyphmill-tmp.Ab12Cd";   // hours old
+    const auto leftover = dir.path / ".font.bin.glyphmill-tmp.Qq11Ww";       // a minute old
+    const auto held = dir.path / ".other.c.glyphmill-tmp.Hh22Jj";            // a writer holds it
+    const auto young = dir.path / ".vx_fonts.h.glyphmill-tmp.Zz99Yy";        // just made
     const auto foreign = dir.path / ".notes.txt.swp";
-    for (const auto& p : {stale, fresh, foreign})
+    for (const auto& p : {stale, leftover, held, young, foreign})
         writeFileAtomically(p, std::string(100, 'x'));
-    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
-                                                std::chrono::hours(2));
-    std::filesystem::last_write_time(foreign, std::filesystem::file_time_type::clock::now() -
-                                                  std::chrono::hours(2));
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(stale, now - hours(2));
+    std::filesystem::last_write_time(leftover, now - minutes(1));
+    std::filesystem::last_write_time(held, now - hours(2));
+    std::filesystem::last_write_time(foreign, now - hours(2));
+    // A writer in another process holds its temporary's lock (whatever its age or number).
+    FILE* holder =
+        ::popen(("flock " + held.string() + " sleep 8 >/dev/null 2>&1 & echo $!").c_str(), "r");
+    ASSERT_NE(holder, nullptr);
+    int holderPid = 0;
+    ASSERT_EQ(std::fscanf(holder, "%d", &holderPid), 1);
+    std::this_thread::sleep_for(milliseconds(300));
     ASSERT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc -d " + dir / "").exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(stale));
-    EXPECT_TRUE(std::filesystem::exists(fresh));   // a write in progress elsewhere
-    EXPECT_TRUE(std::filesystem::exists(foreign)); // not ours
+    EXPECT_FALSE(std::filesystem::exists(leftover)); // nobody holds it: no ten-minute wait
+    EXPECT_TRUE(std::filesystem::exists(held));      // a write in progress elsewhere
+    EXPECT_TRUE(std::filesystem::exists(young));     // may be locked the next moment
+    EXPECT_TRUE(std::filesystem::exists(foreign));   // not ours
+    ::kill(holderPid, SIGTERM);
+    ::pclose(holder);
 }
 
 TEST(CliLimits, AStandInFaceIsNamedOnStandardError) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -34,12 +35,16 @@ bool writeAll(int fd, std::string_view bytes) {
 // Temporary files are named ".<file>" + kTempMarker + six random characters, so that the
 // leftovers of an interrupted write (a kill -9, a power cut) can be told from anything else.
 constexpr std::string_view kTempMarker = ".glyphmill-tmp.";
-constexpr auto kStaleAfter = std::chrono::minutes(10);
+// A writer takes the lock on its temporary right after making it; one younger than this
+// is left alone, so that moment is never mistaken for a leftover.
+constexpr auto kLockGrace = std::chrono::seconds(5);
 
 // Removes temporary files of this program's own naming that were left in the folder by a
-// write that never finished; a write in progress elsewhere is younger than kStaleAfter.
-// Each folder is looked through once a run: a run writing several files into one folder
-// (a font module) lists it once.
+// write that never finished: a writer holds an exclusive lock on its temporary until it is
+// renamed or removed, so one whose lock can be taken belongs to nobody (process numbers are
+// not looked at: they are reused, and mean nothing across containers). Nothing else is
+// ever removed. Each folder is looked through once a run: a run writing several files into
+// one folder (a font module) lists it once.
 void removeStaleTemporaries(const std::filesystem::path& dir) {
     static std::mutex mutex;
     static std::set<std::string> done;
@@ -58,8 +63,14 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
             continue;
         std::error_code timeError;
         const auto modified = it->last_write_time(timeError);
-        if (!timeError && now - modified > kStaleAfter && it->is_regular_file(timeError))
-            std::filesystem::remove(it->path(), timeError);
+        if (timeError || now - modified < kLockGrace || !it->is_regular_file(timeError))
+            continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(it->path().c_str()); // still locked by us: nobody writes it meanwhile
+        ::close(fd);
     }
 }
 
@@ -75,33 +86,41 @@ struct Temporary {
 // Opens a new temporary file beside `path`, with the permissions `path` has (or would get).
 Temporary createTemporary(const std::filesystem::path& path);
 
-// Flushes (when asked) and closes the temporary; removes it and throws on any failure.
+// Removes a temporary and lets its lock go.
+void dropTemporary(const Temporary& tmp) {
+    ::unlink(tmp.name.c_str());
+    if (tmp.fd >= 0)
+        ::close(tmp.fd);
+}
+
+// Flushes the temporary (when asked); it stays open, and so locked, until it is renamed.
+// Removes it and throws on any failure.
 void finishTemporary(const std::filesystem::path& path, const Temporary& tmp, bool ok,
                      bool flushToDisk) {
     ok = ok && (!flushToDisk || ::fsync(tmp.fd) == 0);
-    ok = (::close(tmp.fd) == 0) && ok;
     if (!ok) {
-        ::unlink(tmp.name.c_str());
+        dropTemporary(tmp);
         failToWrite(path);
     }
 }
 
-std::string writeTemporary(const std::filesystem::path& path, std::string_view bytes,
-                           bool flushToDisk) {
+Temporary writeTemporary(const std::filesystem::path& path, std::string_view bytes,
+                         bool flushToDisk) {
     const Temporary tmp = createTemporary(path);
     finishTemporary(path, tmp, writeAll(tmp.fd, bytes), flushToDisk);
-    return tmp.name;
+    return tmp;
 }
 
 } // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          bool flushToDisk) {
-    const std::string tmp = writeTemporary(path, bytes, flushToDisk);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+    const Temporary tmp = writeTemporary(path, bytes, flushToDisk);
+    if (::rename(tmp.name.c_str(), path.c_str()) != 0) {
+        dropTemporary(tmp);
         failToWrite(path);
     }
+    ::close(tmp.fd); // the new file's lock goes with it
     if (!flushToDisk)
         return;
     // Make the rename itself durable; a failure here does not lose data already renamed.
@@ -149,34 +168,38 @@ void AtomicFileSet::Stream::write(std::string_view bytes) {
 }
 
 void AtomicFileSet::commit(bool flushToDisk) {
-    std::vector<std::string> temporaries;
+    std::vector<Temporary> temporaries; // open (locked) until renamed
     try {
         for (auto& f : m_files) {
             if (f.stream) {
                 Stream& s = *f.stream;
                 const Temporary tmp{s.m_temporary, s.m_fd};
-                s.m_fd = -1; // closed by finishTemporary, whatever happens
+                s.m_fd = -1; // owned by `temporaries` (or dropped by finishTemporary) now
                 finishTemporary(f.path, tmp, true, flushToDisk);
-                temporaries.push_back(tmp.name);
+                temporaries.push_back(tmp);
             } else {
                 temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk));
             }
         }
     } catch (...) {
         for (const auto& t : temporaries)
-            ::unlink(t.c_str());
+            dropTemporary(t);
         discard();
         throw;
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (::rename(temporaries[i].c_str(), m_files[i].path.c_str()) != 0) {
+        if (::rename(temporaries[i].name.c_str(), m_files[i].path.c_str()) != 0) {
+            for (size_t j = 0; j < i; ++j)
+                ::close(temporaries[j].fd);
             for (size_t j = i; j < temporaries.size(); ++j)
-                ::unlink(temporaries[j].c_str());
+                dropTemporary(temporaries[j]);
             const auto failed = m_files[i].path;
             m_files.clear();
             failToWrite(failed);
         }
     }
+    for (const auto& t : temporaries)
+        ::close(t.fd);
     m_files.clear();
 }
 
@@ -195,9 +218,12 @@ Temporary createTemporary(const std::filesystem::path& path) {
     removeStaleTemporaries(dir);
     std::string name =
         (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
-    const int fd = ::mkstemp(name.data());
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         failToWrite(path);
+    // Held until the temporary is renamed or removed: a run that can take it knows the
+    // file is a leftover.
+    ::flock(fd, LOCK_EX);
 
     mode_t mode = 0666;
     struct stat st {};
