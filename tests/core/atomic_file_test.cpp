@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
 #include <iterator>
 #include <string>
 
@@ -51,6 +55,53 @@ TEST(AtomicFileSet, AFileThatCannotBeWrittenLeavesTheOthersUntouched) {
     EXPECT_EQ(readWholeFile(dir.path() / "a.c"), std::string("old"));
     EXPECT_EQ(entriesIn(dir.path()), 1u);
     EXPECT_THROW(files.stream(dir.path() / "missing" / "c.c"), FileWriteError);
+}
+
+// Outputs that are not plain files: a link is written through, a FIFO or a device in place
+// (never replaced by a regular file), a read-only file is refused.
+TEST(AtomicFile, LinksFifosDevicesAndReadOnlyFiles) {
+    test::TempDir dir;
+    const auto target = dir.path() / "real.c";
+    const auto link = dir.path() / "link.c";
+    writeFileAtomically(target, std::string("old"));
+    std::filesystem::create_symlink(target, link);
+    writeFileAtomically(link, std::string("through the link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readWholeFile(target), std::string("through the link"));
+    {
+        AtomicFileSet files;
+        files.add(link, "set");
+        files.commit(false);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readWholeFile(target), std::string("set"));
+
+    const auto fifo = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    writeFileAtomically(fifo, std::string("down the pipe"));
+    reader.join();
+    EXPECT_EQ(received, "down the pipe");
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+
+    writeFileAtomically("/dev/null", std::string("nothing"));
+    EXPECT_EQ(std::filesystem::status("/dev/null").type(), std::filesystem::file_type::character);
+
+    const auto locked = dir.path() / "locked.c";
+    writeFileAtomically(locked, std::string("keep"));
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read);
+    try {
+        writeFileAtomically(locked, std::string("new"));
+        ADD_FAILURE();
+    } catch (const FileWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos);
+    }
+    EXPECT_EQ(readWholeFile(locked), std::string("keep"));
 }
 
 } // namespace

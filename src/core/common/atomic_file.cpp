@@ -111,10 +111,57 @@ Temporary writeTemporary(const std::filesystem::path& path, std::string_view byt
     return tmp;
 }
 
+// Where an output really goes. A FIFO, a device or another file that is not a regular one
+// (/dev/stdout, /dev/null) is written in place, never replaced; a symbolic link is written
+// through, the temporary beside the file it names; a read-only file is refused, not
+// replaced behind the user's back.
+struct OutputTarget {
+    std::filesystem::path path;
+    bool inPlace = false;
+};
+
+OutputTarget resolveOutput(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {path, false}; // a new file (or a link to one that does not exist yet)
+    if (S_ISDIR(st.st_mode))
+        failToWrite(path);
+    if (!S_ISREG(st.st_mode))
+        return {path, true};
+    // No write permission for anybody counts too (root may write anything).
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
+        throw FileWriteError(formatMessage("Unable to write to %s: the file is read-only.",
+                                           path.string()));
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        std::error_code ec;
+        const auto target = std::filesystem::canonical(path, ec);
+        if (!ec)
+            return {target, false};
+    }
+    return {path, false};
+}
+
+int openInPlace(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        failToWrite(path);
+    return fd;
+}
+
 } // namespace
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+void writeFileAtomically(const std::filesystem::path& requested, std::string_view bytes,
                          bool flushToDisk) {
+    const OutputTarget target = resolveOutput(requested);
+    const std::filesystem::path& path = target.path;
+    if (target.inPlace) {
+        const int fd = openInPlace(path);
+        const bool ok = writeAll(fd, bytes);
+        if (!(::close(fd) == 0 && ok))
+            failToWrite(path);
+        return;
+    }
     const Temporary tmp = writeTemporary(path, bytes, flushToDisk);
     if (::rename(tmp.name.c_str(), path.c_str()) != 0) {
         dropTemporary(tmp);
@@ -142,23 +189,31 @@ void AtomicFileSet::discard() {
     for (auto& f : m_files)
         if (f.stream && f.stream->m_fd >= 0) {
             ::close(f.stream->m_fd);
-            ::unlink(f.stream->m_temporary.c_str());
+            if (!f.inPlace)
+                ::unlink(f.stream->m_temporary.c_str());
             f.stream->m_fd = -1;
         }
     m_files.clear();
 }
 
 void AtomicFileSet::add(const std::filesystem::path& path, std::string bytes) {
-    m_files.push_back(Entry{path, std::move(bytes), nullptr});
+    const OutputTarget target = resolveOutput(path);
+    m_files.push_back(Entry{target.path, std::move(bytes), nullptr, target.inPlace});
 }
 
 AtomicFileSet::Stream& AtomicFileSet::stream(const std::filesystem::path& path) {
-    const Temporary tmp = createTemporary(path);
+    const OutputTarget target = resolveOutput(path);
     auto s = std::make_unique<Stream>();
-    s->m_path = path;
-    s->m_temporary = tmp.name;
-    s->m_fd = tmp.fd;
-    m_files.push_back(Entry{path, {}, std::move(s)});
+    s->m_path = target.path;
+    if (target.inPlace) {
+        // Written as it comes: a FIFO or a device has nothing to keep whole.
+        s->m_fd = openInPlace(target.path);
+    } else {
+        const Temporary tmp = createTemporary(target.path);
+        s->m_temporary = tmp.name;
+        s->m_fd = tmp.fd;
+    }
+    m_files.push_back(Entry{target.path, {}, std::move(s), target.inPlace});
     return *m_files.back().stream;
 }
 
@@ -168,10 +223,12 @@ void AtomicFileSet::Stream::write(std::string_view bytes) {
 }
 
 void AtomicFileSet::commit(bool flushToDisk) {
-    std::vector<Temporary> temporaries; // open (locked) until renamed
+    std::vector<Temporary> temporaries; // open (locked) until renamed; none for in-place files
     try {
         for (auto& f : m_files) {
-            if (f.stream) {
+            if (f.inPlace) {
+                temporaries.push_back(Temporary{});
+            } else if (f.stream) {
                 Stream& s = *f.stream;
                 const Temporary tmp{s.m_temporary, s.m_fd};
                 s.m_fd = -1; // owned by `temporaries` (or dropped by finishTemporary) now
@@ -188,18 +245,42 @@ void AtomicFileSet::commit(bool flushToDisk) {
         throw;
     }
     for (size_t i = 0; i < m_files.size(); ++i) {
+        if (m_files[i].inPlace)
+            continue;
         if (::rename(temporaries[i].name.c_str(), m_files[i].path.c_str()) != 0) {
             for (size_t j = 0; j < i; ++j)
-                ::close(temporaries[j].fd);
+                if (temporaries[j].fd >= 0)
+                    ::close(temporaries[j].fd);
             for (size_t j = i; j < temporaries.size(); ++j)
-                dropTemporary(temporaries[j]);
+                if (!m_files[j].inPlace)
+                    dropTemporary(temporaries[j]);
             const auto failed = m_files[i].path;
-            m_files.clear();
+            discard();
             failToWrite(failed);
         }
     }
     for (const auto& t : temporaries)
-        ::close(t.fd);
+        if (t.fd >= 0)
+            ::close(t.fd);
+    // Files that are not regular ones (a FIFO, a device) last: written in place.
+    for (auto& f : m_files) {
+        if (!f.inPlace)
+            continue;
+        bool ok = true;
+        if (f.stream) {
+            ok = ::close(f.stream->m_fd) == 0;
+            f.stream->m_fd = -1;
+        } else {
+            const int fd = openInPlace(f.path);
+            ok = writeAll(fd, f.bytes);
+            ok = ::close(fd) == 0 && ok;
+        }
+        if (!ok) {
+            const auto failed = f.path;
+            discard();
+            failToWrite(failed);
+        }
+    }
     m_files.clear();
 }
 

@@ -19,7 +19,9 @@ public:
 
 // Writes the bytes to a temporary file beside `path`, flushes it to disk and renames it
 // over `path`, so readers (and a crash at any moment) see either the old or the new file.
-// Keeps the permissions of a file being replaced. Throws FileWriteError with
+// Keeps the permissions of a file being replaced. A symbolic link is written through (the
+// file it names is replaced); a FIFO or device (/dev/stdout, /dev/null) is written in place,
+// never replaced; a read-only file is refused. Throws FileWriteError with
 // "Unable to write to <path>" on any failure; the old file is then left untouched.
 // `flushToDisk` false skips the fsync calls: the file is still whole or absent after a crash
 // of the program, but not guaranteed after a crash of the machine (build outputs, which
@@ -65,6 +67,7 @@ private:
         std::filesystem::path path;
         std::string bytes;
         std::unique_ptr<Stream> stream; // the file is written through it instead of `bytes`
+        bool inPlace = false;           // a FIFO or a device: written directly, not renamed
     };
     void discard();
     std::vector<Entry> m_files;
