@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 using namespace glyphmill;
@@ -208,4 +209,30 @@ TEST(WritersReadBack, RawRgbFiles) {
     const auto trimmed = rgb::rawFile(p, rgb::RgbFormat::Rgb888, rgb::ByteOrder::LittleEndian,
                                       u"  logo\t");
     EXPECT_EQ(rgb::loadRgbBytes(trimmed, rgb::RgbFormat::Rgb888).comment, u"logo");
+}
+
+// Files far larger than any the program writes are refused (font) or read as empty and never
+// written over (INI) before they are read whole.
+TEST(WritersReadBack, HugeFilesAreTurnedAwayBeforeTheyAreRead) {
+    test::TempDir dir;
+    const auto font = dir / "huge.vxf";
+    {
+        std::ofstream out(font, std::ios::binary);
+        const std::string lines(1024 * 1024, '\n');
+        for (int i = 0; i < 5; ++i)
+            out << lines;
+    }
+    try {
+        sfg::LoadFontFile(font);
+        ADD_FAILURE();
+    } catch (const sfg::SfgError& e) {
+        EXPECT_NE(std::string(e.what()).find("at most 4 MB"), std::string::npos) << e.what();
+    }
+    const auto ini = dir / "huge.ini";
+    std::filesystem::copy_file(font, ini);
+    IniFile file(ini);
+    EXPECT_FALSE(file.read("USTAWIENIA", "UST_width"));
+    file.write("USTAWIENIA", "UST_width", "1");
+    EXPECT_THROW(file.save(), FileWriteError);
+    EXPECT_EQ(std::filesystem::file_size(ini), 5u * 1024 * 1024);
 }

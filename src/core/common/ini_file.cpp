@@ -37,6 +37,14 @@ std::optional<std::pair<std::string_view, std::string_view>> splitEntry(std::str
 } // namespace
 
 IniFile::IniFile(std::filesystem::path path) : m_path(std::move(path)) {
+    // Profiles and the national characters list are a few kilobytes: a file past the limit
+    // is not one of them. It reads as empty and is never written over.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(m_path, ec);
+    if (!ec && size > kMaxIniBytes) {
+        m_tooLarge = true;
+        return;
+    }
     auto data = readWholeFile(m_path);
     if (!data)
         return;
@@ -146,6 +154,10 @@ std::string IniFile::text() const {
 }
 
 void IniFile::save() const {
+    if (m_tooLarge)
+        throw FileWriteError(formatMessage("Unable to write to %s: the file is larger than a "
+                                           "settings file of this program (1 MB).",
+                                           m_path.string()));
     // A file the user may not write stays as it is, even though the folder would let us
     // replace it.
     std::error_code ec;

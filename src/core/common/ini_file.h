@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace glyphmill {
+
+// The largest INI file read (profiles and the national characters list are kilobytes).
+inline constexpr std::uintmax_t kMaxIniBytes = 1024 * 1024;
 
 // An INI file held in memory as its lines, so that comments, blank lines and keys the
 // program does not know about survive a rewrite. Section and key names compare without
@@ -50,6 +54,7 @@ private:
     std::optional<Range> findSection(std::string_view section) const;
 
     std::filesystem::path m_path;
+    bool m_tooLarge = false; // past kMaxIniBytes: read as empty, never written over
     std::vector<std::string> m_lines;
     std::string m_eol = "\r\n";
     bool m_bom = false;

@@ -115,6 +115,9 @@ constexpr int kMaxGlyphSide = 64;
 } // namespace
 
 SfgFont parseFontFile(const std::string& bytes) {
+    if (bytes.size() > kMaxFontFileBytes)
+        throw SfgError("The text is larger than a font file of this program (at most " +
+                       std::to_string(kMaxFontFileBytes / (1024 * 1024)) + " MB).");
     const std::vector<std::string> lines = fileLines(bytes);
     if (lines.size() < 2)
         throw SfgError("The file is too short to hold a font.");
@@ -189,6 +192,15 @@ SfgFont parseFontFile(const std::string& bytes) {
 }
 
 SfgFont LoadFontFile(const std::filesystem::path& path) {
+    // The largest font the editor makes (256 glyphs of 64 x 64) takes about 1.1 MB; a file
+    // far larger is not one, and is refused before it is read.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFontFileBytes)
+        throw SfgError("The file \"" + path.string() + "\" is " +
+                       std::to_string(size / (1024 * 1024)) +
+                       " MB; a font file of this program is at most " +
+                       std::to_string(kMaxFontFileBytes / (1024 * 1024)) + " MB.");
     auto bytes = readWholeFile(path);
     if (!bytes)
         throw SfgError("Cannot open file \"" + path.string() + "\".");

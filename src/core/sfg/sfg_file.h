@@ -2,6 +2,7 @@
 
 #include "sfg/sfg_font.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,9 @@ void checkFontName(const std::string& name);
 std::string fontFileText(const SfgFont& font);
 // Written completely or not at all. Throws FileWriteError.
 void SaveFontFile(const SfgFont& font, const std::filesystem::path& path);
+
+// The largest font file read (a font of 256 glyphs of 64 x 64 takes about 1.1 MB).
+inline constexpr std::uintmax_t kMaxFontFileBytes = 4u * 1024 * 1024;
 
 // Reads a font file into a new font (nothing of the caller's font is touched when it
 // fails). Throws SfgError for a file that cannot be read, a header whose numbers are not
