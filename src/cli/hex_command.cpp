@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 
+#include <fstream>
 #include <iostream>
 #include <ostream>
 
@@ -56,20 +57,38 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const std::string outPath = pos.back();
         if (pos.size() == 2)
             refuseOutputOverInput(outPath, pos[0]);
-        std::string text;
-        if (pos.size() == 2 && pos[0] != "-") {
-            auto data = readWholeFile(pos[0]);
-            if (!data)
-                throw std::runtime_error("Cannot read the text file " + pos[0]);
-            text = *data;
-        } else {
-            text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        }
         const int width = parseIntOption("width", a.value("width").value_or("128"));
         const int height = parseIntOption("height", a.value("height").value_or("64"));
         if (width < 1 || height < 1)
             throw UsageError("the picture size must be at least 1 pixel a side");
         imageio::checkPictureSize(width, height); // the limit of every picture command
+
+        // Only what can be painted is read: a value for every 8 pixels (however the rows
+        // wrap), each with room for its spelling and separators, plus a megabyte for the
+        // declaration and comments. A longer input (a pipe without end) is cut at the last
+        // separator within that.
+        const std::uint64_t values = (static_cast<std::uint64_t>(width) + 7) / 8 *
+                                     (static_cast<std::uint64_t>(height) + 7);
+        const std::uint64_t limit = values * 16 + (1u << 20);
+        std::istream* in = &std::cin;
+        std::ifstream file;
+        if (pos.size() == 2 && pos[0] != "-") {
+            file.open(pos[0], std::ios::binary);
+            if (!file)
+                throw std::runtime_error("Cannot read the text file " + pos[0]);
+            in = &file;
+        }
+        std::string text;
+        char chunk[64 * 1024];
+        while (text.size() < limit && in->read(chunk, static_cast<std::streamsize>(std::min<
+                                                           std::uint64_t>(sizeof chunk,
+                                                                          limit - text.size())))
+                                              .gcount() > 0)
+            text.append(chunk, static_cast<size_t>(in->gcount()));
+        if (text.size() >= limit && in->peek() != EOF) {
+            const size_t cut = text.find_last_of(",\r\n \t");
+            text.resize(cut == std::string::npos ? 0 : cut);
+        }
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         Raster picture(width, height, scheme.paper);
         auto result =

@@ -146,6 +146,21 @@ TEST(MonoCli, TablesPastedIntoHexGiveThePictureBack) {
     }
 }
 
+TEST(HexCli, ReadsOnlyWhatCanBePainted) {
+    // 20 MB of values for a 16 x 16 picture, ending in something that is no value: the
+    // command reads the first part it can paint and never meets the bad end.
+    Folder dir;
+    std::string text;
+    for (int i = 0; i < 4 * 1024 * 1024; ++i)
+        text += "0xFF,";
+    text += "end";
+    writeFileAtomically(dir / "long.txt", text);
+    auto r = run(kCli + " hex -W 16 -H 16 " + (dir / "long.txt") + " " + (dir / "o.png") + " 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const Raster back = imageio::loadPicture(QString::fromStdString(dir / "o.png"));
+    EXPECT_NE(back.pixel(15, 15), kBlack);
+}
+
 TEST(HexCli, StopsAtTheFirstNonValue) {
     Folder dir;
     writeFileAtomically(dir / "t.txt", "0x80,0x01,\r\n};x");
