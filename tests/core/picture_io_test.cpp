@@ -421,3 +421,24 @@ TEST(PictureIo, SixteenBitPngWithATransparentColour) {
     EXPECT_EQ(picture->pixel(1, 0), kWhite);
     EXPECT_EQ(picture->pixel(2, 0), makeColorRef(0, 128, 0));
 }
+
+// A valid picture inside the program's limit is not refused by Qt's own allocation limit
+// (128 MB by default: a 6000 x 6000 JPEG turned by its EXIF orientation, which Qt decodes).
+TEST(PictureIo, OneLimitForPicturesLeftToQt) {
+    test::TempDir dir;
+    QImage big(6000, 6000, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    big.setPixel(0, 0, qRgb(0, 0, 0));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(big.save(&buffer, "jpg", 30));
+    }
+    const QByteArray turned = withExifOrientation(jpeg, 6);
+    const auto path = dir / "turned.jpg";
+    writeFileAtomically(path, std::string_view(turned.constData(), static_cast<size_t>(turned.size())));
+    const Raster r = imageio::loadPicture(QString::fromStdString(path.string()));
+    EXPECT_EQ(r.width(), 6000);
+    EXPECT_EQ(r.height(), 6000);
+}
