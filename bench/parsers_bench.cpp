@@ -39,4 +39,31 @@ void BM_ParseSettingsOneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSettingsOneKey)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
 
+// The settings store with n keys of one value each (every key is looked up as it is made).
+void BM_ParseSettingsManyKeys(benchmark::State& state) {
+    std::string text = "Glyphmill Settings 1\n[Software\\Glyphmill]\n";
+    for (int i = 0; i < state.range(0); ++i)
+        text += "[Software\\Glyphmill\\k" + std::to_string(i) + "]\n\"v\"=dword:00000001\n";
+    for (auto _ : state) {
+        auto hive = glyphmill::parseSettings(text);
+        benchmark::DoNotOptimize(hive);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseSettingsManyKeys)->RangeMultiplier(4)->Range(1 << 8, 1 << 16)->Complexity();
+
+// One key whose path is n levels deep (each level a parent that is looked up).
+void BM_ParseSettingsDeepKey(benchmark::State& state) {
+    std::string path = "Software\\Glyphmill";
+    for (int i = 0; i < state.range(0); ++i)
+        path += "\\d";
+    const std::string text = "Glyphmill Settings 1\n[" + path + "]\n\"v\"=dword:00000001\n";
+    for (auto _ : state) {
+        auto hive = glyphmill::parseSettings(text);
+        benchmark::DoNotOptimize(hive);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseSettingsDeepKey)->RangeMultiplier(4)->Range(1 << 6, 1 << 12)->Complexity();
+
 } // namespace

@@ -161,3 +161,28 @@ TEST(SettingsStore, SurvivesAWriterKilledMidWrite) {
     EXPECT_GT(sawProgress, 0);
     EXPECT_TRUE(store().setAsideFiles().empty());
 }
+
+// Many keys and deep key paths parse, and are found whatever their case (their speed is in
+// bench/parsers_bench.cpp: lookups once walked every other key).
+TEST(SettingsStore, ManyKeysAndDeepPaths) {
+    SettingsHive built;
+    for (int i = 0; i < 2000; ++i)
+        built.openOrCreateKey("Software\\Glyphmill\\k" + std::to_string(i))
+            .values.emplace_back("v", StoredValue::fromText("x"));
+    std::string deepPath = "Software\\Glyphmill";
+    for (int i = 0; i < 300; ++i)
+        deepPath += "\\d";
+    built.openOrCreateKey(deepPath).values.emplace_back("v", StoredValue::fromDword(1));
+    const auto back = parseSettings(serialiseSettings(built));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->keys.size(), built.keys.size());
+    EXPECT_EQ(back->keys.size(), 2u + 2000u + 300u);
+    ASSERT_TRUE(back->findKey("software\\GLYPHMILL\\k1999"));
+    EXPECT_EQ(back->findKey("software\\GLYPHMILL\\k1999")->values.size(), 1u);
+    ASSERT_TRUE(back->findKey(deepPath));
+    EXPECT_EQ(back->findKey(deepPath)->values.front().second.dword, 1u);
+    // A key added to the list directly is found too.
+    SettingsHive direct = *back;
+    direct.keys.push_back({"Extra", {}});
+    EXPECT_TRUE(direct.findKey("EXTRA"));
+}

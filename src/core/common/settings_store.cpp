@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,28 +142,40 @@ std::string normaliseKeyPath(std::string_view path) {
     return out;
 }
 
+std::optional<size_t> SettingsHive::indexOf(const std::string& normalisedPath) const {
+    // Keys are only ever added; one added to `keys` directly is taken in here.
+    if (m_index.size() != keys.size()) {
+        m_index.clear();
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_index.emplace(foldCase(keys[i].path), i);
+    }
+    const auto it = m_index.find(foldCase(normalisedPath));
+    return it == m_index.end() ? std::nullopt : std::optional<size_t>(it->second);
+}
+
 const SettingsKey* SettingsHive::findKey(std::string_view path) const {
-    std::string wanted = normaliseKeyPath(path);
-    for (const auto& key : keys)
-        if (equalsNoCase(key.path, wanted))
-            return &key;
-    return nullptr;
+    const auto at = indexOf(normaliseKeyPath(path));
+    return at ? &keys[*at] : nullptr;
 }
 
 SettingsKey& SettingsHive::openOrCreateKey(std::string_view path) {
     std::string wanted = normaliseKeyPath(path);
+    auto add = [&](std::string keyPath) -> SettingsKey& {
+        indexOf(keyPath); // brings the index up to date first
+        m_index.emplace(foldCase(keyPath), keys.size());
+        keys.push_back({std::move(keyPath), {}});
+        return keys.back();
+    };
     // Parents first, so the store stays a proper tree.
     for (size_t pos = wanted.find('\\'); pos != std::string::npos;
          pos = wanted.find('\\', pos + 1)) {
         std::string parent = wanted.substr(0, pos);
-        if (!findKey(parent))
-            keys.push_back({parent, {}});
+        if (!indexOf(parent))
+            add(std::move(parent));
     }
-    for (auto& key : keys)
-        if (equalsNoCase(key.path, wanted))
-            return key;
-    keys.push_back({wanted, {}});
-    return keys.back();
+    if (const auto at = indexOf(wanted))
+        return keys[*at];
+    return add(std::move(wanted));
 }
 
 std::optional<SettingsHive> parseSettings(std::string_view text) {
@@ -280,10 +293,32 @@ std::filesystem::path SettingsStore::defaultPath() {
 }
 
 std::optional<SettingsHive> SettingsStore::load() const {
+    // Parsed once while the file stays as it is (the same file, size and time of change):
+    // a window reading its twenty values at start does not parse the store twenty times.
+    struct Cached {
+        std::string file;
+        ::dev_t device = 0;
+        ::ino_t inode = 0;
+        ::off_t size = -1;
+        ::timespec changed{};
+        std::optional<SettingsHive> hive;
+    };
+    static std::mutex mutex;
+    static Cached cache;
+    struct stat st {};
+    const bool exists = ::stat(m_file.c_str(), &st) == 0;
+    std::lock_guard lock(mutex);
+    if (exists && cache.file == m_file.string() && cache.device == st.st_dev &&
+        cache.inode == st.st_ino && cache.size == st.st_size &&
+        cache.changed.tv_sec == st.st_mtim.tv_sec && cache.changed.tv_nsec == st.st_mtim.tv_nsec)
+        return cache.hive;
     auto text = readWholeFile(m_file);
     if (!text)
         return SettingsHive{};
-    return parseSettings(*text);
+    auto hive = parseSettings(*text);
+    if (exists)
+        cache = Cached{m_file.string(), st.st_dev, st.st_ino, st.st_size, st.st_mtim, hive};
+    return hive;
 }
 
 bool SettingsStore::keyExists(std::string_view key) const {

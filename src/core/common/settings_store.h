@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,14 @@ struct SettingsKey {
 struct SettingsHive {
     std::vector<SettingsKey> keys;
 
+    // Found through an index of the case-folded paths, so a store of many keys or a deep
+    // key path costs time in proportion to its size.
     const SettingsKey* findKey(std::string_view path) const;
     SettingsKey& openOrCreateKey(std::string_view path); // creates missing parents too
+
+private:
+    std::optional<size_t> indexOf(const std::string& normalisedPath) const;
+    mutable std::unordered_map<std::string, size_t> m_index; // folded path -> position
 };
 
 // "\Software\Glyphmill\" -> "Software\Glyphmill"; repeated separators collapse; "/" is
