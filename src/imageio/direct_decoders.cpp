@@ -268,7 +268,27 @@ std::optional<Raster> decodePng(std::FILE* f) {
 struct JpegErrors {
     jpeg_error_mgr mgr{};
     std::jmp_buf jump{};
+    // Set when the decoder is stopped on purpose: the refusal is final, never handed on to
+    // Qt's reader (which would decode the same bomb without any limit).
+    const char* refusal = nullptr;
 };
+
+// A valid progressive picture has about ten scans; a file of thousands makes libjpeg-turbo
+// walk the whole coefficient buffer for each. Past this many the file is refused.
+constexpr int kMaxJpegScans = 64;
+// The coefficient buffer of an 8192 x 8192 4:4:4 picture: what the program's limit needs.
+constexpr long kMaxJpegMemory = 384L * 1024 * 1024;
+
+void jpegProgress(j_common_ptr common) {
+    if (!common->is_decompressor)
+        return;
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > kMaxJpegScans) {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        errors->refusal = "it has more scans than any picture needs";
+        std::longjmp(errors->jump, 1);
+    }
+}
 
 [[noreturn]] void jpegFail(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
@@ -318,6 +338,7 @@ bool readJpegHeader(jpeg_decompress_struct& info, JpegErrors& errors, std::FILE*
     if (setjmp(errors.jump))
         return false;
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kMaxJpegMemory;
     jpeg_stdio_src(&info, f);
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -350,7 +371,7 @@ bool readJpegRows(jpeg_decompress_struct& info, JpegErrors& errors, Raster& rast
     return true;
 }
 
-std::optional<Raster> decodeJpeg(std::FILE* f) {
+std::optional<Raster> decodeJpeg(std::FILE* f, const std::string& name) {
     jpeg_decompress_struct info{};
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.mgr);
@@ -371,13 +392,21 @@ std::optional<Raster> decodeJpeg(std::FILE* f) {
         if (m->marker == JPEG_APP0 + 1 && exifMayTurn(m->data, m->data_length))
             return std::nullopt;
     const bool grey = info.num_components == 1;
-    if (!startJpeg(info, errors, grey ? JCS_GRAYSCALE : JCS_EXT_BGR))
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegProgress;
+    info.progress = &progress;
+    auto refused = [&]() -> std::optional<Raster> {
+        if (errors.refusal)
+            throw PictureError("Cannot open picture " + name + ": " + errors.refusal + ".");
         return std::nullopt;
+    };
+    if (!startJpeg(info, errors, grey ? JCS_GRAYSCALE : JCS_EXT_BGR))
+        return refused();
     Raster raster(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                   kBlack);
     std::vector<std::uint8_t> greyRow(grey ? info.output_width : 0);
     if (!readJpegRows(info, errors, raster, grey ? greyRow.data() : nullptr))
-        return std::nullopt;
+        return refused();
     // A damaged stream that libjpeg patched up (grey fill) is Qt's to report.
     if (errors.mgr.num_warnings > 0)
         return std::nullopt;
@@ -599,7 +628,7 @@ std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name) {
         return decodePng(file);
     }
     if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
-        return decodeJpeg(file);
+        return decodeJpeg(file, name);
     if (magic[0] == 'B' && magic[1] == 'M')
         return decodeBmp(file, name);
     return std::nullopt;

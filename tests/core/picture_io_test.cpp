@@ -442,3 +442,44 @@ TEST(PictureIo, OneLimitForPicturesLeftToQt) {
     EXPECT_EQ(r.width(), 6000);
     EXPECT_EQ(r.height(), 6000);
 }
+
+// A progressive JPEG whose scans never end (a scan repeated again and again, each a
+// warning to libjpeg, each a walk over the whole picture): refused once it has more scans
+// than any picture needs, and the refusal is final (Qt's reader never decodes the bomb).
+TEST(PictureIo, AJpegOfEndlessScansIsRefused) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(qRgb(200, 100, 50));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(image));
+    }
+    // The last scan (from its SOS marker to the end of image), repeated.
+    const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    ASSERT_GT(lastScan, 0);
+    ASSERT_GT(end, lastScan);
+    const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+    QByteArray bomb = jpeg.left(end);
+    for (int i = 0; i < 200; ++i)
+        bomb += scan;
+    bomb += QByteArray("\xFF\xD9", 2);
+    test::TempDir dir;
+    const auto path = dir / "scans.jpg";
+    writeFileAtomically(path, std::string_view(bomb.constData(), static_cast<size_t>(bomb.size())));
+    try {
+        imageio::loadPicture(QString::fromStdString(path.string()));
+        ADD_FAILURE();
+    } catch (const imageio::PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("more scans than any picture needs"),
+                  std::string::npos)
+            << e.what();
+    }
+    // The picture itself, with its ten or so scans, reads.
+    const auto normal = dir / "normal.jpg";
+    writeFileAtomically(normal, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
+    EXPECT_EQ(imageio::loadPicture(QString::fromStdString(normal.string())).width(), 64);
+}
