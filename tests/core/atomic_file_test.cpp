@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -102,6 +103,49 @@ TEST(AtomicFile, LinksFifosDevicesAndReadOnlyFiles) {
         EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos);
     }
     EXPECT_EQ(readWholeFile(locked), std::string("keep"));
+}
+
+// A set killed between two renames leaves its journal; the next write in that folder
+// finishes the renames, so the set is all new, never half old and half new.
+TEST(AtomicFileSet, AnInterruptedSetIsFinishedByTheNextWrite) {
+    test::TempDir dir;
+    const auto source = dir.path() / "font.c";
+    const auto header = dir.path() / "vx_fonts.h";
+    // What a run killed after renaming the source leaves: the new source, the old header,
+    // the header's temporary (unlocked) and the journal (unlocked), both a while old. (Made
+    // by hand: this run's first write in the folder is the one that looks through it.)
+    const auto headerTemp = dir.path() / ".vx_fonts.h.glyphmill-tmp.Ab12Cd";
+    const auto sourceTemp = dir.path() / ".font.c.glyphmill-tmp.Zz99Yy"; // renamed already
+    {
+        std::ofstream(source, std::ios::binary) << "new source";
+        std::ofstream(header, std::ios::binary) << "old header";
+        std::ofstream(headerTemp, std::ios::binary) << "new header";
+    }
+    const auto journal = dir.path() / ".glyphmill-journal.Qq11Ww";
+    {
+        std::ofstream(journal, std::ios::binary)
+            << sourceTemp.string() << "\t" << source.string() << "\n"
+            << headerTemp.string() << "\t" << header.string() << "\n";
+    }
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::filesystem::last_write_time(headerTemp, old);
+    std::filesystem::last_write_time(journal, old);
+
+    writeFileAtomically(dir.path() / "other.txt", std::string("x"));
+    EXPECT_EQ(readWholeFile(header), std::string("new header"));
+    EXPECT_EQ(readWholeFile(source), std::string("new source"));
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    EXPECT_FALSE(std::filesystem::exists(headerTemp));
+
+    // A set that commits leaves no journal behind.
+    {
+        AtomicFileSet files;
+        files.add(source, "newer source");
+        files.add(header, "newer header");
+        files.commit(false);
+    }
+    EXPECT_EQ(readWholeFile(header), std::string("newer header"));
+    EXPECT_EQ(entriesIn(dir.path()), 3u); // font.c, vx_fonts.h, other.txt
 }
 
 } // namespace

@@ -45,6 +45,54 @@ constexpr auto kLockGrace = std::chrono::seconds(5);
 // not looked at: they are reused, and mean nothing across containers). Nothing else is
 // ever removed. Each folder is looked through once a run: a run writing several files into
 // one folder (a font module) lists it once.
+// A set of files is renamed into place following a journal beside its first file: the
+// pending renames, one "temporary TAB target" line each, written before the first rename and
+// removed after the last. A run killed between two renames leaves the journal (and its
+// lock) behind; the next write in that folder finishes the renames, so the set is never
+// left half old, half new.
+constexpr std::string_view kJournalMarker = ".glyphmill-journal.";
+
+bool unlockedLeftover(const std::filesystem::directory_entry& entry,
+                      std::filesystem::file_time_type now, int& fd) {
+    std::error_code error;
+    const auto modified = entry.last_write_time(error);
+    if (error || now - modified < kLockGrace || !entry.is_regular_file(error))
+        return false;
+    fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true; // kept locked by the caller while it deals with the file
+    ::close(fd);
+    fd = -1;
+    return false;
+}
+
+void finishJournal(const std::filesystem::path& journal) {
+    const auto text = readWholeFile(journal);
+    if (!text)
+        return;
+    size_t start = 0;
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            end = text->size();
+        const std::string line = text->substr(start, end - start);
+        start = end + 1;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const std::string temporary = line.substr(0, tab), target = line.substr(tab + 1);
+        // Only the program's own temporaries are moved: a journal names nothing else.
+        if (temporary.find(kTempMarker) == std::string::npos)
+            continue;
+        struct stat st {};
+        if (::lstat(temporary.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::rename(temporary.c_str(), target.c_str());
+    }
+    ::unlink(journal.c_str());
+}
+
 void removeStaleTemporaries(const std::filesystem::path& dir) {
     static std::mutex mutex;
     static std::set<std::string> done;
@@ -55,22 +103,28 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
     }
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
+    // Interrupted sets first: their temporaries are the new files, not leftovers.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kJournalMarker, 0) != 0 || name.size() != kJournalMarker.size() + 6)
+            continue;
+        int fd = -1;
+        if (unlockedLeftover(*it, now, fd)) {
+            finishJournal(it->path());
+            ::close(fd);
+        }
+    }
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const size_t marker = name.rfind(kTempMarker);
         if (name.empty() || name.front() != '.' || marker == std::string::npos ||
             name.size() != marker + kTempMarker.size() + 6)
             continue;
-        std::error_code timeError;
-        const auto modified = it->last_write_time(timeError);
-        if (timeError || now - modified < kLockGrace || !it->is_regular_file(timeError))
-            continue;
-        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        int fd = -1;
+        if (unlockedLeftover(*it, now, fd)) {
             ::unlink(it->path().c_str()); // still locked by us: nobody writes it meanwhile
-        ::close(fd);
+            ::close(fd);
+        }
     }
 }
 
@@ -244,10 +298,50 @@ void AtomicFileSet::commit(bool flushToDisk) {
         discard();
         throw;
     }
+    // More than one file to rename: a journal of the renames, so a kill between two of
+    // them is finished by the next run instead of leaving a mixed set.
+    Temporary journal;
+    size_t renames = 0;
+    for (const auto& f : m_files)
+        renames += !f.inPlace;
+    if (renames > 1) {
+        std::filesystem::path dir;
+        for (const auto& f : m_files)
+            if (!f.inPlace) {
+                dir = f.path.parent_path();
+                break;
+            }
+        if (dir.empty())
+            dir = ".";
+        std::string name = (dir / (std::string(kJournalMarker) + "XXXXXX")).string();
+        journal.fd = ::mkostemp(name.data(), O_CLOEXEC);
+        journal.name = name;
+        std::string lines;
+        for (size_t i = 0; i < m_files.size(); ++i)
+            if (!m_files[i].inPlace)
+                lines += std::filesystem::absolute(temporaries[i].name).string() + "\t" +
+                         std::filesystem::absolute(m_files[i].path).string() + "\n";
+        if (journal.fd < 0 || ::flock(journal.fd, LOCK_EX) != 0 ||
+            !writeAll(journal.fd, lines) || (flushToDisk && ::fsync(journal.fd) != 0)) {
+            if (journal.fd >= 0)
+                dropTemporary(journal);
+            for (const auto& t : temporaries)
+                if (t.fd >= 0)
+                    dropTemporary(t);
+            const auto failed = m_files.front().path;
+            discard();
+            failToWrite(failed);
+        }
+    }
+    std::vector<std::filesystem::path> replaced;
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (m_files[i].inPlace)
             continue;
-        if (::rename(temporaries[i].name.c_str(), m_files[i].path.c_str()) != 0) {
+        if (::rename(temporaries[i].name.c_str(), m_files[i].path.c_str()) == 0) {
+            replaced.push_back(m_files[i].path);
+        } else {
+            if (journal.fd >= 0)
+                dropTemporary(journal);
             for (size_t j = 0; j < i; ++j)
                 if (temporaries[j].fd >= 0)
                     ::close(temporaries[j].fd);
@@ -256,9 +350,18 @@ void AtomicFileSet::commit(bool flushToDisk) {
                     dropTemporary(temporaries[j]);
             const auto failed = m_files[i].path;
             discard();
-            failToWrite(failed);
+            if (replaced.empty())
+                failToWrite(failed);
+            // Said as it is: the files renamed already are new, the rest old.
+            std::string done;
+            for (const auto& p : replaced)
+                done += (done.empty() ? "" : ", ") + p.string();
+            throw FileWriteError(formatMessage("Unable to write to %s", failed.string()) +
+                                 "; already replaced: " + done);
         }
     }
+    if (journal.fd >= 0)
+        dropTemporary(journal); // every rename done
     for (const auto& t : temporaries)
         if (t.fd >= 0)
             ::close(t.fd);
