@@ -150,8 +150,9 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         s.delphiSyntax = a.flag("delphi");
         s.exportWindowOpen = true;
         s.downSpaceText = a.value("down-space").value_or("0");
-        s.interspacePixels = parseIntOption("interspace", a.value("interspace").value_or("2"));
-        s.spacePixels = parseIntOption("space", a.value("space").value_or("2"));
+        s.interspacePixels =
+            parseIntOption("interspace", a.value("interspace").value_or("2"), 0, 255);
+        s.spacePixels = parseIntOption("space", a.value("space").value_or("2"), 0, 255);
         const int first = codeOption(a, "from", font.rangeFrom);
         const int last = codeOption(a, "to", font.rangeTo());
         if (first < font.rangeFrom || last > font.rangeTo() || first > last)
@@ -160,15 +161,21 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                              std::to_string(font.rangeTo()));
         const sfg::SfgExportTexts texts = sfg::GenerateCsources(font, s, first, last);
 
+        // The texts asked for are written together or not at all ("-" is standard output).
         bool wrote = false;
+        AtomicFileSet files;
         for (const auto& [option, text] :
              {std::pair{"single", &texts.singleFile}, std::pair{"source", &texts.larchleafSource},
               std::pair{"header", &texts.larchleafHeader}}) {
             if (auto path = a.value(option)) {
-                writeFileAtomically(*path, *text, false);
+                if (*path == "-")
+                    out << *text;
+                else
+                    files.add(*path, *text);
                 wrote = true;
             }
         }
+        files.commit(false);
         if (!wrote) {
             const std::string emit = a.value("emit").value_or("single");
             if (emit == "single")

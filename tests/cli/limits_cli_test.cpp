@@ -159,3 +159,18 @@ TEST(CliLimits, AStandInFaceIsNamedOnStandardError) {
     const auto quiet = run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc 2>&1 >/dev/null");
     EXPECT_EQ(quiet.out, "");
 }
+
+TEST(CliLimits, TheHandDrawnFontsTextsAreWrittenTogetherOrNotAtAll) {
+    Folder dir;
+    ASSERT_EQ(run(kCli + " sfg --import-font 'DejaVu Sans' --size 8 -W 6 -H 11 --from 48 --to 57" +
+                  " --output " + (dir / "f.vxf"))
+                  .exitCode,
+              0);
+    writeFileAtomically(dir / "s.c", std::string("old single"));
+    writeFileAtomically(dir / "l.c", std::string("old source"));
+    const auto r = run(kCli + " sfg " + (dir / "f.vxf") + " --single " + (dir / "s.c") +
+                       " --source " + (dir / "l.c") + " --header " + (dir / "nodir/h.h") + " 2>&1");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(readWholeFile(dir / "s.c"), std::string("old single"));
+    EXPECT_EQ(readWholeFile(dir / "l.c"), std::string("old source"));
+}
