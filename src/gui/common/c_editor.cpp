@@ -1,5 +1,7 @@
 #include "gui/common/c_editor.h"
 
+#include "common/atomic_file.h"
+
 #include <Qsci/qscilexercpp.h>
 
 #include <QApplication>
@@ -70,6 +72,14 @@ void CEditor::setLines(const std::vector<std::string>& lines) {
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     setModified(false);
+}
+
+void CEditor::saveTo(const QString& path) {
+    QString content = text();
+    content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    content.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    writeFileAtomically(path.toStdString(), content.toStdString());
+    markSaved();
 }
 
 void CEditor::pasteAtCursor() {

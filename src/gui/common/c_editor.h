@@ -24,6 +24,9 @@ public:
     void pasteAtCursor();
     // Edited by hand since the text was last set (generated) or marked saved.
     bool editedByHand() const { return isModified(); }
+    // The text as it stands, written whole or not at all with CR LF after every line as
+    // generated; marks it saved. Throws FileWriteError.
+    void saveTo(const QString& path);
     void markSaved() { setModified(false); }
 };
 

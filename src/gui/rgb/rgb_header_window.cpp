@@ -1,6 +1,5 @@
 #include "gui/rgb/rgb_header_window.h"
 
-#include "common/atomic_file.h"
 #include "common/vx_tools.h"
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_gui_tools.h"
@@ -72,17 +71,12 @@ bool TfrmRgbHeader::saveText() {
     if (path.isEmpty())
         return false;
     try {
-        // The text as it stands, CR LF after every line as generated.
-        QString text = m_editor->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        writeFileAtomically(path.toStdString(), text.toStdString());
+        m_editor->saveTo(path);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
         return false;
     }
     RegWriteStr("frmRGBhsv", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
-    m_editor->markSaved();
     return true;
 }
 

@@ -280,11 +280,7 @@ bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString
     }
     RegWriteStr(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {
-        // The text as it stands in the editor, CR LF after every line as generated.
-        QString text = editor->text();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        writeFileAtomically(path.toStdString(), text.toStdString());
+        editor->saveTo(path);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
         return false;
