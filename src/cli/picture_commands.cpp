@@ -225,11 +225,19 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const Raster picture =
             loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb");
         if (a.flag("header-only")) {
-            std::string text =
-                rgb::headerTextJoined(picture, format, order, comment, a.flag("no-header"),
-                                      a.value("name").value_or("empty"));
-            text += "\r\n";
-            writeBytes(target, std::string_view(text), out);
+            // Handed on in blocks as it is made: a large picture's text is never held whole.
+            AtomicFileSet files;
+            AtomicFileSet::Stream* file = target == "-" ? nullptr : &files.stream(target);
+            auto sink = [&](std::string_view block) {
+                if (file)
+                    file->write(block);
+                else
+                    out << block;
+            };
+            rgb::writeHeaderText(picture, format, order, comment, a.flag("no-header"),
+                                 a.value("name").value_or("empty"), sink);
+            sink("\r\n");
+            files.commit(false);
         } else {
             if (target == "-")
                 writeBytes(target, rgb::rawFile(picture, format, order, comment), out);

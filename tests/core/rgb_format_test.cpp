@@ -171,3 +171,33 @@ TEST(Rgb, CopyAreaFillsWhatLiesOutside) {
     EXPECT_EQ(copyArea(src, -10, -10, 2, 2, kWhite), Raster(2, 2, kWhite));
     EXPECT_EQ(copyArea(src, 0, 0, 0, 5, kWhite).width(), 0);
 }
+
+// The C text made in blocks (a large picture's text is never held whole) reads back to the
+// header and pixel bytes, whatever falls on a block boundary.
+TEST(Rgb, HeaderTextInBlocksReadsBackToTheBytes) {
+    Raster p(301, 97);
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            p.setPixel(x, y, makeColorRef(static_cast<std::uint8_t>(x * 7 + y),
+                                          static_cast<std::uint8_t>(y * 3),
+                                          static_cast<std::uint8_t>(x ^ y)));
+    for (auto format : {RgbFormat::Rgb888, RgbFormat::Rgb565}) {
+        std::vector<std::string> blocks;
+        writeHeaderText(p, format, ByteOrder::BigEndian, u"c", false, "pic",
+                        [&](std::string_view b) { blocks.emplace_back(b); });
+        EXPECT_GT(blocks.size(), 2u);
+        std::string text;
+        for (const auto& b : blocks)
+            text += b;
+        // Every "0x.." value after the declaration, in order.
+        std::vector<std::uint8_t> values;
+        for (size_t at = text.find("PROGMEM = {"); (at = text.find("0x", at)) != std::string::npos;
+             at += 2)
+            values.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(at + 2, 2), nullptr, 16)));
+        auto expected = RgbPictureHeader(p.width(), p.height(), u"c");
+        const auto pixels = pixelBytes(p, format, ByteOrder::BigEndian);
+        expected.insert(expected.end(), pixels.begin(), pixels.end());
+        EXPECT_EQ(values, expected);
+        EXPECT_NE(text.find("// ilość bajtów: " + std::to_string(expected.size())), std::string::npos);
+    }
+}

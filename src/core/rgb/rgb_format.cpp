@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace glyphmill::rgb {
@@ -114,13 +115,11 @@ std::vector<std::uint8_t> rawFile(const Raster& p, RgbFormat format, ByteOrder o
     return out;
 }
 
-std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
-                             const std::u16string& comment, bool withoutHeader,
-                             const std::string& name) {
+void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
+                     const std::u16string& comment, bool withoutHeader, const std::string& name,
+                     const std::function<void(std::string_view)>& sink) {
     const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
-    const std::vector<std::uint8_t> pixels = pixelBytes(p, format, order);
     std::string out;
-    out.reserve(pixels.size() * 5 + pixels.size() / 3 + 512);
     out += kRgbCreditLine;
     out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
     out += "// szerokosc=" + std::to_string(p.width()) +
@@ -132,8 +131,9 @@ std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
             appendHex(out, b);
         out += " // width ; height ; comment\r\n";
     }
-    // Eight pixels a line, running on across the ends of picture rows. The values are
-    // copied from a table of their five-character texts into a buffer sized up front.
+    // Eight pixels a line, running on across the ends of picture rows. The pixel bytes are
+    // made a picture row at a time and the text handed on in blocks, so neither is ever
+    // held whole (a large picture's text runs to a gigabyte).
     static const auto kValueTexts = [] {
         std::array<std::array<char, 5>, 256> table{};
         static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -141,21 +141,37 @@ std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
             table[v] = {'0', 'x', kDigits[v >> 4], kDigits[v & 15], ','};
         return table;
     }();
+    constexpr size_t kBlock = 64 * 1024;
     const size_t perLine = (format == RgbFormat::Rgb888 ? 3 : 2) * 8;
-    const size_t lineCount = (pixels.size() + perLine - 1) / perLine;
-    size_t pos = out.size();
-    out.resize(pos + pixels.size() * 5 + lineCount * 2);
-    char* o = out.data() + pos;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        std::memcpy(o, kValueTexts[pixels[i]].data(), 5);
-        o += 5;
-        if (i % perLine == perLine - 1 || i + 1 == pixels.size()) {
-            *o++ = '\r';
-            *o++ = '\n';
+    const size_t total = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()) *
+                         (format == RgbFormat::Rgb888 ? 3 : 2);
+    size_t written = 0;
+    std::vector<std::uint8_t> row;
+    for (int y = 0; y < p.height(); ++y) {
+        row.clear();
+        appendPixelBytes(row, copyArea(p, 0, y, p.width(), 1, kWhite), format, order);
+        for (std::uint8_t b : row) {
+            out.append(kValueTexts[b].data(), 5);
+            ++written;
+            if (written % perLine == 0 || written == total)
+                out += "\r\n";
+        }
+        if (out.size() >= kBlock) {
+            sink(out);
+            out.clear();
         }
     }
-    const size_t count = pixels.size() + (withoutHeader ? 0 : header.size());
+    const size_t count = total + (withoutHeader ? 0 : header.size());
     out += "};\r\n// ilość bajtów: " + std::to_string(count);
+    sink(out);
+}
+
+std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,
+                             const std::u16string& comment, bool withoutHeader,
+                             const std::string& name) {
+    std::string out;
+    writeHeaderText(p, format, order, comment, withoutHeader, name,
+                    [&](std::string_view block) { out += block; });
     return out;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // RGB888 and RGB565 pixel data for colour displays: the picture header, raw ".rg8"/".rg5"
@@ -42,6 +44,10 @@ std::vector<std::uint8_t> rawFile(const Raster& picture, RgbFormat format, ByteO
 std::string headerTextJoined(const Raster& picture, RgbFormat format, ByteOrder order,
                              const std::u16string& comment, bool withoutHeader,
                              const std::string& name = "empty");
+// The same text handed to `sink` in blocks as it is made (never held whole).
+void writeHeaderText(const Raster& picture, RgbFormat format, ByteOrder order,
+                     const std::u16string& comment, bool withoutHeader, const std::string& name,
+                     const std::function<void(std::string_view)>& sink);
 // The same, line by line.
 std::vector<std::string> headerText(const Raster& picture, RgbFormat format, ByteOrder order,
                                     const std::u16string& comment, bool withoutHeader,
