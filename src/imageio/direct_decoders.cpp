@@ -385,6 +385,40 @@ std::optional<Raster> decodeJpeg(std::FILE* f, const std::string& name) {
     if (!readJpegHeader(info, errors, f))
         return std::nullopt;
     checkPictureSize(info.image_width, info.image_height);
+    // Every 8 x 8 block of every component takes at least one bit of Huffman-coded data (its
+    // DC difference): a file with less data than that after its header cannot hold the
+    // picture its header claims, and is refused before the picture's memory is taken.
+    if (!info.arith_code) {
+        std::uint64_t blocks = 0;
+        int maxH = 1, maxV = 1;
+        for (int c = 0; c < info.num_components; ++c) {
+            maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
+            maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
+        }
+        for (int c = 0; c < info.num_components; ++c) {
+            const std::uint64_t w = (static_cast<std::uint64_t>(info.image_width) *
+                                         static_cast<std::uint64_t>(info.comp_info[c].h_samp_factor) +
+                                     static_cast<std::uint64_t>(maxH) * 8 - 1) /
+                                    (static_cast<std::uint64_t>(maxH) * 8);
+            const std::uint64_t h = (static_cast<std::uint64_t>(info.image_height) *
+                                         static_cast<std::uint64_t>(info.comp_info[c].v_samp_factor) +
+                                     static_cast<std::uint64_t>(maxV) * 8 - 1) /
+                                    (static_cast<std::uint64_t>(maxV) * 8);
+            blocks += w * h;
+        }
+        const long length = streamLength(f);
+        const long here = std::ftell(f);
+        if (length >= 0 && here >= 0) {
+            const std::uint64_t remaining = static_cast<std::uint64_t>(length - here) +
+                                            info.src->bytes_in_buffer;
+            if (remaining * 8 < blocks)
+                throw PictureError("Cannot open picture " + name +
+                                   ": the file holds too little data for the picture its "
+                                   "header claims (" +
+                                   std::to_string(info.image_width) + " x " +
+                                   std::to_string(info.image_height) + ").");
+        }
+    }
     if (!(info.num_components == 1 || info.num_components == 3) ||
         info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
         return std::nullopt;

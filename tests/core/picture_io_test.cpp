@@ -483,3 +483,32 @@ TEST(PictureIo, AJpegOfEndlessScansIsRefused) {
     writeFileAtomically(normal, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
     EXPECT_EQ(imageio::loadPicture(QString::fromStdString(normal.string())).width(), 64);
 }
+
+// A small JPEG whose frame header claims 8192 x 8192: far too little data for that many
+// blocks, refused before the picture's memory is taken (and never handed to Qt's reader).
+TEST(PictureIo, AJpegTooShortForItsHeaderIsRefused) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(qRgb(10, 200, 30));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "jpg", 50));
+    }
+    // SOF0: FF C0, length (2), precision (1), height (2), width (2).
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (qsizetype at : {sof + 5, sof + 7}) {
+        jpeg[at] = static_cast<char>(0x20); // 0x2000 = 8192
+        jpeg[at + 1] = 0;
+    }
+    test::TempDir dir;
+    const auto path = dir / "claims.jpg";
+    writeFileAtomically(path, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
+    try {
+        imageio::loadPicture(QString::fromStdString(path.string()));
+        ADD_FAILURE();
+    } catch (const imageio::PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("too little data"), std::string::npos) << e.what();
+    }
+}
