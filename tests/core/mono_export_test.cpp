@@ -280,12 +280,8 @@ TEST(MonoExport, HexReadsTheProgramsOwnTablesInEveryOrientation) {
         for (int x = 0; x < 13; ++x)
             if ((x * 5 + y * 3) % 7 < 3 || x == y)
                 p.setPixel(x, y, kWhite);
-    const std::pair<ByteOrientation, HexOrientation> orientations[] = {
-        {ByteOrientation::T2B, HexOrientation::T2B},
-        {ByteOrientation::B2T, HexOrientation::B2T},
-        {ByteOrientation::L2R, HexOrientation::L2R},
-        {ByteOrientation::R2L, HexOrientation::R2L}};
-    for (auto [out, in] : orientations) {
+    for (auto out : {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R,
+                     ByteOrientation::R2L}) {
         ExportSettings s = settingsFor(p);
         s.orientation = out;
         // The saved C file, the preview (with its header line) and the clipboard text.
@@ -294,7 +290,7 @@ TEST(MonoExport, HexReadsTheProgramsOwnTablesInEveryOrientation) {
         for (const std::string& text :
              {std::string(saved.begin(), saved.end()), preview.text, preview.clipboard}) {
             Raster back(13, 11, kBlack);
-            const auto r = hexImport(text, back, "13", in, kWhite, kBlack);
+            const auto r = hexImport(text, back, "13", out, kWhite, kBlack);
             EXPECT_FALSE(r.error) << r.errorText;
             EXPECT_EQ(back, p) << static_cast<int>(out);
         }

@@ -52,13 +52,13 @@ std::optional<std::uint8_t> byteValue(std::string_view token, std::string& why) 
 // Paints the bits of one byte after another from the top-left corner.
 class Painter {
 public:
-    Painter(Raster& picture, int wrap, HexOrientation o, ColorRef ink, ColorRef paper)
+    Painter(Raster& picture, int wrap, ByteOrientation o, ColorRef ink, ColorRef paper)
         : m_p(picture), m_wrap(wrap < 1 ? 1 : wrap), m_o(o), m_ink(ink), m_paper(paper) {}
 
     void put(std::uint8_t value) {
-        const bool vertical = m_o == HexOrientation::T2B || m_o == HexOrientation::B2T;
+        const bool vertical = m_o == ByteOrientation::T2B || m_o == ByteOrientation::B2T;
         // The bit for the first pixel: bit 0 for T2B and L2R, bit 7 for B2T and R2L.
-        const bool lowFirst = m_o == HexOrientation::T2B || m_o == HexOrientation::L2R;
+        const bool lowFirst = m_o == ByteOrientation::T2B || m_o == ByteOrientation::L2R;
         for (int i = 0; i < 8; ++i) {
             const int bit = lowFirst ? i : 7 - i;
             const ColorRef c = (value >> bit) & 1 ? m_ink : m_paper;
@@ -86,7 +86,7 @@ public:
 private:
     Raster& m_p;
     int m_wrap;
-    HexOrientation m_o;
+    ByteOrientation m_o;
     ColorRef m_ink, m_paper;
     int m_x = 0, m_y = 0, m_band = 0;
 };
@@ -95,113 +95,80 @@ bool separator(char c) {
     return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';';
 }
 
+// The text with every comment, and every line whose comment names the size header, made
+// blanks of the same length: what is left is the C code, at the same offsets as the text.
+std::string codeOnly(const std::string& text) {
+    std::string code = text;
+    size_t lineStart = 0;
+    bool block = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (code[i] == '\n') {
+            lineStart = i + 1;
+            continue;
+        }
+        if (block) {
+            block = text.compare(i, 2, "*/") != 0;
+            code[i] = ' ';
+            if (!block)
+                code[++i] = ' ';
+        } else if (text.compare(i, 2, "/*") == 0) {
+            block = true;
+            code[i] = code[i + 1] = ' ';
+            ++i;
+        } else if (text.compare(i, 2, "//") == 0) {
+            size_t lineEnd = text.find('\n', i);
+            if (lineEnd == std::string::npos)
+                lineEnd = text.size();
+            // The size header of a table: its values are no pixels.
+            const bool header = text.substr(i, lineEnd - i).find("header") != std::string::npos;
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(header ? lineStart : i),
+                      code.begin() + static_cast<std::ptrdiff_t>(lineEnd), ' ');
+            i = lineEnd - 1;
+        }
+    }
+    return code;
+}
+
 } // namespace
 
 HexImportResult hexImport(const std::string& text, Raster& picture,
-                          const std::string& wrapWidthText, HexOrientation orientation,
+                          const std::string& wrapWidthText, ByteOrientation orientation,
                           ColorRef ink, ColorRef paper) {
     HexImportResult r;
     r.strippedText = text;
     Painter painter(picture, parseIntOrHex(trimView(wrapWidthText)).value_or(128), orientation,
                     ink, paper);
-
-    // A "{" outside the comments means the values lie between it and the next "}".
-    bool hasBrace = false;
-    {
-        bool block = false;
-        for (size_t i = 0; i < text.size() && !hasBrace; ++i) {
-            if (block) {
-                if (text.compare(i, 2, "*/") == 0) {
-                    block = false;
-                    ++i;
-                }
-            } else if (text.compare(i, 2, "/*") == 0) {
-                block = true;
-                ++i;
-            } else if (text.compare(i, 2, "//") == 0) {
-                i = text.find('\n', i);
-                if (i == std::string::npos)
-                    break;
-            } else if (text[i] == '{') {
-                hasBrace = true;
-            }
-        }
-    }
-
-    bool inside = !hasBrace;
-    bool block = false;
+    const std::string code = codeOnly(text);
+    // With a "{" the values lie between it and the next "}" (the declaration goes first).
+    const size_t brace = code.find('{');
+    size_t i = brace == std::string::npos ? 0 : brace + 1;
     int tokenNumber = 0;
-    size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = text.size();
-        const std::string_view line(text.data() + lineStart, lineEnd - lineStart);
-        // The size header of a table: its values are no pixels.
-        const size_t lineComment = line.find("//");
-        const bool headerLine = lineComment != std::string_view::npos &&
-                                line.find("header", lineComment) != std::string_view::npos;
-        size_t i = 0;
-        while (i < line.size()) {
-            if (block) {
-                const size_t close = line.find("*/", i);
-                if (close == std::string_view::npos) {
-                    i = line.size();
-                    break;
-                }
-                block = false;
-                i = close + 2;
-                continue;
-            }
-            if (line.compare(i, 2, "//") == 0)
-                break;
-            if (line.compare(i, 2, "/*") == 0) {
-                block = true;
-                i += 2;
-                continue;
-            }
-            const char c = line[i];
-            if (!inside) {
-                inside = c == '{';
-                ++i;
-                continue;
-            }
-            if (c == '}')
-                return r; // the end of the table
-            if (separator(c)) {
-                ++i;
-                continue;
-            }
-            // A token runs to the next separator, comment or brace.
-            size_t end = i;
-            while (end < line.size() && !separator(line[end]) && line[end] != '}' &&
-                   line.compare(end, 2, "//") != 0 && line.compare(end, 2, "/*") != 0)
-                ++end;
-            const std::string_view token = line.substr(i, end - i);
-            ++tokenNumber;
-            if (!headerLine) {
-                std::string why;
-                const auto value = byteValue(token, why);
-                if (!value) {
-                    r.error = true;
-                    r.errorOffset = lineStart + i;
-                    r.errorLength = token.size();
-                    r.errorText = "Value " + std::to_string(tokenNumber) + ", \"" +
-                                  std::string(token) + "\" (line " +
-                                  std::to_string(1 + static_cast<int>(std::count(
-                                                         text.begin(),
-                                                         text.begin() +
-                                                             static_cast<std::ptrdiff_t>(lineStart),
-                                                         '\n'))) +
-                                  "), " + why + ".";
-                    return r;
-                }
-                painter.put(*value);
-                ++r.valuesPainted;
-            }
-            i = end;
+    while (i < code.size() && code[i] != '}') {
+        if (separator(code[i])) {
+            ++i;
+            continue;
         }
-        lineStart = lineEnd + 1;
+        // A token runs to the next separator or brace.
+        size_t end = i;
+        while (end < code.size() && !separator(code[end]) && code[end] != '}')
+            ++end;
+        const std::string_view token(code.data() + i, end - i);
+        ++tokenNumber;
+        std::string why;
+        const auto value = byteValue(token, why);
+        if (!value) {
+            r.error = true;
+            r.errorOffset = i;
+            r.errorLength = token.size();
+            const auto line = 1 + std::count(code.begin(),
+                                             code.begin() + static_cast<std::ptrdiff_t>(i), '\n');
+            r.errorText = "Value " + std::to_string(tokenNumber) + ", \"" + std::string(token) +
+                          "\" (line " + std::to_string(line) + "), " + why + ".";
+            return r;
+        }
+        painter.put(*value);
+        ++r.valuesPainted;
+        i = end;
     }
     return r;
 }
@@ -210,7 +177,7 @@ HexImportResult hexImport(const std::string& text, Raster& picture,
                           const std::string& wrapWidthText, bool vertical, ColorRef ink,
                           ColorRef paper) {
     return hexImport(text, picture, wrapWidthText,
-                     vertical ? HexOrientation::T2B : HexOrientation::R2L, ink, paper);
+                     vertical ? ByteOrientation::T2B : ByteOrientation::R2L, ink, paper);
 }
 
 } // namespace glyphmill::mono

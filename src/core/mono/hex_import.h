@@ -1,17 +1,13 @@
 #pragma once
 
 #include "common/raster.h"
+#include "mono/mono_export.h"
 
 #include <cstddef>
 #include <string>
 
 // Byte values pasted from C source painted back into the picture ("Read HEX from C file").
 namespace glyphmill::mono {
-
-// How the bytes map to pixels, as the export packs them: a byte is 8 rows of one column
-// (T2B: top row in bit 0, B2T: top row in bit 7) or 8 columns of one row (L2R: left column
-// in bit 0, R2L: left column in bit 7).
-enum class HexOrientation { T2B, B2T, L2R, R2L };
 
 struct HexImportResult {
     std::string strippedText; // the text as it was given (the box keeps it)
@@ -31,8 +27,9 @@ struct HexImportResult {
 // is not a number): rows of pixels for L2R/R2L, each row starting with a new byte (the
 // bits after its last pixel are padding), pages of 8 rows for T2B/B2T. A 1 bit
 // paints `ink`, a 0 bit `paper`; pixels outside the picture are skipped.
+// `orientation` maps bytes to pixels as the export packs them (ByteOrientation).
 HexImportResult hexImport(const std::string& text, Raster& picture,
-                          const std::string& wrapWidthText, HexOrientation orientation,
+                          const std::string& wrapWidthText, ByteOrientation orientation,
                           ColorRef ink, ColorRef paper);
 // "vertical" is T2B, "horizontal" R2L, as the window's two buttons read.
 HexImportResult hexImport(const std::string& text, Raster& picture,

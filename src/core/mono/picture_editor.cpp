@@ -163,7 +163,7 @@ void acceptImport(PictureModel& model, Raster imported) {
 }
 
 HexImportResult importHex(PictureModel& model, const std::string& text,
-                          const std::string& wrapWidthText, HexOrientation orientation) {
+                          const std::string& wrapWidthText, ByteOrientation orientation) {
     HexImportResult r = hexImport(text, model.picture, wrapWidthText, orientation,
                                   model.scheme.ink, model.scheme.paper);
     OdrysujKolory(model);
@@ -173,7 +173,7 @@ HexImportResult importHex(PictureModel& model, const std::string& text,
 HexImportResult importHex(PictureModel& model, const std::string& text,
                           const std::string& wrapWidthText, bool vertical) {
     return importHex(model, text, wrapWidthText,
-                     vertical ? HexOrientation::T2B : HexOrientation::R2L);
+                     vertical ? ByteOrientation::T2B : ByteOrientation::R2L);
 }
 
 MonoImage renderStampText(render::TextRenderer& renderer, std::u16string_view text) {

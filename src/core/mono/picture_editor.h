@@ -109,7 +109,7 @@ void acceptImport(PictureModel& model, Raster imported);
 
 // HEX values painted into the picture in the ink and paper, then "OdrysujKolory".
 HexImportResult importHex(PictureModel& model, const std::string& text,
-                          const std::string& wrapWidthText, HexOrientation orientation);
+                          const std::string& wrapWidthText, ByteOrientation orientation);
 HexImportResult importHex(PictureModel& model, const std::string& text,
                           const std::string& wrapWidthText, bool vertical);
 

@@ -985,7 +985,7 @@ void TframeGrafika::openHex() {
     m_hex.reset();
     m_hex = std::make_unique<TfrmHexfromC>(
         [this](const std::string& text, const std::string& widthText,
-               mono::HexOrientation orientation) {
+               mono::ByteOrientation orientation) {
             mono::HexImportResult result;
             edit(QStringLiteral("HEX"), [&](mono::PictureModel& m) {
                 result = mono::importHex(m, text, widthText, orientation);

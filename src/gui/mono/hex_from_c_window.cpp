@@ -95,10 +95,10 @@ void TfrmHexfromC::showEvent(QShowEvent* event) {
     m_text->setFocus();
 }
 
-mono::HexOrientation TfrmHexfromC::orientation() const {
+mono::ByteOrientation TfrmHexfromC::orientation() const {
     if (rbVertical->isChecked())
-        return cbT2B->isChecked() ? mono::HexOrientation::B2T : mono::HexOrientation::T2B;
-    return cbT2B->isChecked() ? mono::HexOrientation::L2R : mono::HexOrientation::R2L;
+        return cbT2B->isChecked() ? mono::ByteOrientation::B2T : mono::ByteOrientation::T2B;
+    return cbT2B->isChecked() ? mono::ByteOrientation::L2R : mono::ByteOrientation::R2L;
 }
 
 void TfrmHexfromC::convert() {

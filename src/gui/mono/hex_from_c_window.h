@@ -24,7 +24,7 @@ public:
     // Paints the text into the page's picture (wrap width text, byte orientation) and
     // re-applies its colours; set by the page.
     using Convert = std::function<mono::HexImportResult(
-        const std::string& text, const std::string& widthText, mono::HexOrientation orientation)>;
+        const std::string& text, const std::string& widthText, mono::ByteOrientation orientation)>;
 
     explicit TfrmHexfromC(Convert convert);
 
@@ -34,7 +34,7 @@ public:
     void convert(); // "convert"
     QPlainTextEdit* textBox() const { return m_text; }
     // The orientation the buttons and the bit-order box choose.
-    mono::HexOrientation orientation() const;
+    mono::ByteOrientation orientation() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
