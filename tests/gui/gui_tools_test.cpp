@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -106,6 +109,35 @@ private slots:
                                                  QStringLiteral("Text (*.c)|*.c|Header (*.h)|*.h"),
                                                  1),
                  QStringLiteral("/tmp/font.h"));
+    }
+
+    void aBoxAppliesWhenItsTextIsComplete() {
+        QWidget window;
+        auto* box = new QComboBox(&window);
+        box->setEditable(true);
+        box->addItems({"8", "16"});
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        int applied = 0;
+        glyphmill::gui::applyWhenComplete(box, [&] { ++applied; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->setFocus();
+        QTest::keyClicks(box->lineEdit(), "12"); // typing applies nothing
+        QCOMPARE(applied, 0);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QVERIFY(applied >= 1); // Enter (the box may also report it as a pick)
+        applied = 0;
+        box->setFocus();
+        QFocusEvent toMessageBox(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(box, &toMessageBox); // a message box took the focus
+        QCOMPARE(applied, 0);
+        other->setFocus(Qt::TabFocusReason); // leaving for another control applies it
+        QCOMPARE(applied, 1);
+        box->activated(1); // a pick from the list
+        QCOMPARE(applied, 2);
     }
 
     void setCheckedNoClickRunsNoHandler() {

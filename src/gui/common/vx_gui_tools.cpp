@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -180,6 +183,38 @@ void SetCheckedNoClick(QAbstractButton* box, bool checked) {
         return;
     QSignalBlocker blocker(box);
     box->setChecked(checked);
+}
+
+namespace {
+
+// Applies a box's text when the focus leaves it for another control of the window.
+class FocusOutApplies : public QObject {
+public:
+    FocusOutApplies(QComboBox* box, std::function<void()> apply)
+        : QObject(box), m_apply(std::move(apply)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                m_apply();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_apply;
+};
+
+} // namespace
+
+void applyWhenComplete(QComboBox* box, std::function<void()> apply) {
+    QObject::connect(box->lineEdit(), &QLineEdit::returnPressed, box, apply);
+    QObject::connect(box, qOverload<int>(&QComboBox::activated), box, apply);
+    new FocusOutApplies(box, std::move(apply));
 }
 
 } // namespace glyphmill::gui

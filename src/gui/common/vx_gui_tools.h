@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QComboBox;
 class QWidget;
 
 // The user-interface halves of the shared routines: the message box with its three fixed
@@ -74,6 +75,11 @@ public:
 // of each direct child widget. The container itself and grandchildren keep their state;
 // any other widget is ignored.
 void EnableChildControls(QWidget* container, bool enabled);
+
+// Calls `apply` when the text typed into an editable box is complete: on Enter, a pick from
+// its list, or the focus leaving it (not for a message box or the box's own list taking the
+// focus, which would otherwise ask again and again). Typing alone applies nothing.
+void applyWhenComplete(QComboBox* box, std::function<void()> apply);
 
 // Sets the checked state without running the handlers the box's signals are bound to.
 void SetCheckedNoClick(QAbstractButton* box, bool checked);

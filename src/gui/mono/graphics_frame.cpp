@@ -21,7 +21,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -231,12 +230,10 @@ QWidget* TframeGrafika::buildTopBar() {
         box->setMinimumWidth(54);
         box->setMaximumWidth(64);
         h->addWidget(box);
-        // A size applies when it is complete: Enter, a pick from the list, or leaving the
-        // box (eventFilter); typing 128 digit by digit makes no pictures of 1 and 12.
-        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &TframeGrafika::onSizeEdited);
-        connect(box, qOverload<int>(&QComboBox::activated), this, &TframeGrafika::onSizeEdited);
+        // A size applies when it is complete: typing 128 digit by digit makes no pictures
+        // of 1 and 12.
+        applyWhenComplete(box, [this] { onSizeEdited(); });
         connect(box, &QComboBox::editTextChanged, this, [this] { m_refusedSize.clear(); });
-        box->installEventFilter(this);
         return box;
     };
     cboxPicWidth = sizeBox(QStringLiteral("Width (X):"), "cboxPicWidth");
@@ -1108,13 +1105,6 @@ bool TframeGrafika::eventFilter(QObject* watched, QEvent* event) {
     // The face list is filled afresh each time it drops down.
     if (watched == cboxStampFont && event->type() == QEvent::MouseButtonPress)
         fillStampFaces();
-    if ((watched == cboxPicWidth || watched == cboxPicHeight) &&
-        event->type() == QEvent::FocusOut) {
-        // A message box or the box's own list taking the focus does not apply it.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-            onSizeEdited();
-    }
     return TabFrame::eventFilter(watched, event);
 }
 

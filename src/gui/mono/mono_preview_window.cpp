@@ -304,7 +304,6 @@ void TfrmMonoPreview::dopasuj() {
     if (m_hooks.fitted)
         m_hooks.fitted(m_kw, m_kh);
     m_unconverted = m_result;
-    m_fitted = true;
     m_converted = false;
 }
 
@@ -363,7 +362,6 @@ void TfrmMonoPreview::ok() {
         img2->setSource(&m_result);
         m_converted = true;
     }
-    m_fitted = false;
     if (m_hooks.mainWindow)
         m_hooks.mainWindow->show();
     m_capture.reset();

@@ -94,7 +94,6 @@ private:
     std::optional<Raster> m_unconverted; // buforbmp
     Raster m_zoom;
     Raster m_result;
-    bool m_fitted = false;
     bool m_converted = false; // the result box holds a black-and-white conversion
     QString m_openedFile;
     bool m_mouseDown = false;

@@ -15,7 +15,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -233,20 +232,11 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     };
     ComboBox1 = sizeList(QStringLiteral("Width (X):"), "ComboBox1", lbWidth);
     ComboBox2 = sizeList(QStringLiteral("Height (Y):"), "ComboBox2", lbHeight);
-    // The width applies when the focus leaves its list (or on Enter), the height at once.
-    ComboBox1->installEventFilter(this);
-    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this,
-            &TframeKonwersjaRGB::ComboBox1Change);
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
-            &TframeKonwersjaRGB::ComboBox1Change);
-    // The height likewise: a size typed digit by digit applies once, when it is complete.
-    ComboBox2->installEventFilter(this);
-    for (QComboBox* box : {ComboBox1, ComboBox2})
+    // A size typed digit by digit applies once, when it is complete.
+    for (QComboBox* box : {ComboBox1, ComboBox2}) {
+        applyWhenComplete(box, [this] { ComboBox1Change(); });
         connect(box, &QComboBox::editTextChanged, this, [this] { m_refusedSize.clear(); });
-    connect(ComboBox2->lineEdit(), &QLineEdit::returnPressed, this,
-            &TframeKonwersjaRGB::ComboBox1Change);
-    connect(ComboBox2, qOverload<int>(&QComboBox::activated), this,
-            &TframeKonwersjaRGB::ComboBox1Change);
+    }
 
     CheckBox1 = new QCheckBox(QStringLiteral("jak oryginał"), settings);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -647,17 +637,6 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
 }
 
 // --- events -------------------------------------------------------------------------------
-
-bool TframeKonwersjaRGB::eventFilter(QObject* watched, QEvent* event) {
-    // Leaving the box applies it; a message box or the box's own list taking the focus
-    // does not (the message box would otherwise ask again and again).
-    if ((watched == ComboBox1 || watched == ComboBox2) && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-            ComboBox1Change();
-    }
-    return TabFrame::eventFilter(watched, event);
-}
 
 void TframeKonwersjaRGB::dragEnterEvent(QDragEnterEvent* event) {
     if (!droppedFile(event->mimeData()).isEmpty())
