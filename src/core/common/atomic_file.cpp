@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -103,26 +104,28 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
     }
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
-    // Interrupted sets first: their temporaries are the new files, not leftovers.
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(kJournalMarker, 0) != 0 || name.size() != kJournalMarker.size() + 6)
-            continue;
-        int fd = -1;
-        if (unlockedLeftover(*it, now, fd)) {
-            finishJournal(it->path());
-            ::close(fd);
-        }
-    }
+    std::vector<std::filesystem::directory_entry> journals, temporaries;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const size_t marker = name.rfind(kTempMarker);
-        if (name.empty() || name.front() != '.' || marker == std::string::npos ||
-            name.size() != marker + kTempMarker.size() + 6)
-            continue;
+        if (name.rfind(kJournalMarker, 0) == 0 && name.size() == kJournalMarker.size() + 6)
+            journals.push_back(*it);
+        else if (!name.empty() && name.front() == '.' && marker != std::string::npos &&
+                 name.size() == marker + kTempMarker.size() + 6)
+            temporaries.push_back(*it);
+    }
+    // Interrupted sets first: their temporaries are the new files, not leftovers.
+    for (const auto& journal : journals) {
         int fd = -1;
-        if (unlockedLeftover(*it, now, fd)) {
-            ::unlink(it->path().c_str()); // still locked by us: nobody writes it meanwhile
+        if (unlockedLeftover(journal, now, fd)) {
+            finishJournal(journal.path());
+            ::close(fd);
+        }
+    }
+    for (const auto& temporary : temporaries) {
+        int fd = -1;
+        if (unlockedLeftover(temporary, now, fd)) {
+            ::unlink(temporary.path().c_str()); // still locked by us: nobody writes it meanwhile
             ::close(fd);
         }
     }
@@ -201,6 +204,22 @@ int openInPlace(const std::filesystem::path& path) {
     if (fd < 0)
         failToWrite(path);
     return fd;
+}
+
+// The journal of a set's renames, written and locked in `dir`; fd -1 when it could not be.
+Temporary writeJournal(std::filesystem::path dir, const std::string& lines, bool flushToDisk) {
+    if (dir.empty())
+        dir = ".";
+    Temporary journal{(dir / (std::string(kJournalMarker) + "XXXXXX")).string(), -1};
+    journal.fd = ::mkostemp(journal.name.data(), O_CLOEXEC);
+    if (journal.fd < 0)
+        return journal;
+    if (::flock(journal.fd, LOCK_EX) != 0 || !writeAll(journal.fd, lines) ||
+        (flushToDisk && ::fsync(journal.fd) != 0)) {
+        dropTemporary(journal);
+        journal.fd = -1;
+    }
+    return journal;
 }
 
 } // namespace
@@ -301,34 +320,21 @@ void AtomicFileSet::commit(bool flushToDisk) {
     // More than one file to rename: a journal of the renames, so a kill between two of
     // them is finished by the next run instead of leaving a mixed set.
     Temporary journal;
-    size_t renames = 0;
-    for (const auto& f : m_files)
-        renames += !f.inPlace;
-    if (renames > 1) {
-        std::filesystem::path dir;
-        for (const auto& f : m_files)
-            if (!f.inPlace) {
-                dir = f.path.parent_path();
-                break;
-            }
-        if (dir.empty())
-            dir = ".";
-        std::string name = (dir / (std::string(kJournalMarker) + "XXXXXX")).string();
-        journal.fd = ::mkostemp(name.data(), O_CLOEXEC);
-        journal.name = name;
+    if (std::count_if(m_files.begin(), m_files.end(), [](const Entry& f) { return !f.inPlace; }) >
+        1) {
         std::string lines;
         for (size_t i = 0; i < m_files.size(); ++i)
             if (!m_files[i].inPlace)
                 lines += std::filesystem::absolute(temporaries[i].name).string() + "\t" +
                          std::filesystem::absolute(m_files[i].path).string() + "\n";
-        if (journal.fd < 0 || ::flock(journal.fd, LOCK_EX) != 0 ||
-            !writeAll(journal.fd, lines) || (flushToDisk && ::fsync(journal.fd) != 0)) {
-            if (journal.fd >= 0)
-                dropTemporary(journal);
+        const auto first = std::find_if(m_files.begin(), m_files.end(),
+                                        [](const Entry& f) { return !f.inPlace; });
+        journal = writeJournal(first->path.parent_path(), lines, flushToDisk);
+        if (journal.fd < 0) {
             for (const auto& t : temporaries)
                 if (t.fd >= 0)
                     dropTemporary(t);
-            const auto failed = m_files.front().path;
+            const auto failed = first->path;
             discard();
             failToWrite(failed);
         }

@@ -38,8 +38,9 @@ const QString kOpenFilter = QStringLiteral(
     "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5)|*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5|"
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
     "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
-const QString kSaveFilter =
-    QStringLiteral("RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
+// The save dialog offers the file type of the chosen format only.
+const QString kSaveFilter888 = QStringLiteral("RGB 8-bit 888 (*.rg8)|*.rg8");
+const QString kSaveFilter565 = QStringLiteral("RGB 16-bit 565 (*.rg5)|*.rg5");
 const QString kNoPicture = QStringLiteral(
     "brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza \"dopasuj\" "
     "albo zaznacz opcję \"jak oryginał\"     ");
@@ -586,11 +587,9 @@ void TframeKonwersjaRGB::btnSaveClick() {
             RegReadStr("frmRGBsv1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
         const QString name = QFileInfo(m_lastOpened).fileName();
         const QString proposed = name.size() > 4 ? name.left(name.size() - 4) : QString();
-        // The file type of the chosen format only.
-        const QString path = getSaveFileName(this, QString(), folder, proposed,
-                                             kSaveFilter.split(QLatin1Char('|'))
-                                                 .mid(format() == rgb::RgbFormat::Rgb888 ? 0 : 2, 2)
-                                                 .join(QLatin1Char('|')));
+        const QString path =
+            getSaveFileName(this, QString(), folder, proposed,
+                            format() == rgb::RgbFormat::Rgb888 ? kSaveFilter888 : kSaveFilter565);
         if (path.isEmpty())
             return;
         RegWriteStr("frmRGBsv1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
