@@ -78,12 +78,6 @@ constexpr char16_t kWindows1250[128] = {
     0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
 
-// A C identifier made of the face and size texts: letters, digits and underscores (a blank
-// is left out, any other character becomes an underscore), never starting with a digit.
-std::string identifierPart(std::string_view text) {
-    return cIdentifierChars(text);
-}
-
 std::string descriptorComment(char16_t k) {
     if (k == 0x5C)
         return "//"; // a backslash would carry the // comment onto the next line
@@ -166,8 +160,9 @@ std::string fontTypesGuard(std::string_view type8, std::string_view type16) {
 
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style) {
     FontNames n;
-    const std::string facePart = identifierPart(faceName);
-    const std::string size = identifierPart(trim(sizeText));
+    // Letters, digits and underscores (a blank left out, any other character an underscore).
+    const std::string facePart = cIdentifierChars(faceName);
+    const std::string size = cIdentifierChars(trim(sizeText));
     if (facePart.empty())
         throw GenerationError("The face box is empty: choose a font in \"Wybierz czcionkę\".");
     if (size.empty())
