@@ -1033,7 +1033,7 @@ void TUserSmallFontGen::StartNewFont() {
 }
 
 void TUserSmallFontGen::newFont() {
-    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedContinue)))
+    if (!mayReplaceFont())
         return;
     m_ed.font.extRange = false;
     m_ed.font.sortedString.clear();
@@ -1043,7 +1043,7 @@ void TUserSmallFontGen::newFont() {
 }
 
 void TUserSmallFontGen::openFont() {
-    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedContinue)))
+    if (!mayReplaceFont())
         return;
     const QString folder = QString::fromStdString(
         RegReadStr("openfontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
@@ -1056,7 +1056,7 @@ void TUserSmallFontGen::openFont() {
 }
 
 bool TUserSmallFontGen::openFontFileAsking(const QString& path) {
-    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedContinue)))
+    if (!mayReplaceFont())
         return false;
     return openFontFile(path);
 }
@@ -1257,6 +1257,10 @@ void TUserSmallFontGen::writePendingChar() {
     m_ed.fontDirty = true;
     refreshThumbnail(m_ed.char_idx);
     endStep(QStringLiteral("write"));
+}
+
+bool TUserSmallFontGen::mayReplaceFont() {
+    return settlePendingChar() && (!fontDiffers() || askQuestion(kUnsavedContinue));
 }
 
 bool TUserSmallFontGen::settlePendingChar() {

@@ -149,6 +149,8 @@ private:
     // An unwritten edit in the editor before Save, Open, New and closing: Yes writes it, No
     // leaves it out, Cancel stops the action (false).
     bool settlePendingChar();
+    // Before New font and Open: the unwritten glyph, then the unsaved font; false to stop.
+    bool mayReplaceFont();
     void showExport(const sfg::SfgExportTexts& texts, bool fromAction);
 
     SfgHost m_host;
