@@ -389,23 +389,11 @@ std::optional<Raster> decodeJpeg(std::FILE* f, const std::string& name) {
     // DC difference): a file with less data than that after its header cannot hold the
     // picture its header claims, and is refused before the picture's memory is taken.
     if (!info.arith_code) {
+        // libjpeg has counted each component's blocks by the time the header is read.
         std::uint64_t blocks = 0;
-        int maxH = 1, maxV = 1;
-        for (int c = 0; c < info.num_components; ++c) {
-            maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
-            maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
-        }
-        for (int c = 0; c < info.num_components; ++c) {
-            const std::uint64_t w = (static_cast<std::uint64_t>(info.image_width) *
-                                         static_cast<std::uint64_t>(info.comp_info[c].h_samp_factor) +
-                                     static_cast<std::uint64_t>(maxH) * 8 - 1) /
-                                    (static_cast<std::uint64_t>(maxH) * 8);
-            const std::uint64_t h = (static_cast<std::uint64_t>(info.image_height) *
-                                         static_cast<std::uint64_t>(info.comp_info[c].v_samp_factor) +
-                                     static_cast<std::uint64_t>(maxV) * 8 - 1) /
-                                    (static_cast<std::uint64_t>(maxV) * 8);
-            blocks += w * h;
-        }
+        for (int c = 0; c < info.num_components; ++c)
+            blocks += static_cast<std::uint64_t>(info.comp_info[c].width_in_blocks) *
+                      info.comp_info[c].height_in_blocks;
         const long length = streamLength(f);
         const long here = std::ftell(f);
         if (length >= 0 && here >= 0) {
