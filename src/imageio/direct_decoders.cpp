@@ -85,6 +85,58 @@ void storeRgbaRow(const std::uint8_t* in, std::uint8_t* out, int width) {
     }
 }
 
+// A picture's rows as a decoder gives them, top to bottom: the address space is reserved
+// at once, but a row's memory is only taken when its data has arrived, so a small file that
+// claims a large picture and then fails costs what it really held.
+class GrowingRaster {
+public:
+    GrowingRaster(int width, int height) : m_width(width), m_height(height) {
+        m_bytes.reserve(static_cast<size_t>(width) * 3 * static_cast<size_t>(height));
+    }
+    std::uint8_t* nextRow() {
+        const size_t rowBytes = static_cast<size_t>(m_width) * 3;
+        m_bytes.resize(m_bytes.size() + rowBytes);
+        return m_bytes.data() + m_bytes.size() - rowBytes;
+    }
+    bool complete() const {
+        return m_bytes.size() == static_cast<size_t>(m_width) * 3 * static_cast<size_t>(m_height);
+    }
+    Raster finish() && { return Raster(m_width, m_height, std::move(m_bytes)); }
+
+private:
+    int m_width, m_height;
+    std::vector<std::uint8_t> m_bytes;
+};
+
+// The EXIF orientation (1..8) of a TIFF block; 1 when it has none or cannot be read.
+int exifOrientation(const std::uint8_t* tiff, size_t n);
+
+// The picture turned or mirrored as an EXIF orientation (2..8) says, as a viewer shows it.
+Raster orientedAs(Raster picture, int orientation) {
+    if (orientation < 2 || orientation > 8)
+        return picture;
+    const int w = picture.width(), h = picture.height();
+    const bool transposed = orientation >= 5;
+    Raster out(transposed ? h : w, transposed ? w : h, kBlack);
+    for (int y = 0; y < out.height(); ++y) {
+        std::uint8_t* to = out.row(y);
+        for (int x = 0; x < out.width(); ++x, to += 3) {
+            int sx = x, sy = y;
+            switch (orientation) {
+            case 2: sx = w - 1 - x; break;
+            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+            case 4: sy = h - 1 - y; break;
+            case 5: sx = y, sy = x; break;
+            case 6: sx = y, sy = h - 1 - x; break;
+            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+            case 8: sx = w - 1 - y, sy = x; break;
+            }
+            std::memcpy(to, picture.row(sy) + static_cast<size_t>(sx) * 3, 3);
+        }
+    }
+    return out;
+}
+
 // ---- PNG ---------------------------------------------------------------------------------
 
 // The PNG files met most (8-bit RGB or RGBA, not interlaced, no transparent colour) are
@@ -197,70 +249,98 @@ struct SpngFree {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
 
-std::optional<Raster> decodePng(std::FILE* f) {
+// Every other PNG. Once the signature has been seen, a file libspng cannot read is refused
+// here with its reason: no other reader decodes it again without these limits.
+Raster decodePng(std::FILE* f, const std::string& name) {
     std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
     if (!ctx || spng_set_png_file(ctx.get(), f) != 0)
-        return std::nullopt;
+        throw PictureError("Cannot open picture " + name + ": out of memory.");
+    auto failed = [&](int code) -> PictureError {
+        return PictureError("Cannot open picture " + name + ": " + spng_strerror(code) + ".");
+    };
     spng_set_image_limits(ctx.get(), 65535, 65535);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     spng_ihdr ihdr{};
-    if (spng_get_ihdr(ctx.get(), &ihdr) != 0)
-        return std::nullopt;
+    if (const int ret = spng_get_ihdr(ctx.get(), &ihdr); ret != 0)
+        throw failed(ret);
     checkPictureSize(ihdr.width, ihdr.height);
-    // 16-bit samples are narrowed here (Qt's reader loses a transparent colour of them);
-    // an interlaced 16-bit picture, which would be held whole at twice the size, goes to Qt.
+    // 16-bit samples are narrowed here (Qt's reader loses a transparent colour of them).
     const bool deep = ihdr.bit_depth > 8;
-    if (deep && ihdr.interlace_method != SPNG_INTERLACE_NONE)
-        return std::nullopt;
+    const bool interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
     const int width = static_cast<int>(ihdr.width);
     const int height = static_cast<int>(ihdr.height);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
-    // A file too short for its pixels (at least a bit each) is left to Qt before any memory
-    // is taken.
+    // A file too short for its pixels (at least a bit each) is refused before any memory is
+    // taken.
     const long fileSize = streamLength(f);
-    if (fileSize < 0 ||
+    if (fileSize >= 0 &&
         static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / kDeflateMostPacked >
             static_cast<size_t>(fileSize))
-        return std::nullopt;
-    Raster raster(width, height, kBlack); // every pixel is written below
-    const int flags = SPNG_DECODE_TRNS;
-    if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
-        // Row by row: the RGBA rows are never held whole.
-        if (spng_decode_image(ctx.get(), nullptr, 0, deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8,
-                              flags | SPNG_DECODE_PROGRESSIVE) != 0)
-            return std::nullopt;
-        std::vector<std::uint8_t> row(rowBytes * (deep ? 2 : 1));
-        std::vector<std::uint8_t> narrow(deep ? rowBytes : 0);
-        for (int y = 0; y < height; ++y) {
-            const int ret = spng_decode_row(ctx.get(), row.data(), row.size());
-            if (ret != 0 && !(ret == SPNG_EOI && y == height - 1))
-                return std::nullopt;
-            if (deep) {
-                // Host-order 16-bit samples to 8 bits, rounded (v / 257).
-                for (size_t i = 0; i < rowBytes; ++i) {
-                    std::uint16_t v;
-                    std::memcpy(&v, row.data() + i * 2, 2);
-                    narrow[i] = static_cast<std::uint8_t>((v + 128u) / 257u);
-                }
-                storeRgbaRow(narrow.data(), raster.row(y), width);
-            } else {
-                storeRgbaRow(row.data(), raster.row(y), width);
-            }
+        throw PictureError("Cannot open picture " + name +
+                           ": the file holds too little data for the picture its header "
+                           "claims (" +
+                           std::to_string(width) + " x " + std::to_string(height) + ").");
+    if (const int ret = spng_decode_image(ctx.get(), nullptr, 0,
+                                          deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8,
+                                          SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        ret != 0)
+        throw failed(ret);
+    // Row by row (an interlaced picture pass by pass): the RGBA rows are never held whole.
+    std::vector<std::uint8_t> row(rowBytes * (deep ? 2 : 1));
+    std::vector<std::uint8_t> narrow(deep ? rowBytes : 0);
+    std::vector<std::uint8_t> converted(interlaced ? static_cast<size_t>(width) * 3 : 0);
+    GrowingRaster growing(interlaced ? 0 : width, interlaced ? 0 : height);
+    Raster whole = interlaced ? Raster(width, height, kBlack) : Raster();
+    for (int scanned = 0;; ++scanned) {
+        spng_row_info info{};
+        if (const int ret = spng_get_row_info(ctx.get(), &info); ret != 0) {
+            if (ret == SPNG_EOI)
+                break;
+            throw failed(ret);
         }
-    } else {
-        std::vector<std::uint8_t> image(rowBytes * static_cast<size_t>(height));
-        if (spng_decode_image(ctx.get(), image.data(), image.size(), SPNG_FMT_RGBA8, flags) != 0)
-            return std::nullopt;
-        for (int y = 0; y < height; ++y)
-            storeRgbaRow(image.data() + rowBytes * static_cast<size_t>(y), raster.row(y), width);
+        const int ret = spng_decode_row(ctx.get(), row.data(), row.size());
+        if (ret != 0 && ret != SPNG_EOI)
+            throw failed(ret);
+        const std::uint8_t* rgba = row.data();
+        if (deep) {
+            // Host-order 16-bit samples to 8 bits, rounded (v / 257).
+            for (size_t i = 0; i < rowBytes; ++i) {
+                std::uint16_t v;
+                std::memcpy(&v, row.data() + i * 2, 2);
+                narrow[i] = static_cast<std::uint8_t>((v + 128u) / 257u);
+            }
+            rgba = narrow.data();
+        }
+        if (!interlaced) {
+            storeRgbaRow(rgba, growing.nextRow(), width);
+        } else {
+            // Only this pass's pixels of the row are new (Adam7: every step-th from start).
+            static constexpr int kStart[7] = {0, 4, 0, 2, 0, 1, 0};
+            static constexpr int kStep[7] = {8, 8, 4, 4, 2, 2, 1};
+            const int pass = std::clamp(info.pass, 0, 6);
+            const auto y = static_cast<int>(std::min<std::uint32_t>(info.row_num, height - 1));
+            storeRgbaRow(rgba, converted.data(), width);
+            std::uint8_t* out = whole.row(y);
+            for (int x = kStart[pass]; x < width; x += kStep[pass])
+                std::memcpy(out + static_cast<size_t>(x) * 3,
+                            converted.data() + static_cast<size_t>(x) * 3, 3);
+        }
+        if (ret == SPNG_EOI)
+            break;
     }
-    // The chunks after the pixels too, to the end, as Qt's reader reads them.
-    if (spng_decode_chunks(ctx.get()) != 0)
-        return std::nullopt;
-    spng_exif exif{};
-    if (spng_get_exif(ctx.get(), &exif) == 0)
-        return std::nullopt; // an orientation may turn it: Qt's reader decides
-    return raster;
+    if (!interlaced && !growing.complete())
+        throw failed(SPNG_EIDAT_TOO_SHORT);
+    Raster picture = interlaced ? std::move(whole) : std::move(growing).finish();
+    // The chunks after the pixels too, for an orientation there; the pixels are all read, so
+    // a damaged chunk after them costs no more than that orientation.
+    if (spng_decode_chunks(ctx.get()) == 0) {
+        spng_exif exif{};
+        if (spng_get_exif(ctx.get(), &exif) == 0 && exif.data)
+            return orientedAs(std::move(picture),
+                              exifOrientation(reinterpret_cast<const std::uint8_t*>(exif.data),
+                                              exif.length));
+    }
+    return picture;
 }
 
 // ---- JPEG --------------------------------------------------------------------------------
@@ -271,6 +351,8 @@ struct JpegErrors {
     // Set when the decoder is stopped on purpose: the refusal is final, never handed on to
     // Qt's reader (which would decode the same bomb without any limit).
     const char* refusal = nullptr;
+    // libjpeg's own words for the error that stopped it.
+    char message[JMSG_LENGTH_MAX] = {};
 };
 
 // A valid progressive picture has about ten scans; a file of thousands makes libjpeg-turbo
@@ -291,6 +373,7 @@ void jpegProgress(j_common_ptr common) {
 }
 
 [[noreturn]] void jpegFail(j_common_ptr info) {
+    info->err->format_message(info, reinterpret_cast<JpegErrors*>(info->err)->message);
     std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
 }
 // Warnings are counted (as libjpeg's own handler does), not printed.
@@ -306,30 +389,32 @@ std::uint16_t readExif16(const std::uint8_t* p, bool big) {
     return big ? be16(p) : le16(p);
 }
 
-// True when the EXIF block of an APP1 marker turns or mirrors the picture (orientation
-// 2..8), or cannot be read: then Qt's reader, which applies it, decodes the file.
-bool exifMayTurn(const std::uint8_t* data, size_t size) {
-    if (size < 6 || std::memcmp(data, "Exif\0\0", 6) != 0)
-        return false; // another APP1 block (XMP)
-    const std::uint8_t* tiff = data + 6;
-    const size_t n = size - 6;
-    if (n < 8)
-        return true;
+int exifOrientation(const std::uint8_t* tiff, size_t n) {
+    if (n < 8 || !(tiff[0] == tiff[1] && (tiff[0] == 'M' || tiff[0] == 'I')))
+        return 1;
     const bool big = tiff[0] == 'M';
-    if (!(tiff[0] == tiff[1] && (tiff[0] == 'M' || tiff[0] == 'I')))
-        return true;
     const std::uint32_t ifd = readExif32(tiff + 4, big);
     if (ifd > n - 2)
-        return true;
+        return 1;
     const unsigned entries = readExif16(tiff + ifd, big);
     if (entries > (n - ifd - 2) / 12)
-        return true;
+        return 1;
     for (unsigned i = 0; i < entries; ++i) {
         const std::uint8_t* e = tiff + ifd + 2 + 12 * i;
-        if (readExif16(e, big) == 0x0112) // orientation, a SHORT
-            return readExif16(e + 8, big) != 1;
+        if (readExif16(e, big) == 0x0112) { // orientation, a SHORT
+            const int value = readExif16(e + 8, big);
+            return value >= 1 && value <= 8 ? value : 1;
+        }
     }
-    return false;
+    return 1;
+}
+
+// The orientation of a JPEG's APP1 block ("Exif\0\0" and a TIFF block); 1 for another APP1
+// block (XMP).
+int jpegExifOrientation(const std::uint8_t* data, size_t size) {
+    if (size < 6 || std::memcmp(data, "Exif\0\0", 6) != 0)
+        return 1;
+    return exifOrientation(data + 6, size - 6);
 }
 
 // The steps that may fail inside libjpeg, each in a function of its own: the jump back
@@ -353,25 +438,41 @@ bool startJpeg(jpeg_decompress_struct& info, JpegErrors& errors, J_COLOR_SPACE s
     return true;
 }
 
-bool readJpegRows(jpeg_decompress_struct& info, JpegErrors& errors, Raster& raster,
-                  std::uint8_t* greyRow) {
+// Grey rows become three equal channels; CMYK rows (stored inverted, as Adobe's programs
+// write them and as Qt's reader takes them) become red, green and blue as c·k/255 and so on.
+bool readJpegRows(jpeg_decompress_struct& info, JpegErrors& errors, GrowingRaster& raster,
+                  std::uint8_t* otherRow) {
     if (setjmp(errors.jump))
         return false;
+    const auto width = static_cast<int>(info.output_width);
+    const bool cmyk = info.out_color_space == JCS_CMYK;
     while (info.output_scanline < info.output_height) {
-        const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW row = greyRow ? greyRow : raster.row(y);
+        std::uint8_t* out = raster.nextRow();
+        JSAMPROW row = otherRow ? otherRow : out;
         jpeg_read_scanlines(&info, &row, 1);
-        if (greyRow) {
-            std::uint8_t* out = raster.row(y);
-            for (int x = 0; x < raster.width(); ++x, out += 3)
-                out[0] = out[1] = out[2] = greyRow[x];
+        if (!otherRow)
+            continue;
+        const std::uint8_t* in = otherRow;
+        if (cmyk) {
+            for (int x = 0; x < width; ++x, out += 3, in += 4) {
+                out[0] = static_cast<std::uint8_t>(in[3] * in[2] / 255);
+                out[1] = static_cast<std::uint8_t>(in[3] * in[1] / 255);
+                out[2] = static_cast<std::uint8_t>(in[3] * in[0] / 255);
+            }
+        } else {
+            for (int x = 0; x < width; ++x, out += 3)
+                out[0] = out[1] = out[2] = in[x];
         }
     }
     jpeg_finish_decompress(&info);
     return true;
 }
 
-std::optional<Raster> decodeJpeg(std::FILE* f, const std::string& name) {
+// Once the start marker has been seen, a file libjpeg cannot read is refused here with its
+// reason: no other reader decodes it again without these limits. A stream that ends early
+// or has a damaged block is read as libjpeg patches it (the rest flat grey), as every viewer
+// shows it.
+Raster decodeJpeg(std::FILE* f, const std::string& name) {
     jpeg_decompress_struct info{};
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.mgr);
@@ -381,9 +482,13 @@ std::optional<Raster> decodeJpeg(std::FILE* f, const std::string& name) {
         jpeg_decompress_struct* info;
         ~Destroy() { jpeg_destroy_decompress(info); } // safe also when never created
     } destroy{&info};
+    auto refused = [&]() -> PictureError {
+        return PictureError("Cannot open picture " + name + ": " +
+                            (errors.refusal ? errors.refusal : errors.message) + ".");
+    };
 
     if (!readJpegHeader(info, errors, f))
-        return std::nullopt;
+        throw refused();
     checkPictureSize(info.image_width, info.image_height);
     // Every 8 x 8 block of every component takes at least one bit of Huffman-coded data (its
     // DC difference): a file with less data than that after its header cannot hold the
@@ -407,32 +512,23 @@ std::optional<Raster> decodeJpeg(std::FILE* f, const std::string& name) {
                                    std::to_string(info.image_height) + ").");
         }
     }
-    if (!(info.num_components == 1 || info.num_components == 3) ||
-        info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
-        return std::nullopt;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    int orientation = 1;
     for (auto* m = info.marker_list; m; m = m->next)
-        if (m->marker == JPEG_APP0 + 1 && exifMayTurn(m->data, m->data_length))
-            return std::nullopt;
+        if (m->marker == JPEG_APP0 + 1 && orientation == 1)
+            orientation = jpegExifOrientation(m->data, m->data_length);
     const bool grey = info.num_components == 1;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = jpegProgress;
     info.progress = &progress;
-    auto refused = [&]() -> std::optional<Raster> {
-        if (errors.refusal)
-            throw PictureError("Cannot open picture " + name + ": " + errors.refusal + ".");
-        return std::nullopt;
-    };
-    if (!startJpeg(info, errors, grey ? JCS_GRAYSCALE : JCS_EXT_BGR))
-        return refused();
-    Raster raster(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                  kBlack);
-    std::vector<std::uint8_t> greyRow(grey ? info.output_width : 0);
-    if (!readJpegRows(info, errors, raster, grey ? greyRow.data() : nullptr))
-        return refused();
-    // A damaged stream that libjpeg patched up (grey fill) is Qt's to report.
-    if (errors.mgr.num_warnings > 0)
-        return std::nullopt;
-    return raster;
+    if (!startJpeg(info, errors, grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR))
+        throw refused();
+    GrowingRaster raster(static_cast<int>(info.output_width),
+                         static_cast<int>(info.output_height));
+    std::vector<std::uint8_t> otherRow(grey ? info.output_width : cmyk ? info.output_width * 4 : 0);
+    if (!readJpegRows(info, errors, raster, otherRow.empty() ? nullptr : otherRow.data()))
+        throw refused();
+    return orientedAs(std::move(raster).finish(), orientation);
 }
 
 // ---- BMP ---------------------------------------------------------------------------------
@@ -646,8 +742,8 @@ std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name) {
         if (auto picture = decodePlainPng(file))
             return picture;
         if (std::fseek(file, 0, SEEK_SET) != 0)
-            return std::nullopt;
-        return decodePng(file);
+            throw PictureError("Cannot open picture " + name + ": it cannot be read.");
+        return decodePng(file, name);
     }
     if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
         return decodeJpeg(file, name);

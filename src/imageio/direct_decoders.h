@@ -26,11 +26,12 @@ public:
 inline constexpr long long kMaxPicturePixels = 8192LL * 8192LL;
 void checkPictureSize(long long width, long long height);
 
-// The picture, or nothing when the file is of another kind or of a variant left to Qt's
-// readers (16-bit PNG, CMYK JPEG, a photo to be turned by its EXIF orientation, compressed
-// or 16/32-bit BMP), and also when the file is damaged: Qt's reader then says what is
-// wrong, in the program's usual words. Throws PictureError for a picture too large, and for
-// a BMP file that ends before its pixels do (Qt's reader shows garbage for the rest).
+// The picture, or nothing when the file is of another kind (GIF, PPM, ...: Qt's readers
+// take those). A PNG, JPEG or BMP file is read here whole, turned by its EXIF orientation;
+// a damaged one, one too large or one whose data cannot hold the picture its header claims
+// is refused with PictureError, and never handed on to another reader (which would decode
+// it again without these limits). The pixels of a picture are taken row by row as its data
+// arrives where the format allows.
 std::optional<Raster> decodeDirectly(const std::string& path);
 // The same from a stream open for reading at its start; `name` is the file's name for the
 // messages. (The readers' fuzzing target reads from memory this way.)

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio> // jpeglib.h needs FILE first
+#include <functional>
+#include <jpeglib.h>
+
 using namespace glyphmill;
 
 TEST(PictureIo, RasterAndImageAgreePixelForPixel) {
@@ -106,15 +110,70 @@ QByteArray pngChunk(const char* type, const QByteArray& data) {
 // A PNG written by hand: the header's colour type and depth, the rows' bytes (each with its
 // filter byte), and extra chunks before the pixels.
 QByteArray handMadePng(int width, int height, int depth, int colourType, const QByteArray& rows,
-                       const QByteArray& extra) {
+                       const QByteArray& extra, bool interlaced = false) {
     QByteArray ihdr = be32(static_cast<std::uint32_t>(width)) +
                       be32(static_cast<std::uint32_t>(height));
     ihdr += static_cast<char>(depth);
     ihdr += static_cast<char>(colourType);
-    ihdr += QByteArray(3, '\0');
+    ihdr += QByteArray(2, '\0');
+    ihdr += static_cast<char>(interlaced ? 1 : 0);
     const QByteArray zlib = qCompress(rows).mid(4); // qCompress puts the length in front
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + extra +
            pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+}
+
+// The rows of an Adam7-interlaced picture, pass by pass (filter 0), from each pixel's bytes.
+QByteArray adam7Rows(int width, int height, const std::function<QByteArray(int, int)>& pixel) {
+    static constexpr int xs[7] = {0, 4, 0, 2, 0, 1, 0}, ys[7] = {0, 0, 4, 0, 2, 0, 1};
+    static constexpr int dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+    QByteArray rows;
+    for (int pass = 0; pass < 7; ++pass) {
+        if (xs[pass] >= width)
+            continue; // a pass without columns has no rows either
+        for (int y = ys[pass]; y < height; y += dy[pass]) {
+            rows += '\0';
+            for (int x = xs[pass]; x < width; x += dx[pass])
+                rows += pixel(x, y);
+        }
+    }
+    return rows;
+}
+
+// A CMYK JPEG (inverted, as Adobe's programs store it) of a few colour blocks.
+QByteArray cmykJpeg() {
+    const int w = 16, h = 8;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t c = x < 8 ? 255 : 40, m = y < 4 ? 200 : 255, ye = 120,
+                               k = x < 8 ? 255 : 180;
+            pixels.insert(pixels.end(), {c, m, ye, k});
+        }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = w;
+    info.image_height = h;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    jpeg_write_marker(&info, JPEG_APP0 + 14,
+                      reinterpret_cast<const JOCTET*>("Adobe\0\x64\0\0\0\0\0"), 12);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = pixels.data() + info.next_scanline * w * 4;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    std::free(out);
+    return bytes;
 }
 
 // An APP1 EXIF block with the orientation tag, put right after a JPEG's start marker.
@@ -135,8 +194,9 @@ QByteArray withExifOrientation(QByteArray jpeg, int orientation) {
 
 } // namespace
 
-// The pictures read without Qt come out exactly as Qt's reader gives them, and the variants
-// left to Qt are left to it (so loading always equals Qt's reading).
+// The pictures read without Qt come out exactly as Qt's reader gives them (turned by their
+// EXIF orientation, a damaged JPEG patched up the same way); a PNG or JPEG they cannot read
+// is refused by them, never handed on; other formats go to Qt.
 TEST(DirectDecoders, GiveQtsPixels) {
     glyphmill::test::TempDir dir;
     enum Expect { ToQt, Direct, Refused };
@@ -182,23 +242,43 @@ TEST(DirectDecoders, GiveQtsPixels) {
         {"grey.jpg", written(pattern(QImage::Format_Grayscale8), "jpg"), Direct},
         {"upright.jpg", withExifOrientation(written(pattern(QImage::Format_RGB32), "jpg"), 1),
          Direct},
-        {"turned.jpg", withExifOrientation(written(pattern(QImage::Format_RGB32), "jpg"), 6),
-         ToQt},
+        {"interlaced.png", handMadePng(13, 11, 8, 0, adam7Rows(13, 11, [](int x, int y) {
+                                           return QByteArray(1, static_cast<char>(x * 19 + y * 7));
+                                       }), {}, true),
+         Direct},
+        {"interlaced16.png", handMadePng(3, 5, 16, 2, adam7Rows(3, 5, [](int x, int y) {
+                                             QByteArray p(6, '\0');
+                                             p[0] = static_cast<char>(x * 90);
+                                             p[2] = static_cast<char>(y * 50);
+                                             p[4] = static_cast<char>(x * y * 20);
+                                             return p;
+                                         }), {}, true),
+         Direct},
+        {"cmyk.jpg", cmykJpeg(), Direct},
         {"rgb.bmp", written(pattern(QImage::Format_RGB888), "bmp"), Direct},
         {"palette.bmp", written(pattern(QImage::Format_Indexed8), "bmp"), Direct},
         {"mono.bmp", written(pattern(QImage::Format_Mono), "bmp"), Direct},
         {"argb.bmp", written(pattern(QImage::Format_ARGB32), "bmp"), Direct},
-        {"truncated.png", written(pattern(QImage::Format_RGB32), "png").left(300), ToQt},
+        {"truncated.png", written(pattern(QImage::Format_RGB32), "png").left(300), Refused},
         {"truncated.jpg",
          [&] {
              const QByteArray whole = written(pattern(QImage::Format_RGB32), "jpg");
              return whole.left(whole.size() * 2 / 3); // cut inside the pixel data
          }(),
-         ToQt},
+         Direct},
+        {"no-frame.jpg", QByteArray("\xFF\xD8\xFF\xE0\0\x02\xFF\xD9", 8), Refused},
         {"truncated.bmp", written(pattern(QImage::Format_RGB888), "bmp").left(300), Refused},
         {"picture.ppm", written(pattern(QImage::Format_RGB32), "ppm"), ToQt},
     };
-    for (const auto& c : cases) {
+    std::vector<Case> all = cases;
+    static const char* const turned[] = {"", "", "turned2.jpg", "turned3.jpg", "turned4.jpg",
+                                         "turned5.jpg", "turned6.jpg", "turned7.jpg", "turned8.jpg"};
+    for (int orientation = 2; orientation <= 8; ++orientation)
+        all.push_back({turned[orientation],
+                       withExifOrientation(written(pattern(QImage::Format_RGB32), "jpg"),
+                                           orientation),
+                       Direct});
+    for (const auto& c : all) {
         const std::string path = (dir / c.name).string();
         QFile file(QString::fromStdString(path));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -214,7 +294,7 @@ TEST(DirectDecoders, GiveQtsPixels) {
         EXPECT_EQ(direct.has_value(), c.expect == Direct) << c.name;
         const Raster qt = qtDecode(path);
         if (direct) {
-            EXPECT_EQ(*direct, qt) << c.name;
+            EXPECT_EQ(*direct, qt) << c.name << " " << c.bytes.size();
         }
         if (!qt.isEmpty()) {
             EXPECT_EQ(imageio::loadPicture(QString::fromStdString(path)), qt) << c.name;
@@ -422,8 +502,8 @@ TEST(PictureIo, SixteenBitPngWithATransparentColour) {
     EXPECT_EQ(picture->pixel(2, 0), makeColorRef(0, 128, 0));
 }
 
-// A valid picture inside the program's limit is not refused by Qt's own allocation limit
-// (128 MB by default: a 6000 x 6000 JPEG turned by its EXIF orientation, which Qt decodes).
+// A valid picture inside the program's limit is read whole, whoever reads it: a 6000 x 6000
+// JPEG turned by its EXIF orientation (Qt's own 128 MB allocation limit refused it).
 TEST(PictureIo, OneLimitForPicturesLeftToQt) {
     test::TempDir dir;
     QImage big(6000, 6000, QImage::Format_RGB32);
