@@ -181,6 +181,12 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             writeBytes(outPath, std::string_view(text.text), out);
             return 0;
         }
+        if (s.format == mono::OutputFormat::Bmp) {
+            // Handed on a block of rows at a time: a large picture's bitmap is never held
+            // twice.
+            writeStreamed(outPath, out, [&](const auto& sink) { mono::writeBmp24(picture, sink); });
+            return 0;
+        }
         const mono::SavedFile file = mono::saveContent(picture, s);
         writeBytes(outPath, file.bytes, out);
         if (a.flag("stats") && s.format != mono::OutputFormat::Bmp)
@@ -224,26 +230,19 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                               a.positional()[0]);
         const Raster picture =
             loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb");
+        // Both outputs are handed on in blocks as they are made: a large picture's text or
+        // raw file is never held whole.
         if (a.flag("header-only")) {
-            // Handed on in blocks as it is made: a large picture's text is never held whole.
-            AtomicFileSet files;
-            AtomicFileSet::Stream* file = target == "-" ? nullptr : &files.stream(target);
-            auto sink = [&](std::string_view block) {
-                if (file)
-                    file->write(block);
-                else
-                    out << block;
-            };
-            rgb::writeHeaderText(picture, format, order, comment, a.flag("no-header"),
-                                 a.value("name").value_or("empty"), sink);
-            sink("\r\n");
-            files.commit(false);
+            writeStreamed(target, out, [&](const auto& sink) {
+                rgb::writeHeaderText(picture, format, order, comment, a.flag("no-header"),
+                                     a.value("name").value_or("empty"), sink);
+                sink("\r\n");
+            });
         } else {
-            if (target == "-")
-                writeBytes(target, rgb::rawFile(picture, format, order, comment), out);
-            else
-                writeBytes(rgb::rawFileName(target, format).string(),
-                           rgb::rawFile(picture, format, order, comment), out);
+            writeStreamed(target == "-" ? target : rgb::rawFileName(target, format).string(), out,
+                          [&](const auto& sink) {
+                              rgb::writeRawFile(picture, format, order, comment, sink);
+                          });
         }
         return 0;
     });

@@ -27,6 +27,18 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                out);
 }
 
+void writeStreamed(const std::string& path, std::ostream& out,
+                   const std::function<void(const std::function<void(std::string_view)>&)>& make) {
+    if (path == "-") {
+        make([&](std::string_view block) { out << block; });
+        return;
+    }
+    AtomicFileSet files;
+    AtomicFileSet::Stream& file = files.stream(path);
+    make([&](std::string_view block) { file.write(block); });
+    files.commit(false);
+}
+
 mono::ColourScheme parseScheme(const std::string& text) {
     const std::string s = foldCase(text);
     if (s == "two-color" || s == "two-colour")

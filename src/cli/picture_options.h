@@ -24,6 +24,10 @@ void refuseOutputOverInput(const std::string& output, const std::string& input);
 void writeBytes(const std::string& path, std::string_view view, std::ostream& out);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::ostream& out);
+// The same for an output made in blocks: `make` hands each block to the sink it is given,
+// and a large output is never held whole.
+void writeStreamed(const std::string& path, std::ostream& out,
+                   const std::function<void(const std::function<void(std::string_view)>&)>& make);
 
 // Runs the body; a UsageError gives exit code 2 with a pointer to the help, any other
 // failure exit code 1, each with "glyphmill-cli COMMAND: " and the message on `err`.

@@ -201,3 +201,38 @@ TEST(Rgb, HeaderTextInBlocksReadsBackToTheBytes) {
         EXPECT_NE(text.find("// ilość bajtów: " + std::to_string(expected.size())), std::string::npos);
     }
 }
+
+// The raw file made in blocks is the file made whole, and both readers (from a file, a row at
+// a time, and from memory) give the picture back; a file cut short is refused.
+TEST(Rgb, RawFileInBlocksReadsBack) {
+    Raster p(401, 401); // more than one block in either format
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            p.setPixel(x, y, makeColorRef(static_cast<std::uint8_t>(x * 5 + y), 0x88,
+                                          static_cast<std::uint8_t>(x ^ (y * 3))));
+    glyphmill::test::TempDir dir;
+    for (auto format : {RgbFormat::Rgb888, RgbFormat::Rgb565}) {
+        std::string streamed;
+        int blocks = 0;
+        writeRawFile(p, format, ByteOrder::BigEndian, u"note", [&](std::string_view b) {
+            streamed += b;
+            ++blocks;
+        });
+        EXPECT_GT(blocks, 1);
+        const auto whole = rawFile(p, format, ByteOrder::BigEndian, u"note");
+        ASSERT_EQ(std::vector<std::uint8_t>(streamed.begin(), streamed.end()), whole);
+        const auto path = dir / (format == RgbFormat::Rgb888 ? "p.rg8" : "p.rg5");
+        writeFileAtomically(path, streamed);
+        const auto fromFile = format == RgbFormat::Rgb888
+                                  ? LoadRg8File(path)
+                                  : LoadRg5File(path, ByteOrder::BigEndian);
+        const auto fromMemory = loadRgbBytes(whole, format, ByteOrder::BigEndian);
+        EXPECT_EQ(fromFile.picture, fromMemory.picture);
+        EXPECT_EQ(fromFile.comment, u"note");
+        if (format == RgbFormat::Rgb888) {
+            EXPECT_EQ(fromFile.picture, p);
+        }
+        writeFileAtomically(path, streamed.substr(0, streamed.size() - 1));
+        EXPECT_THROW(LoadRg8File(path), RgbFileError);
+    }
+}

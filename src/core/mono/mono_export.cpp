@@ -271,18 +271,20 @@ SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
     return f;
 }
 
-std::vector<std::uint8_t> bmp24(const Raster& p) {
-    const size_t rowBytes = (static_cast<size_t>(p.width()) * 3 + 3) & ~size_t{3};
+namespace {
+
+// The 54 bytes in front of a 24-bit bitmap's rows; each row takes `rowBytes`.
+std::string bmp24Header(const Raster& p, size_t rowBytes) {
     const size_t imageSize = rowBytes * static_cast<size_t>(p.height());
     const size_t fileSize = 14 + 40 + imageSize;
-    std::vector<std::uint8_t> out(fileSize, 0);
+    std::string out(54, '\0');
     auto put16 = [&](size_t at, unsigned v) {
-        out[at] = static_cast<std::uint8_t>(v & 0xFF);
-        out[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+        out[at] = static_cast<char>(v & 0xFF);
+        out[at + 1] = static_cast<char>((v >> 8) & 0xFF);
     };
     auto put32 = [&](size_t at, unsigned long v) {
         for (int i = 0; i < 4; ++i)
-            out[at + static_cast<size_t>(i)] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+            out[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     out[0] = 'B';
     out[1] = 'M';
@@ -296,12 +298,30 @@ std::vector<std::uint8_t> bmp24(const Raster& p) {
     put32(34, imageSize);
     put32(38, 3780); // 96 DPI
     put32(42, 3780);
+    return out;
+}
+
+} // namespace
+
+void writeBmp24(const Raster& p, const std::function<void(std::string_view)>& sink) {
+    const size_t rowBytes = (static_cast<size_t>(p.width()) * 3 + 3) & ~size_t{3};
+    std::string block = bmp24Header(p, rowBytes);
+    constexpr size_t kBlock = 256 * 1024;
     for (int y = 0; y < p.height(); ++y) {
-        const std::uint8_t* src = p.row(p.height() - 1 - y);
-        std::copy(src, src + p.rowBytes(),
-                  out.begin() +
-                      static_cast<std::ptrdiff_t>(54 + rowBytes * static_cast<size_t>(y)));
+        const auto* src = reinterpret_cast<const char*>(p.row(p.height() - 1 - y));
+        block.append(src, p.rowBytes());
+        block.append(rowBytes - p.rowBytes(), '\0');
+        if (block.size() >= kBlock) {
+            sink(block);
+            block.clear();
+        }
     }
+    sink(block);
+}
+
+std::vector<std::uint8_t> bmp24(const Raster& p) {
+    std::vector<std::uint8_t> out;
+    writeBmp24(p, [&](std::string_view block) { out.insert(out.end(), block.begin(), block.end()); });
     return out;
 }
 

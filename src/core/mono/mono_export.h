@@ -3,7 +3,9 @@
 #include "common/raster.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -101,5 +103,7 @@ SavedFile saveContent(const Raster& picture, const ExportSettings& settings);
 
 // A 24-bit Windows bitmap (bottom-up rows padded to 4 bytes).
 std::vector<std::uint8_t> bmp24(const Raster& picture);
+// The same bytes handed to `sink` in blocks as they are made (never held whole).
+void writeBmp24(const Raster& picture, const std::function<void(std::string_view)>& sink);
 
 } // namespace glyphmill::mono

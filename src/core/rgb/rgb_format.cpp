@@ -1,9 +1,10 @@
 #include "rgb/rgb_format.h"
 
-#include "common/large_buffer.h"
-
 #include "common/atomic_file.h"
+#include "common/large_buffer.h"
 #include "common/text.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 
 namespace glyphmill::rgb {
@@ -63,39 +66,49 @@ std::vector<std::uint8_t> pixelBytes(const Raster& p, RgbFormat format, ByteOrde
     return out;
 }
 
-void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat format,
-                      ByteOrder order) {
-    const size_t count = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height());
-    const size_t bytes = count * (format == RgbFormat::Rgb888 ? 3 : 2);
-    const size_t start = out.size();
-    reserveLarge(out, bytes);
-    out.resize(start + bytes);
-    std::uint8_t* o = out.data() + start;
-    // One loop per format and byte order: nothing is decided per pixel.
-    const bool littleEndian = order == ByteOrder::LittleEndian;
-    for (int y = 0; y < p.height(); ++y) {
-        const std::uint8_t* in = p.row(y); // blue, green, red
-        const std::uint8_t* end = in + p.rowBytes();
-        if (format == RgbFormat::Rgb888) {
-            for (; in != end; in += 3, o += 3) {
-                o[0] = in[2];
-                o[1] = in[1];
-                o[2] = in[0];
-            }
-        } else if (littleEndian) {
-            for (; in != end; in += 3, o += 2) {
-                const std::uint16_t v = rgb565(in[2], in[1], in[0]);
-                o[0] = static_cast<std::uint8_t>(v);
-                o[1] = static_cast<std::uint8_t>(v >> 8);
-            }
-        } else {
-            for (; in != end; in += 3, o += 2) {
-                const std::uint16_t v = rgb565(in[2], in[1], in[0]);
-                o[0] = static_cast<std::uint8_t>(v >> 8);
-                o[1] = static_cast<std::uint8_t>(v);
-            }
+namespace {
+
+// One picture row (blue, green, red) as the format's bytes; one loop per format and byte
+// order: nothing is decided per pixel.
+void convertRow(const std::uint8_t* in, size_t pixels, std::uint8_t* o, RgbFormat format,
+                ByteOrder order) {
+    const std::uint8_t* end = in + pixels * 3;
+    if (format == RgbFormat::Rgb888) {
+        for (; in != end; in += 3, o += 3) {
+            o[0] = in[2];
+            o[1] = in[1];
+            o[2] = in[0];
+        }
+    } else if (order == ByteOrder::LittleEndian) {
+        for (; in != end; in += 3, o += 2) {
+            const std::uint16_t v = rgb565(in[2], in[1], in[0]);
+            o[0] = static_cast<std::uint8_t>(v);
+            o[1] = static_cast<std::uint8_t>(v >> 8);
+        }
+    } else {
+        for (; in != end; in += 3, o += 2) {
+            const std::uint16_t v = rgb565(in[2], in[1], in[0]);
+            o[0] = static_cast<std::uint8_t>(v >> 8);
+            o[1] = static_cast<std::uint8_t>(v);
         }
     }
+}
+
+size_t bytesPerPixel(RgbFormat format) {
+    return format == RgbFormat::Rgb888 ? 3 : 2;
+}
+
+} // namespace
+
+void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat format,
+                      ByteOrder order) {
+    const size_t rowOut = static_cast<size_t>(p.width()) * bytesPerPixel(format);
+    const size_t start = out.size();
+    reserveLarge(out, rowOut * static_cast<size_t>(p.height()));
+    out.resize(start + rowOut * static_cast<size_t>(p.height()));
+    for (int y = 0; y < p.height(); ++y)
+        convertRow(p.row(y), static_cast<size_t>(p.width()),
+                   out.data() + start + rowOut * static_cast<size_t>(y), format, order);
 }
 
 std::filesystem::path rawFileName(const std::string& target, RgbFormat format) {
@@ -113,6 +126,26 @@ std::vector<std::uint8_t> rawFile(const Raster& p, RgbFormat format, ByteOrder o
     std::vector<std::uint8_t> out = RgbPictureHeader(p.width(), p.height(), comment);
     appendPixelBytes(out, p, format, order);
     return out;
+}
+
+void writeRawFile(const Raster& p, RgbFormat format, ByteOrder order,
+                  const std::u16string& comment,
+                  const std::function<void(std::string_view)>& sink) {
+    const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
+    std::string block(header.begin(), header.end());
+    const size_t rowOut = static_cast<size_t>(p.width()) * bytesPerPixel(format);
+    constexpr size_t kBlock = 256 * 1024;
+    for (int y = 0; y < p.height(); ++y) {
+        const size_t at = block.size();
+        block.resize(at + rowOut);
+        convertRow(p.row(y), static_cast<size_t>(p.width()),
+                   reinterpret_cast<std::uint8_t*>(block.data()) + at, format, order);
+        if (block.size() >= kBlock) {
+            sink(block);
+            block.clear();
+        }
+    }
+    sink(block);
 }
 
 void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
@@ -146,10 +179,9 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
     const size_t total = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()) *
                          (format == RgbFormat::Rgb888 ? 3 : 2);
     size_t written = 0;
-    std::vector<std::uint8_t> row;
+    std::vector<std::uint8_t> row(static_cast<size_t>(p.width()) * bytesPerPixel(format));
     for (int y = 0; y < p.height(); ++y) {
-        row.clear();
-        appendPixelBytes(row, copyArea(p, 0, y, p.width(), 1, kWhite), format, order);
+        convertRow(p.row(y), static_cast<size_t>(p.width()), row.data(), format, order);
         for (std::uint8_t b : row) {
             out.append(kValueTexts[b].data(), 5);
             ++written;
@@ -192,63 +224,100 @@ std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder
     return lines;
 }
 
-LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format,
-                           ByteOrder order) {
+namespace {
+
+// Where a raw file's bytes come from: memory or an open file.
+struct MemorySource {
+    const std::vector<std::uint8_t>& bytes;
+    size_t at = 0;
+    size_t read(std::uint8_t* out, size_t n) {
+        n = std::min(n, bytes.size() - at);
+        std::memcpy(out, bytes.data() + at, n);
+        at += n;
+        return n;
+    }
+    size_t remaining() const { return bytes.size() - at; }
+};
+struct FileSource {
+    std::FILE* file;
+    size_t left; // the bytes after the read position
+    size_t read(std::uint8_t* out, size_t n) {
+        const size_t got = std::fread(out, 1, n, file);
+        left -= std::min(left, got);
+        return got;
+    }
+    size_t remaining() const { return left; }
+};
+
+// The header, then the pixels a row at a time: the file is never held whole, and a file too
+// short for the picture its header claims is refused before the picture's memory is taken.
+template <class Source>
+LoadedPicture decodeRaw(Source& src, RgbFormat format, ByteOrder order) {
     auto shortFile = [] { return RgbFileError("Read beyond end of file"); };
-    if (bytes.empty())
+    if (src.remaining() == 0)
         throw RgbFileError("The file is empty.");
-    if (bytes.size() < 4)
+    std::uint8_t head[4];
+    if (src.read(head, 4) != 4)
         throw shortFile();
     LoadedPicture r;
-    const int w = bytes[0] | (bytes[1] << 8);
-    const int h = bytes[2] | (bytes[3] << 8);
-    size_t pos = 4;
-    while (true) {
-        if (pos >= bytes.size())
+    const int w = head[0] | (head[1] << 8);
+    const int h = head[2] | (head[3] << 8);
+    for (;;) {
+        std::uint8_t b;
+        if (src.read(&b, 1) != 1)
             throw shortFile();
-        const std::uint8_t b = bytes[pos++];
         if (b == 0)
             break;
         r.comment += static_cast<char16_t>(b);
     }
     const size_t bpp = format == RgbFormat::Rgb888 ? 3 : 2;
-    if (bytes.size() - pos < static_cast<size_t>(w) * static_cast<size_t>(h) * bpp)
+    const size_t rowIn = static_cast<size_t>(w) * bpp;
+    if (src.remaining() < rowIn * static_cast<size_t>(h))
         throw shortFile();
     r.picture = Raster(w, h, kBlack);
+    std::vector<std::uint8_t> row(rowIn);
     for (int y = 0; y < h; ++y) {
+        if (src.read(row.data(), rowIn) != rowIn)
+            throw shortFile();
+        const std::uint8_t* in = row.data();
         std::uint8_t* out = r.picture.row(y);
-        for (int x = 0; x < w; ++x, out += 3) {
-            std::uint8_t red, green, blue;
+        for (int x = 0; x < w; ++x, out += 3, in += bpp) {
             if (format == RgbFormat::Rgb888) {
-                red = bytes[pos];
-                green = bytes[pos + 1];
-                blue = bytes[pos + 2];
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
             } else {
-                const unsigned v = order == ByteOrder::LittleEndian
-                                       ? bytes[pos] | (bytes[pos + 1] << 8)
-                                       : (bytes[pos] << 8) | bytes[pos + 1];
-                red = static_cast<std::uint8_t>((v >> 8) & 0xF8);
-                green = static_cast<std::uint8_t>((v >> 3) & 0xFC);
-                blue = static_cast<std::uint8_t>((v << 3) & 0xFF);
+                const unsigned v = order == ByteOrder::LittleEndian ? in[0] | (in[1] << 8)
+                                                                     : (in[0] << 8) | in[1];
+                out[0] = static_cast<std::uint8_t>((v << 3) & 0xFF);
+                out[1] = static_cast<std::uint8_t>((v >> 3) & 0xFC);
+                out[2] = static_cast<std::uint8_t>((v >> 8) & 0xF8);
             }
-            pos += bpp;
-            out[0] = blue;
-            out[1] = green;
-            out[2] = red;
         }
     }
     return r;
 }
 
-namespace {
 LoadedPicture loadFile(const std::filesystem::path& path, RgbFormat format,
                        ByteOrder order = ByteOrder::LittleEndian) {
-    auto data = readWholeFile(path);
-    if (!data)
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    struct stat info{};
+    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
         throw RgbFileError("Cannot open file \"" + path.string() + "\".");
-    return loadRgbBytes(std::vector<std::uint8_t>(data->begin(), data->end()), format, order);
+    // A pipe does not tell its length: its rows are read until they run out.
+    FileSource src{file.get(), S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size)
+                                                     : std::numeric_limits<size_t>::max()};
+    return decodeRaw(src, format, order);
 }
+
 } // namespace
+
+LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format,
+                           ByteOrder order) {
+    MemorySource src{bytes};
+    return decodeRaw(src, format, order);
+}
 
 LoadedPicture LoadRg8File(const std::filesystem::path& path) {
     return loadFile(path, RgbFormat::Rgb888);

@@ -38,6 +38,10 @@ void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& picture, Rgb
 std::filesystem::path rawFileName(const std::string& target, RgbFormat format);
 std::vector<std::uint8_t> rawFile(const Raster& picture, RgbFormat format, ByteOrder order,
                                   const std::u16string& comment);
+// The same bytes handed to `sink` in blocks as they are made (never held whole).
+void writeRawFile(const Raster& picture, RgbFormat format, ByteOrder order,
+                  const std::u16string& comment,
+                  const std::function<void(std::string_view)>& sink);
 
 // The C text (header-only mode): a const PROGMEM array named `name` (made a valid C
 // identifier; "empty" unless chosen), lines joined by CR LF, no line break after the last.
