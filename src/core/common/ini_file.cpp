@@ -56,20 +56,9 @@ IniFile::IniFile(std::filesystem::path path) : m_path(std::move(path)) {
     size_t firstBreak = text.find_first_of("\r\n");
     if (firstBreak != std::string_view::npos && text[firstBreak] == '\n')
         m_eol = "\n";
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            m_lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        m_lines.push_back(std::move(line));
+    LineReader lines(text);
+    for (std::string_view line; lines.next(line);)
+        m_lines.emplace_back(line);
 }
 
 std::optional<IniFile::Range> IniFile::findSection(std::string_view section) const {

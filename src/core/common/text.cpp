@@ -209,19 +209,25 @@ std::string trimSpaces(std::string_view text) {
     return std::string(text);
 }
 
+bool LineReader::next(std::string_view& line) {
+    if (m_at >= m_text.size())
+        return false;
+    const size_t end = m_text.find_first_of("\r\n", m_at);
+    if (end == std::string_view::npos) {
+        line = m_text.substr(m_at);
+        m_at = m_text.size();
+        return true;
+    }
+    line = m_text.substr(m_at, end - m_at);
+    m_at = end + (m_text[end] == '\r' && end + 1 < m_text.size() && m_text[end + 1] == '\n' ? 2 : 1);
+    return true;
+}
+
 std::vector<std::string> splitTextLines(std::string_view text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n')
-            continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
+    LineReader reader(text);
+    for (std::string_view line; reader.next(line);)
+        lines.emplace_back(line);
     return lines;
 }
 

@@ -23,6 +23,18 @@ std::string_view trimView(std::string_view text);
 std::string trimSpaces(std::string_view text);
 // Lines split at CR LF, LF or CR; a final line break only ends the last line.
 std::vector<std::string> splitTextLines(std::string_view text);
+// The same lines one at a time, as views into the text (which must outlive the reader): a
+// file of millions of line breaks costs nothing more than the file.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+    // The next line, or false at the end of the text.
+    bool next(std::string_view& line);
+
+private:
+    std::string_view m_text;
+    size_t m_at = 0;
+};
 std::string trim(std::string_view text);
 
 // Decimal integer with an optional sign, nothing else; must fit in 32 bits.

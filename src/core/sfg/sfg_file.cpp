@@ -23,8 +23,8 @@ std::optional<int> decimal(const std::string& s) {
     return std::stoi(s);
 }
 
-// The lines of the file in UTF-8, whatever byte-order mark it starts with.
-std::vector<std::string> fileLines(const std::string& bytes) {
+// The file's text in UTF-8, whatever byte-order mark it starts with.
+std::string utf8Text(const std::string& bytes) {
     std::string text;
     auto u16 = [&](bool little) {
         std::u16string s;
@@ -45,7 +45,7 @@ std::vector<std::string> fileLines(const std::string& bytes) {
         text = bytes.substr(3);
     else
         text = bytes;
-    return splitTextLines(text);
+    return text;
 }
 
 } // namespace
@@ -118,25 +118,36 @@ SfgFont parseFontFile(const std::string& bytes) {
     if (bytes.size() > kMaxFontFileBytes)
         throw SfgError("The text is larger than a font file of this program (at most " +
                        std::to_string(kMaxFontFileBytes / (1024 * 1024)) + " MB).");
-    const std::vector<std::string> lines = fileLines(bytes);
-    if (lines.size() < 2)
+    const std::string text = utf8Text(bytes);
+    // Read line by line, never split into a list of lines first.
+    LineReader lines(text);
+    std::string_view headerLine, second;
+    if (!lines.next(headerLine) || !lines.next(second))
         throw SfgError("The file is too short to hold a font.");
     SfgFont f;
-    std::string header = lines[0];
+    std::string header(headerLine);
     f.extRange = FetchToken(header, ',') == "!";
-    if (f.extRange && lines.size() > 3) {
+    std::string_view recordLine = second; // the first record's line, once it is known
+    bool recordLineRead = !f.extRange;
+    if (f.extRange) {
         // "unsorted string: " and "sorted string: ", then the text exactly as written (it
         // may begin or end with a space, and hold a ':').
-        auto textAfterLabel = [](const std::string& line) {
+        auto textAfterLabel = [](std::string_view line) {
             const size_t colon = line.find(':');
-            if (colon == std::string::npos)
+            if (colon == std::string_view::npos)
                 return trimSpaces(line);
             const size_t start = colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2
                                                                                    : colon + 1;
-            return line.substr(start);
+            return std::string(line.substr(start));
         };
-        f.unsortedString = utf8ToUtf16(textAfterLabel(lines[1]));
-        f.sortedString = utf8ToUtf16(textAfterLabel(lines[2]));
+        std::string_view sorted, afterThem;
+        // Both texts are taken only when a record follows them.
+        if (lines.next(sorted) && lines.next(afterThem)) {
+            f.unsortedString = utf8ToUtf16(textAfterLabel(second));
+            f.sortedString = utf8ToUtf16(textAfterLabel(sorted));
+            recordLine = afterThem;
+            recordLineRead = true;
+        }
     }
     const auto count = decimal(FetchToken(header, ','));
     const auto first = decimal(FetchToken(header, ','));
@@ -155,14 +166,19 @@ SfgFont parseFontFile(const std::string& bytes) {
     f.proportional = FetchToken(header, ',') == "proportional";
     f.fontName = FetchToken(header, ':');
 
-    size_t line = f.extRange ? 3 : 1;
     f.tbmp_buf.resize(static_cast<size_t>(f.charCount));
     for (int i = 0; i < f.charCount; ++i) {
-        if (line + static_cast<size_t>(f.charHeight) >= lines.size())
-            throw SfgError("The file ends before the record of character code " +
-                           std::to_string(f.rangeFrom + i) + ".");
+        auto endsBefore = [&] {
+            return SfgError("The file ends before the record of character code " +
+                            std::to_string(f.rangeFrom + i) + ".");
+        };
+        std::string_view recordView;
+        if (i == 0 && recordLineRead)
+            recordView = recordLine;
+        else if (!lines.next(recordView) || (i == 0 && !recordLineRead))
+            throw endsBefore();
         SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
-        std::string record = lines[line++];
+        std::string record(recordView);
         g.marker = FetchToken(record, ' ') == "." ? '.' : '-';
         FetchToken(record, ',');
         int w = decimal(FetchToken(record, ',')).value_or(3);
@@ -181,7 +197,9 @@ SfgFont parseFontFile(const std::string& bytes) {
                            "at most " + std::to_string(widest) + ".");
         g.pixels = MonoImage(w, f.charHeight);
         for (int y = 0; y < f.charHeight; ++y) {
-            const std::string& row = lines[line++];
+            std::string_view row;
+            if (!lines.next(row))
+                throw endsBefore();
             for (int x = 0; x < w && x < static_cast<int>(row.size()); ++x)
                 g.pixels.setInk(
                     x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
