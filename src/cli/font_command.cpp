@@ -50,7 +50,8 @@ Output settings (start values, unless a profile gives others):
   -o, --orientation DIR     horizontal (rows, default) or vertical (columns)
       --binary              binary mode: bitmaps go into a binary font file
       --bin-file PATH       where the binary font file goes (default: the proposed
-                            name, e.g. Arial12.bin, in the output folder)
+                            name, e.g. Arial12.bin, in the output folder; - for
+                            standard output, with --out-dir)
       --sd-pointer          the font record points at the font's name in FontNames
 
 Where the texts go:
@@ -256,7 +257,11 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             err << "glyphmill-cli font: note: the font file is named " << names.BinFileName
                 << " instead of " << names.LongBinFileName
                 << " (Petit FatFs opens ASCII 8.3 names only)\n";
-        if (in.binary) {
+        // "-" sends the binary font file to standard output, which then carries nothing else.
+        const bool binToOutput = in.binary && a.value("bin-file") == "-";
+        if (binToOutput && outDir.empty())
+            throw UsageError("--bin-file - needs --out-dir (standard output carries the text)");
+        if (in.binary && !binToOutput) {
             bin = a.value("bin-file").value_or("");
             if (bin.empty())
                 bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / names.BinFileName;
@@ -265,7 +270,7 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         }
         const std::filesystem::path source = outDir / (names.FontId + ".c");
         std::vector<std::filesystem::path> targets;
-        if (in.binary)
+        if (in.binary && !binToOutput)
             targets.push_back(bin);
         if (!outDir.empty()) {
             targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
@@ -297,7 +302,7 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
         writer.finish();
 
-        if (in.binary)
+        if (in.binary && !binToOutput)
             files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
                                        module.binaryFile.size()));
         if (!outDir.empty()) {
@@ -306,6 +311,9 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                 files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
         }
         files.commit(false);
+        if (binToOutput)
+            out.write(reinterpret_cast<const char*>(module.binaryFile.data()),
+                      static_cast<std::streamsize>(module.binaryFile.size()));
         if (outDir.empty()) {
             if (emit == "source")
                 out << held; // empty unless binary: the text has gone out already

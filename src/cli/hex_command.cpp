@@ -8,7 +8,9 @@
 #include "mono/colour_scheme.h"
 #include "mono/hex_import.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageWriter>
 
 #include <fstream>
 #include <iostream>
@@ -20,7 +22,8 @@ namespace {
 constexpr const char* kHexHelp = R"(Usage: glyphmill-cli hex [OPTIONS] [IN] OUT
 
 Paints byte values pasted from C source ("0x1F," ...) into a new picture, as the "Read HEX
-from C file" window does, and writes the picture as BMP or PNG (by OUT's extension). IN is
+from C file" window does, and writes the picture as BMP or PNG (by OUT's extension; - is
+standard output, as BMP). IN is
 a text file, or - (or nothing) for standard input. Blanks and TABs are removed; the text is
 split at commas; each value is what follows the first lower-case "x". The conversion stops
 at the first token that is not a hexadecimal value (for example a declaration, a comment,
@@ -95,7 +98,16 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             mono::hexImport(text, picture, a.value("wrap-width").value_or(std::to_string(width)),
                             a.flag("vertical"), scheme.ink, scheme.paper);
         mono::reapplyScheme(picture, scheme);
-        imageio::savePicture(picture, QString::fromStdString(outPath));
+        if (outPath == "-") {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!QImageWriter(&buffer, "bmp").write(imageio::imageFromRaster(picture)))
+                throw std::runtime_error("Unable to write to standard output");
+            out.write(bytes.constData(), bytes.size());
+        } else {
+            imageio::savePicture(picture, QString::fromStdString(outPath));
+        }
         if (result.error) {
             err << "glyphmill-cli hex: error: " << result.errorText << " ("
                 << result.valuesPainted << " values painted)\n";

@@ -49,7 +49,7 @@ Import:
   -W, --width N             character width in pixels (default 8)
   -H, --height N            character height in pixels (default 8)
       --name NAME           font name (default Untitled)
-      --output FILE         the .vxf file to write
+      --output FILE         the .vxf file to write (- for standard output)
 
   -h, --help                show this help
 
@@ -89,6 +89,13 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             out << kHelp;
             return 0;
         }
+        // A .vxf file, or standard output for "-".
+        auto saveFont = [&](const sfg::SfgFont& font, const std::string& path) {
+            if (path == "-")
+                out << sfg::fontFileText(font);
+            else
+                sfg::SaveFontFile(font, path);
+        };
         if (auto face = a.value("import-font")) {
             auto output = a.value("output");
             if (!output)
@@ -126,13 +133,13 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 sfg::importRange(editor, renderer, first, last);
                 if (auto name = a.value("name"))
                     editor.font.fontName = *name;
-                sfg::SaveFontFile(editor.font, *output);
+                saveFont(editor.font, *output);
                 return 0;
             }
             sfg::SfgFont font =
                 sfg::importFont(*face, points, codeOption(a, "from", 32), codeOption(a, "to", 127),
                                 width, height, a.value("name").value_or("Untitled"));
-            sfg::SaveFontFile(font, *output);
+            saveFont(font, *output);
             return 0;
         }
         if (a.positional().size() != 1)

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <signal.h>
@@ -173,4 +175,50 @@ TEST(CliLimits, TheHandDrawnFontsTextsAreWrittenTogetherOrNotAtAll) {
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_EQ(readWholeFile(dir / "s.c"), std::string("old single"));
     EXPECT_EQ(readWholeFile(dir / "l.c"), std::string("old source"));
+}
+
+// "-" is standard output for every command's outputs, and what goes there is the file's
+// bytes exactly.
+TEST(CliLimits, DashIsStandardOutputForEveryCommand) {
+    Folder dir;
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    struct Case {
+        std::string toFile, toOutput, file;
+    };
+    ASSERT_EQ(run(kCli + " sfg --import-font 'DejaVu Sans' --size 8 --from 65 --to 70 --output " +
+                  dir / "f.vxf")
+                  .exitCode,
+              0);
+    const std::vector<Case> cases = {
+        {" hex - " + dir / "h.bmp" + " -W 16 -H 8 < " + dir / "values.txt",
+         " hex - - -W 16 -H 8 < " + dir / "values.txt", dir / "h.bmp"},
+        {" sfg --import-font 'DejaVu Sans' --size 8 --from 65 --to 70 --output " + dir / "g.vxf",
+         " sfg --import-font 'DejaVu Sans' --size 8 --from 65 --to 70 --output -", dir / "g.vxf"},
+        {" font -f 'DejaVu Sans' -s 12 -t abc --binary --date-time x -d " + dir / "" +
+             " --bin-file " + dir / "b.bin",
+         " font -f 'DejaVu Sans' -s 12 -t abc --binary --date-time x -d " + dir / "" +
+             " --bin-file -",
+         dir / "b.bin"},
+        {" mono " + dir / "h.bmp" + " " + dir / "m.bmp", " mono " + dir / "h.bmp" + " - --format bmp",
+         dir / "m.bmp"},
+        {" rgb " + dir / "h.bmp" + " " + dir / "r.rg5" + " --format 565",
+         " rgb " + dir / "h.bmp" + " - --format 565", dir / "r.rg5"},
+    };
+    {
+        std::ofstream values(dir / "values.txt");
+        values << "0x81,0x42,0x24,0x18,0x18,0x24,0x42,0x81,0xFF,0x00,0xAA,0x55,";
+    }
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(kCli + c.toFile).exitCode, 0) << c.toFile;
+        const auto toOutput = run(kCli + c.toOutput);
+        EXPECT_EQ(toOutput.exitCode, 0) << c.toOutput;
+        EXPECT_FALSE(toOutput.out.empty()) << c.toOutput;
+        EXPECT_EQ(toOutput.out, bytesOf(c.file)) << c.toOutput;
+    }
+    // Standard output carries the font's text unless the texts go to a folder.
+    EXPECT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc --binary --bin-file - 2>&1").exitCode,
+              2);
 }
