@@ -108,9 +108,6 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-// The EXIF orientation (1..8) of a TIFF block; 1 when it has none or cannot be read.
-int exifOrientation(const std::uint8_t* tiff, size_t n);
-
 // The picture turned or mirrored as an EXIF orientation (2..8) says, as a viewer shows it.
 Raster orientedAs(Raster picture, int orientation) {
     if (orientation < 2 || orientation > 8)
@@ -192,7 +189,7 @@ std::optional<Raster> decodePlainPng(std::FILE* f) {
         const bool idat = std::memcmp(chunk + 4, "IDAT", 4) == 0;
         end = std::memcmp(chunk + 4, "IEND", 4) == 0;
         // What would change the pixels, or asks for more than this reader knows, goes on.
-        if (std::memcmp(chunk + 4, "tRNS", 4) == 0 || std::memcmp(chunk + 4, "eXIf", 4) == 0 ||
+        if (std::memcmp(chunk + 4, "tRNS", 4) == 0 ||
             (!idat && !end && std::memcmp(chunk + 4, "PLTE", 4) != 0 && !(chunk[4] & 0x20)) ||
             length > maxCompressed || (idat && compressed.size() + length > maxCompressed))
             return std::nullopt;
@@ -249,6 +246,67 @@ struct SpngFree {
     void operator()(spng_ctx* c) const { spng_ctx_free(c); }
 };
 
+// A grey or palette PNG of 1 to 8 bits: each sample through a table of its colours (the
+// palette, or the grey levels widened as libspng widens them; a transparent entry laid over
+// white). An index past the palette is black, as in Qt's reader.
+Raster decodeLookedUpPng(spng_ctx* ctx, const spng_ihdr& ihdr, const std::string& name) {
+    auto failed = [&](int code) -> PictureError {
+        return PictureError("Cannot open picture " + name + ": " + spng_strerror(code) + ".");
+    };
+    if (const int ret = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE);
+        ret != 0)
+        throw failed(ret);
+    const int depth = ihdr.bit_depth;
+    const unsigned levels = 1u << depth;
+    std::array<std::array<std::uint8_t, 4>, 256> rgba{}; // black, opaque past the palette
+    for (auto& entry : rgba)
+        entry[3] = 255;
+    spng_trns trns{};
+    const bool hasTrns = spng_get_trns(ctx, &trns) == 0;
+    if (ihdr.color_type == SPNG_COLOR_TYPE_INDEXED) {
+        spng_plte plte{};
+        if (const int ret = spng_get_plte(ctx, &plte); ret != 0)
+            throw failed(ret);
+        for (unsigned i = 0; i < plte.n_entries && i < 256; ++i)
+            rgba[i] = {plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue,
+                       hasTrns && i < trns.n_type3_entries ? trns.type3_alpha[i]
+                                                           : std::uint8_t{255}};
+    } else {
+        for (unsigned v = 0; v < levels; ++v) {
+            const auto g = static_cast<std::uint8_t>(v * 255 / (levels - 1));
+            rgba[v] = {g, g, g, hasTrns && trns.gray == v ? std::uint8_t{0} : std::uint8_t{255}};
+        }
+    }
+    std::array<std::array<std::uint8_t, 3>, 256> bgr{};
+    for (unsigned i = 0; i < 256; ++i) {
+        std::uint8_t out[3];
+        storeRgbaRow(rgba[i].data(), out, 1);
+        std::memcpy(bgr[i].data(), out, 3);
+    }
+    const int width = static_cast<int>(ihdr.width);
+    const int height = static_cast<int>(ihdr.height);
+    std::vector<std::uint8_t> row((static_cast<size_t>(width) * depth + 7) / 8);
+    GrowingRaster raster(width, height);
+    const int perByte = 8 / depth;
+    const unsigned mask = levels - 1;
+    for (int y = 0; y < height; ++y) {
+        const int ret = spng_decode_row(ctx, row.data(), row.size());
+        if (ret != 0 && !(ret == SPNG_EOI && y == height - 1))
+            throw failed(ret);
+        std::uint8_t* out = raster.nextRow();
+        if (depth == 8) {
+            for (int x = 0; x < width; ++x, out += 3)
+                std::memcpy(out, bgr[row[static_cast<size_t>(x)]].data(), 3);
+            continue;
+        }
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int shift = 8 - depth * (x % perByte + 1);
+            std::memcpy(out, bgr[(row[static_cast<size_t>(x / perByte)] >> shift) & mask].data(), 3);
+        }
+    }
+    return std::move(raster).finish();
+}
+
 // Every other PNG. Once the signature has been seen, a file libspng cannot read is refused
 // here with its reason: no other reader decodes it again without these limits.
 Raster decodePng(std::FILE* f, const std::string& name) {
@@ -280,6 +338,14 @@ Raster decodePng(std::FILE* f, const std::string& name) {
                            ": the file holds too little data for the picture its header "
                            "claims (" +
                            std::to_string(width) + " x " + std::to_string(height) + ").");
+    // Grey and palette pictures of up to 8 bits (not interlaced) are read as their own
+    // samples and looked up in a table of their few colours: libspng's widening of them to
+    // RGBA is most of the time such a picture takes.
+    const bool lookedUp = !interlaced && ihdr.bit_depth <= 8 &&
+                          (ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE ||
+                           ihdr.color_type == SPNG_COLOR_TYPE_INDEXED);
+    if (lookedUp)
+        return decodeLookedUpPng(ctx.get(), ihdr, name);
     if (const int ret = spng_decode_image(ctx.get(), nullptr, 0,
                                           deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8,
                                           SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
@@ -331,15 +397,7 @@ Raster decodePng(std::FILE* f, const std::string& name) {
     if (!interlaced && !growing.complete())
         throw failed(SPNG_EIDAT_TOO_SHORT);
     Raster picture = interlaced ? std::move(whole) : std::move(growing).finish();
-    // The chunks after the pixels too, for an orientation there; the pixels are all read, so
-    // a damaged chunk after them costs no more than that orientation.
-    if (spng_decode_chunks(ctx.get()) == 0) {
-        spng_exif exif{};
-        if (spng_get_exif(ctx.get(), &exif) == 0 && exif.data)
-            return orientedAs(std::move(picture),
-                              exifOrientation(reinterpret_cast<const std::uint8_t*>(exif.data),
-                                              exif.length));
-    }
+    // An EXIF orientation in a PNG is not applied, as Qt's reader does not apply it either.
     return picture;
 }
 
@@ -389,6 +447,7 @@ std::uint16_t readExif16(const std::uint8_t* p, bool big) {
     return big ? be16(p) : le16(p);
 }
 
+// The EXIF orientation (1..8) of a TIFF block; 1 when it has none or cannot be read.
 int exifOrientation(const std::uint8_t* tiff, size_t n) {
     if (n < 8 || !(tiff[0] == tiff[1] && (tiff[0] == 'M' || tiff[0] == 'I')))
         return 1;
@@ -554,13 +613,18 @@ struct Channel {
 // checked: a run, a literal or a delta past the picture, or data that ends before the
 // end-of-bitmap marker, refuses the file (no pixel is left to whatever memory held).
 bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std::uint8_t>& index) {
-    index.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    // The rows are taken as the codes reach them (a file that claims a large picture and
+    // stops early costs what it held); the rows never reached are index 0.
+    index.clear();
+    index.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
     int x = 0, y = 0; // y counts rows from the bottom
     auto put = [&](int value) {
         if (x >= width || y >= height)
             return false;
-        index[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x++)] =
-            static_cast<std::uint8_t>(value);
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x++);
+        if (at >= index.size())
+            index.resize(at + static_cast<size_t>(width) - static_cast<size_t>(x - 1), 0);
+        index[at] = static_cast<std::uint8_t>(value);
         return true;
     };
     for (;;) {
@@ -578,6 +642,7 @@ bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std
             x = 0;
             ++y;
         } else if (value == 1) { // end of bitmap
+            index.resize(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
             return true;
         } else if (value == 2) { // delta
             const int dx = std::fgetc(f), dy = std::fgetc(f);

@@ -27,7 +27,8 @@ inline constexpr long long kMaxPicturePixels = 8192LL * 8192LL;
 void checkPictureSize(long long width, long long height);
 
 // The picture, or nothing when the file is of another kind (GIF, PPM, ...: Qt's readers
-// take those). A PNG, JPEG or BMP file is read here whole, turned by its EXIF orientation;
+// take those). A PNG, JPEG or BMP file is read here whole (a JPEG turned by its EXIF
+// orientation, as Qt's reader turns it);
 // a damaged one, one too large or one whose data cannot hold the picture its header claims
 // is refused with PictureError, and never handed on to another reader (which would decode
 // it again without these limits). The pixels of a picture are taken row by row as its data

@@ -176,15 +176,20 @@ QByteArray cmykJpeg() {
     return bytes;
 }
 
-// An APP1 EXIF block with the orientation tag, put right after a JPEG's start marker.
-QByteArray withExifOrientation(QByteArray jpeg, int orientation) {
+// A TIFF block whose one entry is the EXIF orientation.
+QByteArray exifTiff(int orientation) {
     QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
     tiff += QByteArray("\0\x01", 2);                              // one entry
     tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);            // orientation, SHORT, 1
     tiff += static_cast<char>(0) + QByteArray(1, static_cast<char>(orientation)) +
             QByteArray(2, '\0');
     tiff += QByteArray(4, '\0'); // no next directory
-    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    return tiff;
+}
+
+// An APP1 EXIF block with the orientation tag, put right after a JPEG's start marker.
+QByteArray withExifOrientation(QByteArray jpeg, int orientation) {
+    const QByteArray body = QByteArray("Exif\0\0", 6) + exifTiff(orientation);
     QByteArray segment("\xFF\xE1", 2);
     segment += static_cast<char>((body.size() + 2) >> 8);
     segment += static_cast<char>((body.size() + 2) & 0xFF);
@@ -194,8 +199,8 @@ QByteArray withExifOrientation(QByteArray jpeg, int orientation) {
 
 } // namespace
 
-// The pictures read without Qt come out exactly as Qt's reader gives them (turned by their
-// EXIF orientation, a damaged JPEG patched up the same way); a PNG or JPEG they cannot read
+// The pictures read without Qt come out exactly as Qt's reader gives them (a JPEG turned by
+// its EXIF orientation, a PNG not; a damaged JPEG patched up the same way); a PNG or JPEG they cannot read
 // is refused by them, never handed on; other formats go to Qt.
 TEST(DirectDecoders, GiveQtsPixels) {
     glyphmill::test::TempDir dir;
@@ -255,6 +260,8 @@ TEST(DirectDecoders, GiveQtsPixels) {
                                          }), {}, true),
          Direct},
         {"cmyk.jpg", cmykJpeg(), Direct},
+        {"turned-rgb.png", handMadePng(3, 2, 8, 2, rgbRows, pngChunk("eXIf", exifTiff(6))), Direct},
+        {"turned-grey.png", handMadePng(12, 3, 2, 0, grey2, pngChunk("eXIf", exifTiff(8))), Direct},
         {"rgb.bmp", written(pattern(QImage::Format_RGB888), "bmp"), Direct},
         {"palette.bmp", written(pattern(QImage::Format_Indexed8), "bmp"), Direct},
         {"mono.bmp", written(pattern(QImage::Format_Mono), "bmp"), Direct},

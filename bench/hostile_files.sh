@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# What each hostile file costs the command-line tool (CPU time, peak memory, the message),
+# and what the valid pictures at the program's 8192 x 8192 limit cost to read. A hostile
+# file must end in a clear message within 2 s of CPU and 300 MB; a valid picture takes one
+# full-size raster (192 MB at 8192 x 8192) plus the decoder's own state.
+# Usage: bench/hostile_files.sh [BUILD_DIR]
+set -euo pipefail
+BUILD="$(realpath "${1:-build/test}")"
+CLI="$BUILD/src/cli/glyphmill-cli"
+COST="$BUILD/bench/cost"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$BUILD/bench/make_hostile" "$work"
+cd "$work"
+
+row() { # row LABEL COMMAND...
+    printf '%-42s' "$1"
+    shift
+    "$COST" "$@"
+}
+
+echo "hostile files (expected: refused, < 2 s, < 300 MB)"
+for f in jpeg_claims_large_scans.jpg jpeg_endless_scans.jpg jpeg_claims_large.jpg \
+         png_1bit_cut.png png_interlaced_cut.png bmp_rle8_no_end.bmp bmp_rle8_run_past.bmp; do
+    row "mono $f ($(( $(stat -c %s "$f") / 1024 )) KB)" "$CLI" mono "$f" - --format bin
+done
+row "sfg vxf_line_breaks.vxf (3 MB of breaks)" "$CLI" sfg vxf_line_breaks.vxf --emit single
+row "font --profile ini_line_breaks.ini (1 MB)" \
+    "$CLI" font -f 'DejaVu Sans' -s 12 -t a --profile ini_line_breaks.ini
+printf '%-42s' "hex from a 1 GB pipe"
+"$COST" bash -c "head -c 1000000000 /dev/zero | tr '\\0' 'x' | '$CLI' hex - out.png"
+
+echo
+echo "valid pictures (expected: read, about one raster of memory)"
+row "mono png_1bit_zeros.png (8192², 1 bit)" "$CLI" mono png_1bit_zeros.png - --format bin
+row "mono png_rgb16_trns.png" "$CLI" mono png_rgb16_trns.png - --format bin
+for f in valid_8192.png valid_8192.jpg valid_8192.bmp valid_8192.rg8; do
+    row "rgb $f → 565 raw" "$CLI" rgb "$f" - --format 565
+done
+row "rgb --header-only valid_8192_rgb_zeros.png" \
+    "$CLI" rgb --header-only valid_8192_rgb_zeros.png -
+row "mono valid_8192.png → BMP" "$CLI" mono valid_8192.png - --format bmp
