@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Called by libFuzzer only (the replay of the corpora reads at the program's own limit).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    glyphmill::imageio::lowerPictureLimit(1024 * 1024);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0)
         return 0;

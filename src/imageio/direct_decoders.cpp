@@ -23,8 +23,20 @@
 
 namespace glyphmill::imageio {
 
+namespace {
+long long g_pictureLimit = kMaxPicturePixels;
+} // namespace
+
+void lowerPictureLimit(long long pixels) {
+    g_pictureLimit = std::min(g_pictureLimit, pixels);
+}
+
+long long pictureLimit() {
+    return g_pictureLimit;
+}
+
 void checkPictureSize(long long width, long long height) {
-    if (width > 0 && height > 0 && width * height <= kMaxPicturePixels && width <= 65535 &&
+    if (width > 0 && height > 0 && width * height <= g_pictureLimit && width <= 65535 &&
         height <= 65535)
         return;
     throw PictureError("The picture is " + std::to_string(width) + " x " + std::to_string(height) +
@@ -688,16 +700,25 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
     const std::uint32_t coloursUsed = le32(&head[46]);
     const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
     const bool bitFields = compression == 3 && (bits == 16 || bits == 32);
+    auto damaged = [&](const char* what) -> PictureError {
+        return PictureError("Cannot open picture " + path + ": " + what + ".");
+    };
+    // A header of the usual sizes gives the picture's size: a picture too large is refused
+    // whoever would read it, before any variant is handed on.
+    if (infoSize >= 40 && infoSize <= 1024) {
+        if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN)
+            throw damaged("its header gives no picture size");
+        checkPictureSize(width, rawHeight < 0 ? -static_cast<long long>(rawHeight) : rawHeight);
+    }
+    // Other headers (OS/2), and compressions or depths not read here, go to Qt's reader.
     if (infoSize < 40 || infoSize > 1024 || le16(&head[26]) != 1 ||
-        !(compression == 0 || rle || bitFields) || width <= 0 || rawHeight == 0 ||
-        rawHeight == INT32_MIN ||
+        !(compression == 0 || rle || bitFields) ||
         !(bits == 32 || bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1))
         return std::nullopt;
     const bool topDown = rawHeight < 0;
     if (topDown && rle)
-        return std::nullopt; // not a valid file; Qt's reader may say more
+        throw damaged("a compressed bitmap cannot run from the top down");
     const int height = topDown ? -rawHeight : rawHeight;
-    checkPictureSize(width, height);
 
     // 16 and 32 bits: the channel masks (the defaults, or the three that follow the 40-byte
     // header, which are also where the larger headers keep them).
@@ -719,8 +740,10 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
     std::vector<std::array<std::uint8_t, 3>> palette; // blue, green, red
     if (bits <= 8) {
         const std::uint32_t count = coloursUsed ? coloursUsed : (1u << bits);
-        if (count > (1u << bits) || std::fseek(f, 14 + static_cast<long>(infoSize), SEEK_SET) != 0)
-            return std::nullopt;
+        if (count > (1u << bits))
+            throw damaged("its palette has more colours than its pixels can choose from");
+        if (std::fseek(f, 14 + static_cast<long>(infoSize), SEEK_SET) != 0)
+            return incomplete();
         std::vector<std::uint8_t> quads(count * 4);
         if (std::fread(quads.data(), 1, quads.size(), f) != quads.size())
             return incomplete();

@@ -25,6 +25,11 @@ public:
 // message wherever the size comes from (a file's header, a size option).
 inline constexpr long long kMaxPicturePixels = 8192LL * 8192LL;
 void checkPictureSize(long long width, long long height);
+// Lowers the limit for the rest of the process: the fuzzing harness takes pictures of at most
+// 1024 x 1024, so that its memory limit trips on real faults only, never on a valid large
+// picture. The program itself never calls it.
+void lowerPictureLimit(long long pixels);
+long long pictureLimit();
 
 // The picture, or nothing when the file is of another kind (GIF, PPM, ...: Qt's readers
 // take those). A PNG, JPEG or BMP file is read here whole (a JPEG turned by its EXIF

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace glyphmill::imageio {
@@ -66,7 +67,8 @@ Raster loadPictureWithQt(const QString& path) {
     // One limit: the program's own (in pixels, from the header). Qt's allocation limit is
     // raised to what such a picture takes in the widest form Qt decodes into (8 bytes a
     // pixel), so it never refuses a picture the program takes.
-    QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 8 / (1024 * 1024)));
+    QImageReader::setAllocationLimit(
+        static_cast<int>(std::max(1LL, pictureLimit() * 8 / (1024 * 1024))));
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // Refused from the header, before any pixel is decoded.
