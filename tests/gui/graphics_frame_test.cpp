@@ -279,6 +279,54 @@ private slots:
         QCOMPARE(page.f->picture().pixel(63, 31), kWhite);
     }
 
+    // Undo steps hold what changed, not two copies of the picture: ten "INVERT all" steps on
+    // a 4096 x 4096 picture take well under a megabyte (two full copies a step took 96 MB).
+    // Past the budget the oldest steps are dropped and the user is told; the rest still undo.
+    void undoHistoryIsBoundedByBytes() {
+        GraphicsDocument doc;
+        doc.started = true;
+        doc.model.picture = Raster(4096, 4096, kWhite);
+        for (int x = 0; x < 4096; x += 3)
+            doc.model.picture.setPixel(x, x, kBlack);
+        const Raster start = doc.model.picture;
+        for (int i = 0; i < 10; ++i) {
+            const auto before = doc.snapshot();
+            InvertBitmap(doc.model.picture);
+            doc.pushStep(QStringLiteral("invert"), before);
+        }
+        QCOMPARE(doc.undoStack()->count(), 10);
+        QVERIFY2(doc.undoBytes() < 1024 * 1024, qPrintable(QString::number(doc.undoBytes())));
+        while (doc.undoStack()->canUndo())
+            doc.undoStack()->undo();
+        QVERIFY(doc.model.picture == start);
+
+        // Noise steps (each a few hundred kilobytes) against a small budget.
+        GraphicsDocument small;
+        small.started = true;
+        small.setUndoBudget(2 * 1024 * 1024);
+        small.model.picture = Raster(512, 512, kWhite);
+        QStringList said;
+        connect(&small, &GraphicsDocument::stepsDropped, this,
+                [&](const QString& message) { said << message; });
+        std::uint32_t seed = 1;
+        std::vector<Raster> states{small.model.picture};
+        for (int i = 0; i < 12; ++i) {
+            const auto before = small.snapshot();
+            for (auto& b : small.model.picture.bytes())
+                b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+            small.pushStep(QStringLiteral("noise"), before);
+            states.push_back(small.model.picture);
+        }
+        QVERIFY(!said.isEmpty());
+        QVERIFY(said.last().contains(QStringLiteral("under 2 MB")));
+        QVERIFY(small.undoBytes() <= 2 * 1024 * 1024);
+        // The newest steps still undo, exactly.
+        small.undoStack()->undo();
+        QVERIFY(small.model.picture == states[states.size() - 2]);
+        small.undoStack()->undo();
+        QVERIFY(small.model.picture == states[states.size() - 3]);
+    }
+
     void sizeFieldsRefuseBadTextAndUndo() {
         Page page;
         page.click(1, 1);

@@ -56,8 +56,16 @@ public:
 
     QUndoStack* undoStack() const { return m_undo; }
     Snapshot snapshot() const { return {model, acceptedWidth, acceptedHeight}; }
-    // Puts a state back (undo, redo) and tells the page's frame, when there is one.
+    // Puts a state back and tells the page's frame, when there is one.
     void restore(const Snapshot& snapshot);
+    // Pushes the change from `before` to the state now as one undo step (nothing when
+    // nothing changed). A step keeps only what changed (mono::PictureChange); past the
+    // memory budget the oldest steps are dropped, and stepsDropped() says so.
+    void pushStep(const QString& name, const Snapshot& before);
+    static constexpr size_t kUndoBudget = 256u * 1024 * 1024;
+    void setUndoBudget(size_t bytes) { m_budget = bytes; }
+    size_t undoBytes() const; // what the steps hold now
+    void notifyRestored() { emit restored(); }
 
     // The picture as opened, made or saved: quitting asks only when it changed since.
     void markSaved() { m_saved = model; }
@@ -65,9 +73,11 @@ public:
 
 signals:
     void restored();
+    void stepsDropped(const QString& message);
 
 private:
     QUndoStack* m_undo;
+    size_t m_budget = kUndoBudget;
     mono::PictureModel m_saved;
 };
 

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -34,6 +35,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -45,28 +47,6 @@ const char* const kBrushItems[] = {"x1", "x2", "x3",  "x4",  "x5",  "x6",
                                    "x7", "x8", "x10", "x15", "x20", "x30"};
 const char* const kStampSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18",
                                    "20", "22", "24", "26", "28", "36", "48", "72"};
-
-// One change of the picture: the states before and after it. The change has already been
-// made when the step is pushed, so the first redo does nothing.
-class PictureStep : public QUndoCommand {
-public:
-    PictureStep(GraphicsDocument* document, const QString& name, TframeGrafika::Snapshot before,
-                TframeGrafika::Snapshot after)
-        : QUndoCommand(name), m_document(document), m_before(std::move(before)),
-          m_after(std::move(after)) {}
-    void undo() override { m_document->restore(m_before); }
-    void redo() override {
-        if (m_done)
-            m_document->restore(m_after);
-        m_done = true;
-    }
-
-private:
-    GraphicsDocument* m_document;
-    TframeGrafika::Snapshot m_before;
-    TframeGrafika::Snapshot m_after;
-    bool m_done = false;
-};
 
 // A size text as the page reads it for a new picture; nothing when it is refused (with the
 // message the user sees).
@@ -113,6 +93,10 @@ TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument
                                  "#frGrafika QComboBox, #frGrafika QGroupBox { font-size: 8pt; }"));
     setFocusPolicy(Qt::StrongFocus);
     connect(m_doc, &GraphicsDocument::restored, this, &TframeGrafika::onRestored);
+    connect(m_doc, &GraphicsDocument::stepsDropped, this, [this](const QString& message) {
+        if (auto* main = qobject_cast<QMainWindow*>(window()))
+            main->statusBar()->showMessage(message, 10000);
+    });
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere on the page (a text field keeps its own).
     auto* undo = new QAction(QStringLiteral("Undo"), this);
     undo->setObjectName(QStringLiteral("actUndo"));
@@ -638,10 +622,7 @@ TframeGrafika::Snapshot TframeGrafika::snapshot() const {
 }
 
 void TframeGrafika::pushStep(const QString& name, const Snapshot& before) {
-    Snapshot after = snapshot();
-    if (after == before)
-        return;
-    m_undo->push(new PictureStep(m_doc, name, before, std::move(after)));
+    m_doc->pushStep(name, before);
 }
 
 template <typename Action> void TframeGrafika::edit(const QString& name, Action action) {
