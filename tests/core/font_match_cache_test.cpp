@@ -56,6 +56,7 @@ TEST(FontMatchCache, RemembersUntilAStampedPathChanges) {
 
 TEST(FontMatchCache, RenderersAgreeWithAndWithoutIt) {
     test::ScopedHome home; // a fresh, empty cache under the temporary home
+    forgetRememberedMatches(); // what earlier tests in this process found answers nothing
     for (int style = 0; style < 4; ++style) {
         TextRenderer first({"DejaVu Sans", 20, style}); // asks fontconfig, fills the cache
         ASSERT_TRUE(FontMatchCache().find("DejaVu Sans\x1f" + std::to_string(style) +

@@ -54,6 +54,27 @@ TEST(IniFile, RewriteKeepsCommentsOtherSectionsAndLineBreakStyle) {
     EXPECT_EQ(readText(file), "\xEF\xBB\xBF; made by hand\n[One]\nA=1\nc=3\n\n[Two]\nB=20\n");
 }
 
+// Files as editors leave them: the last line without a line break, CR alone, CR LF, and
+// blank lines; every value is read, and a rewrite keeps the last value.
+TEST(IniFile, EveryLineBreakStyleAndNoFinalBreak) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    for (const Case& c : {Case{"no final break", "[S]\r\na=1\r\nlast=9"},
+                          Case{"CR only", "[S]\ra=1\rlast=9\r"},
+                          Case{"LF and blanks", "\n[S]\n\na=1\nlast=9\n\n"},
+                          Case{"CR LF", "[S]\r\na=1\r\nlast=9\r\n"}}) {
+        auto file = dir / "a.ini";
+        writeText(file, c.text);
+        EXPECT_EQ(IniReadInt(file, "S", "a", 0), 1) << c.name;
+        EXPECT_EQ(IniReadInt(file, "S", "last", 0), 9) << c.name;
+        IniWriteInt(file, "S", "a", 2);
+        EXPECT_EQ(IniReadInt(file, "S", "last", 0), 9) << c.name;
+    }
+}
+
 TEST(IniFile, ValuesComeBackExactly) {
     TempDir dir;
     auto file = dir / "a.ini";

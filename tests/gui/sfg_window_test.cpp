@@ -220,6 +220,17 @@ private slots:
                 sfg->undoStack()->undo();
             QVERIFY2(sfg->editor().font == before.font, c.name);
         }
+        // The name box is not part of the history: a name typed after a step stays, in the
+        // box and in the font, when the step is undone and redone.
+        auto* name = child<QLineEdit>(sfg, "Edit2");
+        name->setText(QStringLiteral("Before"));
+        action(sfg, "actErase")->trigger();
+        name->setText(QStringLiteral("Typed later"));
+        sfg->undoStack()->undo();
+        QCOMPARE(name->text(), QStringLiteral("Typed later"));
+        QCOMPARE(sfg->editor().font.fontName, std::string("Typed later"));
+        sfg->undoStack()->redo();
+        QCOMPARE(sfg->editor().font.fontName, std::string("Typed later"));
     }
 
     void saveReopenAndTheUnsavedQuestions() {

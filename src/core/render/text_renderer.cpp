@@ -117,6 +117,10 @@ public:
         std::lock_guard lock(m_mutex);
         m_matches[key] = match;
     }
+    void forget() {
+        std::lock_guard lock(m_mutex);
+        m_matches.clear();
+    }
 
 private:
     std::mutex m_mutex;
@@ -129,6 +133,10 @@ RememberedMatches& rememberedMatches() {
 }
 
 } // namespace
+
+void forgetRememberedMatches() {
+    rememberedMatches().forget();
+}
 
 int pointsToPixels(int points) {
     return static_cast<int>(std::lround(points * 96.0 / 72.0));

@@ -30,6 +30,12 @@ struct FontRequest {
 // Points to pixels at 96 DPI: round(pt * 96 / 72), 12 pt -> 16 px.
 int pointsToPixels(int points);
 
+// The renderers of a run remember the matches they found (a preview refresh then skips the
+// match cache file); this forgets them, so that the next renderer asks the cache or
+// fontconfig again. For the tests of the cache, which must not be answered by what earlier
+// tests in the same process found.
+void forgetRememberedMatches();
+
 // One rendered character: its ink bitmap placed relative to the pen on the baseline.
 struct GlyphBitmap {
     int left = 0; // columns from the pen position to the bitmap's first column
