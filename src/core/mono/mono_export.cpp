@@ -176,9 +176,12 @@ Compressed compress(const std::vector<std::uint8_t>& packed, bool includeHeader,
     return c;
 }
 
-TableBuild buildTable(const Raster& picture, const ExportSettings& s) {
+TableBuild buildTable(const Raster& picture, const ExportSettings& s, bool withText) {
     TableBuild t;
     t.packed = packPicture(picture, s.orientation, s.inverted);
+    t.compressed = compress(t.packed, s.includeHeader, s.widthText);
+    if (!withText)
+        return t;
     const std::string name = effectiveTableName(s.tableName);
     std::string text = openingLines();
     text += "const uint8_t " + name + "[] PROGMEM = {   " + kCrLf +
@@ -186,7 +189,6 @@ TableBuild buildTable(const Raster& picture, const ExportSettings& s) {
     appendBlock(text, dataText(t.packed.data(), t.packed.size()));
     text += std::string("};") + kCrLf + kCrLf;
     t.uncompressedText = std::move(text);
-    t.compressed = compress(t.packed, s.includeHeader, s.widthText);
     return t;
 }
 
@@ -240,7 +242,7 @@ OutputText buildOutputText(const std::vector<std::uint8_t>& output, const Export
 }
 
 OutputText previewText(const Raster& picture, const ExportSettings& s) {
-    TableBuild t = buildTable(picture, s);
+    TableBuild t = buildTable(picture, s, false);
     if (s.rle)
         return buildOutputText(t.compressed.output, s, true, t.compressed.stats.percent);
     return buildOutputText(fillRawOutput(t.packed, s.includeHeader, s.widthText, s.heightText), s,
@@ -253,7 +255,7 @@ SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
         f.bytes = bmp24(picture);
         return f;
     }
-    TableBuild t = buildTable(picture, s);
+    TableBuild t = buildTable(picture, s, s.format == OutputFormat::AvrGcc && !s.rle);
     f.stats = t.compressed.stats;
     if (s.format == OutputFormat::Binary) {
         f.bytes = s.rle ? t.compressed.output : t.packed;

@@ -75,7 +75,9 @@ struct TableBuild {
     std::string uncompressedText; // the saved uncompressed C file
     Compressed compressed;
 };
-TableBuild buildTable(const Raster& picture, const ExportSettings& settings);
+// `withText` false leaves uncompressedText empty (statistics and the binary file need only
+// the bytes; the text of a large picture runs to tens of megabytes).
+TableBuild buildTable(const Raster& picture, const ExportSettings& settings, bool withText = true);
 
 // The output buffer of an uncompressed preview: uncompressed header (0, height, width, low
 // byte first) with the option, then the packed bytes.

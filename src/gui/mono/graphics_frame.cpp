@@ -1027,7 +1027,7 @@ void TframeGrafika::previewSource() {
     finishStroke();
     try {
         const mono::ExportSettings s = exportSettings();
-        showStatistics(mono::buildTable(m_model.picture, s).compressed.stats);
+        showStatistics(mono::buildTable(m_model.picture, s, false).compressed.stats);
         const mono::OutputText text = mono::previewText(m_model.picture, s);
         QApplication::clipboard()->setText(QString::fromStdString(text.clipboard));
         if (m_cview)
@@ -1041,7 +1041,7 @@ void TframeGrafika::saveToFile() {
     finishStroke();
     const mono::ExportSettings s = exportSettings();
     try {
-        showStatistics(mono::buildTable(m_model.picture, s).compressed.stats);
+        showStatistics(mono::buildTable(m_model.picture, s, false).compressed.stats);
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
         return;
