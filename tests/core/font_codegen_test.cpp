@@ -20,9 +20,9 @@ FontModuleInput arialEight() {
     in.sizeText = "8";
     in.style = 0;
     in.glyphSet = u"!#";
-    in.stripImages = {art({"#", "#", "."}), art({".#.", "###", ".#."})};
-    in.glyphWidths = {1, 3};
     in.CharHeight = 3;
+    in.font = fontFromStrip(in.glyphSet, {art({"#", "#", "."}), art({".#.", "###", ".#."})},
+                            {1, 3}, in.CharHeight);
     in.downSpaceText = "1";
     in.dateTime = "2026-12-12 10:00:00";
     in.credit = "  test credit";
@@ -288,15 +288,13 @@ TEST(FontCodegen, TemplateWithoutPlaceholdersGetsThemInFront) {
 TEST(FontCodegen, DescriptorComments) {
     FontModuleInput in = arialEight();
     in.glyphSet = u"[\\";
-    in.stripImages = {art({"#"}), art({"#"})};
-    in.glyphWidths = {1, 1};
+    in.font = fontFromStrip(in.glyphSet, {art({"#"}), art({"#"})}, {1, 1}, 1);
     FontModule m = GenerujKodC(in);
     EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,1 },\t\t// //  (92) "),
               m.sourceLines.end());
 
     in.glyphSet = u"\u00A4\u00A5\u0104";
-    in.stripImages = {art({"#"}), art({"#"}), art({"#"})};
-    in.glyphWidths = {1, 1, 1};
+    in.font = fontFromStrip(in.glyphSet, {art({"#"}), art({"#"}), art({"#"})}, {1, 1, 1}, 1);
     m = GenerujKodC(in);
     EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), "    { 1,0 },\t\t//    (164) "),
               m.sourceLines.end());
@@ -335,9 +333,8 @@ TEST(FontCodegen, PackingAroundByteBoundaries) {
             row += x % 2 == 0 ? '#' : '.';
         FontModuleInput in = arialEight();
         in.glyphSet = u"A";
-        in.stripImages = {art({row})};
-        in.glyphWidths = {c.width};
         in.CharHeight = 1;
+        in.font = fontFromStrip(in.glyphSet, {art({row})}, {c.width}, 1);
         FontModule m = GenerujKodC(in);
         Lines glyph =
             from(m.sourceLines, "     // @0   [A]   (" + std::to_string(c.width) + " px wide) ");
@@ -352,20 +349,19 @@ TEST(FontCodegen, PackingAroundByteBoundaries) {
 }
 
 TEST(FontCodegen, FailuresAreClear) {
-    FontModuleInput in = arialEight();
-    in.stripImages.pop_back();
-    EXPECT_THROW(GenerujKodC(in), GenerationError);
+    // A strip with fewer images than the set has characters.
+    EXPECT_THROW(fontFromStrip(u"!#", {art({"#"})}, {1, 3}, 1), GenerationError);
 
-    in = arialEight();
+    FontModuleInput in = arialEight();
     in.binary = true;
-    in.glyphWidths = {1, 300};
+    in.font.glyphs[1].advance = 300;
     EXPECT_THROW(GenerujKodC(in), GenerationError);
-    in.glyphSet = u"!\uFFFF";
-    in.glyphWidths = {1, 3};
+    in.font.glyphs[1].advance = 3;
+    in.font.glyphs[1].code = 0xFFFF;
     EXPECT_THROW(GenerujKodC(in), GenerationError); // 65503 descriptor entries
 
     in = arialEight();
-    in.glyphSet.clear();
+    in.font.glyphs.clear();
     EXPECT_TRUE(GenerujKodC(in).sourceLines.empty());
 }
 
@@ -382,12 +378,10 @@ TEST(FontCodegen, JoiningAndSplitting) {
 TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
     FontModuleInput in = arialEight();
     in.glyphSet.clear();
-    in.stripImages.clear();
-    in.glyphWidths.clear();
+    in.font.glyphs.clear();
     for (char16_t c = 0x21; c <= 0x7E; ++c) {
         in.glyphSet += c;
-        in.stripImages.push_back(art({std::string(2000, '#'), std::string(2000, '.')}));
-        in.glyphWidths.push_back(2000);
+        in.font.glyphs.push_back({c, 2000, art({std::string(2000, '#'), std::string(2000, '.')})});
     }
     const Lines lines = GenerujKodC(in).sourceLines;
     std::string streamed;
@@ -396,9 +390,7 @@ TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
         streamed += text;
         ++blocks;
     });
-    const GlyphFeed feed = [&in](size_t i) {
-        return GlyphView{&in.stripImages[i], in.glyphWidths[i]};
-    };
+    const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& { return in.font.glyphs[i]; };
     EXPECT_TRUE(generateFontModule(in, feed, writer).sourceLines.empty());
     writer.finish();
     EXPECT_TRUE(streamed == joinLines(lines)); // megabytes: not printed when they differ

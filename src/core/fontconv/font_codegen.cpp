@@ -309,14 +309,28 @@ void packColumn(const MonoImage& image, int x, std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
+fontmodel::Font fontFromStrip(const std::u16string& glyphSet, std::vector<MonoImage> images,
+                         const std::vector<int>& widths, int height, std::string name) {
+    fontmodel::Font f;
+    f.name = std::move(name);
+    f.height = height;
+    f.glyphs.reserve(glyphSet.size());
+    for (size_t i = 0; i < glyphSet.size(); ++i) {
+        if (i >= images.size() || i >= widths.size())
+            throw GenerationError("List index out of bounds (" + std::to_string(i) + ")");
+        f.glyphs.push_back({glyphSet[i], widths[i], std::move(images[i]), true});
+    }
+    return f;
+}
+
 FontModule GenerujKodC(const FontModuleInput& in) {
     LineCollector source;
-    const GlyphFeed feed = [&in](size_t i) {
-        if (i >= in.stripImages.size() || i >= in.glyphWidths.size())
-            throw GenerationError("List index out of bounds (" + std::to_string(i) + ")");
-        return GlyphView{&in.stripImages[i], in.glyphWidths[i]};
-    };
-    FontModule out = generateFontModule(in, feed, source);
+    FontModuleInput withCodes = in;
+    withCodes.glyphSet.clear();
+    for (const fontmodel::Glyph& g : in.font.glyphs)
+        withCodes.glyphSet.push_back(static_cast<char16_t>(g.code));
+    const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& { return in.font.glyphs[i]; };
+    FontModule out = generateFontModule(withCodes, feed, source);
     out.sourceLines = std::move(source.lines);
     return out;
 }
@@ -373,9 +387,9 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
     long offset = 0;
     for (size_t i = 0; i < in.glyphSet.size(); ++i) {
         const char16_t ch = in.glyphSet[i];
-        const GlyphView glyph = glyphs(i);
-        const int w = glyph.width;
-        const MonoImage& image = *glyph.image;
+        const fontmodel::Glyph& glyph = glyphs(i);
+        const int w = glyph.advance;
+        const MonoImage& image = glyph.pixels;
         if (binary) {
             if (w > 0xFF)
                 throw GenerationError("Character code " + std::to_string(ch) + " is " +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/mono_image.h"
+#include "fontmodel/font.h"
 #include "fontconv/output_settings.h"
 
 #include <cstdint>
@@ -60,10 +61,8 @@ struct FontModuleInput {
     std::string faceName; // as typed
     std::string sizeText; // as typed
     int style = 0;
-    std::u16string glyphSet;
-    std::vector<MonoImage> stripImages; // entry i for the i-th character of the set
-    std::vector<int> glyphWidths;       // measured again, one per character of the set
-                                        // (both used by GenerujKodC only)
+    std::u16string glyphSet; // the codes, ascending; GenerujKodC takes them from `font`
+    fontmodel::Font font;         // the glyphs (GenerujKodC only; the streaming generator is fed)
     int CharHeight = 0;
     OutputSettings settings;
     Orientation orientation = Orientation::Horizontal;
@@ -142,13 +141,9 @@ private:
     bool m_started = false;
 };
 
-// What the generator takes of the i-th character of the set: its image (kept by the
-// supplier until the next call) and its width.
-struct GlyphView {
-    const MonoImage* image = nullptr;
-    int width = 0;
-};
-using GlyphFeed = std::function<GlyphView(size_t index)>;
+// The glyph of the i-th character of the set (kept by the supplier until the next call): the
+// generator writes its pixels and takes its advance as the descriptor's width.
+using GlyphFeed = std::function<const fontmodel::Glyph&(size_t index)>;
 
 // The generator. The source text goes to `source` as it is made, one glyph after the other,
 // so that neither the glyphs nor the text need to be held whole; the header, the companion
@@ -159,10 +154,15 @@ using GlyphFeed = std::function<GlyphView(size_t index)>;
 FontModule generateFontModule(const FontModuleInput& input, const GlyphFeed& glyphs,
                               LineSink& source);
 
-// The generator over the images and widths in the input, the source kept as lines.
-// Throws GenerationError (for example when the strip holds fewer images than the set has
-// characters). Rows and columns of any length are packed.
+// The generator over the font in the input, the source kept as lines. Throws GenerationError.
+// Rows and columns of any length are packed.
 FontModule GenerujKodC(const FontModuleInput& input);
+
+// The font of a glyph strip: entry i of `images` is the glyph of the i-th character of the
+// set, `widths` its advance, `height` the line cell. Throws GenerationError "List index out
+// of bounds (i)" when the strip holds fewer images or widths than the set has characters.
+fontmodel::Font fontFromStrip(const std::u16string& glyphSet, std::vector<MonoImage> images,
+                         const std::vector<int>& widths, int height, std::string name = {});
 
 // Lines as the editors save them: CR LF between lines, none after the last.
 std::string joinLines(const std::vector<std::string>& lines);

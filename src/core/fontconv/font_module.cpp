@@ -37,8 +37,9 @@ FontModuleInput inputFor(const FontModuleRequest& request) {
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight) {
     FontModuleInput in = inputFor(request);
-    in.stripImages = std::move(strip);
-    in.glyphWidths = measureGlyphWidths(renderer, request.text, request.settings.WidthMode);
+    in.font = fontFromStrip(in.glyphSet, std::move(strip),
+                            measureGlyphWidths(renderer, request.text, request.settings.WidthMode),
+                            charHeight, request.faceName);
     in.CharHeight = charHeight;
     return GenerujKodC(in);
 }
@@ -54,12 +55,12 @@ FontModule streamFontModule(const FontModuleRequest& request, render::TextRender
     in.CharHeight = range.CharHeight;
     const int mode = request.settings.WidthMode;
     const int cellWidth = isFixedWidth(mode) ? rasterizer.FixedCellWidth(in.glyphSet) : 0;
-    MonoImage image;
-    const GlyphFeed feed = [&](size_t i) {
+    fontmodel::Glyph glyph;
+    const GlyphFeed feed = [&](size_t i) -> const fontmodel::Glyph& {
         const char16_t ch = in.glyphSet[i];
         const GlyphPlacement placement = rasterizer.MeasureGlyph(ch, mode, cellWidth);
-        image = rasterizer.CutGlyphImage(ch, placement, range);
-        return GlyphView{&image, placement.width()};
+        glyph = {ch, placement.width(), rasterizer.CutGlyphImage(ch, placement, range), true};
+        return glyph;
     };
     return generateFontModule(in, feed, source);
 }

@@ -31,7 +31,7 @@ struct CharText {
 };
 
 // One character's bytes with their comment (CharToCText).
-CharText charToCText(const SfgGlyph& g, int code, bool larchleaf, int fontCharWidth,
+CharText charToCText(const fontmodel::Glyph& g, int code, bool larchleaf, int fontCharWidth,
                      const SfgExportSettings& s) {
     const RFontOrientation o = s.orientation;
     CharText r;
@@ -133,6 +133,11 @@ std::string exportName(const SfgFont& f) {
            std::to_string(f.charHeight);
 }
 
+std::string exportName(const fontmodel::Font& f) {
+    return cIdentifier(f.name, "font_") + std::to_string(f.cellWidth) + "x" +
+           std::to_string(f.height);
+}
+
 std::string characterText(int code) {
     static constexpr int kPolish[] = {140, 143, 156, 159, 165, 175, 185, 191,
                                       198, 202, 209, 211, 230, 234, 241, 243};
@@ -145,31 +150,40 @@ std::string characterText(int code) {
 }
 
 SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, int first, int last) {
+    return GenerateCsources(toFont(f), s, first, last);
+}
+
+SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSettings& s, int first,
+                                int last) {
     SfgExportTexts out;
     const std::string name = exportName(f);
+    if (f.glyphs.empty()) {
+        out.larchleafSource = std::string("// font empty") + kCrLf;
+        return out;
+    }
+    // Every code from the first glyph's to the last one's has its glyph, defined or not.
+    auto glyphOf = [&f](int code) -> const fontmodel::Glyph& {
+        return f.glyphs[static_cast<size_t>(code) - f.glyphs.front().code];
+    };
     // Without the AVR headers, uint8_t and uint16_t still need their own.
     const std::string includes =
         s.avr ? std::string("#include <avr/io.h>") + kCrLf + "#include <avr/pgmspace.h>" + kCrLf
               : std::string("#include <stdint.h>") + kCrLf;
     const std::string progmem = s.avr ? " PROGMEM" : "";
-    first = std::max(first, f.rangeFrom);
-    last = std::min(last, f.rangeTo());
+    first = std::max(first, static_cast<int>(f.glyphs.front().code));
+    last = std::min(last, static_cast<int>(f.glyphs.back().code));
 
     // Single file: every code of the range, defined or not.
     std::string single = commentBlock(name + ".c", s) + includes + kCrLf;
     single += "const uint8_t " + name + "[]" + progmem + " = {" + kCrLf;
     for (int code = first; code <= last; ++code)
-        single += charToCText(f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)], code, false,
-                              f.charWidth, s)
-                      .text +
-                  kCrLf;
+        single += charToCText(glyphOf(code), code, false, f.cellWidth, s).text + kCrLf;
     single += std::string("};") + kCrLf;
     out.singleFile = std::move(single);
 
     bool anyDefined = false;
     for (int code = first; code <= last; ++code)
-        anyDefined =
-            anyDefined || f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)].marker == '.';
+        anyDefined = anyDefined || glyphOf(code).defined;
     if (!anyDefined) {
         out.larchleafSource = std::string("// font empty") + kCrLf;
         return out;
@@ -182,9 +196,9 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     std::vector<std::string> descList;
     int offset_bajtow = 0;
     for (int code = first; code <= last; ++code) {
-        const SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(code - f.rangeFrom)];
-        if (g.marker == '.') {
-            CharText c = charToCText(g, code, true, f.charWidth, s);
+        const fontmodel::Glyph& g = glyphOf(code);
+        if (g.defined) {
+            CharText c = charToCText(g, code, true, f.cellWidth, s);
             out.bitmapBytes += c.bytes;
             src += c.text + kCrLf;
             descList.push_back("\t{ " + std::to_string(g.width()) + "," +
@@ -208,7 +222,7 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
         src += "\t" + v + ",\t" + comment + kCrLf;
     };
     value(down, "// Down Space in pixels");
-    value(std::to_string(f.charHeight), "// Caracter height");
+    value(std::to_string(f.height), "// Caracter height");
     value(startCharLiteral(first), startCharComment(first));
     value(std::to_string(s.interspacePixels),
           "// number of pixels of interspace between characters ");

@@ -49,12 +49,15 @@ std::string startCharLiteral(int code);
 std::string startCharComment(int code);
 
 // For the codes first..last of the font (within its range). Every text has CR LF after
-// every line.
+// every line. The texts are written from the font model (toFont).
 SfgExportTexts GenerateCsources(const SfgFont& font, const SfgExportSettings& settings,
                                 int firstCode, int lastCode);
+SfgExportTexts GenerateCsources(const fontmodel::Font& font, const SfgExportSettings& settings,
+                                int firstCode, int lastCode);
 
-// fontName + charWidth + "x" + charHeight.
+// fontName + charWidth + "x" + charHeight (the model's name, cell width and height).
 std::string exportName(const SfgFont& font);
+std::string exportName(const fontmodel::Font& font);
 // The character itself for 32..125 and the Polish letters' codes, else a space.
 std::string characterText(int code);
 

@@ -32,6 +32,21 @@ SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool 
     return f;
 }
 
+fontmodel::Font toFont(const SfgFont& f) {
+    fontmodel::Font out;
+    out.name = f.fontName;
+    out.codeSpace = fontmodel::CodeSpace::Byte;
+    out.height = f.charHeight;
+    out.cellWidth = f.charWidth;
+    out.glyphs.reserve(f.tbmp_buf.size());
+    for (size_t i = 0; i < f.tbmp_buf.size(); ++i) {
+        const SfgGlyph& g = f.tbmp_buf[i];
+        out.glyphs.push_back({static_cast<char32_t>(f.rangeFrom + static_cast<int>(i)), g.width(),
+                              g.pixels, g.marker == '.'});
+    }
+    return out;
+}
+
 bool IsGlyphEmpty(const SfgGlyph& glyph, int code) {
     if (code == 32)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/mono_image.h"
+#include "fontmodel/font.h"
 
 #include <functional>
 #include <stdexcept>
@@ -49,6 +50,11 @@ struct SfgFont {
 SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool extRange,
                        const std::u16string& sortedString,
                        const std::string& fontName = "Untitled");
+
+// The font as the font model: a glyph for every code of the range (8-bit codes), as wide as
+// it is drawn, the cell the font's width and height; a code left empty ("-") is a glyph that
+// is not defined.
+fontmodel::Font toFont(const SfgFont& font);
 
 // No pixel set; the space (code 32) never counts as empty.
 bool IsGlyphEmpty(const SfgGlyph& glyph, int code);

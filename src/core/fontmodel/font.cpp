@@ -1,0 +1,13 @@
+#include "fontmodel/font.h"
+
+#include <algorithm>
+
+namespace glyphmill::fontmodel {
+
+const Glyph* Font::find(char32_t code) const {
+    const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                                     [](const Glyph& g, char32_t c) { return g.code < c; });
+    return it != glyphs.end() && it->code == code ? &*it : nullptr;
+}
+
+} // namespace glyphmill::fontmodel
