@@ -1,10 +1,14 @@
 #include "../mono_art.h"
 #include "gui/common/picture_clipboard.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/glyph_strip_document.h"
 #include "gui_test_support.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QUndoStack>
+
+#include <functional>
 
 using namespace glyphmill;
 using namespace glyphmill::gui;
@@ -154,6 +158,84 @@ private slots:
         m_edit->show();
         m_edit->close();
         QVERIFY(!PictureClipboard::isEmpty());
+    }
+
+    // Every edit is one undo step that puts the editor and the strip back exactly, and
+    // redoes exactly; Ctrl+Z and Ctrl+Y in the window do the same.
+    void everyEditUndoesAndRedoes() {
+        m_edit->DrawImage(art({"#..#", "....", ".#.."}), u'x');
+        m_edit->DrawImage(art({"##", ".."}), u'y');
+        m_edit->selectFirst();
+        PictureClipboard::picture() = Raster(1, 1, kBlack);
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+        };
+        ZoomGrid* grid = m_edit->grid();
+        const Case cases[] = {
+            {"stroke",
+             [&] {
+                 QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(16, 16));
+                 QMouseEvent drag(QEvent::MouseMove, QPointF(38, 16), QPointF(38, 16),
+                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                 QApplication::sendEvent(grid, &drag);
+                 QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(38, 16));
+             }},
+            {"move", [&] { m_edit->moveRight(); }},
+            {"clear", [&] { m_edit->clearAll(); }},
+            {"set", [&] { m_edit->setAll(); }},
+            {"invert", [&] { m_edit->invertAll(); }},
+            {"paste preview", [&] { m_edit->pastePreview(); }},
+            {"save",
+             [&] {
+                 m_edit->invertAll();
+                 m_edit->save();
+             }},
+            {"paste to strip", [&] { m_edit->pasteTo(m_edit->stripControl(1)); }},
+        };
+        auto strip = [&] {
+            std::vector<MonoImage> images;
+            for (int i = 0; i < m_edit->stripCount(); ++i)
+                images.push_back(m_edit->stripImage(i));
+            return images;
+        };
+        for (const auto& c : cases) {
+            const MonoImage preview = m_edit->preview();
+            const auto images = strip();
+            const bool unsaved = m_edit->hasUnsavedChanges();
+            const int steps = m_edit->undoStack()->index();
+            c.act();
+            QVERIFY2(m_edit->undoStack()->index() > steps, c.name);
+            const MonoImage previewAfter = m_edit->preview();
+            const auto imagesAfter = strip();
+            while (m_edit->undoStack()->index() > steps)
+                m_edit->undoStack()->undo();
+            QVERIFY2(m_edit->preview() == preview, c.name);
+            QVERIFY2(strip() == images, c.name);
+            QCOMPARE(m_edit->hasUnsavedChanges(), unsaved);
+            QCOMPARE(child<QPushButton>(m_edit.get(), "btnSave")->isVisibleTo(m_edit.get()),
+                     unsaved);
+            while (m_edit->undoStack()->canRedo())
+                m_edit->undoStack()->redo();
+            QVERIFY2(m_edit->preview() == previewAfter, c.name);
+            QVERIFY2(strip() == imagesAfter, c.name);
+        }
+        QVERIFY(m_edit->document()->hasTouchUps());
+        // The window's keys.
+        m_edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+        const MonoImage last = m_edit->preview();
+        m_edit->invertAll();
+        QVERIFY(!(m_edit->preview() == last));
+        QTest::keyClick(m_edit.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(m_edit->preview() == last);
+        QTest::keyClick(m_edit.get(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(!(m_edit->preview() == last));
+        screenshot(m_edit.get(), "pixel_font_edit_after_redo");
+        // A new rendering starts a new history.
+        m_edit->clearStrip();
+        QCOMPARE(m_edit->undoStack()->count(), 0);
+        QVERIFY(!m_edit->document()->hasTouchUps());
     }
 
 private:

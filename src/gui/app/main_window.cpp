@@ -17,6 +17,7 @@
 #include "gui/common/vx_gui_tools.h"
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_frame.h"
@@ -85,7 +86,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     VxOneInstance1->OnOpenFile = [this](const QString& path) { openFile(path); };
     m_settings = new TForm2(this, ProfileFolder);
     connect(m_settings, &TForm2::settingsChanged, this, &TForm1::showQuickSettings);
-    m_fontEdit = new TfrmFontEdit(nullptr);
+    m_strip = new GlyphStripDocument(this);
+    m_fontEdit = new TfrmFontEdit(nullptr, m_strip);
     m_fontEdit->setFaceName(FontCombo->currentText());
     m_rgbHeader = new TfrmRgbHeader(nullptr);
     m_cview = new TfrmCview(nullptr);

@@ -30,6 +30,7 @@ class QFrame;
 namespace glyphmill::gui {
 
 class CEditor;
+class GlyphStripDocument;
 class GraphicsDocument;
 class Panel;
 class RgbDocument;
@@ -58,6 +59,8 @@ public:
     TVxOneInstance* oneInstance() const { return VxOneInstance1; }
     TVxFormSR* formSR() const { return VxFormSR1; }
     TfrmFontEdit* fontEditWindow() const { return m_fontEdit; }
+    // The glyph strip of the last refresh, with the touch-ups made in Pixel Font Edit.
+    GlyphStripDocument* glyphStrip() const { return m_strip; }
     TfrmAbout* aboutWindow() const { return m_about; }
     TForm2* settingsDialog() const { return m_settings; }
     TfrmRgbHeader* rgbHeaderWindow() const { return m_rgbHeader; }
@@ -136,7 +139,6 @@ private:
         bool operator==(const RenderKey&) const = default;
     };
     RenderKey renderKey() const;
-    bool stripHasTouchUps() const;
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();
     std::unique_ptr<render::TextRenderer> rendererFromBoxes();
@@ -156,6 +158,7 @@ private:
     QPointer<TUserSmallFontGen> m_sfg;
     TForm2* m_settings = nullptr;
     TfrmFontEdit* m_fontEdit = nullptr;
+    GlyphStripDocument* m_strip = nullptr;
     TfrmRgbHeader* m_rgbHeader = nullptr;
     TfrmCview* m_cview = nullptr;
     TabFrameHost* m_frames = nullptr;
@@ -170,7 +173,6 @@ private:
     int m_lastPage = kPageText;
     int m_textPageLeftWidth = 514; // the "Tekst" page's divider, kept while other pages show
     bool m_editorSplitterMoved = false;
-    std::vector<MonoImage> m_renderedStrip;
     std::vector<std::u16string> m_nationalItems;
 
     // Layout.

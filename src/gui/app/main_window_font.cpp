@@ -17,6 +17,7 @@
 #include "gui/common/vx_gui_tools.h"
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_header_window.h"
@@ -151,9 +152,6 @@ void TForm1::refreshPreview() {
                                                   styleIndex(), OutputSettings().WidthMode);
         if (result) {
             m_renderedWith = renderKey();
-            m_renderedStrip.clear();
-            for (const auto& entry : result->strip.entries)
-                m_renderedStrip.push_back(entry.image);
             m_charRowRange = result->range;
             lblHeight->setText(QString::fromStdString(result->heightLabel));
             m_fontEdit->clearStrip();
@@ -216,7 +214,7 @@ void TForm1::Generuj() {
     // style, width mode or characters changed since the strip was drawn, it is drawn afresh
     // first (asking when that would drop changes made in Pixel Font Edit).
     if (m_fontEdit->stripCount() == 0 || !m_renderedWith || !(*m_renderedWith == renderKey())) {
-        if (stripHasTouchUps() &&
+        if (m_strip->hasTouchUps() &&
             !askQuestion(QStringLiteral(
                 "The glyphs changed in Pixel Font Edit were drawn with other font settings or "
                 "characters than the boxes hold now.\n\nDraw the characters afresh and lose "
@@ -272,9 +270,7 @@ void TForm1::GenerujKodC() {
         in.sdPointer = cbSdPointer->isChecked();
         in.downSpaceText = edDownSpace->text().toStdString();
         in.dateTime = dateTimeText().toStdString();
-        std::vector<MonoImage> strip;
-        for (int i = 0; i < m_fontEdit->stripCount(); ++i)
-            strip.push_back(m_fontEdit->stripImage(i));
+        std::vector<MonoImage> strip = m_strip->images();
         auto renderer = rendererFromBoxes();
         const fontconv::FontModule module =
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_charRowRange.CharHeight);
@@ -335,15 +331,6 @@ void TForm1::addCharacters() {
 TForm1::RenderKey TForm1::renderKey() const {
     return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
             OutputSettings().WidthMode, memoText()};
-}
-
-bool TForm1::stripHasTouchUps() const {
-    if (static_cast<size_t>(m_fontEdit->stripCount()) != m_renderedStrip.size())
-        return m_fontEdit->stripCount() > 0;
-    for (int i = 0; i < m_fontEdit->stripCount(); ++i)
-        if (!(m_fontEdit->stripImage(i) == m_renderedStrip[static_cast<size_t>(i)]))
-            return true;
-    return false;
 }
 
 QString TForm1::memoText() const {

@@ -6,7 +6,9 @@
 #include "common/raster.h"
 #include "gui/common/picture_clipboard.h"
 #include "gui/common/vx_form_sr.h"
+#include "gui/fontconv/glyph_strip_document.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,6 +20,8 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -27,6 +31,27 @@ namespace {
 
 constexpr int kCell = 11; // 10 pixels of square and 1 of grid line
 const QRgb kSilver = qRgb(0xC0, 0xC0, 0xC0);
+
+// One edit of Pixel Font Edit: the editor and the strip glyph it touched, before and after.
+// The edit has been made when the step is pushed, so the first redo does nothing.
+class FontEditStep : public QUndoCommand {
+public:
+    FontEditStep(TfrmFontEdit* window, const QString& name, TfrmFontEdit::EditState before,
+                 TfrmFontEdit::EditState after)
+        : QUndoCommand(name), m_window(window), m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void undo() override { m_window->restoreState(m_before); }
+    void redo() override {
+        if (m_done)
+            m_window->restoreState(m_after);
+        m_done = true;
+    }
+
+private:
+    TfrmFontEdit* m_window;
+    TfrmFontEdit::EditState m_before, m_after;
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -113,11 +138,17 @@ void ZoomGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
+    emit strokeStarted();
     // A press acts also on a grid line.
     m_lastCell = QPoint(pos.x() / kCell, pos.y() / kCell);
     paintSquare(m_lastCell.x(), m_lastCell.y(), event->button() == Qt::LeftButton);
     update();
     emit changed();
+}
+
+void ZoomGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        emit strokeFinished();
 }
 
 void ZoomGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -140,7 +171,8 @@ void ZoomGrid::mouseMoveEvent(QMouseEvent* event) {
 
 // --- TfrmFontEdit -----------------------------------------------------------------------
 
-TfrmFontEdit::TfrmFontEdit(QWidget* parent) : QWidget(parent, Qt::Window) {
+TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
+    : QWidget(parent, Qt::Window), m_doc(document ? document : new GlyphStripDocument(this)) {
     setObjectName(QStringLiteral("frmFontEdit"));
     setWindowTitle(QStringLiteral("Pixel Font Edit"));
     resize(640, 480);
@@ -263,11 +295,65 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_commitTimer->setInterval(10);
     connect(m_commitTimer, &QTimer::timeout, this, &TfrmFontEdit::CommitGridToPreview);
     connect(m_grid, &ZoomGrid::changed, m_commitTimer, qOverload<>(&QTimer::start));
+    // A stroke is one step: from the press to the release (or to the next action).
+    connect(m_grid, &ZoomGrid::strokeStarted, this, [this] {
+        finishStroke();
+        m_strokeBefore = state(-1);
+    });
+    connect(m_grid, &ZoomGrid::strokeFinished, this, &TfrmFontEdit::finishStroke);
+
+    connect(m_doc, &GlyphStripDocument::cleared, this, &TfrmFontEdit::onStripCleared);
+    connect(m_doc, &GlyphStripDocument::appended, this, &TfrmFontEdit::onStripAppended);
+    connect(m_doc, &GlyphStripDocument::imageChanged, this, [this](int index) {
+        if (index >= 0 && index < static_cast<int>(m_strip.size()))
+            m_strip[static_cast<size_t>(index)]->setPicture(m_doc->image(index));
+    });
+    for (int i = 0; i < m_doc->count(); ++i)
+        onStripAppended(i);
+
+    auto* undo = new QAction(QStringLiteral("Undo"), this);
+    undo->setObjectName(QStringLiteral("actUndo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [this] {
+        finishStroke();
+        m_doc->undoStack()->undo();
+    });
+    auto* redo = new QAction(QStringLiteral("Redo"), this);
+    redo->setObjectName(QStringLiteral("actRedo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo, &QAction::triggered, this, [this] {
+        finishStroke();
+        m_doc->undoStack()->redo();
+    });
+    addAction(undo);
+    addAction(redo);
 }
 
 TfrmFontEdit::~TfrmFontEdit() = default;
 
+QUndoStack* TfrmFontEdit::undoStack() const {
+    return m_doc->undoStack();
+}
+
+int TfrmFontEdit::stripCount() const {
+    return m_doc->count();
+}
+
+const MonoImage& TfrmFontEdit::stripImage(int index) const {
+    return m_doc->image(index);
+}
+
 void TfrmFontEdit::clearStrip() {
+    m_doc->clear();
+}
+
+void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
+    m_doc->append(bmp, ascii);
+}
+
+void TfrmFontEdit::onStripCleared() {
+    m_strokeBefore.reset();
     for (StripImage* img : m_strip)
         delete img;
     m_strip.clear();
@@ -275,8 +361,9 @@ void TfrmFontEdit::clearStrip() {
     m_stripHost->resize(10, 10);
 }
 
-void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
-    auto* img = new StripImage(bmp, ascii, m_stripHost);
+void TfrmFontEdit::onStripAppended(int index) {
+    const MonoImage& bmp = m_doc->image(index);
+    auto* img = new StripImage(bmp, m_doc->code(index), m_stripHost);
     img->move(m_nextX, 5);
     m_nextX += bmp.width() + 5;
     img->raise();
@@ -285,6 +372,57 @@ void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
     connect(img, &StripImage::menuRequested, this, &TfrmFontEdit::showStripMenu);
     m_strip.push_back(img);
     m_stripHost->resize(std::max(m_nextX, 10), std::max(m_stripHost->height(), bmp.height() + 10));
+}
+
+// --- undo ---------------------------------------------------------------------------------
+
+TfrmFontEdit::EditState TfrmFontEdit::state(int stripIndex) const {
+    EditState s{m_nrBmp, m_preview, m_unsaved, stripIndex, {}};
+    if (stripIndex >= 0 && stripIndex < m_doc->count())
+        s.stripImage = m_doc->image(stripIndex);
+    return s;
+}
+
+void TfrmFontEdit::pushStep(const QString& name, const EditState& before) {
+    const EditState after = state(before.stripIndex);
+    if (after == before)
+        return;
+    m_doc->undoStack()->push(new FontEditStep(this, name, before, after));
+}
+
+template <typename Action> void TfrmFontEdit::edit(const QString& name, Action action) {
+    finishStroke();
+    const EditState before = state(-1);
+    action();
+    pushStep(name, before);
+}
+
+void TfrmFontEdit::finishStroke() {
+    if (m_commitTimer->isActive()) {
+        m_commitTimer->stop();
+        CommitGridToPreview();
+    }
+    if (!m_strokeBefore)
+        return;
+    const EditState before = *m_strokeBefore;
+    m_strokeBefore.reset();
+    pushStep(QStringLiteral("stroke"), before);
+}
+
+void TfrmFontEdit::restoreState(const EditState& s) {
+    m_strokeBefore.reset();
+    m_commitTimer->stop();
+    if (s.stripIndex >= 0)
+        m_doc->setImage(s.stripIndex, s.stripImage);
+    if (s.code >= 0) {
+        const int index = m_doc->indexOf(static_cast<char16_t>(s.code));
+        if (index >= 0)
+            showLabels(s.code, m_doc->image(index));
+        m_nrBmp = s.code;
+        ShowGlyphInEditor(s.preview);
+    }
+    m_unsaved = s.unsaved;
+    m_save->setVisible(s.unsaved);
 }
 
 void TfrmFontEdit::setHeaderText(const QString& text) {
@@ -313,11 +451,13 @@ void TfrmFontEdit::blankPictures() {
 }
 
 void TfrmFontEdit::selectFirst() {
+    finishStroke();
     if (!m_strip.empty())
         PobierzZnak(m_strip.front());
 }
 
 void TfrmFontEdit::onStripSelected(StripImage* image) {
+    finishStroke();
     // Changes on the grid that were not saved into the strip are not dropped silently.
     if (m_unsaved && image->tag() != m_nrBmp) {
         const QString name = QString(QChar(static_cast<char16_t>(m_nrBmp)));
@@ -333,15 +473,19 @@ void TfrmFontEdit::onStripSelected(StripImage* image) {
 void TfrmFontEdit::PobierzZnak(StripImage* image) {
     m_unsaved = false;
     m_save->hide();
-    QFont font(m_faceName, 12);
-    m_charLabel->setFont(font);
-    m_description->setText(QStringLiteral("ASCII = (%1)").arg(int(image->tag())));
-    // A plain-text label shows "&" as it is, the one ampersand the user should see.
-    m_charLabel->setText(QString(QChar(image->tag())));
-    m_widthLabel->setText(QStringLiteral("width = %1").arg(image->picture().width()));
-    m_heightLabel->setText(QStringLiteral("height = %1").arg(image->picture().height()));
+    showLabels(image->tag(), image->picture());
     ShowGlyphInEditor(image->picture());
     m_nrBmp = image->tag();
+}
+
+void TfrmFontEdit::showLabels(int code, const MonoImage& glyph) {
+    QFont font(m_faceName, 12);
+    m_charLabel->setFont(font);
+    m_description->setText(QStringLiteral("ASCII = (%1)").arg(code));
+    // A plain-text label shows "&" as it is, the one ampersand the user should see.
+    m_charLabel->setText(QString(QChar(static_cast<char16_t>(code))));
+    m_widthLabel->setText(QStringLiteral("width = %1").arg(glyph.width()));
+    m_heightLabel->setText(QStringLiteral("height = %1").arg(glyph.height()));
 }
 
 void TfrmFontEdit::ShowGlyphInEditor(const MonoImage& bitmap) {
@@ -363,10 +507,7 @@ void TfrmFontEdit::CommitGridToPreview() {
 }
 
 bool TfrmFontEdit::hasUnsavedChanges() {
-    if (m_commitTimer->isActive()) {
-        m_commitTimer->stop();
-        CommitGridToPreview();
-    }
+    finishStroke();
     return m_unsaved;
 }
 
@@ -376,53 +517,68 @@ void TfrmFontEdit::markChanged() {
 }
 
 void TfrmFontEdit::moveUp() {
-    if (m_preview.width() == 0 || m_preview.height() == 0)
-        return;
-    ShowGlyphInEditor(rotatedImage(m_preview, 0, -1));
-    markChanged();
+    edit(QStringLiteral("move up"), [this] {
+        if (m_preview.width() == 0 || m_preview.height() == 0)
+            return;
+        ShowGlyphInEditor(rotatedImage(m_preview, 0, -1));
+        markChanged();
+    });
 }
 void TfrmFontEdit::moveDown() {
-    if (m_preview.width() == 0 || m_preview.height() == 0)
-        return;
-    ShowGlyphInEditor(rotatedImage(m_preview, 0, 1));
-    markChanged();
+    edit(QStringLiteral("move down"), [this] {
+        if (m_preview.width() == 0 || m_preview.height() == 0)
+            return;
+        ShowGlyphInEditor(rotatedImage(m_preview, 0, 1));
+        markChanged();
+    });
 }
 void TfrmFontEdit::moveLeft() {
-    if (m_preview.width() == 0 || m_preview.height() == 0)
-        return;
-    ShowGlyphInEditor(rotatedImage(m_preview, -1, 0));
-    markChanged();
+    edit(QStringLiteral("move left"), [this] {
+        if (m_preview.width() == 0 || m_preview.height() == 0)
+            return;
+        ShowGlyphInEditor(rotatedImage(m_preview, -1, 0));
+        markChanged();
+    });
 }
 void TfrmFontEdit::moveRight() {
-    if (m_preview.width() == 0 || m_preview.height() == 0)
-        return;
-    ShowGlyphInEditor(rotatedImage(m_preview, 1, 0));
-    markChanged();
+    edit(QStringLiteral("move right"), [this] {
+        if (m_preview.width() == 0 || m_preview.height() == 0)
+            return;
+        ShowGlyphInEditor(rotatedImage(m_preview, 1, 0));
+        markChanged();
+    });
 }
 
 void TfrmFontEdit::clearAll() {
-    ShowGlyphInEditor(MonoImage(m_preview.width(), m_preview.height()));
-    markChanged();
+    edit(QStringLiteral("clear all"), [this] {
+        ShowGlyphInEditor(MonoImage(m_preview.width(), m_preview.height()));
+        markChanged();
+    });
 }
 
 void TfrmFontEdit::setAll() {
-    ShowGlyphInEditor(filledImage(m_preview.width(), m_preview.height()));
-    markChanged();
+    edit(QStringLiteral("set all"), [this] {
+        ShowGlyphInEditor(filledImage(m_preview.width(), m_preview.height()));
+        markChanged();
+    });
 }
 
 void TfrmFontEdit::invertAll() {
-    ShowGlyphInEditor(invertedImage(m_preview));
-    markChanged();
+    edit(QStringLiteral("invert all"), [this] {
+        ShowGlyphInEditor(invertedImage(m_preview));
+        markChanged();
+    });
 }
 
 void TfrmFontEdit::save() {
-    for (StripImage* img : m_strip) {
-        if (img->tag() == m_nrBmp) {
-            img->setPicture(m_preview);
-            m_unsaved = false;
-            return;
-        }
-    }
+    finishStroke();
+    const int index = m_nrBmp < 0 ? -1 : m_doc->indexOf(static_cast<char16_t>(m_nrBmp));
+    if (index < 0)
+        return;
+    const EditState before = state(index);
+    m_doc->setImage(index, m_preview);
+    m_unsaved = false;
+    pushStep(QStringLiteral("save"), before);
 }
 
 void TfrmFontEdit::copyFrom(StripImage* image) {
@@ -434,20 +590,29 @@ void TfrmFontEdit::copyPreview() {
 }
 
 void TfrmFontEdit::pasteTo(StripImage* image) {
+    finishStroke();
     if (PictureClipboard::isEmpty())
         return;
-    image->setPicture(pastedImage(image->picture(), *PictureClipboard::picture(), image->width(),
-                                  image->height()));
-    ShowGlyphInEditor(image->picture());
+    const int index = static_cast<int>(std::find(m_strip.begin(), m_strip.end(), image) -
+                                       m_strip.begin());
+    if (index >= static_cast<int>(m_strip.size()))
+        return;
+    const EditState before = state(index);
+    m_doc->setImage(index, pastedImage(image->picture(), *PictureClipboard::picture(),
+                                       image->width(), image->height()));
+    ShowGlyphInEditor(m_doc->image(index));
     markChanged();
+    pushStep(QStringLiteral("paste"), before);
 }
 
 void TfrmFontEdit::pastePreview() {
-    if (PictureClipboard::isEmpty())
-        return;
-    ShowGlyphInEditor(pastedImage(m_preview, *PictureClipboard::picture(), m_previewPanel->width(),
-                                  m_previewPanel->height()));
-    markChanged();
+    edit(QStringLiteral("paste"), [this] {
+        if (PictureClipboard::isEmpty())
+            return;
+        ShowGlyphInEditor(pastedImage(m_preview, *PictureClipboard::picture(),
+                                      m_previewPanel->width(), m_previewPanel->height()));
+        markChanged();
+    });
 }
 
 void TfrmFontEdit::showStripMenu(StripImage* image, const QPoint& pos) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -14,9 +15,11 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTimer;
+class QUndoStack;
 
 namespace glyphmill::gui {
 
+class GlyphStripDocument;
 class TVxFormSR;
 
 // One glyph of the strip: a copy of its image and its character code (the tag).
@@ -54,11 +57,14 @@ public:
 
 signals:
     void changed();
+    void strokeStarted();  // a button went down on the grid
+    void strokeFinished(); // and came up again
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void paintSquare(int x, int y, bool black);
@@ -68,21 +74,25 @@ private:
     int m_rows = 0;
 };
 
-// "Pixel Font Edit": the glyph strip of the last preview refresh, and a pixel editor for
-// one glyph at a time. Edits stay in the preview until "Save" writes them into the strip.
+// "Pixel Font Edit": a view of the glyph strip (the document the main window keeps), and a
+// pixel editor for one glyph at a time. Edits stay in the preview until "Save" writes them
+// into the strip. Every edit is one undo step (a stroke on the grid, a move, a fill, a
+// paste, a save), undone with Ctrl+Z and redone with Ctrl+Y or Ctrl+Shift+Z.
 class TfrmFontEdit : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmFontEdit(QWidget* parent = nullptr);
+    // Without a document the window keeps one of its own.
+    explicit TfrmFontEdit(QWidget* parent = nullptr, GlyphStripDocument* document = nullptr);
     ~TfrmFontEdit() override;
 
-    // The strip, as the rasterizer and the generator use it.
+    GlyphStripDocument* document() const { return m_doc; }
+    QUndoStack* undoStack() const;
+
+    // The strip, as the rasterizer and the generator use it (the document's).
     void clearStrip();
     void DrawImage(const MonoImage& bmp, char16_t ascii);
-    int stripCount() const { return static_cast<int>(m_strip.size()); }
-    const MonoImage& stripImage(int index) const {
-        return m_strip.at(static_cast<size_t>(index))->picture();
-    }
+    int stripCount() const;
+    const MonoImage& stripImage(int index) const;
     StripImage* stripControl(int index) const { return m_strip.at(static_cast<size_t>(index)); }
     void setHeaderText(const QString& text);
     void setStripPanelHeight(int height);
@@ -121,12 +131,36 @@ public:
 protected:
     void hideEvent(QHideEvent* event) override;
 
+public:
+    // What one undo step puts back: the glyph being edited, its preview and whether it has
+    // unsaved changes, and the strip glyph the step changed (or -1).
+    struct EditState {
+        int code = -1;
+        MonoImage preview;
+        bool unsaved = false;
+        int stripIndex = -1;
+        MonoImage stripImage;
+        bool operator==(const EditState&) const = default;
+    };
+    void restoreState(const EditState& state);
+
 private:
     void ShowGlyphInEditor(const MonoImage& bitmap);
     void CommitGridToPreview();
     void markChanged();
     void showStripMenu(StripImage* image, const QPoint& pos);
+    void showLabels(int code, const MonoImage& glyph);
+    EditState state(int stripIndex) const;
+    // Pushes the change since `before` as one step (nothing when nothing changed).
+    void pushStep(const QString& name, const EditState& before);
+    // A preview action: the step around it.
+    template <typename Action> void edit(const QString& name, Action action);
+    void finishStroke();
+    void onStripCleared();
+    void onStripAppended(int index);
 
+    GlyphStripDocument* m_doc = nullptr;
+    std::optional<EditState> m_strokeBefore;
     TVxFormSR* VxFormSR1 = nullptr;
     QLabel* m_header = nullptr;
     QFrame* m_stripPanel = nullptr;
