@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <array>
+
 #include <cctype>
 
 #include <charconv>
@@ -207,6 +209,17 @@ std::string trimSpaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return std::string(text);
+}
+
+std::string_view cHexByte(std::uint8_t byte) {
+    static const auto kTexts = [] {
+        std::array<std::array<char, 5>, 256> table{};
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        for (unsigned v = 0; v < 256; ++v)
+            table[v] = {'0', 'x', kDigits[v >> 4], kDigits[v & 15], ','};
+        return table;
+    }();
+    return {kTexts[byte].data(), 5};
 }
 
 bool LineReader::next(std::string_view& line) {

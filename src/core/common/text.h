@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,5 +61,9 @@ std::string cIdentifierChars(std::string_view text);
 // A whole C identifier from a name as typed: cIdentifierChars, with `prefix` in front when
 // that is empty or starts with a digit, and an underscore after a C or C++ keyword.
 std::string cIdentifier(std::string_view text, std::string_view prefix);
+
+// A byte as every generated C table writes it: "0xAB," (upper-case digits, no blank), looked
+// up in a table of the 256 texts. The one formatter of the C writers.
+std::string_view cHexByte(std::uint8_t byte);
 
 } // namespace glyphmill

@@ -257,9 +257,11 @@ struct ByteTexts {
     std::array<std::array<char, 6>, 256> hex{};     // "0xAB, "
     std::array<std::array<char, 8>, 256> picture{}; // "#.##...#"
     ByteTexts() {
-        static constexpr char kDigits[] = "0123456789ABCDEF";
         for (int v = 0; v < 256; ++v) {
-            hex[static_cast<size_t>(v)] = {'0', 'x', kDigits[v >> 4], kDigits[v & 15], ',', ' '};
+            const std::string_view text = cHexByte(static_cast<std::uint8_t>(v));
+            auto& entry = hex[static_cast<size_t>(v)];
+            std::copy(text.begin(), text.end(), entry.begin());
+            entry[5] = ' ';
             for (int k = 0; k < 8; ++k)
                 picture[static_cast<size_t>(v)][static_cast<size_t>(k)] =
                     (v & (0x80 >> k)) ? '#' : '.';

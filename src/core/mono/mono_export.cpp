@@ -14,13 +14,6 @@ bool isLit(const Raster& p, int x, int y) {
     return !p.contains(x, y) || p.pixel(x, y) != kBlack;
 }
 
-void appendHex(std::string& out, std::uint8_t b) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    out += "0x";
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-    out += ',';
-}
 
 // Data lines: a TAB at the start of each line, 16 values a line, CR LF after every 16th.
 std::string dataText(const std::uint8_t* bytes, size_t count) {
@@ -29,7 +22,7 @@ std::string dataText(const std::uint8_t* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (i % 16 == 0)
             out += '\t';
-        appendHex(out, bytes[i]);
+        out += cHexByte(bytes[i]);
         if (i % 16 == 15)
             out += kCrLf;
     }
@@ -220,7 +213,7 @@ OutputText buildOutputText(const std::vector<std::uint8_t>& output, const Export
     if (s.includeHeader && output.size() >= 5) {
         block += '\t';
         for (size_t i = 0; i < 5; ++i)
-            appendHex(block, output[i]);
+            block += cHexByte(output[i]);
         // The uncompressed table is saved without the header: its preview says so.
         block += std::string(compressedTable ? "  // header included"
                                              : "  // header included (preview only, not saved)") +

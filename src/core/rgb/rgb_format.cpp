@@ -28,11 +28,6 @@ std::u16string trimmedComment(const std::u16string& comment) {
     return comment.substr(a, b - a);
 }
 
-void appendHex(std::string& out, std::uint8_t b) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const char text[5] = {'0', 'x', kDigits[b >> 4], kDigits[b & 15], ','};
-    out.append(text, 5);
-}
 
 } // namespace
 
@@ -161,19 +156,12 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
            "[] PROGMEM = {\r\n";
     if (!withoutHeader) {
         for (std::uint8_t b : header)
-            appendHex(out, b);
+            out += cHexByte(b);
         out += " // width ; height ; comment\r\n";
     }
     // Eight pixels a line, running on across the ends of picture rows. The pixel bytes are
     // made a picture row at a time and the text handed on in blocks, so neither is ever
     // held whole (a large picture's text runs to a gigabyte).
-    static const auto kValueTexts = [] {
-        std::array<std::array<char, 5>, 256> table{};
-        static constexpr char kDigits[] = "0123456789ABCDEF";
-        for (unsigned v = 0; v < 256; ++v)
-            table[v] = {'0', 'x', kDigits[v >> 4], kDigits[v & 15], ','};
-        return table;
-    }();
     constexpr size_t kBlock = 64 * 1024;
     const size_t perLine = (format == RgbFormat::Rgb888 ? 3 : 2) * 8;
     const size_t total = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()) *
@@ -183,7 +171,7 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
     for (int y = 0; y < p.height(); ++y) {
         convertRow(p.row(y), static_cast<size_t>(p.width()), row.data(), format, order);
         for (std::uint8_t b : row) {
-            out.append(kValueTexts[b].data(), 5);
+            out += cHexByte(b);
             ++written;
             if (written % perLine == 0 || written == total)
                 out += "\r\n";

@@ -15,10 +15,9 @@ std::string codeText(int code) {
     return "  (" + std::to_string(code) + ")";
 }
 
+// The two digits of "0xAB,".
 std::string hex2(unsigned v) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
-    return buf;
+    return std::string(cHexByte(static_cast<std::uint8_t>(v)).substr(2, 2));
 }
 
 bool isVertical(RFontOrientation o) {
