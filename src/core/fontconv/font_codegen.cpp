@@ -337,35 +337,27 @@ FontModule GenerujKodC(const FontModuleInput& in) {
     return out;
 }
 
-FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs,
-                              LineSink& src) {
-    FontModule out;
-    if (in.glyphSet.empty())
-        return out;
+namespace {
+
+// The module's sections, each written by its own function in the order they stand in the
+// source text.
+
+struct Descriptor {
+    int width = 0;
+    long offset = 0;
+    bool present = false;
+};
+
+struct GlyphData {
+    std::vector<Descriptor> descriptors; // one per code from the first to the last
+    std::vector<std::uint8_t> bitmapData; // binary mode: every glyph's bytes
+};
+
+// Own includes, the credit lines and, in text mode, the opening of the bitmap array.
+void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::string& stamp,
+                  LineSink& src) {
     const OutputSettings& s = in.settings;
-    // The record's fields are uint8_t: a value they cannot hold is refused, not wrapped.
-    for (const auto& [value, what] : {std::pair{s.InterspacePixels, "interspace"},
-                                      std::pair{s.SpacePixels, "space width"}})
-        if (value < 0 || value > 255)
-            throw GenerationError(std::string("The ") + what + " must be from 0 to 255 pixels, not " +
-                                  std::to_string(value) + ".");
-    const FontNames& n = out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
     const bool binary = in.binary;
-    const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
-    const char16_t first = in.glyphSet.front();
-    const char16_t last = in.glyphSet.back();
-    const size_t codeCount = static_cast<size_t>(last - first) + 1;
-
-    // Everything that can refuse the font is checked before the first line goes out.
-    const std::string startValue = startCharacterValue(first);
-    // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
-    // silently produce a font the firmware misreads.
-    if (binary && 2 + 3 * codeCount > 0xFFFF)
-        throw GenerationError("The binary font file can describe at most 21844 character "
-                              "codes; this font spans " +
-                              std::to_string(codeCount) + ".");
-
-    // Prologue and the opening of the bitmap array.
     std::string prologue = ownIncludesText(s.OwnIncludes) + kCrLf + "#include <avr/io.h>\r\n" +
                            "#include <avr/pgmspace.h>\r\n" + kCrLf + "#include \"vx_fonts.h\"\r\n";
     prologue = substitutePlaceholders(prologue, "//" + n.SourceFileLabel + kCrLf, stamp);
@@ -375,15 +367,17 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
                     FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{";
     for (const auto& line : splitListLines(prologue))
         src.line(line);
+}
 
-    // Glyph bitmaps.
-    struct Descriptor {
-        int width = 0;
-        long offset = 0;
-        bool present = false;
-    };
-    std::vector<Descriptor> descriptors(codeCount);
-    std::vector<std::uint8_t> bitmapData;
+// Each glyph's rows (or columns): text lines with their pictures, or, in binary mode, the
+// bytes of the binary file. Checks the binary file's limits as the glyphs go by.
+GlyphData emitGlyphBitmaps(const FontModuleInput& in, const GlyphFeed& glyphs, char16_t first,
+                           char16_t last, LineSink& src) {
+    const bool binary = in.binary;
+    GlyphData data;
+    data.descriptors.resize(static_cast<size_t>(last - first) + 1);
+    std::vector<Descriptor>& descriptors = data.descriptors;
+    std::vector<std::uint8_t>& bitmapData = data.bitmapData;
     std::vector<std::uint8_t> column;
     const bool horizontal = in.orientation == Orientation::Horizontal;
     long offset = 0;
@@ -439,7 +433,16 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
             offset += count;
         }
     }
+    return data;
+}
 
+// The descriptor table, one entry per code from the first to the last character: text
+// lines, or the binary file's table (returned).
+std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontNames& n,
+                                          const std::vector<Descriptor>& descriptors,
+                                          char16_t first, char16_t last, LineSink& src) {
+    const OutputSettings& s = in.settings;
+    const bool binary = in.binary;
     if (!binary) {
         src.line("};");
         src.line(" ");
@@ -450,7 +453,6 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
         src.line("{");
     }
 
-    // Descriptor table, one entry per code from the first to the last character.
     std::vector<std::uint8_t> table;
     for (unsigned k = first; k <= last; ++k) {
         const auto code = static_cast<char16_t>(k);
@@ -488,22 +490,34 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
         src.line(" ");
     } else {
         src.line(" ");
-        std::string companion =
-            ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
-        companion = substitutePlaceholders(companion, "vx_fonts.c", in.dateTime) + kCrLf;
-        out.companionLines = splitEditorLines(companion);
-        for (const char* line :
-             {"#include \"../VX_SSD1963.h\"", " ", " ", "#if USE_PETIT_FAT == 1",
-              "// array of short file names for Petit Fat ",
-              "const char FontNames[][13] PROGMEM = {"})
-            out.companionLines.emplace_back(line);
-        out.companionLines.push_back("    {\"" + n.BinFileName + "\"},");
-        out.companionLines.emplace_back("};");
-        out.companionLines.emplace_back("#endif");
     }
-    out.companionVisible = binary;
+    return table;
+}
 
-    // Font record.
+// Binary mode's vx_fonts.c: the short file names for Petit FatFs.
+std::vector<std::string> companionText(const FontModuleInput& in, const FontNames& n) {
+    const OutputSettings& s = in.settings;
+    std::vector<std::string> lines;
+    std::string companion =
+        ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
+    companion = substitutePlaceholders(companion, "vx_fonts.c", in.dateTime) + kCrLf;
+    lines = splitEditorLines(companion);
+    for (const char* line :
+         {"#include \"../VX_SSD1963.h\"", " ", " ", "#if USE_PETIT_FAT == 1",
+          "// array of short file names for Petit Fat ",
+          "const char FontNames[][13] PROGMEM = {"})
+        lines.emplace_back(line);
+    lines.push_back("    {\"" + n.BinFileName + "\"},");
+    lines.emplace_back("};");
+    lines.emplace_back("#endif");
+    return lines;
+}
+
+// The FONT_INFO record.
+void emitFontRecord(const FontModuleInput& in, const FontNames& n, const std::string& startValue,
+                    char16_t first, LineSink& src) {
+    const OutputSettings& s = in.settings;
+    const bool binary = in.binary;
     const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
     src.line("// Font information for " + n.FontTitle + " ");
     src.line(FormatVarName(s.FontInfoFormat, n.RecordName) + " =");
@@ -529,7 +543,14 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
                   ",// bits and byte orientation 0-T2B, 1-L2R");
     src.line("};");
 
-    // Header.
+}
+
+// vx_fonts.h: the shared types, then this font's declarations under a guard of its own.
+std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& n,
+                                    const std::string& stamp) {
+    const OutputSettings& s = in.settings;
+    const bool binary = in.binary;
+    std::vector<std::string> hdr;
     std::string header = ownIncludesText(s.OwnIncludes) + kCrLf;
     header = substitutePlaceholders(header, std::string("//  vx_fonts.h") + kCrLf, stamp);
     header += kHeaderTemplate;
@@ -539,7 +560,7 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
     // (the same types are shared; other types fail loudly as conflicting), each font's own
     // declarations under a guard of its own.
     header = replaceAll(header, "{typesguard}", fontTypesGuard(s.Type8Bit, s.Type16Bit));
-    std::vector<std::string>& hdr = out.headerLines = splitEditorLines(header);
+    hdr = splitEditorLines(header);
     const std::string fontGuard = "VX_FONT_" + n.FontId + "_H_";
     hdr.push_back(" ");
     hdr.push_back("// Font data for " + n.FontTitle + " ");
@@ -559,15 +580,63 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
     }
     hdr.push_back("#endif /* " + fontGuard + " */");
 
-    // Binary font file: data offset, descriptor table, bitmap data (little-endian).
-    if (binary) {
-        // The limits were checked as the glyphs went by.
-        const size_t dataOffset = 2 + table.size();
-        out.binaryFile.push_back(static_cast<std::uint8_t>(dataOffset & 0xFF));
-        out.binaryFile.push_back(static_cast<std::uint8_t>((dataOffset >> 8) & 0xFF));
-        out.binaryFile.insert(out.binaryFile.end(), table.begin(), table.end());
-        out.binaryFile.insert(out.binaryFile.end(), bitmapData.begin(), bitmapData.end());
-    }
+    return hdr;
+}
+
+// The binary font file: data offset, descriptor table, bitmap data (little-endian). The
+// limits were checked as the glyphs went by.
+std::vector<std::uint8_t> binaryFontFile(const std::vector<std::uint8_t>& table,
+                                         const std::vector<std::uint8_t>& bitmapData) {
+    std::vector<std::uint8_t> file;
+    const size_t dataOffset = 2 + table.size();
+    file.push_back(static_cast<std::uint8_t>(dataOffset & 0xFF));
+    file.push_back(static_cast<std::uint8_t>((dataOffset >> 8) & 0xFF));
+    file.insert(file.end(), table.begin(), table.end());
+    file.insert(file.end(), bitmapData.begin(), bitmapData.end());
+    return file;
+}
+
+} // namespace
+
+FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs,
+                              LineSink& src) {
+    FontModule out;
+    if (in.glyphSet.empty())
+        return out;
+    const OutputSettings& s = in.settings;
+    // The record's fields are uint8_t: a value they cannot hold is refused, not wrapped.
+    for (const auto& [value, what] : {std::pair{s.InterspacePixels, "interspace"},
+                                      std::pair{s.SpacePixels, "space width"}})
+        if (value < 0 || value > 255)
+            throw GenerationError(std::string("The ") + what + " must be from 0 to 255 pixels, not " +
+                                  std::to_string(value) + ".");
+    out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
+    const FontNames& n = out.names;
+    const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
+    const char16_t first = in.glyphSet.front();
+    const char16_t last = in.glyphSet.back();
+    const size_t codeCount = static_cast<size_t>(last - first) + 1;
+
+    // Everything that can refuse the font is checked before the first line goes out.
+    const std::string startValue = startCharacterValue(first);
+    // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
+    // silently produce a font the firmware misreads.
+    if (in.binary && 2 + 3 * codeCount > 0xFFFF)
+        throw GenerationError("The binary font file can describe at most 21844 character "
+                              "codes; this font spans " +
+                              std::to_string(codeCount) + ".");
+
+    emitPrologue(in, n, stamp, src);
+    const GlyphData data = emitGlyphBitmaps(in, glyphs, first, last, src);
+    const std::vector<std::uint8_t> table =
+        emitDescriptors(in, n, data.descriptors, first, last, src);
+    if (in.binary)
+        out.companionLines = companionText(in, n);
+    out.companionVisible = in.binary;
+    emitFontRecord(in, n, startValue, first, src);
+    out.headerLines = headerText(in, n, stamp);
+    if (in.binary)
+        out.binaryFile = binaryFontFile(table, data.bitmapData);
     return out;
 }
 
