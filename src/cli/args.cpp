@@ -1,5 +1,7 @@
 #include "cli/args.h"
 
+#include <ostream>
+
 #include "common/text.h"
 
 namespace glyphmill::cli {
@@ -78,6 +80,19 @@ int parseIntOption(const std::string& option, const std::string& text, int lowes
         throw UsageError("option '--" + option + "': use " + std::to_string(lowest) + " to " +
                          std::to_string(highest) + ", not " + std::to_string(v));
     return v;
+}
+
+int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const UsageError& e) {
+        err << "glyphmill-cli " << command << ": " << e.what() << "\nTry 'glyphmill-cli " << command
+            << " --help'.\n";
+        return 2;
+    } catch (const std::exception& e) {
+        err << "glyphmill-cli " << command << ": " << e.what() << "\n";
+        return 1;
+    }
 }
 
 } // namespace glyphmill::cli

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -38,5 +40,9 @@ private:
 int parseIntOption(const std::string& option, const std::string& text);
 // The same, refused (naming the option and its range) outside lowest..highest.
 int parseIntOption(const std::string& option, const std::string& text, int lowest, int highest);
+
+// Runs the body; a UsageError gives exit code 2 with a pointer to the help, any other
+// failure exit code 1, each with "glyphmill-cli COMMAND: " and the message on `err`.
+int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body);
 
 } // namespace glyphmill::cli

@@ -138,198 +138,219 @@ void warnAboutStandIn(std::ostream& err, const std::string& face, const std::str
 
 } // namespace
 
+namespace {
+
+// What a command line asks for, read and checked before any work: the module to make and
+// where its texts go.
+struct FontPlan {
+    fontconv::FontModuleRequest request;
+    bool pixels = false; // the size was given in pixels ("16px")
+    int sizeNumber = 0;
+    std::string emit;   // what goes to standard output without --out-dir
+    std::uint64_t limit = kDefaultMaxModuleBytes;
+    std::filesystem::path outDir;
+    std::string binFile; // --bin-file as given ("-": standard output)
+    std::vector<std::string> inputs; // files read, which no output may replace
+};
+
+FontPlan planFontCommand(const Args& a) {
+    if (!a.positional().empty())
+        throw UsageError("unexpected argument '" + a.positional().front() + "'");
+    FontPlan plan;
+    fontconv::FontModuleRequest& in = plan.request;
+
+    // Font request.
+    in.faceName = a.value("face").value_or("Arial");
+    std::string size = trim(a.value("size").value_or("12"));
+    plan.pixels = size.size() > 2 && size.compare(size.size() - 2, 2, "px") == 0;
+    if (plan.pixels)
+        size = trim(size.substr(0, size.size() - 2));
+    plan.sizeNumber = parseIntOption("size", size);
+    if (plan.sizeNumber < 1 || plan.sizeNumber > 1000)
+        throw UsageError("option '--size': the size must be from 1 to 1000");
+    in.sizeText = a.value("size-text").value_or(size);
+    in.style = a.value("style") ? parseStyle(*a.value("style")) : 0;
+
+    // Characters.
+    std::u16string raw;
+    if (auto t = a.value("text"))
+        raw += utf8ToUtf16(*t);
+    if (auto f = a.value("text-file")) {
+        auto data = readWholeFile(*f);
+        if (!data)
+            throw std::runtime_error("Cannot read the text file " + *f);
+        std::string_view text = *data;
+        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+            text.remove_prefix(3);
+        raw += utf8ToUtf16(text);
+    }
+    for (const auto& r : a.values("range"))
+        raw += parseRange(r);
+    if (fontconv::isBlankText(raw))
+        throw UsageError("no characters to convert: give --text, --text-file or --range");
+    in.text = raw;
+
+    // Output settings: start values or a profile, then the quick settings.
+    fontconv::OutputSettings settings;
+    if (auto p = a.value("profile")) {
+        if (!std::filesystem::is_regular_file(*p))
+            throw std::runtime_error("Cannot read the profile " + *p);
+        settings = fontconv::readProfile(*p);
+    }
+    if (auto w = a.value("width")) {
+        std::string m = foldCase(*w);
+        if (m == "fixed" || m == "0")
+            settings.WidthMode = fontconv::kWidthFixed;
+        else if (m == "tighest" || m == "tightest" || m == "proportional" || m == "1")
+            settings.WidthMode = fontconv::kWidthTighest;
+        else
+            throw UsageError("option '--width': use fixed or tighest");
+    }
+    if (auto v = a.value("interspace"))
+        settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
+    if (auto v = a.value("space"))
+        settings.SpacePixels = parseIntOption("space", *v, 0, 255);
+
+    if (auto o = a.value("orientation")) {
+        std::string m = foldCase(*o);
+        if (m == "horizontal")
+            in.orientation = fontconv::Orientation::Horizontal;
+        else if (m == "vertical")
+            in.orientation = fontconv::Orientation::Vertical;
+        else
+            throw UsageError("option '--orientation': use horizontal or vertical");
+    }
+    const std::string emit = a.value("emit").value_or("source");
+    if (emit != "source" && emit != "header" && emit != "companion")
+        throw UsageError("option '--emit': use source, header or companion");
+
+    in.settings = settings;
+    in.binary = a.flag("binary");
+    in.sdPointer = a.flag("sd-pointer");
+    in.downSpaceText = a.value("down-space").value_or("1");
+    in.dateTime = dateTimeText(a);
+    if (auto c = a.value("credit"))
+        in.credit = *c;
+    plan.emit = emit;
+    if (auto m = a.value("max-size"))
+        plan.limit = static_cast<std::uint64_t>(parseIntOption("max-size", *m, 0, 1 << 20)) << 20;
+    plan.outDir = a.value("out-dir").value_or("");
+    plan.binFile = a.value("bin-file").value_or("");
+    // "-" sends the binary font file to standard output, which then carries nothing else.
+    if (in.binary && plan.binFile == "-" && plan.outDir.empty())
+        throw UsageError("--bin-file - needs --out-dir (standard output carries the text)");
+    for (const char* input : {"text-file", "profile"})
+        if (auto path = a.value(input))
+            plan.inputs.push_back(*path);
+    return plan;
+}
+
+int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
+    const fontconv::FontModuleRequest& in = plan.request;
+    const int pixelSize =
+        plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
+    render::TextRenderer renderer({in.faceName, pixelSize, in.style});
+    warnAboutStandIn(err, in.faceName, renderer.matchedFamily());
+
+    // Bound the work before rendering: the text grows with every pixel of every glyph.
+    const std::uint64_t estimate = fontconv::estimateModuleTextBytes(
+        fontconv::BuildGlyphSet(in.text).size(), renderer.lineHeight(), pixelSize);
+    if (estimate > plan.limit)
+        throw std::runtime_error(
+            "the module would be about " + std::to_string(estimate >> 20) +
+            " MB of text, more than the limit of " + std::to_string(plan.limit >> 20) +
+            " MB: choose fewer characters or a smaller size, or raise the limit with "
+            "--max-size MB");
+
+    const std::filesystem::path& outDir = plan.outDir;
+    if (!outDir.empty() && !std::filesystem::is_directory(outDir))
+        throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
+
+    // The files to write are known before the work starts: refuse one that is an input.
+    const fontconv::FontNames names = fontconv::deriveFontNames(in.faceName, in.sizeText, in.style);
+    if (in.binary && !names.LongBinFileName.empty())
+        err << "glyphmill-cli font: note: the font file is named " << names.BinFileName
+            << " instead of " << names.LongBinFileName
+            << " (Petit FatFs opens ASCII 8.3 names only)\n";
+    const bool binToOutput = in.binary && plan.binFile == "-";
+    std::filesystem::path bin;
+    if (in.binary && !binToOutput) {
+        bin = plan.binFile;
+        if (bin.empty())
+            bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / names.BinFileName;
+        else if (std::filesystem::is_directory(bin))
+            bin /= names.BinFileName;
+    }
+    const std::filesystem::path source = outDir / (names.FontId + ".c");
+    std::vector<std::filesystem::path> targets;
+    if (in.binary && !binToOutput)
+        targets.push_back(bin);
+    if (!outDir.empty()) {
+        targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
+        if (in.binary)
+            targets.push_back(outDir / "vx_fonts.c");
+    }
+    for (const auto& target : targets)
+        for (const auto& input : plan.inputs)
+            if (isSameFile(target, input))
+                throw std::runtime_error("the output " + target.string() + " is the input file " +
+                                         input + "; nothing was written");
+
+    // All files are written, or none: a failure leaves the old ones as they were. The
+    // source goes to its file (or to standard output) as it is made, glyph by glyph.
+    AtomicFileSet files;
+    std::function<void(std::string_view)> sink = [](std::string_view) {};
+    std::string held; // binary mode's short source, shown after the files are written
+    if (!outDir.empty()) {
+        sink = [&stream = files.stream(source)](std::string_view text) { stream.write(text); };
+    } else if (plan.emit == "source" && in.binary) {
+        sink = [&held](std::string_view text) { held += text; };
+    } else if (plan.emit == "source") {
+        sink = [&out](std::string_view text) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        };
+    }
+    fontconv::BlockLineWriter writer(sink);
+    const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
+    writer.finish();
+
+    if (in.binary && !binToOutput)
+        files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
+                                   module.binaryFile.size()));
+    if (!outDir.empty()) {
+        files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
+        if (in.binary)
+            files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
+    }
+    files.commit(false);
+    if (binToOutput)
+        out.write(reinterpret_cast<const char*>(module.binaryFile.data()),
+                  static_cast<std::streamsize>(module.binaryFile.size()));
+    if (outDir.empty()) {
+        if (plan.emit == "source")
+            out << held; // empty unless binary: the text has gone out already
+        else
+            out << fontconv::joinLines(plan.emit == "header" ? module.headerLines
+                                                             : module.companionLines);
+        out << "\r\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+// Options read into a plan first (every usage error found before any work), then the plan
+// carried out.
 int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    try {
+    return reportErrors("font", err, [&] {
         const OptionTable& table = fontOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
             out << kHelp;
             return 0;
         }
-        if (!a.positional().empty())
-            throw UsageError("unexpected argument '" + a.positional().front() + "'");
-
-        // Font request.
-        const std::string face = a.value("face").value_or("Arial");
-        std::string size = trim(a.value("size").value_or("12"));
-        bool pixels = size.size() > 2 && size.compare(size.size() - 2, 2, "px") == 0;
-        if (pixels)
-            size = trim(size.substr(0, size.size() - 2));
-        const int sizeNumber = parseIntOption("size", size);
-        if (sizeNumber < 1 || sizeNumber > 1000)
-            throw UsageError("option '--size': the size must be from 1 to 1000");
-        const std::string sizeText = a.value("size-text").value_or(size);
-        const int style = a.value("style") ? parseStyle(*a.value("style")) : 0;
-
-        // Characters.
-        std::u16string raw;
-        if (auto t = a.value("text"))
-            raw += utf8ToUtf16(*t);
-        if (auto f = a.value("text-file")) {
-            auto data = readWholeFile(*f);
-            if (!data)
-                throw std::runtime_error("Cannot read the text file " + *f);
-            std::string_view text = *data;
-            if (text.substr(0, 3) == "\xEF\xBB\xBF")
-                text.remove_prefix(3);
-            raw += utf8ToUtf16(text);
-        }
-        for (const auto& r : a.values("range"))
-            raw += parseRange(r);
-        if (fontconv::isBlankText(raw))
-            throw UsageError("no characters to convert: give --text, --text-file or --range");
-
-        // Output settings: start values or a profile, then the quick settings.
-        fontconv::OutputSettings settings;
-        if (auto p = a.value("profile")) {
-            if (!std::filesystem::is_regular_file(*p))
-                throw std::runtime_error("Cannot read the profile " + *p);
-            settings = fontconv::readProfile(*p);
-        }
-        if (auto w = a.value("width")) {
-            std::string m = foldCase(*w);
-            if (m == "fixed" || m == "0")
-                settings.WidthMode = fontconv::kWidthFixed;
-            else if (m == "tighest" || m == "tightest" || m == "proportional" || m == "1")
-                settings.WidthMode = fontconv::kWidthTighest;
-            else
-                throw UsageError("option '--width': use fixed or tighest");
-        }
-        if (auto v = a.value("interspace"))
-            settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
-        if (auto v = a.value("space"))
-            settings.SpacePixels = parseIntOption("space", *v, 0, 255);
-
-        fontconv::FontModuleRequest in;
-        if (auto o = a.value("orientation")) {
-            std::string m = foldCase(*o);
-            if (m == "horizontal")
-                in.orientation = fontconv::Orientation::Horizontal;
-            else if (m == "vertical")
-                in.orientation = fontconv::Orientation::Vertical;
-            else
-                throw UsageError("option '--orientation': use horizontal or vertical");
-        }
-        const std::string emit = a.value("emit").value_or("source");
-        if (emit != "source" && emit != "header" && emit != "companion")
-            throw UsageError("option '--emit': use source, header or companion");
-
-        in.faceName = face;
-        in.sizeText = sizeText;
-        in.style = style;
-        in.text = raw;
-        in.settings = settings;
-        in.binary = a.flag("binary");
-        in.sdPointer = a.flag("sd-pointer");
-        in.downSpaceText = a.value("down-space").value_or("1");
-        in.dateTime = dateTimeText(a);
-        if (auto c = a.value("credit"))
-            in.credit = *c;
-        const int pixelSize = pixels ? sizeNumber : render::pointsToPixels(sizeNumber);
-        render::TextRenderer renderer({face, pixelSize, style});
-        warnAboutStandIn(err, face, renderer.matchedFamily());
-
-        // Bound the work before rendering: the text grows with every pixel of every glyph.
-        const std::uint64_t limit =
-            a.value("max-size")
-                ? static_cast<std::uint64_t>(
-                      parseIntOption("max-size", *a.value("max-size"), 0, 1 << 20))
-                      << 20
-                : kDefaultMaxModuleBytes;
-        const std::uint64_t estimate = fontconv::estimateModuleTextBytes(
-            fontconv::BuildGlyphSet(raw).size(), renderer.lineHeight(), pixelSize);
-        if (estimate > limit)
-            throw std::runtime_error(
-                "the module would be about " + std::to_string(estimate >> 20) +
-                " MB of text, more than the limit of " + std::to_string(limit >> 20) +
-                " MB: choose fewer characters or a smaller size, or raise the limit with "
-                "--max-size MB");
-
-        const std::filesystem::path outDir = a.value("out-dir").value_or("");
-        if (!outDir.empty() && !std::filesystem::is_directory(outDir))
-            throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
-
-        // The files to write are known before the work starts: refuse one that is an input.
-        const fontconv::FontNames names =
-            fontconv::deriveFontNames(in.faceName, in.sizeText, in.style);
-        std::filesystem::path bin;
-        if (in.binary && !names.LongBinFileName.empty())
-            err << "glyphmill-cli font: note: the font file is named " << names.BinFileName
-                << " instead of " << names.LongBinFileName
-                << " (Petit FatFs opens ASCII 8.3 names only)\n";
-        // "-" sends the binary font file to standard output, which then carries nothing else.
-        const bool binToOutput = in.binary && a.value("bin-file") == "-";
-        if (binToOutput && outDir.empty())
-            throw UsageError("--bin-file - needs --out-dir (standard output carries the text)");
-        if (in.binary && !binToOutput) {
-            bin = a.value("bin-file").value_or("");
-            if (bin.empty())
-                bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / names.BinFileName;
-            else if (std::filesystem::is_directory(bin))
-                bin /= names.BinFileName;
-        }
-        const std::filesystem::path source = outDir / (names.FontId + ".c");
-        std::vector<std::filesystem::path> targets;
-        if (in.binary && !binToOutput)
-            targets.push_back(bin);
-        if (!outDir.empty()) {
-            targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
-            if (in.binary)
-                targets.push_back(outDir / "vx_fonts.c");
-        }
-        for (const auto& target : targets)
-            for (const char* input : {"text-file", "profile"})
-                if (auto path = a.value(input); path && isSameFile(target, *path))
-                    throw std::runtime_error("the output " + target.string() +
-                                             " is the input file " + *path +
-                                             "; nothing was written");
-
-        // All files are written, or none: a failure leaves the old ones as they were. The
-        // source goes to its file (or to standard output) as it is made, glyph by glyph.
-        AtomicFileSet files;
-        std::function<void(std::string_view)> sink = [](std::string_view) {};
-        std::string held; // binary mode's short source, shown after the files are written
-        if (!outDir.empty()) {
-            sink = [&stream = files.stream(source)](std::string_view text) { stream.write(text); };
-        } else if (emit == "source" && in.binary) {
-            sink = [&held](std::string_view text) { held += text; };
-        } else if (emit == "source") {
-            sink = [&out](std::string_view text) {
-                out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            };
-        }
-        fontconv::BlockLineWriter writer(sink);
-        const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
-        writer.finish();
-
-        if (in.binary && !binToOutput)
-            files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
-                                       module.binaryFile.size()));
-        if (!outDir.empty()) {
-            files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
-            if (in.binary)
-                files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
-        }
-        files.commit(false);
-        if (binToOutput)
-            out.write(reinterpret_cast<const char*>(module.binaryFile.data()),
-                      static_cast<std::streamsize>(module.binaryFile.size()));
-        if (outDir.empty()) {
-            if (emit == "source")
-                out << held; // empty unless binary: the text has gone out already
-            else
-                out << fontconv::joinLines(emit == "header" ? module.headerLines
-                                                            : module.companionLines);
-            out << "\r\n";
-        }
-        return 0;
-    } catch (const UsageError& e) {
-        err << "glyphmill-cli font: " << e.what() << "\nTry 'glyphmill-cli font --help'.\n";
-        return 2;
-    } catch (const std::exception& e) {
-        err << "glyphmill-cli font: " << e.what() << "\n";
-        return 1;
-    }
+        return runFontPlan(planFontCommand(a), out, err);
+    });
 }
 
 } // namespace glyphmill::cli

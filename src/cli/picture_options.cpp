@@ -65,17 +65,4 @@ mono::ByteOrientation parseOrientation(const std::string& text) {
     throw UsageError("option '--orientation': use T2B, B2T, L2R or R2L");
 }
 
-int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body) {
-    try {
-        return body();
-    } catch (const UsageError& e) {
-        err << "glyphmill-cli " << command << ": " << e.what() << "\nTry 'glyphmill-cli " << command
-            << " --help'.\n";
-        return 2;
-    } catch (const std::exception& e) {
-        err << "glyphmill-cli " << command << ": " << e.what() << "\n";
-        return 1;
-    }
-}
-
 } // namespace glyphmill::cli

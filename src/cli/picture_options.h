@@ -29,8 +29,6 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
 void writeStreamed(const std::string& path, std::ostream& out,
                    const std::function<void(const std::function<void(std::string_view)>&)>& make);
 
-// Runs the body; a UsageError gives exit code 2 with a pointer to the help, any other
-// failure exit code 1, each with "glyphmill-cli COMMAND: " and the message on `err`.
-int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body);
+
 
 } // namespace glyphmill::cli

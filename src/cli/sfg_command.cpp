@@ -82,7 +82,7 @@ int codeOption(const Args& a, const char* name, int fallback) {
 } // namespace
 
 int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    try {
+    return reportErrors("sfg", err, [&] {
         const OptionTable& table = sfgOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
@@ -195,13 +195,7 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 throw UsageError("option '--emit': use single, source or header");
         }
         return 0;
-    } catch (const UsageError& e) {
-        err << "glyphmill-cli sfg: " << e.what() << "\nTry 'glyphmill-cli sfg --help'.\n";
-        return 2;
-    } catch (const std::exception& e) {
-        err << "glyphmill-cli sfg: " << e.what() << "\n";
-        return 1;
-    }
+    });
 }
 
 } // namespace glyphmill::cli
