@@ -1,8 +1,11 @@
 #include "gui/common/vx_gui_tools.h"
 
+#include "common/vx_tools.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -76,6 +79,24 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return withFilterExtension(dialog.selectedFiles().front(), dialog.selectedNameFilter());
+}
+
+QString pickFileToOpen(QWidget* parent, const std::string& folderKey, const QString& filter) {
+    const QString folder = QString::fromStdString(
+        RegReadStr(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getOpenFileName(parent, QString(), folder, filter);
+    if (!path.isEmpty())
+        RegWriteStr(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    return path;
+}
+
+std::u16string toU16(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<size_t>(text.size()));
+}
+
+QString fromU16(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
+#include <string>
 
 class QAbstractButton;
 class QComboBox;
@@ -50,6 +52,14 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
                         const QString& proposedName, const QString& filter, int selectedFilter = 0);
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter);
+// The picture pickers of the windows: an open dialog in the folder last used under the
+// settings key `folderKey` (the home folder at first), which the chosen file's folder
+// becomes. Empty when the user cancels.
+QString pickFileToOpen(QWidget* parent, const std::string& folderKey, const QString& filter);
+
+// Text between Qt and the core (UTF-16 both).
+std::u16string toU16(const QString& text);
+QString fromU16(std::u16string_view text);
 using FileDialogInterceptor =
     std::function<QString(const QString&, const QString&, const QString&, const QString&)>;
 void setFileDialogInterceptor(FileDialogInterceptor interceptor);

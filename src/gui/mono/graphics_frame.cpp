@@ -867,10 +867,7 @@ void TframeGrafika::stampPreview() {
         render::TextRenderer renderer({cboxStampFont->currentText().toStdString(),
                                        render::pointsToPixels(points && *points > 0 ? *points : 8),
                                        style});
-        const QString text = edStampText->text();
-        mask = mono::renderStampText(
-            renderer, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                          static_cast<size_t>(text.size())));
+        mask = mono::renderStampText(renderer, toU16(edStampText->text()));
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
         return;

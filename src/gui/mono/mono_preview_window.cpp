@@ -218,12 +218,9 @@ int TfrmMonoPreview::runModal() {
 // --- loading ----------------------------------------------------------------------------
 
 void TfrmMonoPreview::openFile() {
-    const QString folder = QString::fromStdString(
-        RegReadStr("frmGRopd1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
-    const QString path = getOpenFileName(this, QString(), folder, kOpenFilter);
+    const QString path = pickFileToOpen(this, "frmGRopd1", kOpenFilter);
     if (path.isEmpty())
         return;
-    RegWriteStr("frmGRopd1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     loadFile(path);
 }
 

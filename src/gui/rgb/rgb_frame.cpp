@@ -46,11 +46,6 @@ const QString kNoPicture = QStringLiteral(
     "albo zaznacz opcję \"jak oryginał\"     ");
 constexpr int kMaxDisplaySide = 8192;
 
-std::u16string toU16(const QString& s) {
-    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
-                          static_cast<size_t>(s.size()));
-}
-
 // The byte order to read a ".rg5" file in (the file does not say): little endian when its
 // pixels look so; otherwise the user decides, told whether they look big endian or whether
 // the picture cannot tell (a flat one).
@@ -390,12 +385,9 @@ int TframeKonwersjaRGB::sizeFromText(const QString& text, int fallback) const {
 // --- opening ------------------------------------------------------------------------------
 
 void TframeKonwersjaRGB::btnOpenClick() {
-    const QString folder = QString::fromStdString(
-        RegReadStr("frmRGBopd1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
-    const QString path = getOpenFileName(this, QString(), folder, kOpenFilter);
+    const QString path = pickFileToOpen(this, "frmRGBopd1", kOpenFilter);
     if (path.isEmpty())
         return;
-    RegWriteStr("frmRGBopd1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     openFile(path);
 }
 

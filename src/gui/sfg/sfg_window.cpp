@@ -957,7 +957,7 @@ void TUserSmallFontGen::updateSampleText() {
     std::u16string text;
     if (!edSample->text().isEmpty()) {
         const QString t = edSample->text();
-        text.assign(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
+        text = toU16(t);
     } else if (m_ed.font.extRange && !m_ed.font.sortedString.empty()) {
         text = m_ed.font.sortedString;
     } else {
