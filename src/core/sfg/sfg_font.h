@@ -83,7 +83,8 @@ public:
 
     // Writes editGlyph back (marker from IsGlyphEmpty). The caller sets fontDirty.
     void SaveOneChar();
-    // Loads the character at `index` into the editor.
+    // Loads the character at `index` into the editor. (The name, "write the character into
+    // the font", is the design's; the function reads, it does not write.)
     void ZapiszZnakDoFontu(int index);
 
     // The mouse on the editor grid (each sets charDirty). Pixels beyond the glyph's own size

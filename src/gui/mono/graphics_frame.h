@@ -58,7 +58,8 @@ public:
     ZoomView* zoomView() const { return img1; }
     TfrmHexfromC* hexWindow() const { return m_hex.get(); }
 
-    // "DrawChar1": the zoomed view drawn from the raster (usually the working copy).
+    // "DrawChar1": the zoomed view drawn from the raster (usually the working copy). Not the
+    // glyph enlarger of the same name in the hand-drawn font windows.
     void DrawChar1(const Raster& bmp);
     // Re-applies the colour scheme to the whole picture and redraws.
     void OdrysujKolory();

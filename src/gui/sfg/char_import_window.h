@@ -40,7 +40,7 @@ private:
     TUserSmallFontGen* m_owner;
     int arozmiar = 8;
     QComboBox* FontCombo = nullptr;
-    QSpinBox* edinterspacePixels = nullptr;
+    QSpinBox* edinterspacePixels = nullptr; // the point size of the face (the design's name)
     QLabel* m_note = nullptr;
 };
 

@@ -10,6 +10,8 @@
 
 namespace glyphmill::gui {
 
+// (The graphics page has a DrawChar1 of its own, which draws its zoomed picture view: the
+// design gives both the name.)
 // A glyph enlarged m times: (m * width + 1) x (m * height + 1) pixels filled with the frame
 // colour, the cell of pixel (x, y) the rectangle (m x + 1, m y + 1) .. (m x + m - 1,
 // m y + m - 1) in the pixel colour when set, the background colour when clear.
