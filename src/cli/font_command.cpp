@@ -20,55 +20,6 @@
 namespace glyphmill::cli {
 namespace {
 
-constexpr const char* kHelp = R"(Usage: glyphmill-cli font [OPTIONS]
-
-Renders characters of an installed font into 1-bit glyphs and generates the C font
-module (source text, vx_fonts.h, and in binary mode a binary font file for an SD card
-with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
-
-Font:
-  -f, --face NAME           font face as installed (default "Arial"; an unknown face is
-                            replaced by the closest installed one)
-  -s, --size SIZE           size in points (default 12), or in pixels with a "px" suffix
-                            (16px); points become pixels at 96 DPI
-      --size-text TEXT      size text used in the generated names and comments (default:
-                            the number given to --size)
-      --style STYLE         regular, bold, italic or bolditalic (or 0..3; default regular)
-
-Characters (combined; each character is converted once, in code order):
-  -t, --text TEXT           the characters, as UTF-8 text
-      --text-file FILE      the characters from a UTF-8 text file
-  -r, --range FROM-TO       a range of character codes, decimal or 0x hex (33-126,
-                            0x104-0x17C); may be given several times
-
-Output settings (start values, unless a profile gives others):
-      --profile FILE.ini    read the output settings from a profile INI file
-  -w, --width MODE          fixed or tighest (proportional)
-      --interspace N        pixels of interspace between characters (0 to 255)
-      --space N             pixels of the space character (0 to 255)
-      --down-space TEXT     down space written into the font record (default 1)
-  -o, --orientation DIR     horizontal (rows, default) or vertical (columns)
-      --binary              binary mode: bitmaps go into a binary font file
-      --bin-file PATH       where the binary font file goes (default: the proposed
-                            name, e.g. Arial12.bin, in the output folder; - for
-                            standard output, with --out-dir)
-      --sd-pointer          the font record points at the font's name in FontNames
-
-Where the texts go:
-  -d, --out-dir DIR         write <FontId>.c, vx_fonts.h and, in binary mode, vx_fonts.c
-                            (CR LF line breaks, UTF-8, no line break after the last line)
-      --emit WHICH          without --out-dir: print source (default), header or
-                            companion to standard output
-      --date-time TEXT      date-time text for the generated comments (default: from
-                            SOURCE_DATE_EPOCH if set, else now)
-      --credit TEXT         credit text after the date-time
-      --max-size MB         refuse a module of more text than this (default 1024; 0 to
-                            1048576)
-  -h, --help                show this help
-
-Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
-)";
-
 int parseStyle(const std::string& text) {
     const std::string s = foldCase(trim(text));
     if (s == "regular" || s == "0" || s == "brak")
@@ -346,7 +297,7 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const OptionTable& table = fontOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
-            out << kHelp;
+            out << helpText(fontHelp());
             return 0;
         }
         return runFontPlan(planFontCommand(a), out, err);

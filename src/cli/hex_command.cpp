@@ -19,31 +19,6 @@
 namespace glyphmill::cli {
 namespace {
 
-constexpr const char* kHexHelp = R"(Usage: glyphmill-cli hex [OPTIONS] [IN] OUT
-
-Paints byte values pasted from C source ("0x1F," ...) into a new picture, as the "Read HEX
-from C file" window does, and writes the picture as BMP or PNG (by OUT's extension; - is
-standard output, as BMP). IN is
-a text file, or - (or nothing) for standard input. Blanks and TABs are removed; the text is
-split at commas; each value is what follows the first lower-case "x". The conversion stops
-at the first token that is not a hexadecimal value (for example a declaration, a comment,
-or a line break after the last comma); what was painted stays.
-
-Options:
-  -W, --width N             picture width (default 128)
-  -H, --height N            picture height (default 64)
-      --wrap-width TEXT     the "Width" field: pixels per row before wrapping (default
-                            the picture width; 128 when not a number)
-      --vertical            bytes are columns of 8 pixels, first pixel in bit 0 (T2B);
-                            default horizontal: rows, first pixel in bit 7 (R2L)
-      --scheme SCHEME       colour scheme: two-color (default), blue, white, mono-white
-  -h, --help                show this help
-
-Exit status: 0 when every value was painted, 3 when the conversion stopped at a token
-that is not a value (the picture is written anyway), 1 when the work fails, 2 for a usage
-error.
-)";
-
 } // namespace
 
 int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
@@ -51,7 +26,7 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const OptionTable& table = hexOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
-            out << kHexHelp;
+            out << helpText(hexHelp());
             return 0;
         }
         const auto& pos = a.positional();

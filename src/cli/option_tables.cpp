@@ -2,53 +2,369 @@
 
 namespace glyphmill::cli {
 
+const CommandHelp& fontHelp() {
+    static const CommandHelp help{
+        R"(Usage: glyphmill-cli font [OPTIONS]
+
+Renders characters of an installed font into 1-bit glyphs and generates the C font
+module (source text, vx_fonts.h, and in binary mode a binary font file for an SD card
+with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
+
+)",
+        {
+            {"Font:",
+             {
+                 {"f", "face", "NAME",
+                  "font face as installed (default \"Arial\"; an unknown face is\n"
+                  "replaced by the closest installed one)"},
+                 {"s", "size", "SIZE",
+                  "size in points (default 12), or in pixels with a \"px\" suffix\n"
+                  "(16px); points become pixels at 96 DPI"},
+                 {nullptr, "size-text", "TEXT",
+                  "size text used in the generated names and comments (default:\n"
+                  "the number given to --size)"},
+                 {nullptr, "style", "STYLE",
+                  "regular, bold, italic or bolditalic (or 0..3; default regular)"},
+             }},
+            {"Characters (combined; each character is converted once, in code order):",
+             {
+                 {"t", "text", "TEXT",
+                  "the characters, as UTF-8 text"},
+                 {nullptr, "text-file", "FILE",
+                  "the characters from a UTF-8 text file"},
+                 {"r", "range", "FROM-TO",
+                  "a range of character codes, decimal or 0x hex (33-126,\n"
+                  "0x104-0x17C); may be given several times"},
+             }},
+            {"Output settings (start values, unless a profile gives others):",
+             {
+                 {nullptr, "profile", "FILE.ini",
+                  "read the output settings from a profile INI file"},
+                 {"w", "width", "MODE",
+                  "fixed or tighest (proportional)"},
+                 {nullptr, "interspace", "N",
+                  "pixels of interspace between characters (0 to 255)"},
+                 {nullptr, "space", "N",
+                  "pixels of the space character (0 to 255)"},
+                 {nullptr, "down-space", "TEXT",
+                  "down space written into the font record (default 1)"},
+                 {"o", "orientation", "DIR",
+                  "horizontal (rows, default) or vertical (columns)"},
+                 {nullptr, "binary", nullptr,
+                  "binary mode: bitmaps go into a binary font file"},
+                 {nullptr, "bin-file", "PATH",
+                  "where the binary font file goes (default: the proposed\n"
+                  "name, e.g. Arial12.bin, in the output folder; - for\n"
+                  "standard output, with --out-dir)"},
+                 {nullptr, "sd-pointer", nullptr,
+                  "the font record points at the font's name in FontNames"},
+             }},
+            {"Where the texts go:",
+             {
+                 {"d", "out-dir", "DIR",
+                  "write <FontId>.c, vx_fonts.h and, in binary mode, vx_fonts.c\n"
+                  "(CR LF line breaks, UTF-8, no line break after the last line)"},
+                 {nullptr, "emit", "WHICH",
+                  "without --out-dir: print source (default), header or\n"
+                  "companion to standard output"},
+                 {nullptr, "date-time", "TEXT",
+                  "date-time text for the generated comments (default: from\n"
+                  "SOURCE_DATE_EPOCH if set, else now)"},
+                 {nullptr, "credit", "TEXT",
+                  "credit text after the date-time"},
+                 {nullptr, "max-size", "MB",
+                  "refuse a module of more text than this (default 1024; 0 to\n"
+                  "1048576)"},
+                 {"h", "help", nullptr,
+                  "show this help"},
+             }},
+        },
+        R"(Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
+)"};
+    return help;
+}
+
+const CommandHelp& monoHelp() {
+    static const CommandHelp help{
+        R"(Usage: glyphmill-cli mono [OPTIONS] IN OUT
+
+Turns a picture into what the graphics tab saves: a C table for AVR GCC, a raw binary
+file or a BMP file. IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file;
+OUT is a file name, or - for standard output.
+
+The picture is imported as the graphics tab imports it: optionally made black and white
+by a threshold, then recoloured in the colour scheme (non-black pixels become ink). A
+pixel is lit when it is not black; rows or columns past the picture's edge count as lit.
+
+)",
+        {
+            {"Options:",
+             {
+                 {nullptr, "format", "FORMAT",
+                  "c (AVR GCC file), bin (binary file) or bmp (BMP file);\n"
+                  "default from OUT's extension (.bin, .bmp, else c)"},
+                 {"o", "orientation", "DIR",
+                  "T2B (default), B2T, L2R or R2L"},
+                 {nullptr, "input-byte-order", "ORDER",
+                  "how a .rg5 input was written: little (default), big, or\n"
+                  "guess (from its pixels; the guess is said on stderr)"},
+                 {nullptr, "inverted", nullptr,
+                  "invert every bit"},
+                 {nullptr, "rle", nullptr,
+                  "RLE-compress the bytes (C table and binary file)"},
+                 {nullptr, "no-header", nullptr,
+                  "leave out the 5-byte size header (it is on by default;\n"
+                  "it reaches the compressed outputs and the preview only)"},
+                 {"n", "name", "NAME",
+                  "C table name (default picture)"},
+                 {nullptr, "width-text", "TEXT",
+                  "width written in the comment and headers (default: the\n"
+                  "picture's width)"},
+                 {nullptr, "height-text", "TEXT",
+                  "height likewise (default: the picture's height)"},
+                 {"t", "threshold", "T",
+                  "make the picture black and white first: a pixel whose\n"
+                  "packed value B*65536 + G*256 + R is below T turns black,\n"
+                  "the others white (decimal or 0x hex; the import window\n"
+                  "starts at 0x8F8F8F)"},
+                 {nullptr, "dither", "METHOD",
+                  "make the picture black and white by error diffusion\n"
+                  "instead: floyd-steinberg (fs) or atkinson; the grey of\n"
+                  "--threshold (its blue byte, default 0x8F8F8F) is the\n"
+                  "decision level; none (default) keeps the threshold rule"},
+                 {nullptr, "scheme", "SCHEME",
+                  "colour scheme: two-color (default), blue, white, mono-white"},
+                 {nullptr, "preview", nullptr,
+                  "write the C Source Preview text instead of the saved file"},
+                 {nullptr, "stats", nullptr,
+                  "print the compression statistics to standard error"},
+                 {"h", "help", nullptr,
+                  "show this help"},
+             }},
+        },
+        R"(Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
+)"};
+    return help;
+}
+
+const CommandHelp& rgbHelp() {
+    static const CommandHelp help{
+        R"(Usage: glyphmill-cli rgb [OPTIONS] IN OUT
+
+Converts a colour picture into RGB888 or RGB565 data for a colour display: a raw file
+(picture header and pixels; ".rg8" or ".rg5" is added to OUT unless OUT already holds
+it), or with --header-only the C text of the RGB header window written to OUT (- for
+standard output). IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file.
+
+)",
+        {
+            {"Options:",
+             {
+                 {"f", "format", "FORMAT",
+                  "888 (default) or 565"},
+                 {"b", "byte-order", "ORDER",
+                  "little (default) or big, for 565 pixels"},
+                 {nullptr, "input-byte-order", "ORDER",
+                  "how a .rg5 input was written: little (default), big, or\n"
+                  "guess (from its pixels; the guess is said on stderr)"},
+                 {"c", "comment", "TEXT",
+                  "comment stored in the picture header (trimmed; characters\n"
+                  "U+0001 to U+00FF, one byte each)"},
+                 {nullptr, "header-only", nullptr,
+                  "write the C text (\"generuj tylko plik nagłówkowy *.h\")"},
+                 {"n", "name", "NAME",
+                  "the C array's name in the text (default empty; made a valid\n"
+                  "C identifier)"},
+                 {nullptr, "no-header", nullptr,
+                  "leave the picture header out of the C text (\"generuj dane\n"
+                  "bez nagłówka\"); raw files always carry it"},
+                 {"h", "help", nullptr,
+                  "show this help"},
+             }},
+        },
+        R"(Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
+)"};
+    return help;
+}
+
+const CommandHelp& hexHelp() {
+    static const CommandHelp help{
+        R"(Usage: glyphmill-cli hex [OPTIONS] [IN] OUT
+
+Paints byte values pasted from C source ("0x1F," ...) into a new picture, as the "Read HEX
+from C file" window does, and writes the picture as BMP or PNG (by OUT's extension; - is
+standard output, as BMP). IN is
+a text file, or - (or nothing) for standard input. Blanks and TABs are removed; the text is
+split at commas; each value is what follows the first lower-case "x". The conversion stops
+at the first token that is not a hexadecimal value (for example a declaration, a comment,
+or a line break after the last comma); what was painted stays.
+
+)",
+        {
+            {"Options:",
+             {
+                 {"W", "width", "N",
+                  "picture width (default 128)"},
+                 {"H", "height", "N",
+                  "picture height (default 64)"},
+                 {nullptr, "wrap-width", "TEXT",
+                  "the \"Width\" field: pixels per row before wrapping (default\n"
+                  "the picture width; 128 when not a number)"},
+                 {nullptr, "vertical", nullptr,
+                  "bytes are columns of 8 pixels, first pixel in bit 0 (T2B);\n"
+                  "default horizontal: rows, first pixel in bit 7 (R2L)"},
+                 {nullptr, "scheme", "SCHEME",
+                  "colour scheme: two-color (default), blue, white, mono-white"},
+                 {"h", "help", nullptr,
+                  "show this help"},
+             }},
+        },
+        R"(Exit status: 0 when every value was painted, 3 when the conversion stopped at a token
+that is not a value (the picture is written anyway), 1 when the work fails, 2 for a usage
+error.
+)"};
+    return help;
+}
+
+const CommandHelp& sfgHelp() {
+    static const CommandHelp help{
+        R"(Usage: glyphmill-cli sfg [OPTIONS] FONT.vxf
+       glyphmill-cli sfg --import-font FACE --size N [OPTIONS] --output FONT.vxf
+       glyphmill-cli sfg FONT.vxf --import-font FACE --size N [OPTIONS] --output OUT.vxf
+
+Exports a Vered Azez Izevazure font (.vxf) to C source, as the font export window shows
+it: the single-file byte array, and the Larchleaf source (bitmaps of the defined
+characters, descriptors, FONT_INFO) with its vx_fonts.h header. Or builds a .vxf from an
+installed font, every character rendered and placed at the top left ("Try import all"),
+or, given FONT.vxf, imports the codes --from..--to into that font (each glyph keeps its own
+size, the other characters stay as drawn) and writes the result.
+
+)",
+        {
+            {"Export:",
+             {
+                 {"o", "orientation", "DIR",
+                  "T2B (default), B2T, L2R or R2L"},
+                 {nullptr, "from", "CODE",
+                  "first code to export (default: the font's first)"},
+                 {nullptr, "to", "CODE",
+                  "last code to export (default: the font's last)"},
+                 {nullptr, "no-avr", nullptr,
+                  "leave out the AVR includes and PROGMEM"},
+                 {nullptr, "include-width", nullptr,
+                  "a width byte in front of each character of the single file"},
+                 {nullptr, "delphi", nullptr,
+                  "\"Delphi syntax\": complete T2B bytes written as $NN"},
+                 {nullptr, "down-space", "TEXT",
+                  "the FONT_INFO down space (default 0)"},
+                 {nullptr, "interspace", "N",
+                  "pixels of interspace between characters (default 2)"},
+                 {nullptr, "space", "N",
+                  "pixels of the space character (default 2)"},
+                 {nullptr, "single", "FILE",
+                  "write the single-file text to FILE"},
+                 {nullptr, "source", "FILE",
+                  "write the Larchleaf source text to FILE"},
+                 {nullptr, "header", "FILE",
+                  "write the Larchleaf header text to FILE"},
+                 {nullptr, "emit", "WHICH",
+                  "with none of the three above: print single (default), source\n"
+                  "or header to standard output"},
+             }},
+            {"Import:",
+             {
+                 {nullptr, "import-font", "FACE",
+                  "the installed font to render"},
+                 {nullptr, "size", "N",
+                  "its size in points"},
+                 {nullptr, "from", "CODE",
+                  "first code (default 32)"},
+                 {nullptr, "to", "CODE",
+                  "last code (default 127)"},
+                 {"W", "width", "N",
+                  "character width in pixels (default 8)"},
+                 {"H", "height", "N",
+                  "character height in pixels (default 8)"},
+                 {nullptr, "name", "NAME",
+                  "font name (default Untitled)"},
+                 {nullptr, "output", "FILE",
+                  "the .vxf file to write (- for standard output)"},
+             }},
+            {nullptr,
+             {
+                 {"h", "help", nullptr,
+                  "show this help"},
+             }},
+        },
+        R"(Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
+)"};
+    return help;
+}
+namespace {
+
+// The parser's table: every option of the help (an option described in two sections counts
+// once).
+OptionTable tableOf(const CommandHelp& help) {
+    OptionTable t;
+    for (const auto& section : help.sections)
+        for (const auto& o : section.options) {
+            (o.value ? t.values : t.flags).insert(o.name);
+            if (o.shortName)
+                t.shortNames[o.shortName] = o.name;
+        }
+    return t;
+}
+
+} // namespace
+
+std::string helpText(const CommandHelp& help) {
+    std::string out = help.intro;
+    bool first = true;
+    for (const auto& section : help.sections) {
+        if (!first)
+            out += "\n";
+        first = false;
+        if (section.title)
+            out += std::string(section.title) + "\n";
+        for (const auto& o : section.options) {
+            std::string left = o.shortName ? std::string("  -") + o.shortName + ", " : "      ";
+            left += std::string("--") + o.name;
+            if (o.value)
+                left += std::string(" ") + o.value;
+            const std::string indent(28, ' ');
+            if (left.size() > 26)
+                out += left + "\n" + indent;
+            else
+                out += left + std::string(28 - left.size(), ' ');
+            for (const char* p = o.help; *p; ++p) {
+                out += *p;
+                if (*p == '\n')
+                    out += indent;
+            }
+            out += "\n";
+        }
+    }
+    return out + "\n" + help.outro;
+}
+
 const OptionTable& fontOptions() {
-    static const OptionTable t{{"face", "size", "size-text", "style", "text", "text-file", "range",
-                                "profile", "width", "interspace", "space", "down-space",
-                                "orientation", "bin-file", "out-dir", "emit", "date-time", "credit",
-                                "max-size"},
-                               {"binary", "sd-pointer", "help"},
-                               {{"f", "face"},
-                                {"s", "size"},
-                                {"t", "text"},
-                                {"r", "range"},
-                                {"w", "width"},
-                                {"o", "orientation"},
-                                {"d", "out-dir"},
-                                {"h", "help"}}};
+    static const OptionTable t = tableOf(fontHelp());
     return t;
 }
-
 const OptionTable& monoOptions() {
-    static const OptionTable t{
-        {"format", "orientation", "name", "width-text", "height-text", "threshold", "scheme",
-         "dither", "input-byte-order"},
-        {"inverted", "rle", "no-header", "preview", "stats", "help"},
-        {{"o", "orientation"}, {"n", "name"}, {"t", "threshold"}, {"h", "help"}}};
+    static const OptionTable t = tableOf(monoHelp());
     return t;
 }
-
 const OptionTable& rgbOptions() {
-    static const OptionTable t{
-        {"format", "byte-order", "comment", "name", "input-byte-order"},
-        {"header-only", "no-header", "help"},
-        {{"f", "format"}, {"b", "byte-order"}, {"c", "comment"}, {"n", "name"}, {"h", "help"}}};
+    static const OptionTable t = tableOf(rgbHelp());
     return t;
 }
-
 const OptionTable& hexOptions() {
-    static const OptionTable t{{"width", "height", "wrap-width", "scheme"},
-                               {"vertical", "help"},
-                               {{"W", "width"}, {"H", "height"}, {"h", "help"}}};
+    static const OptionTable t = tableOf(hexHelp());
     return t;
 }
-
 const OptionTable& sfgOptions() {
-    static const OptionTable t{
-        {"orientation", "from", "to", "down-space", "interspace", "space", "single", "source",
-         "header", "emit", "import-font", "size", "width", "height", "name", "output"},
-        {"no-avr", "include-width", "delphi", "help"},
-        {{"o", "orientation"}, {"W", "width"}, {"H", "height"}, {"h", "help"}}};
+    static const OptionTable t = tableOf(sfgHelp());
     return t;
 }
 

@@ -54,72 +54,6 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
     return loadPictureThroughModule(path);
 }
 
-constexpr const char* kMonoHelp = R"(Usage: glyphmill-cli mono [OPTIONS] IN OUT
-
-Turns a picture into what the graphics tab saves: a C table for AVR GCC, a raw binary
-file or a BMP file. IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file;
-OUT is a file name, or - for standard output.
-
-The picture is imported as the graphics tab imports it: optionally made black and white
-by a threshold, then recoloured in the colour scheme (non-black pixels become ink). A
-pixel is lit when it is not black; rows or columns past the picture's edge count as lit.
-
-Options:
-      --format FORMAT       c (AVR GCC file), bin (binary file) or bmp (BMP file);
-                            default from OUT's extension (.bin, .bmp, else c)
-  -o, --orientation DIR     T2B (default), B2T, L2R or R2L
-      --input-byte-order ORDER
-                            how a .rg5 input was written: little (default), big, or
-                            guess (from its pixels; the guess is said on stderr)
-      --inverted            invert every bit
-      --rle                 RLE-compress the bytes (C table and binary file)
-      --no-header           leave out the 5-byte size header (it is on by default;
-                            it reaches the compressed outputs and the preview only)
-  -n, --name NAME           C table name (default picture)
-      --width-text TEXT     width written in the comment and headers (default: the
-                            picture's width)
-      --height-text TEXT    height likewise (default: the picture's height)
-  -t, --threshold T         make the picture black and white first: a pixel whose
-                            packed value B*65536 + G*256 + R is below T turns black,
-                            the others white (decimal or 0x hex; the import window
-                            starts at 0x8F8F8F)
-      --dither METHOD       make the picture black and white by error diffusion
-                            instead: floyd-steinberg (fs) or atkinson; the grey of
-                            --threshold (its blue byte, default 0x8F8F8F) is the
-                            decision level; none (default) keeps the threshold rule
-      --scheme SCHEME       colour scheme: two-color (default), blue, white, mono-white
-      --preview             write the C Source Preview text instead of the saved file
-      --stats               print the compression statistics to standard error
-  -h, --help                show this help
-
-Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
-)";
-
-constexpr const char* kRgbHelp = R"(Usage: glyphmill-cli rgb [OPTIONS] IN OUT
-
-Converts a colour picture into RGB888 or RGB565 data for a colour display: a raw file
-(picture header and pixels; ".rg8" or ".rg5" is added to OUT unless OUT already holds
-it), or with --header-only the C text of the RGB header window written to OUT (- for
-standard output). IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file.
-
-Options:
-  -f, --format FORMAT       888 (default) or 565
-  -b, --byte-order ORDER    little (default) or big, for 565 pixels
-      --input-byte-order ORDER
-                            how a .rg5 input was written: little (default), big, or
-                            guess (from its pixels; the guess is said on stderr)
-  -c, --comment TEXT        comment stored in the picture header (trimmed; characters
-                            U+0001 to U+00FF, one byte each)
-      --header-only         write the C text ("generuj tylko plik nagłówkowy *.h")
-  -n, --name NAME           the C array's name in the text (default empty; made a valid
-                            C identifier)
-      --no-header           leave the picture header out of the C text ("generuj dane
-                            bez nagłówka"); raw files always carry it
-  -h, --help                show this help
-
-Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
-)";
-
 } // namespace
 
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
@@ -127,7 +61,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const OptionTable& table = monoOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
-            out << kMonoHelp;
+            out << helpText(monoHelp());
             return 0;
         }
         if (a.positional().size() != 2)
@@ -203,7 +137,7 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const OptionTable& table = rgbOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
-            out << kRgbHelp;
+            out << helpText(rgbHelp());
             return 0;
         }
         if (a.positional().size() != 2)

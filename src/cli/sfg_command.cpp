@@ -14,48 +14,6 @@
 namespace glyphmill::cli {
 namespace {
 
-constexpr const char* kHelp = R"(Usage: glyphmill-cli sfg [OPTIONS] FONT.vxf
-       glyphmill-cli sfg --import-font FACE --size N [OPTIONS] --output FONT.vxf
-       glyphmill-cli sfg FONT.vxf --import-font FACE --size N [OPTIONS] --output OUT.vxf
-
-Exports a Vered Azez Izevazure font (.vxf) to C source, as the font export window shows
-it: the single-file byte array, and the Larchleaf source (bitmaps of the defined
-characters, descriptors, FONT_INFO) with its vx_fonts.h header. Or builds a .vxf from an
-installed font, every character rendered and placed at the top left ("Try import all"),
-or, given FONT.vxf, imports the codes --from..--to into that font (each glyph keeps its own
-size, the other characters stay as drawn) and writes the result.
-
-Export:
-  -o, --orientation DIR     T2B (default), B2T, L2R or R2L
-      --from CODE           first code to export (default: the font's first)
-      --to CODE             last code to export (default: the font's last)
-      --no-avr              leave out the AVR includes and PROGMEM
-      --include-width       a width byte in front of each character of the single file
-      --delphi              "Delphi syntax": complete T2B bytes written as $NN
-      --down-space TEXT     the FONT_INFO down space (default 0)
-      --interspace N        pixels of interspace between characters (default 2)
-      --space N             pixels of the space character (default 2)
-      --single FILE         write the single-file text to FILE
-      --source FILE         write the Larchleaf source text to FILE
-      --header FILE         write the Larchleaf header text to FILE
-      --emit WHICH          with none of the three above: print single (default), source
-                            or header to standard output
-
-Import:
-      --import-font FACE    the installed font to render
-      --size N              its size in points
-      --from CODE           first code (default 32)
-      --to CODE             last code (default 127)
-  -W, --width N             character width in pixels (default 8)
-  -H, --height N            character height in pixels (default 8)
-      --name NAME           font name (default Untitled)
-      --output FILE         the .vxf file to write (- for standard output)
-
-  -h, --help                show this help
-
-Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
-)";
-
 sfg::RFontOrientation parseOrientation(const std::string& text) {
     const std::string s = foldCase(text);
     if (s == "t2b")
@@ -86,7 +44,7 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         const OptionTable& table = sfgOptions();
         Args a(argv, table.values, table.flags, table.shortNames);
         if (a.flag("help")) {
-            out << kHelp;
+            out << helpText(sfgHelp());
             return 0;
         }
         // A .vxf file, or standard output for "-".
