@@ -1,3 +1,4 @@
+#include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "test_support.h"
 
@@ -69,4 +70,31 @@ TEST(ProgramName, IsTheExecutableBaseName) {
     EXPECT_EQ(programBaseName("/usr/bin/glyphmill"), "glyphmill");
     EXPECT_EQ(programBaseName("/opt/x/Glyphmill.exe"), "Glyphmill");
     EXPECT_EQ(programBaseName("/opt/.hidden"), ".hidden");
+}
+
+// The typed keys store what the untyped routines store (so files written before read the
+// same), and a batch writes nothing until it is committed, then everything at once.
+TEST(AppSettings, TypedKeysAndBatches) {
+    ScopedHome home;
+    namespace s = glyphmill::settings;
+    EXPECT_TRUE(s::write(s::kFaceName, "DejaVu Sans"));
+    EXPECT_EQ(glyphmill::RegReadStr("fontfacename", ""), "DejaVu Sans");
+    glyphmill::RegWriteInt("fontstyle", 2);
+    EXPECT_EQ(s::read(s::kFontStyle, 0), 2);
+    EXPECT_EQ(s::read(s::kFaceName, "x"), "DejaVu Sans");
+    EXPECT_TRUE(s::read(s::kShowBitmap, true)); // missing: the fallback
+    {
+        s::Batch batch;
+        batch.set(s::kPictureWidth, "256");
+        batch.set(s::kEditorSplitter, 300);
+        batch.set(s::kShowBitmap, false);
+        EXPECT_EQ(s::read(s::kPictureWidth, "none"), "none");
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(glyphmill::RegReadStr("kw", ""), "256");
+    EXPECT_EQ(glyphmill::RegReadInt("Spliter1", 0), 300);
+    EXPECT_FALSE(glyphmill::RegReadBool("ShowBitMap", true));
+    // A text value is not read as a number, nor a number as a switch.
+    EXPECT_EQ(s::read(s::kFontStyle, 7), 2);
+    EXPECT_TRUE(s::read(s::BoolKey{"fontstyle"}, true));
 }

@@ -689,8 +689,11 @@ private slots:
             int* alive = nullptr;
             std::string prefix;
             void Init() override { ++*inits; }
-            std::vector<std::pair<std::string, int>> storedPanelSizes() const override {
-                return {{prefix + "pnl2", 123}, {prefix + "pnl3", 45}};
+            std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const override {
+                if (prefix == "frGR")
+                    return {{settings::kGraphicsRightPanel, 123},
+                            {settings::kGraphicsPreviewPanel, 45}};
+                return {{settings::kRgbRightPanel, 123}, {settings::kRgbLeftPanel, 45}};
             }
             ~Frame() override { --*alive; }
         };

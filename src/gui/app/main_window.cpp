@@ -1,7 +1,9 @@
 // The main window: construction, events, tab changes and the small handlers.
+
 #include "gui/app/main_window.h"
 #include "gui/app/main_window_parts.h"
 
+#include "common/app_settings.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
@@ -253,7 +255,7 @@ void TForm1::onTabChanged(int index) {
 
 void TForm1::onShowBitmapClicked() {
     Memo1->setFocus();
-    RegWriteBool("ShowBitMap", cbShowBitmap->isChecked());
+    settings::write(settings::kShowBitmap, cbShowBitmap->isChecked());
     if (cbShowBitmap->isChecked())
         MeasureCharHeight();
 }

@@ -1,4 +1,6 @@
 // The main window: the font workflow of the text tab (refresh, "Generuj", saving, SFG).
+
+#include "common/app_settings.h"
 #include "gui/app/main_window.h"
 #include "gui/app/main_window_parts.h"
 
@@ -247,14 +249,14 @@ void TForm1::GenerujKodC() {
         QString binPath;
         if (cbBinary->isChecked()) {
             const QString folder =
-                QString::fromStdString(RegReadStr("FontDir", homeFolder().toStdString()));
+                QString::fromStdString(settings::read(settings::kFontFolder, homeFolder().toStdString()));
             binPath =
                 getSaveFileName(this, QString(), folder, QString::fromStdString(names.BinFileName),
                                 QStringLiteral("Binary font (*.bin)|*.bin|All files (*)|*"));
             if (!binPath.isEmpty()) {
                 binary = true;
                 QString dir = QFileInfo(binPath).absolutePath();
-                RegWriteStr("FontDir", dir.toStdString());
+                settings::write(settings::kFontFolder, dir.toStdString());
             }
         }
 
@@ -306,7 +308,7 @@ void TForm1::GenerujKodC() {
 }
 
 void TForm1::addCharacters() {
-    const bool national = RegReadBool("national_chars", false);
+    const bool national = settings::read(settings::kNationalChars, false);
     if (national && cboxRange->currentIndex() < 0) {
         showWarning(QStringLiteral("Choose a line of the list of national characters first, "
                                    "then press +."));
@@ -349,7 +351,7 @@ void TForm1::clearCharacters() {
 
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     const QString folder =
-        QString::fromStdString(RegReadStr("SaveInitDir", homeFolder().toStdString()));
+        QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
     // The names the module's own lines use: <FontId>.c and vx_fonts.h.
     const QString proposed =
         filterIndex == 0 ? (lblSourceFile->text().isEmpty() ? QString() : lblSourceFile->text())
@@ -366,7 +368,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
         return;
     }
     editor->markSaved();
-    RegWriteStr("SaveInitDir", QFileInfo(path).absolutePath().toStdString());
+    settings::write(settings::kSaveFolder, QFileInfo(path).absolutePath().toStdString());
 }
 
 void TForm1::saveSourceFile() {

@@ -1,4 +1,6 @@
 // The main window: start-up, profiles, settings kept at close.
+
+#include "common/app_settings.h"
 #include "gui/app/main_window.h"
 #include "gui/app/main_window_parts.h"
 
@@ -103,7 +105,7 @@ void TForm1::startUp() {
 
     refillProfileBox(cboxProfile, ProfileFolder);
     if (cboxProfile->count() > 0) {
-        cboxProfile->setCurrentIndex(RegReadInt("ProfilNr", 0));
+        cboxProfile->setCurrentIndex(settings::read(settings::kProfileIndex, 0));
         OdczytajUstawieniaZPliku(cboxProfile);
     }
 
@@ -111,19 +113,19 @@ void TForm1::startUp() {
     // Without a stored value "Arial" stays; a stored index out of range (a typed face is
     // stored as -1) leaves the box without a selection.
     constexpr int kNotStored = std::numeric_limits<int>::min();
-    const int storedFace = RegReadInt("fontname", kNotStored);
+    const int storedFace = settings::read(settings::kFaceIndex, kNotStored);
     if (storedFace >= 0 && storedFace < FontCombo->count()) {
         FontCombo->setCurrentIndex(storedFace);
     } else if (storedFace != kNotStored) {
         // A typed face, or one no longer in the list: the name the user had comes back.
         FontCombo->setCurrentIndex(-1);
-        FontCombo->setEditText(QString::fromStdString(RegReadStr("fontfacename", "")));
+        FontCombo->setEditText(QString::fromStdString(settings::read(settings::kFaceName, "")));
     }
-    const int storedStyle = RegReadInt("fontstyle", 0);
+    const int storedStyle = settings::read(settings::kFontStyle, 0);
     cboxFontStyle->setCurrentIndex(storedStyle >= 0 && storedStyle < 4 ? storedStyle : -1);
-    cboxFontSize->setEditText(QString::fromStdString(RegReadStr("fontsize", "12")));
-    SetCheckedNoClick(cbShowBitmap, RegReadBool("ShowBitMap", true));
-    const int lowerHeight = RegReadInt("Spliter1", 272);
+    cboxFontSize->setEditText(QString::fromStdString(settings::read(settings::kFontSize, "12")));
+    SetCheckedNoClick(cbShowBitmap, settings::read(settings::kShowBitmap, true));
+    const int lowerHeight = settings::read(settings::kEditorSplitter, 272);
     m_storedLowerHeight = lowerHeight;
     connect(m_editorSplitter, &QSplitter::splitterMoved, this,
             [this] { m_editorSplitterMoved = true; });
@@ -131,7 +133,7 @@ void TForm1::startUp() {
     EnableChildControls(pnlQuick, false);
 
     // National characters instead of the built-in ranges.
-    if (RegReadBool("national_chars", false)) {
+    if (settings::read(settings::kNationalChars, false)) {
         try {
             m_nationalItems = fontconv::loadNationalCharacters(
                 fontconv::nationalCharactersFile(DocumentsFolder.toStdString()));
@@ -159,19 +161,21 @@ void TForm1::showQuickSettings() {
 }
 
 void TForm1::writeSettingsAtClose() {
-    RegWriteInt("fontname", FontCombo->findText(FontCombo->currentText(), Qt::MatchExactly));
-    RegWriteStr("fontfacename", FontCombo->currentText().toStdString());
-    RegWriteInt("fontstyle", cboxFontStyle->currentIndex());
-    RegWriteStr("fontsize", cboxFontSize->currentText().toStdString());
+    // Everything in one locked write.
+    settings::Batch batch;
+    batch.set(settings::kFaceIndex, FontCombo->findText(FontCombo->currentText(), Qt::MatchExactly));
+    batch.set(settings::kFaceName, FontCombo->currentText().toStdString());
+    batch.set(settings::kFontStyle, cboxFontStyle->currentIndex());
+    batch.set(settings::kFontSize, cboxFontSize->currentText().toStdString());
     const QList<int> sizes = m_editorSplitter->sizes();
     // A size the user did not change stays as it was: the layout's own rounding at start
     // must not make it drift from one run to the next.
     if (sizes.size() == 2)
-        RegWriteInt("Spliter1", m_editorSplitterMoved ? sizes[1] : m_storedLowerHeight);
+        batch.set(settings::kEditorSplitter, m_editorSplitterMoved ? sizes[1] : m_storedLowerHeight);
     if (cboxProfile->count() > 0)
-        RegWriteInt("ProfilNr", cboxProfile->currentIndex());
-    for (const auto& [name, size] : m_frames->storedPanelSizes())
-        RegWriteInt(name, size);
+        batch.set(settings::kProfileIndex, cboxProfile->currentIndex());
+    for (const auto& [key, size] : m_frames->storedPanelSizes())
+        batch.set(key, size);
 }
 
 QStringList TForm1::unsavedWork() const {

@@ -1,5 +1,6 @@
 #include "gui/app/update_check.h"
 
+#include "common/app_settings.h"
 #include "common/vx_tools.h"
 
 #include <glyphmill/build_version.h>
@@ -29,20 +30,20 @@ UpdateAnswer& storedAnswer() {
 
 QUrl UpdateCheck::manifestUrl() {
     return QUrl(QString::fromStdString(
-        RegReadStr("UpdateManifestUrl", "https://glyphmill.org/update/manifest.txt")));
+        settings::read(settings::kUpdateManifestUrl, "https://glyphmill.org/update/manifest.txt")));
 }
 
 bool UpdateCheck::enabled() {
-    return RegReadBool("UpdateCheck", GLYPHMILL_UPDATE_CHECK_DEFAULT != 0);
+    return settings::read(settings::kUpdateCheck, GLYPHMILL_UPDATE_CHECK_DEFAULT != 0);
 }
 
 void UpdateCheck::setEnabled(bool on) {
-    RegWriteBool("UpdateCheck", on);
+    settings::write(settings::kUpdateCheck, on);
 }
 
 QUrl UpdateCheck::defaultReleasePage() {
     return QUrl(
-        QString::fromStdString(RegReadStr("UpdateReleasePage", "https://glyphmill.org/download")));
+        QString::fromStdString(settings::read(settings::kUpdateReleasePage, "https://glyphmill.org/download")));
 }
 
 bool UpdateCheck::isNewer(const QString& manifestVersion) {

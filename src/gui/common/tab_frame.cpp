@@ -35,8 +35,8 @@ bool TabFrameHost::hidesOutput(int page) const {
     return it != m_pages.end() && it->second.hidesOutput;
 }
 
-std::vector<std::pair<std::string, int>> TabFrameHost::storedPanelSizes() const {
-    std::vector<std::pair<std::string, int>> sizes;
+std::vector<std::pair<settings::IntKey, int>> TabFrameHost::storedPanelSizes() const {
+    std::vector<std::pair<settings::IntKey, int>> sizes;
     for (const auto& [index, page] : m_pages)
         if (page.frame)
             for (auto& s : page.frame->storedPanelSizes())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/app_settings.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -35,8 +37,8 @@ class TabFrame : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void Init() {}
-    // (registry value name, size) pairs written when the main window closes.
-    virtual std::vector<std::pair<std::string, int>> storedPanelSizes() const { return {}; }
+    // (settings key, size) pairs written when the main window closes.
+    virtual std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const { return {}; }
 };
 
 using TabFrameMaker = std::function<TabFrame*(QWidget* page)>;
@@ -58,7 +60,7 @@ public:
     bool isRegistered(int page) const { return m_pages.count(page) != 0; }
 
     // The panel sizes of the frames alive now.
-    std::vector<std::pair<std::string, int>> storedPanelSizes() const;
+    std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const;
 
     // Frees every frame except that of `keep` and creates that one if needed.
     void activate(int page);

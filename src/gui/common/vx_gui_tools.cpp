@@ -81,12 +81,12 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return withFilterExtension(dialog.selectedFiles().front(), dialog.selectedNameFilter());
 }
 
-QString pickFileToOpen(QWidget* parent, const std::string& folderKey, const QString& filter) {
+QString pickFileToOpen(QWidget* parent, settings::TextKey folderKey, const QString& filter) {
     const QString folder = QString::fromStdString(
-        RegReadStr(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        settings::read(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     const QString path = getOpenFileName(parent, QString(), folder, filter);
     if (!path.isEmpty())
-        RegWriteStr(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+        settings::write(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     return path;
 }
 

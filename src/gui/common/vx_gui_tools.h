@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/app_settings.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -55,7 +57,7 @@ QString getOpenFileName(QWidget* parent, const QString& caption, const QString& 
 // The picture pickers of the windows: an open dialog in the folder last used under the
 // settings key `folderKey` (the home folder at first), which the chosen file's folder
 // becomes. Empty when the user cancels.
-QString pickFileToOpen(QWidget* parent, const std::string& folderKey, const QString& filter);
+QString pickFileToOpen(QWidget* parent, settings::TextKey folderKey, const QString& filter);
 
 // Text between Qt and the core (UTF-16 both).
 std::u16string toU16(const QString& text);

@@ -1,5 +1,6 @@
 #include "gui/fontconv/settings_dialog.h"
 
+#include "common/app_settings.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
 #include "fontconv/font_codegen.h"
@@ -120,7 +121,7 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder)
     cbNational = new QCheckBox(QStringLiteral("National characters from file"), this);
     cbNational->setObjectName(QStringLiteral("cbNational"));
     connect(cbNational, &QCheckBox::clicked, this,
-            [this](bool on) { RegWriteBool("national_chars", on); });
+            [this](bool on) { settings::write(settings::kNationalChars, on); });
     bottom->addWidget(cbNational);
     bottom->addStretch(1);
     auto* apply = new QPushButton(QStringLiteral("Apply"), this);
@@ -164,7 +165,7 @@ void TForm2::readChosenProfile() {
 
 void TForm2::showEvent(QShowEvent* event) {
     ZaladujUstawienia();
-    SetCheckedNoClick(cbNational, RegReadBool("national_chars", false));
+    SetCheckedNoClick(cbNational, settings::read(settings::kNationalChars, false));
     QDialog::showEvent(event);
 }
 

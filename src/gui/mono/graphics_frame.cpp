@@ -1,5 +1,6 @@
 #include "gui/mono/graphics_frame.h"
 
+#include "common/app_settings.h"
 #include "common/atomic_file.h"
 #include "common/mono_image_ops.h"
 #include "common/text.h"
@@ -588,8 +589,8 @@ void TframeGrafika::Init() {
     }
     {
         const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
-        cboxPicWidth->setEditText(QString::fromStdString(RegReadStr("kw", "64")));
-        cboxPicHeight->setEditText(QString::fromStdString(RegReadStr("kh", "32")));
+        cboxPicWidth->setEditText(QString::fromStdString(settings::read(settings::kPictureWidth, "64")));
+        cboxPicHeight->setEditText(QString::fromStdString(settings::read(settings::kPictureHeight, "32")));
     }
     m_acceptedWidth = cboxPicWidth->currentText();
     m_acceptedHeight = cboxPicHeight->currentText();
@@ -602,17 +603,18 @@ void TframeGrafika::Init() {
     m_doc->started = true;
     m_doc->markSaved();
 
-    const int rightWidth = RegReadInt("frGRpnl2", 300);
+    const int rightWidth = settings::read(settings::kGraphicsRightPanel, 300);
     m_splitter->setSizes({std::max(100, width() - rightWidth), rightWidth});
-    int previewHeight = RegReadInt("frGRpnl3", 177);
+    int previewHeight = settings::read(settings::kGraphicsPreviewPanel, 177);
     const int panelHeight = m_rightPanel->height();
     if (previewHeight > panelHeight - 10)
         previewHeight = panelHeight / 2;
     m_rightSplitter->setSizes({previewHeight, std::max(10, panelHeight - previewHeight)});
 }
 
-std::vector<std::pair<std::string, int>> TframeGrafika::storedPanelSizes() const {
-    return {{"frGRpnl2", m_rightPanel->width()}, {"frGRpnl3", m_previewScroll->height()}};
+std::vector<std::pair<settings::IntKey, int>> TframeGrafika::storedPanelSizes() const {
+    return {{settings::kGraphicsRightPanel, m_rightPanel->width()},
+            {settings::kGraphicsPreviewPanel, m_previewScroll->height()}};
 }
 
 // --- model and views ----------------------------------------------------------------------
@@ -645,8 +647,9 @@ void TframeGrafika::onRestored() {
         const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight);
         cboxPicWidth->setEditText(m_acceptedWidth);
         cboxPicHeight->setEditText(m_acceptedHeight);
-        RegWriteStr("kw", m_acceptedWidth.toStdString());
-        RegWriteStr("kh", m_acceptedHeight.toStdString());
+        settings::Batch size;
+        size.set(settings::kPictureWidth, m_acceptedWidth.toStdString());
+        size.set(settings::kPictureHeight, m_acceptedHeight.toStdString());
     }
     showModel();
 }
@@ -735,8 +738,11 @@ void TframeGrafika::onSizeEdited() {
     mono::newPicture(m_model, *w, *h);
     m_doc->markSaved(); // a new picture: nothing of it to lose yet
     showModel();
-    RegWriteStr("kw", m_acceptedWidth.toStdString());
-    RegWriteStr("kh", m_acceptedHeight.toStdString());
+    {
+        settings::Batch size;
+        size.set(settings::kPictureWidth, m_acceptedWidth.toStdString());
+        size.set(settings::kPictureHeight, m_acceptedHeight.toStdString());
+    }
     pushStep(QStringLiteral("new size"), before);
 }
 
@@ -1045,7 +1051,7 @@ void TframeGrafika::saveToFile() {
     }
     DelayProcessMessages(0);
     const QString folder = QString::fromStdString(
-        RegReadStr("frmGrafikaSaveDLG", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        settings::read(settings::kGraphicsSaveFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     // The table's name, and the one file type the chosen format writes.
     const QString name = QString::fromStdString(mono::effectiveTableName(s.tableName));
     const QString filter = s.format == mono::OutputFormat::Binary
@@ -1056,7 +1062,7 @@ void TframeGrafika::saveToFile() {
     const QString path = getSaveFileName(this, QString(), folder, name, filter);
     if (path.isEmpty())
         return;
-    RegWriteStr("frmGrafikaSaveDLG",
+    settings::write(settings::kGraphicsSaveFolder,
                 (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     if (!m_importedFile.isEmpty() && isSameFile(path.toStdString(), m_importedFile.toStdString())) {
         showError(QStringLiteral("%1 is the file the picture was imported from: choose another "

@@ -46,7 +46,7 @@ public:
     ~TframeGrafika() override;
 
     void Init() override;
-    std::vector<std::pair<std::string, int>> storedPanelSizes() const override;
+    std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const override;
 
     using Snapshot = GraphicsDocument::Snapshot;
     GraphicsDocument* document() const { return m_doc; }

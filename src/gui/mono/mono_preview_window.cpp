@@ -1,5 +1,6 @@
 #include "gui/mono/mono_preview_window.h"
 
+#include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "gui/common/picture_clipboard.h"
 #include "gui/common/picture_loader.h"
@@ -218,7 +219,7 @@ int TfrmMonoPreview::runModal() {
 // --- loading ----------------------------------------------------------------------------
 
 void TfrmMonoPreview::openFile() {
-    const QString path = pickFileToOpen(this, "frmGRopd1", kOpenFilter);
+    const QString path = pickFileToOpen(this, settings::kImportFolder, kOpenFilter);
     if (path.isEmpty())
         return;
     loadFile(path);

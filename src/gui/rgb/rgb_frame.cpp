@@ -1,5 +1,6 @@
 #include "gui/rgb/rgb_frame.h"
 
+#include "common/app_settings.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
@@ -356,25 +357,26 @@ void TframeKonwersjaRGB::Init() {
     m_doc->started = true;
     {
         const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
-        ComboBox1->setEditText(QString::fromStdString(RegReadStr("lcd_kw", "320")));
-        ComboBox2->setEditText(QString::fromStdString(RegReadStr("lcd_kh", "240")));
+        ComboBox1->setEditText(QString::fromStdString(settings::read(settings::kDisplayWidth, "320")));
+        ComboBox2->setEditText(QString::fromStdString(settings::read(settings::kDisplayHeight, "240")));
     }
     kw = sizeFromText(ComboBox1->currentText(), 320);
     kh = sizeFromText(ComboBox2->currentText(), 240);
     img2->setFixedSize(kw, kh);
     ComboBox3Change();
 
-    const int rightWidth = RegReadInt("frkRGBpnl2", 300);
+    const int rightWidth = settings::read(settings::kRgbRightPanel, 300);
     Splitter1->setSizes({std::max(100, width() - rightWidth), rightWidth});
-    int previewHeight = RegReadInt("frkRGBpnl1", 177);
+    int previewHeight = settings::read(settings::kRgbLeftPanel, 177);
     const int column = m_rightColumn->height();
     if (column - 10 < previewHeight)
         previewHeight = column / 2;
     Splitter2->setSizes({previewHeight, std::max(10, column - previewHeight)});
 }
 
-std::vector<std::pair<std::string, int>> TframeKonwersjaRGB::storedPanelSizes() const {
-    return {{"frkRGBpnl2", m_rightColumn->width()}, {"frkRGBpnl1", Splitter2->sizes().value(0)}};
+std::vector<std::pair<settings::IntKey, int>> TframeKonwersjaRGB::storedPanelSizes() const {
+    return {{settings::kRgbRightPanel, m_rightColumn->width()},
+            {settings::kRgbLeftPanel, Splitter2->sizes().value(0)}};
 }
 
 int TframeKonwersjaRGB::sizeFromText(const QString& text, int fallback) const {
@@ -385,7 +387,7 @@ int TframeKonwersjaRGB::sizeFromText(const QString& text, int fallback) const {
 // --- opening ------------------------------------------------------------------------------
 
 void TframeKonwersjaRGB::btnOpenClick() {
-    const QString path = pickFileToOpen(this, "frmRGBopd1", kOpenFilter);
+    const QString path = pickFileToOpen(this, settings::kRgbOpenFolder, kOpenFilter);
     if (path.isEmpty())
         return;
     openFile(path);
@@ -521,8 +523,11 @@ void TframeKonwersjaRGB::ComboBox1Change() {
                       .arg(h));
         return;
     }
-    RegWriteStr("lcd_kw", ComboBox1->currentText().toStdString());
-    RegWriteStr("lcd_kh", ComboBox2->currentText().toStdString());
+    {
+        settings::Batch size;
+        size.set(settings::kDisplayWidth, ComboBox1->currentText().toStdString());
+        size.set(settings::kDisplayHeight, ComboBox2->currentText().toStdString());
+    }
     if (w == kw && h == kh)
         return; // the focus left a box that was not changed
     kw = w;
@@ -576,7 +581,7 @@ void TframeKonwersjaRGB::btnSaveClick() {
             return;
         }
         const QString folder = QString::fromStdString(
-            RegReadStr("frmRGBsv1", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+            settings::read(settings::kRgbSaveFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
         const QString name = QFileInfo(m_lastOpened).fileName();
         const QString proposed = name.size() > 4 ? name.left(name.size() - 4) : QString();
         const QString path =
@@ -584,7 +589,7 @@ void TframeKonwersjaRGB::btnSaveClick() {
                             format() == rgb::RgbFormat::Rgb888 ? kSaveFilter888 : kSaveFilter565);
         if (path.isEmpty())
             return;
-        RegWriteStr("frmRGBsv1", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+        settings::write(settings::kRgbSaveFolder, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
         const std::filesystem::path target = rgb::rawFileName(path.toStdString(), format());
         if (!m_lastOpened.isEmpty() && isSameFile(target, m_lastOpened.toStdString())) {
             showError(QStringLiteral("%1 is the file the picture was opened from: choose another "

@@ -43,7 +43,7 @@ public:
     ~TframeKonwersjaRGB() override;
 
     void Init() override;
-    std::vector<std::pair<std::string, int>> storedPanelSizes() const override;
+    std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const override;
 
     // Actions, callable as the controls run them.
     void btnOpenClick();

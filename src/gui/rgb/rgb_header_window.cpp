@@ -1,5 +1,6 @@
 #include "gui/rgb/rgb_header_window.h"
 
+#include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_gui_tools.h"
@@ -64,7 +65,7 @@ void TfrmRgbHeader::copy() {
 
 bool TfrmRgbHeader::saveText() {
     const QString folder = QString::fromStdString(
-        RegReadStr("frmRGBhsv", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        settings::read(settings::kRgbHeaderFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     const QString path = getSaveFileName(this, QString(), folder, QStringLiteral("picture"),
                                          QStringLiteral("C header file (*.h)|*.h|C source "
                                                         "file (*.c)|*.c"));
@@ -76,7 +77,7 @@ bool TfrmRgbHeader::saveText() {
         showError(QString::fromStdString(e.what()));
         return false;
     }
-    RegWriteStr("frmRGBhsv", (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    settings::write(settings::kRgbHeaderFolder, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     return true;
 }
 

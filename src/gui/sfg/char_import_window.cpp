@@ -1,5 +1,6 @@
 #include "gui/sfg/char_import_window.h"
 
+#include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/sfg/sfg_window.h"
@@ -73,16 +74,16 @@ TCharImport::TCharImport(TUserSmallFontGen* owner)
 
     // Nothing is imported until the user asks: "Import", a face picked from the list or
     // Enter in the face box. Typing a face or changing the size only sets what is used.
-    FontCombo->setEditText(QString::fromStdString(RegReadStr("importfont", "Arial")));
-    edinterspacePixels->setValue(std::clamp(RegReadInt("fontimportsize", 8), 3, 64));
+    FontCombo->setEditText(QString::fromStdString(settings::read(settings::kImportFace, "Arial")));
+    edinterspacePixels->setValue(std::clamp(settings::read(settings::kImportSize, 8), 3, 64));
     arozmiar = edinterspacePixels->value();
-    RegWriteInt("fontimportsize", arozmiar);
+    settings::write(settings::kImportSize, arozmiar);
     connect(FontCombo, &QComboBox::editTextChanged, this,
-            [](const QString& text) { RegWriteStr("importfont", text.toStdString()); });
+            [](const QString& text) { settings::write(settings::kImportFace, text.toStdString()); });
     connect(FontCombo, &QComboBox::activated, this, [this] { ImportCurrentChar(true); });
     connect(edinterspacePixels, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
         arozmiar = v;
-        RegWriteInt("fontimportsize", v);
+        settings::write(settings::kImportSize, v);
     });
 }
 
@@ -200,7 +201,7 @@ bool TCharImport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TCharImport::closeEvent(QCloseEvent* event) {
-    RegWriteInt("fontimportsize", edinterspacePixels->value());
+    settings::write(settings::kImportSize, edinterspacePixels->value());
     QWidget::closeEvent(event);
 }
 

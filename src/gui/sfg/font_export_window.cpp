@@ -1,5 +1,6 @@
 #include "gui/sfg/font_export_window.h"
 
+#include "common/app_settings.h"
 #include "common/atomic_file.h"
 #include "common/vx_tools.h"
 #include "gui/common/c_editor.h"
@@ -188,7 +189,7 @@ TFontExport::TFontExport(TUserSmallFontGen* owner) : QWidget(owner, Qt::Window),
     buttons->addWidget(closeButton);
     root->addLayout(buttons);
 
-    const int page = RegReadInt("fontExpActPage", 0);
+    const int page = settings::read(settings::kExportPage, 0);
     PageControl1->setCurrentIndex(page == 1 ? 1 : 0);
     onPageChanged(PageControl1->currentIndex());
 }
@@ -261,10 +262,10 @@ void TFontExport::copyToClipboard() {
     QApplication::clipboard()->setText(SynEdit4->text());
 }
 
-bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString& filter,
+bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const QString& filter,
                            const QString& extension) {
     const QString folder = QString::fromStdString(
-        RegReadStr(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        settings::read(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     QString path = getSaveFileName(
         this, QString(), folder,
         QString::fromStdString(sfg::suggestedFileName(m_owner->editor().font)), filter);
@@ -278,7 +279,7 @@ bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString
                       .arg(path));
         return false;
     }
-    RegWriteStr(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    settings::write(folderKey, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     try {
         editor->saveTo(path);
     } catch (const std::exception& e) {
@@ -290,20 +291,20 @@ bool TFontExport::saveText(CEditor* editor, const char* folderKey, const QString
 
 void TFontExport::save() {
     if (PageControl1->currentIndex() == 0)
-        saveText(SynEdit4, "saveCdialog", QStringLiteral("( C source file *.c )|*.c"),
+        saveText(SynEdit4, settings::kExportSingleFolder, QStringLiteral("( C source file *.c )|*.c"),
                  QStringLiteral(".c"));
     else
-        saveText(SynEdit2, "saveHLLdialog", QStringLiteral("( C header file *.h )|*.h"),
+        saveText(SynEdit2, settings::kExportHeaderFolder, QStringLiteral("( C header file *.h )|*.h"),
                  QStringLiteral(".h"));
 }
 
 void TFontExport::saveSource() {
-    saveText(SynEdit1, "saveCLLdialog", QStringLiteral("( C source file *.c )|*.c"),
+    saveText(SynEdit1, settings::kExportSourceFolder, QStringLiteral("( C source file *.c )|*.c"),
              QStringLiteral(".c"));
 }
 
 void TFontExport::closeEvent(QCloseEvent* event) {
-    RegWriteInt("fontExpActPage", PageControl1->currentIndex());
+    settings::write(settings::kExportPage, PageControl1->currentIndex());
     QWidget::closeEvent(event);
     deleteLater();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/app_settings.h"
+
 #include "sfg/sfg_export.h"
 
 #include <QWidget>
@@ -54,7 +56,7 @@ protected:
 
 private:
     void onPageChanged(int page);
-    bool saveText(CEditor* editor, const char* folderKey, const QString& filter,
+    bool saveText(CEditor* editor, settings::TextKey folderKey, const QString& filter,
                   const QString& extension);
 
     TUserSmallFontGen* m_owner;

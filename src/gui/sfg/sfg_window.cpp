@@ -1,5 +1,6 @@
 #include "gui/sfg/sfg_window.h"
 
+#include "common/app_settings.h"
 #include "common/mono_image_ops.h"
 
 #include "common/vx_tools.h"
@@ -257,7 +258,7 @@ TUserSmallFontGen::TUserSmallFontGen(SfgHost host) : QMainWindow(nullptr), m_hos
 
     setActionsEnabled(false, false);
     updateStatus();
-    const bool hide = RegReadBool("hideglyphmillonstart", false);
+    const bool hide = settings::read(settings::kHideOnStart, false);
     actHideGlyphmill->setChecked(hide);
     if (m_host.mainWindow)
         m_host.mainWindow->setVisible(!hide);
@@ -356,7 +357,7 @@ void TUserSmallFontGen::buildMenus() {
     actUseWallpaper->setObjectName(QStringLiteral("actUseWallpaper"));
     actUseWallpaper->setCheckable(true);
     connect(actUseWallpaper, &QAction::triggered, this, [this](bool on) {
-        RegWriteBool("wallpaper_visible", on);
+        settings::write(settings::kWallpaperVisible, on);
         m_wallpaper->setShown(on);
     });
     settings->addAction(QStringLiteral("Load wallpaper"), this, &TUserSmallFontGen::loadWallpaper)
@@ -366,7 +367,7 @@ void TUserSmallFontGen::buildMenus() {
     actHideGlyphmill->setObjectName(QStringLiteral("HideGlyphmillonstart1"));
     actHideGlyphmill->setCheckable(true);
     connect(actHideGlyphmill, &QAction::triggered, this, [this](bool on) {
-        RegWriteBool("hideglyphmillonstart", on);
+        settings::write(settings::kHideOnStart, on);
         if (m_host.mainWindow)
             m_host.mainWindow->setVisible(!on);
     });
@@ -1046,11 +1047,11 @@ void TUserSmallFontGen::openFont() {
     if (!mayReplaceFont())
         return;
     const QString folder = QString::fromStdString(
-        RegReadStr("openfontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        settings::read(settings::kOpenFontFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     const QString path = getOpenFileName(this, QString(), folder, kVxfOpenFilter);
     if (path.isEmpty())
         return;
-    RegWriteStr("openfontdialog",
+    settings::write(settings::kOpenFontFolder,
                 (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     openFontFile(path);
 }
@@ -1100,7 +1101,7 @@ void TUserSmallFontGen::saveFont() {
     if (!m_ed.hasFont || !settlePendingChar())
         return;
     const QString folder = QString::fromStdString(
-        RegReadStr("savefontdialog", (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        settings::read(settings::kSaveFontFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     QString path =
         getSaveFileName(this, QString(), folder,
                         QString::fromStdString(sfg::suggestedFileName(m_ed.font)), kVxfSaveFilter);
@@ -1108,7 +1109,7 @@ void TUserSmallFontGen::saveFont() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".vxf"); // the dialog's default extension
-    RegWriteStr("savefontdialog",
+    settings::write(settings::kSaveFontFolder,
                 (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     saveFontFile(path);
 }
@@ -1372,16 +1373,16 @@ void TUserSmallFontGen::onEditorReleased() {
 // --- wallpaper ----------------------------------------------------------------------------
 
 void TUserSmallFontGen::applyWallpaper() {
-    const bool visible = RegReadBool("wallpaper_visible", true);
+    const bool visible = settings::read(settings::kWallpaperVisible, true);
     actUseWallpaper->setChecked(visible);
     m_wallpaper->setShown(visible);
-    const QString file = QString::fromStdString(RegReadStr("wallpaper_fname", ""));
+    const QString file = QString::fromStdString(settings::read(settings::kWallpaperFile, ""));
     if (visible && !file.isEmpty() && QFileInfo::exists(file))
         m_wallpaper->setPicture(QPixmap(file));
 }
 
 void TUserSmallFontGen::loadWallpaper() {
-    const QString stored = QString::fromStdString(RegReadStr("wallpaper_fname", ""));
+    const QString stored = QString::fromStdString(settings::read(settings::kWallpaperFile, ""));
     const QString folder =
         QFileInfo::exists(stored) ? QFileInfo(stored).absolutePath() : QDir::homePath();
     const QString path = getOpenFileName(
@@ -1396,9 +1397,9 @@ void TUserSmallFontGen::loadWallpaper() {
         showError(QStringLiteral("Cannot open picture %1").arg(path));
         return;
     }
-    RegWriteStr("wallpaper_fname", path.toStdString());
+    settings::write(settings::kWallpaperFile, path.toStdString());
     actUseWallpaper->setChecked(true);
-    RegWriteBool("wallpaper_visible", true);
+    settings::write(settings::kWallpaperVisible, true);
     m_wallpaper->setPicture(picture);
     m_wallpaper->setShown(true);
 }
