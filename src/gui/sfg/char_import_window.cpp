@@ -3,7 +3,7 @@
 #include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "gui/common/vx_gui_tools.h"
-#include "gui/sfg/sfg_window.h"
+#include "gui/sfg/sfg_document.h"
 #include "render/text_renderer.h"
 #include "sfg/sfg_import.h"
 
@@ -14,14 +14,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 
 #include <algorithm>
 
 namespace glyphmill::gui {
 
-TCharImport::TCharImport(TUserSmallFontGen* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint), m_owner(owner) {
+TCharImport::TCharImport(SfgDocument* document, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_doc(document) {
     setObjectName(QStringLiteral("CharImport"));
     setWindowTitle(QStringLiteral("Char import TOOL"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,12 +86,12 @@ TCharImport::TCharImport(TUserSmallFontGen* owner)
     });
 }
 
-QString TCharImport::importCurrent(TUserSmallFontGen* owner, bool autoPlace, const QString& face,
+QString TCharImport::importCurrent(SfgDocument* document, bool autoPlace, const QString& face,
                                    int points) {
-    sfg::SfgEditor& ed = owner->editorForImport();
+    sfg::SfgEditor& ed = document->editor;
     if (!ed.hasFont)
         return {};
-    SfgRunState& run = sfgRunState();
+    SfgRunState& run = document->run();
     const auto code = static_cast<char16_t>(ed.currentCode());
     try {
         render::TextRenderer renderer({face.toStdString(), render::pointsToPixels(points), 0});
@@ -108,7 +107,7 @@ QString TCharImport::importCurrent(TUserSmallFontGen* owner, bool autoPlace, con
             run.importShiftX = offsets.shiftX;
             run.importShiftY = offsets.shiftY;
         }
-        owner->glyphImported();
+        document->glyphEdited();
         if (!renderer.hasCharacter(code) && code > 32)
             return QStringLiteral("%1 has no character %2: the glyph shows what the face draws "
                                   "for a missing one.")
@@ -125,19 +124,19 @@ QString TCharImport::importCurrent(TUserSmallFontGen* owner, bool autoPlace, con
 }
 
 void TCharImport::ImportCurrentChar(bool autoPlace) {
-    m_owner->beginStep();
-    m_note->setText(importCurrent(m_owner, autoPlace, FontCombo->currentText(), arozmiar));
-    m_owner->endStep(QStringLiteral("import"));
+    m_doc->change(QStringLiteral("import"), [&] {
+        m_note->setText(importCurrent(m_doc, autoPlace, FontCombo->currentText(), arozmiar));
+    });
 }
 
 void TCharImport::nudge(int dx, int dy) {
-    sfgRunState().importShiftX += dx;
-    sfgRunState().importShiftY += dy;
+    m_doc->run().importShiftX += dx;
+    m_doc->run().importShiftY += dy;
     ImportCurrentChar(false);
 }
 
 void TCharImport::tryImportAll() {
-    sfg::SfgEditor& ed = m_owner->editorForImport();
+    sfg::SfgEditor& ed = m_doc->editor;
     if (!ed.hasFont)
         return;
     const int drawn = sfg::inkedGlyphCount(ed.font);
@@ -148,8 +147,7 @@ void TCharImport::tryImportAll() {
                          .arg(drawn)))
         return;
     const sfg::SfgEditor before = ed;
-    QTableWidget* list = m_owner->characterList();
-    const int k = std::max(list->currentRow(), 0);
+    const int k = std::max(ed.char_idx, 0);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int missing = 0;
     try {
@@ -175,10 +173,10 @@ void TCharImport::tryImportAll() {
         showError(QString::fromStdString(e.what()));
         return;
     }
-    list->selectRow(k - std::min(k, 3));
-    list->selectRow(k);
     QApplication::restoreOverrideCursor();
-    m_owner->fontImported(before);
+    m_doc->setStepStart(before);
+    m_doc->fontEdited();
+    m_doc->endStep(QStringLiteral("Try import all"));
 }
 
 QString TCharImport::note() const {

@@ -10,7 +10,7 @@ class QSpinBox;
 
 namespace glyphmill::gui {
 
-class TUserSmallFontGen;
+class SfgDocument;
 
 // "Char import TOOL": renders characters of an installed font into the SFG's glyphs: the
 // current character on "Import" (or a face picked from the list) and on each nudge, or
@@ -18,11 +18,13 @@ class TUserSmallFontGen;
 class TCharImport : public QWidget {
     Q_OBJECT
 public:
-    explicit TCharImport(TUserSmallFontGen* owner);
+    // A tool window of `parent` (the SFG window) working on its document.
+    TCharImport(SfgDocument* document, QWidget* parent);
 
-    // Renders the SFG's current character into its editor glyph (with automatic placement,
-    // or at the run's import offsets); a message line tells when the face lacks it.
-    static QString importCurrent(TUserSmallFontGen* owner, bool autoPlace, const QString& face,
+    // Renders the document's current character into its editor glyph (with automatic
+    // placement, or at the run's import offsets); a message line tells when the face lacks
+    // it.
+    static QString importCurrent(SfgDocument* document, bool autoPlace, const QString& face,
                                  int points);
 
     void ImportCurrentChar(bool autoPlace);
@@ -37,7 +39,7 @@ protected:
 private:
     void fillFaces();
 
-    TUserSmallFontGen* m_owner;
+    SfgDocument* m_doc;
     int arozmiar = 8;
     QComboBox* FontCombo = nullptr;
     QSpinBox* edinterspacePixels = nullptr; // the point size of the face (the design's name)

@@ -6,7 +6,7 @@
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
-#include "gui/sfg/sfg_window.h"
+#include "gui/sfg/sfg_document.h"
 #include "sfg/sfg_file.h"
 
 #include <QAction>
@@ -48,7 +48,8 @@ void addCopyMenu(CEditor* editor) {
 
 } // namespace
 
-TFontExport::TFontExport(TUserSmallFontGen* owner) : QWidget(owner, Qt::Window), m_owner(owner) {
+TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_doc(document) {
     setObjectName(QStringLiteral("FontExport"));
     setWindowTitle(QStringLiteral("Font Export "));
     resize(760, 620);
@@ -113,11 +114,11 @@ TFontExport::TFontExport(TUserSmallFontGen* owner) : QWidget(owner, Qt::Window),
         spin(QStringLiteral("pixexls of char interspace"), "edinterspacePixels", 1);
     edSpacePixels = spin(QStringLiteral("pixexls of SPACE char"), "edSpacePixels", 2);
     connect(edinterspacePixels, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int v) { m_owner->interspacePixels() = v; });
+            [this](int v) { m_doc->interspacePixels = v; });
     connect(SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this] { m_owner->interspacePixels() = edinterspacePixels->value(); });
+            [this] { m_doc->interspacePixels = edinterspacePixels->value(); });
     connect(edSpacePixels, qOverload<int>(&QSpinBox::valueChanged), this, [this](int v) {
-        m_owner->spacePixels() = v;
+        m_doc->spacePixels = v;
         refresh();
     });
     options->addWidget(gbSpacePixels);
@@ -127,7 +128,7 @@ TFontExport::TFontExport(TUserSmallFontGen* owner) : QWidget(owner, Qt::Window),
     CheckBox1 = new QCheckBox(QStringLiteral("Include width into char defs"), gbOtherOpt);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
-        sfgRunState().includeWidth = on;
+        m_doc->run().includeWidth = on;
         refresh();
     });
     CheckBox2 = new QCheckBox(QStringLiteral("Delphi syntax"), gbOtherOpt);
@@ -217,7 +218,7 @@ void TFontExport::showTexts(const sfg::SfgExportTexts& texts) {
 }
 
 void TFontExport::showName(bool fromAction) {
-    const sfg::SfgFont& f = m_owner->editor().font;
+    const sfg::SfgFont& f = m_doc->editor.font;
     const QString name = QString::fromStdString(f.fontName);
     if (f.proportional)
         edFontName->setText(name +
@@ -227,15 +228,15 @@ void TFontExport::showName(bool fromAction) {
 }
 
 void TFontExport::pokaz_rozmiar() {
-    const sfg::SfgFont& f = m_owner->editor().font;
+    const sfg::SfgFont& f = m_doc->editor.font;
     lbRozmiar->setText(f.proportional
                            ? QStringLiteral("proportional font")
                            : QStringLiteral("%1 x %2").arg(f.charWidth).arg(f.charHeight));
     setRange(f.rangeFrom, f.rangeTo());
     const QSignalBlocker b1(edinterspacePixels), b2(edSpacePixels), b3(CheckBox1);
-    edinterspacePixels->setValue(m_owner->interspacePixels());
-    edSpacePixels->setValue(m_owner->spacePixels());
-    CheckBox1->setChecked(sfgRunState().includeWidth);
+    edinterspacePixels->setValue(m_doc->interspacePixels);
+    edSpacePixels->setValue(m_doc->spacePixels);
+    CheckBox1->setChecked(m_doc->run().includeWidth);
 }
 
 bool TFontExport::delphiSyntax() const {
@@ -247,7 +248,7 @@ std::string TFontExport::downSpaceText() const {
 }
 
 void TFontExport::refresh() {
-    m_owner->refreshExport();
+    m_doc->requestExport();
 }
 
 void TFontExport::onPageChanged(int page) {
@@ -268,13 +269,13 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
         settings::read(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     QString path = getSaveFileName(
         this, QString(), folder,
-        QString::fromStdString(sfg::suggestedFileName(m_owner->editor().font)), filter);
+        QString::fromStdString(sfg::suggestedFileName(m_doc->editor.font)), filter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += extension; // the dialog's default extension
-    if (!m_owner->fontPath().isEmpty() &&
-        isSameFile(path.toStdString(), m_owner->fontPath().toStdString())) {
+    if (!m_doc->fontPath.isEmpty() &&
+        isSameFile(path.toStdString(), m_doc->fontPath.toStdString())) {
         showError(QStringLiteral("%1 is the font file itself: choose another name for the C text.")
                       .arg(path));
         return false;

@@ -19,7 +19,7 @@ class QTabWidget;
 namespace glyphmill::gui {
 
 class CEditor;
-class TUserSmallFontGen;
+class SfgDocument;
 class TVxFormSR;
 
 // "Font Export ": the C texts of the SFG's font for a range of codes, with the spacing
@@ -28,7 +28,8 @@ class TVxFormSR;
 class TFontExport : public QWidget {
     Q_OBJECT
 public:
-    explicit TFontExport(TUserSmallFontGen* owner);
+    // A window of `parent` (the SFG window) working on its document.
+    TFontExport(SfgDocument* document, QWidget* parent);
     ~TFontExport() override;
 
     void setRange(int first, int last);
@@ -59,7 +60,7 @@ private:
     bool saveText(CEditor* editor, settings::TextKey folderKey, const QString& filter,
                   const QString& extension);
 
-    TUserSmallFontGen* m_owner;
+    SfgDocument* m_doc;
     TVxFormSR* VxFormSR1 = nullptr;
     sfg::SfgExportTexts m_texts;
     QLineEdit* edFontName = nullptr;

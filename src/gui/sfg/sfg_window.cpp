@@ -45,11 +45,6 @@
 
 namespace glyphmill::gui {
 
-SfgRunState& sfgRunState() {
-    static SfgRunState state;
-    return state;
-}
-
 namespace {
 
 const QString kUnsavedContinue =
@@ -113,33 +108,6 @@ QComboBox* colourList(const NamedColour (&entries)[N], const QColor& ink, const 
         box->addItem(QIcon(colourSwatch(e.colour, QString::fromLatin1(e.name), ink)), QString(),
                      e.colour);
     return box;
-}
-
-// One step of the font's history: the editor before and after. The change is made when the
-// step is pushed, so the first redo does nothing.
-class SfgStep : public QUndoCommand {
-public:
-    SfgStep(std::function<void(const sfg::SfgEditor&)> restore, const QString& name,
-            sfg::SfgEditor before, sfg::SfgEditor after)
-        : QUndoCommand(name), m_restore(std::move(restore)), m_before(std::move(before)),
-          m_after(std::move(after)) {}
-    void undo() override { m_restore(m_before); }
-    void redo() override {
-        if (m_done)
-            m_restore(m_after);
-        m_done = true;
-    }
-
-private:
-    std::function<void(const sfg::SfgEditor&)> m_restore;
-    sfg::SfgEditor m_before;
-    sfg::SfgEditor m_after;
-    bool m_done = false;
-};
-
-bool sameState(const sfg::SfgEditor& a, const sfg::SfgEditor& b) {
-    return a.hasFont == b.hasFont && a.char_idx == b.char_idx && a.editGlyph == b.editGlyph &&
-           a.font == b.font;
 }
 
 // The rows of the character list, drawn as the list's styles say (Part of the editor).
@@ -225,15 +193,19 @@ private:
     bool m_shown = true;
 };
 
-TUserSmallFontGen::TUserSmallFontGen(SfgHost host) : QMainWindow(nullptr), m_host(std::move(host)) {
+TUserSmallFontGen::TUserSmallFontGen(SfgHost host)
+    : QMainWindow(nullptr), m_host(std::move(host)), m_doc(new SfgDocument(this)),
+      m_ed(m_doc->editor), m_undo(m_doc->undoStack()) {
     setObjectName(QStringLiteral("UserSmallFontGen"));
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(930, 650);
     resize(1060, 720);
     setWindowTitle(QStringLiteral("SFG"));
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("UserSmallFontGen"));
-    m_undo = new QUndoStack(this);
-    m_undo->setUndoLimit(200);
+    connect(m_doc, &SfgDocument::restored, this, &TUserSmallFontGen::showRestored);
+    connect(m_doc, &SfgDocument::glyphChanged, this, &TUserSmallFontGen::showGlyphEdited);
+    connect(m_doc, &SfgDocument::fontChanged, this, &TUserSmallFontGen::showFontEdited);
+    connect(m_doc, &SfgDocument::exportRequested, this, &TUserSmallFontGen::refreshExport);
 
     // Creation, in the order the window is made.
     if (m_host.hideFontEdit)
@@ -795,13 +767,11 @@ void TUserSmallFontGen::setActionsEnabled(bool fontExists, bool pasteEnabled) {
 }
 
 bool TUserSmallFontGen::fontDiffers() const {
-    return m_ed.hasFont && (!m_hasCleanFont || !(m_ed.font == m_cleanFont));
+    return m_doc->fontDiffers();
 }
 
 void TUserSmallFontGen::markClean() {
-    m_cleanFont = m_ed.font;
-    m_hasCleanFont = true;
-    m_ed.fontDirty = false;
+    m_doc->markClean();
 }
 
 QString TUserSmallFontGen::characterName(int code) const {
@@ -975,7 +945,7 @@ void TUserSmallFontGen::updateSampleText() {
             return i == m_ed.char_idx ? &m_ed.editGlyph
                                       : &m_ed.font.tbmp_buf[static_cast<size_t>(i)].pixels;
         },
-        m_interspacePixels, 2, cl_prev_pixel, cl_prev_back);
+        m_doc->interspacePixels, 2, cl_prev_pixel, cl_prev_back);
 }
 
 // --- font lifecycle -----------------------------------------------------------------------
@@ -1017,7 +987,7 @@ void TUserSmallFontGen::StartNewFont() {
         return;
     }
     font.unsortedString = m_ed.font.unsortedString;
-    m_fontPath.clear();
+    m_doc->fontPath.clear();
     m_ed.setFont(std::move(font));
     m_undo->clear();
     markClean();
@@ -1071,7 +1041,7 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
         showError(QStringLiteral("Open file problem ! "));
         return false;
     }
-    m_fontPath = path;
+    m_doc->fontPath = path;
     // The glyph in the editor goes to the copy buffer, as the busy notice leaves it.
     m_ed.tbmp_cp = m_ed.editGlyph;
     m_ed.setFont(std::move(font));
@@ -1124,7 +1094,7 @@ bool TUserSmallFontGen::saveFontFile(const QString& path) {
         return false;
     }
     QApplication::restoreOverrideCursor();
-    m_fontPath = path;
+    m_doc->fontPath = path;
     markClean(); // an edit left out stays pending in the editor
     return true;
 }
@@ -1132,31 +1102,14 @@ bool TUserSmallFontGen::saveFontFile(const QString& path) {
 // --- steps --------------------------------------------------------------------------------
 
 void TUserSmallFontGen::beginStep() {
-    if (!m_stepBefore)
-        m_stepBefore = m_ed;
+    m_doc->beginStep();
 }
 
 void TUserSmallFontGen::endStep(const QString& name) {
-    if (!m_stepBefore)
-        return;
-    sfg::SfgEditor before = std::move(*m_stepBefore);
-    m_stepBefore.reset();
-    m_ed.fontDirty = fontDiffers();
-    if (sameState(before, m_ed))
-        return;
-    m_undo->push(new SfgStep([this](const sfg::SfgEditor& s) { restoreState(s); }, name,
-                             std::move(before), m_ed));
+    m_doc->endStep(name);
 }
 
-void TUserSmallFontGen::restoreState(const sfg::SfgEditor& state) {
-    const bool shapeChanged = state.font.charCount != m_ed.font.charCount ||
-                              state.font.charHeight != m_ed.font.charHeight;
-    const MonoImage copyBuffer = m_ed.tbmp_cp;
-    const std::string name = m_ed.font.fontName; // the name box is not part of the history
-    m_ed = state;
-    m_ed.tbmp_cp = copyBuffer;
-    m_ed.font.fontName = name;
-    m_ed.fontDirty = fontDiffers();
+void TUserSmallFontGen::showRestored(bool shapeChanged) {
     {
         const QSignalBlocker b1(spinTo), b2(spinCharWidth), b3(spinHarHeight);
         spinTo->setValue(m_ed.font.rangeTo());
@@ -1409,8 +1362,8 @@ void TUserSmallFontGen::loadWallpaper() {
 sfg::SfgExportSettings TUserSmallFontGen::exportSettings() const {
     sfg::SfgExportSettings s;
     s.orientation = sfgRunState().orientation;
-    s.interspacePixels = m_interspacePixels;
-    s.spacePixels = m_spacePixels;
+    s.interspacePixels = m_doc->interspacePixels;
+    s.spacePixels = m_doc->spacePixels;
     s.includeWidth = sfgRunState().includeWidth;
     s.avr = cbxAVR->isChecked();
     s.exportWindowOpen = m_export != nullptr;
@@ -1433,7 +1386,7 @@ void TUserSmallFontGen::exportC(sfg::RFontOrientation orientation) {
 
 void TUserSmallFontGen::showExport(const sfg::SfgExportTexts& texts, bool fromAction) {
     if (!m_export) {
-        m_export = new TFontExport(this);
+        m_export = new TFontExport(m_doc, this);
         m_export->setRange(m_ed.font.rangeFrom, m_ed.font.rangeTo());
     }
     m_export->showTexts(texts);
@@ -1463,23 +1416,24 @@ void TUserSmallFontGen::FontImport() {
     // The tool opens without touching the glyph: it imports when the user asks.
     if (m_import)
         m_import->close();
-    m_import = new TCharImport(this);
+    m_import = new TCharImport(m_doc, this);
     m_import->show();
 }
 
-void TUserSmallFontGen::glyphImported() {
-    m_ed.charDirty = true;
+void TUserSmallFontGen::showGlyphEdited() {
     redrawGlyph();
 }
 
-void TUserSmallFontGen::fontImported(const sfg::SfgEditor& before) {
-    m_stepBefore = before;
+void TUserSmallFontGen::showFontEdited() {
     for (int i = 0; i < m_ed.font.charCount; ++i)
         refreshThumbnail(i);
     refreshRowHeights();
     recomputePreviewMultiply();
+    // The list shows the current character a few rows down from its top.
+    const int k = std::max(m_list->currentRow(), 0);
+    m_list->selectRow(k - std::min(k, 3));
+    m_list->selectRow(k);
     redrawGlyph();
-    endStep(QStringLiteral("Try import all"));
 }
 
 // --- closing ------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fontconv/sfg_handover.h"
+#include "gui/sfg/sfg_document.h"
 #include "sfg/sfg_export.h"
 #include "sfg/sfg_font.h"
 
@@ -40,16 +41,6 @@ struct SfgHost {
     std::function<void()> hideFontEdit; // the Pixel Font Edit window goes away
     std::function<void()> showAbout;    // Help > About
 };
-
-// Values that belong to the program run rather than to one SFG window.
-struct SfgRunState {
-    bool fontActive = false;
-    bool includeWidth = false;
-    sfg::RFontOrientation orientation = sfg::RFontOrientation::foT2b;
-    int importShiftX = 0;
-    int importShiftY = 0;
-};
-SfgRunState& sfgRunState();
 
 // The Vered Azez Izevazure ("SFG"): the hand-drawn pixel font editor. Every change of the
 // font or of the glyph in the editor is one step on its undo stack; the unsaved-data
@@ -94,25 +85,17 @@ public:
     void refreshExportBoxes();
 
     const sfg::SfgEditor& editor() const { return m_ed; }
-    sfg::SfgEditor& editorForImport() { return m_ed; }
-    QUndoStack* undoStack() const { return m_undo; }
+    // The document the window, its import tool and its export window work on.
+    SfgDocument* document() const { return m_doc; }
+    QUndoStack* undoStack() const { return m_doc->undoStack(); }
     bool fontDiffers() const;
     GlyphView* editorView() const { return imgEdit; }
     QTableWidget* characterList() const { return m_list; }
     TFontExport* exportWindow() const;
     TCharImport* importTool() const;
-    int& interspacePixels() { return m_interspacePixels; }
-    int& spacePixels() { return m_spacePixels; }
     TVxFormSR* formSR() const { return VxFormSR1; }
     // The .vxf file the font was last opened from or saved to (empty for a new font).
-    const QString& fontPath() const { return m_fontPath; }
-
-    // After the import tool changed the editor: redraw, mark the glyph changed.
-    void glyphImported();
-    // After "Try import all" changed every glyph: one undo step from `before`.
-    void fontImported(const sfg::SfgEditor& before);
-    void beginStep();
-    void endStep(const QString& name);
+    const QString& fontPath() const { return m_doc->fontPath; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,7 +119,13 @@ private:
     void updateStatus();
     void updateSampleText();
     void markClean();
-    void restoreState(const sfg::SfgEditor& state);
+    void beginStep();
+    void endStep(const QString& name);
+    // After an undo or redo: the boxes, the list, the editor and the status.
+    void showRestored(bool shapeChanged);
+    // After a tool changed the glyph in the editor, or every glyph of the font.
+    void showGlyphEdited();
+    void showFontEdited();
     void onBoxChanged(QSpinBox* box);
     void onEditorPressed(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void onEditorMoved(QPoint pos, Qt::MouseButtons buttons);
@@ -154,16 +143,11 @@ private:
     void showExport(const sfg::SfgExportTexts& texts, bool fromAction);
 
     SfgHost m_host;
-    sfg::SfgEditor m_ed;
-    sfg::SfgFont m_cleanFont; // the font as last created, opened or saved
-    bool m_hasCleanFont = false;
-    QUndoStack* m_undo = nullptr;
-    std::optional<sfg::SfgEditor> m_stepBefore;
-    int m_interspacePixels = 2;
-    int m_spacePixels = 2;
+    SfgDocument* m_doc;
+    sfg::SfgEditor& m_ed; // the document's editor
+    QUndoStack* m_undo;   // the document's history
     int m_previewMultiply = 4;
     bool m_closing = false;
-    QString m_fontPath;
     QPointer<TFontExport> m_export;
     QPointer<TCharImport> m_import;
 
