@@ -9,6 +9,7 @@
 #include "gui/common/c_editor.h"
 #include "gui/common/tab_frame.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/text_page_document.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui_test_support.h"
 #include "render/text_renderer.h"
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(win.get<QLabel>("pnlUpdate")->text(),
                  QStringLiteral("Update check is off (Help > Check for updates)"));
         QVERIFY(QDir(m_home->documents() + "/Glyphmill/Profile").exists());
-        QCOMPARE(OutputSettings(), fontconv::OutputSettings{});
+        QCOMPARE(win.w->textPage()->outputSettings(), fontconv::OutputSettings{});
         QCOMPARE(win.w->aboutWindow()->versionText(), QString::fromStdString(GetVersionText()));
 
 
@@ -246,9 +247,9 @@ private slots:
         win.get<QLineEdit>("edInterspace")->setText("x");
         win.get<QLineEdit>("edSpace")->setText("");
         win.get<QPushButton>("btnGeneruj")->click();
-        QCOMPARE(OutputSettings().InterspacePixels, 0);
-        QCOMPARE(OutputSettings().SpacePixels, 3);
-        QCOMPARE(OutputSettings().WidthMode, 1);
+        QCOMPARE(win.w->textPage()->outputSettings().InterspacePixels, 0);
+        QCOMPARE(win.w->textPage()->outputSettings().SpacePixels, 3);
+        QCOMPARE(win.w->textPage()->outputSettings().WidthMode, 1);
     }
 
     void editorPasteInsertsAtTheCursorAndHandEditsAreAskedAboutAtQuit() {
@@ -577,7 +578,7 @@ private slots:
         Window win;
         auto* box = win.get<QComboBox>("cboxProfile");
         QCOMPARE(box->count(), 2);
-        QCOMPARE(OutputSettings().InterspacePixels, 7);
+        QCOMPARE(win.w->textPage()->outputSettings().InterspacePixels, 7);
         QCOMPARE(win.get<QLineEdit>("edInterspace")->text(), QStringLiteral("7"));
         win.useFont("DejaVu Sans", "8");
         win.memo()->setPlainText("!");
@@ -622,9 +623,9 @@ private slots:
         });
         win.w->openSettings();
         QCOMPARE(win.w->windowOpacity(), 1.0);
-        QCOMPARE(OutputSettings().InterspacePixels, 9);
+        QCOMPARE(win.w->textPage()->outputSettings().InterspacePixels, 9);
         QCOMPARE(fontconv::readProfile((folder + "saved.ini").toStdString()).InterspacePixels, 9);
-        QCOMPARE(OutputSettings().OwnIncludes, fontconv::dialogDefaultTemplate());
+        QCOMPARE(win.w->textPage()->outputSettings().OwnIncludes, fontconv::dialogDefaultTemplate());
 
         // Closing without Apply keeps the settings read on opening; the edit is lost.
         auto* box = win.get<QComboBox>("cboxProfile");
@@ -637,7 +638,7 @@ private slots:
             dlg->reject();
         });
         win.w->openSettings();
-        QCOMPARE(OutputSettings().InterspacePixels, 9);
+        QCOMPARE(win.w->textPage()->outputSettings().InterspacePixels, 9);
         QVERIFY(RegReadBool("national_chars", false));
 
         // The open button with an empty box warns.
@@ -651,7 +652,7 @@ private slots:
             child<QPushButton>(dlg, "btnApply")->click();
         });
         win.w->openSettings();
-        QVERIFY(OutputSettings().OwnIncludes.empty());
+        QVERIFY(win.w->textPage()->outputSettings().OwnIncludes.empty());
     }
 
     void aboutClosesOnAClick() {
@@ -742,7 +743,7 @@ private slots:
         QVERIFY(edit->stripImage(0).height() > smallHeight);
         render::TextRenderer renderer({"DejaVu Sans", render::pointsToPixels(16), 0});
         const auto fresh = fontconv::RenderGlyphImages(renderer, u"Ab", "DejaVu Sans", "16", 0,
-                                                       OutputSettings().WidthMode);
+                                                       win.w->textPage()->outputSettings().WidthMode);
         QCOMPARE(edit->stripImage(0), fresh->strip.entries[0].image);
         QVERIFY(win.source()->text().contains("DejaVuSans16pt"));
 

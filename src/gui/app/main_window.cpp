@@ -20,6 +20,7 @@
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/glyph_strip_document.h"
+#include "gui/fontconv/text_page_document.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_frame.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     VxOneInstance1->OnCanShow = [this](TVxOneInstance*) { VxOneInstance1CanShow(); };
     VxOneInstance1->setInstanceName(QString::fromLatin1(kInstanceName));
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("Form1"));
+    m_text = new TextPageDocument(this);
 
     // A little wider than the designed 843 x 651 client area, so the output options
     // show their captions whole in this toolkit's type.
@@ -86,10 +88,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     m_about = new TfrmAbout(this);
     LaunchSfg = [this](const fontconv::SfgHandOver& handOver) { launchSfg(handOver); };
     VxOneInstance1->OnOpenFile = [this](const QString& path) { openFile(path); };
-    m_settings = new TForm2(this, ProfileFolder);
+    m_settings = new TForm2(this, ProfileFolder, m_text);
     connect(m_settings, &TForm2::settingsChanged, this, &TForm1::showQuickSettings);
-    m_strip = new GlyphStripDocument(this);
-    m_fontEdit = new TfrmFontEdit(nullptr, m_strip);
+    m_fontEdit = new TfrmFontEdit(nullptr, m_text->strip());
     m_fontEdit->setFaceName(FontCombo->currentText());
     m_rgbHeader = new TfrmRgbHeader(nullptr);
     m_cview = new TfrmCview(nullptr);
@@ -276,7 +277,7 @@ void TForm1::onQuickSettingsClicked() {
 }
 
 void TForm1::onWidthModeChanged(int index) {
-    OutputSettings().WidthMode = index;
+    m_text->changeOutputSettings([index](fontconv::OutputSettings& s) { s.WidthMode = index; });
     refreshPreview();
 }
 

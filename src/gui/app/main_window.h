@@ -31,6 +31,7 @@ namespace glyphmill::gui {
 
 class CEditor;
 class GlyphStripDocument;
+class TextPageDocument;
 class GraphicsDocument;
 class Panel;
 class RgbDocument;
@@ -59,8 +60,9 @@ public:
     TVxOneInstance* oneInstance() const { return VxOneInstance1; }
     TVxFormSR* formSR() const { return VxFormSR1; }
     TfrmFontEdit* fontEditWindow() const { return m_fontEdit; }
-    // The glyph strip of the last refresh, with the touch-ups made in Pixel Font Edit.
-    GlyphStripDocument* glyphStrip() const { return m_strip; }
+    // The Tekst page's glyph strip (with the touch-ups made in Pixel Font Edit) and output
+    // settings.
+    TextPageDocument* textPage() const { return m_text; }
     TfrmAbout* aboutWindow() const { return m_about; }
     TForm2* settingsDialog() const { return m_settings; }
     TfrmRgbHeader* rgbHeaderWindow() const { return m_rgbHeader; }
@@ -158,7 +160,7 @@ private:
     QPointer<TUserSmallFontGen> m_sfg;
     TForm2* m_settings = nullptr;
     TfrmFontEdit* m_fontEdit = nullptr;
-    GlyphStripDocument* m_strip = nullptr;
+    TextPageDocument* m_text = nullptr;
     TfrmRgbHeader* m_rgbHeader = nullptr;
     TfrmCview* m_cview = nullptr;
     TabFrameHost* m_frames = nullptr;

@@ -21,6 +21,7 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/fontconv/text_page_document.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_header_window.h"
 
@@ -151,7 +152,7 @@ void TForm1::refreshPreview() {
         showStandIn(*renderer);
         auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
                                                   cboxFontSize->currentText().toStdString(),
-                                                  styleIndex(), OutputSettings().WidthMode);
+                                                  styleIndex(), m_text->outputSettings().WidthMode);
         if (result) {
             m_renderedWith = renderKey();
             m_charRowRange = result->range;
@@ -193,13 +194,14 @@ void TForm1::Generuj() {
         return;
     }
     if (cbQuickSettings->isChecked()) {
-        auto& s = OutputSettings();
-        s.WidthMode = cboxWidth->currentIndex();
-        bool ok = false;
-        int v = edInterspace->text().trimmed().toInt(&ok);
-        s.InterspacePixels = ok ? v : 0;
-        v = edSpace->text().trimmed().toInt(&ok);
-        s.SpacePixels = ok ? v : 3;
+        m_text->changeOutputSettings([this](fontconv::OutputSettings& s) {
+            s.WidthMode = cboxWidth->currentIndex();
+            bool ok = false;
+            int v = edInterspace->text().trimmed().toInt(&ok);
+            s.InterspacePixels = ok ? v : 0;
+            v = edSpace->text().trimmed().toInt(&ok);
+            s.SpacePixels = ok ? v : 3;
+        });
     }
     // A touch-up not yet saved into the strip would be left out without a word.
     if (m_fontEdit->hasUnsavedChanges()) {
@@ -216,7 +218,7 @@ void TForm1::Generuj() {
     // style, width mode or characters changed since the strip was drawn, it is drawn afresh
     // first (asking when that would drop changes made in Pixel Font Edit).
     if (m_fontEdit->stripCount() == 0 || !m_renderedWith || !(*m_renderedWith == renderKey())) {
-        if (m_strip->hasTouchUps() &&
+        if (m_text->strip()->hasTouchUps() &&
             !askQuestion(QStringLiteral(
                 "The glyphs changed in Pixel Font Edit were drawn with other font settings or "
                 "characters than the boxes hold now.\n\nDraw the characters afresh and lose "
@@ -265,14 +267,14 @@ void TForm1::GenerujKodC() {
         in.sizeText = sizeText;
         in.style = styleIndex();
         in.text = raw;
-        in.settings = OutputSettings();
+        in.settings = m_text->outputSettings();
         in.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical
                                                  : fontconv::Orientation::Horizontal;
         in.binary = binary;
         in.sdPointer = cbSdPointer->isChecked();
         in.downSpaceText = edDownSpace->text().toStdString();
         in.dateTime = dateTimeText().toStdString();
-        std::vector<MonoImage> strip = m_strip->images();
+        std::vector<MonoImage> strip = m_text->strip()->images();
         auto renderer = rendererFromBoxes();
         const fontconv::FontModule module =
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_charRowRange.CharHeight);
@@ -332,7 +334,7 @@ void TForm1::addCharacters() {
 
 TForm1::RenderKey TForm1::renderKey() const {
     return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
-            OutputSettings().WidthMode, memoText()};
+            m_text->outputSettings().WidthMode, memoText()};
 }
 
 QString TForm1::memoText() const {

@@ -20,6 +20,7 @@
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/fontconv/text_page_document.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/graphics_document.h"
 #include "gui/rgb/rgb_document.h"
@@ -101,7 +102,7 @@ void TForm1::startUp() {
             return; // the remaining start steps need the folders
         }
     }
-    OutputSettings() = fontconv::OutputSettings{};
+    m_text->setOutputSettings(fontconv::OutputSettings{});
 
     refillProfileBox(cboxProfile, ProfileFolder);
     if (cboxProfile->count() > 0) {
@@ -149,12 +150,12 @@ void TForm1::startUp() {
 
 void TForm1::OdczytajUstawieniaZPliku(QComboBox* profileBox) {
     const QString file = ProfileFolder + profileBox->currentText();
-    OutputSettings() = fontconv::readProfile(file.toStdString());
+    m_text->setOutputSettings(fontconv::readProfile(file.toStdString()));
     showQuickSettings();
 }
 
 void TForm1::showQuickSettings() {
-    const auto& s = OutputSettings();
+    const auto& s = m_text->outputSettings();
     edInterspace->setText(QString::number(s.InterspacePixels));
     edSpace->setText(QString::number(s.SpacePixels));
     cboxWidth->setCurrentIndex(s.WidthMode == 0 || s.WidthMode == 1 ? s.WidthMode : -1);

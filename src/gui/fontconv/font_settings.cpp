@@ -6,11 +6,6 @@
 
 namespace glyphmill::gui {
 
-fontconv::OutputSettings& OutputSettings() {
-    static fontconv::OutputSettings settings;
-    return settings;
-}
-
 void refillProfileBox(QComboBox* box, const QString& profileFolder) {
     box->clear();
     box->setCurrentIndex(-1);

@@ -1,4 +1,5 @@
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/fontconv/text_page_document.h"
 
 #include "common/app_settings.h"
 #include "common/text.h"
@@ -24,8 +25,8 @@
 
 namespace glyphmill::gui {
 
-TForm2::TForm2(QWidget* parent, const QString& profileFolder)
-    : QDialog(parent), m_profileFolder(profileFolder) {
+TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* page)
+    : QDialog(parent), m_profileFolder(profileFolder), m_page(page) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Konfiguracja danych wyjściowych"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -158,8 +159,8 @@ void TForm2::hideEvent(QHideEvent* event) {
 }
 
 void TForm2::readChosenProfile() {
-    OutputSettings() =
-        fontconv::readProfile((m_profileFolder + cboxProfil->currentText()).toStdString());
+    m_page->setOutputSettings(
+        fontconv::readProfile((m_profileFolder + cboxProfil->currentText()).toStdString()));
     emit settingsChanged();
 }
 
@@ -179,7 +180,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm2::ZapiszUstawienia() {
-    auto& s = OutputSettings();
+    fontconv::OutputSettings s = m_page->outputSettings();
     const std::string includes = SynEditIncludes->text().toStdString();
     s.OwnIncludes = fontconv::splitListLines(includes);
     s.HeightMode = cboxHeight->currentIndex();
@@ -194,10 +195,11 @@ void TForm2::ZapiszUstawienia() {
     s.BitmapsFormat = edBitmaps->text().toStdString();
     s.CharInfoFormat = edCharInfo->text().toStdString();
     s.FontInfoFormat = edFontInfo->text().toStdString();
+    m_page->setOutputSettings(s);
 }
 
 void TForm2::ZaladujUstawienia() {
-    const auto& s = OutputSettings();
+    const auto& s = m_page->outputSettings();
     SynEditIncludes->setLines(s.OwnIncludes);
     cboxHeight->setCurrentIndex(s.HeightMode == 0 || s.HeightMode == 1 ? s.HeightMode : -1);
     cboxWidth->setCurrentIndex(s.WidthMode == 0 || s.WidthMode == 1 ? s.WidthMode : -1);
@@ -230,7 +232,7 @@ void TForm2::saveProfile() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".ini"); // so the profile lists find it
     try {
-        fontconv::writeProfile(path.toStdString(), OutputSettings());
+        fontconv::writeProfile(path.toStdString(), m_page->outputSettings());
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
     }

@@ -11,20 +11,23 @@ class QPushButton;
 
 namespace glyphmill::gui {
 
+class TextPageDocument;
+
 class CEditor;
 
 // "Konfiguracja danych wyjściowych": edits the output settings and keeps them as profiles.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    // `profileFolder` holds the profile files (with a trailing "/").
-    TForm2(QWidget* parent, const QString& profileFolder);
+    // `profileFolder` holds the profile files (with a trailing "/"); the dialog edits the
+    // output settings of `page`.
+    TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* page);
 
     // "Ustawienia": select the main window's profile, read it, show modally.
     void openFrom(int mainProfileIndex);
 
-    void ZapiszUstawienia();  // dialog -> OutputSettings
-    void ZaladujUstawienia(); // OutputSettings -> dialog
+    void ZapiszUstawienia();  // dialog -> the page's output settings
+    void ZaladujUstawienia(); // the page's output settings -> dialog
 
     void openProfile();  // "Otwórz plik profilu"
     void saveProfile();  // "Zapisz plik profilu"
@@ -48,6 +51,7 @@ private:
     void readChosenProfile();
 
     QString m_profileFolder;
+    TextPageDocument* m_page;
     QComboBox* cboxProfil = nullptr;
     QComboBox* cboxHeight = nullptr;
     QComboBox* cboxWidth = nullptr;
