@@ -4,6 +4,7 @@
 #include "fontconv/output_settings.h"
 #include "fontconv/sfg_handover.h"
 #include "gui/fontconv/font_settings.h"
+#include "gui/fontconv/text_page_document.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,7 +32,6 @@ namespace glyphmill::gui {
 
 class CEditor;
 class GlyphStripDocument;
-class TextPageDocument;
 class GraphicsDocument;
 class Panel;
 class RgbDocument;
@@ -71,7 +71,7 @@ public:
     static QString captionText();
     QString documentsFolder() const { return DocumentsFolder; }
     QString profileFolder() const { return ProfileFolder; }
-    const fontconv::CharRowRange& charRowRange() const { return m_charRowRange; }
+    const fontconv::CharRowRange& charRowRange() const;
 
     // Entry of the Vered Azez Izevazure, set by the window that provides it.
     std::function<void(const fontconv::SfgHandOver&)> LaunchSfg;
@@ -131,16 +131,8 @@ private:
     void saveEditor(CEditor* editor, int filterIndex);
     void showError(const QString& text);
     void launchSfg(const fontconv::SfgHandOver& handOver);
-    // What the glyph strip was drawn with at the last refresh.
-    struct RenderKey {
-        QString face;
-        QString size;
-        int style = 0;
-        int widthMode = 0;
-        QString memo;
-        bool operator==(const RenderKey&) const = default;
-    };
-    RenderKey renderKey() const;
+    // What the glyph strip would be drawn with now (the boxes and the memo).
+    TextPageDocument::RenderKey renderKey() const;
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();
     std::unique_ptr<render::TextRenderer> rendererFromBoxes();
@@ -169,8 +161,6 @@ private:
 
     QString DocumentsFolder;
     QString ProfileFolder;
-    fontconv::CharRowRange m_charRowRange;
-    std::optional<RenderKey> m_renderedWith;
     int m_storedLowerHeight = 272;
     int m_lastPage = kPageText;
     int m_textPageLeftWidth = 514; // the "Tekst" page's divider, kept while other pages show

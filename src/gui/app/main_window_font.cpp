@@ -116,8 +116,8 @@ void TForm1::setMemoFont() {
 
 void TForm1::measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw) {
     fontconv::GlyphRasterizer rasterizer(renderer, raw);
-    m_charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
-    lblHeight->setText(QStringLiteral("%1 px").arg(m_charRowRange.CharHeight));
+    m_text->charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
+    lblHeight->setText(QStringLiteral("%1 px").arg(m_text->charRowRange.CharHeight));
 }
 
 void TForm1::MeasureCharHeight() {
@@ -154,8 +154,8 @@ void TForm1::refreshPreview() {
                                                   cboxFontSize->currentText().toStdString(),
                                                   styleIndex(), m_text->outputSettings().WidthMode);
         if (result) {
-            m_renderedWith = renderKey();
-            m_charRowRange = result->range;
+            m_text->renderedWith = renderKey();
+            m_text->charRowRange = result->range;
             lblHeight->setText(QString::fromStdString(result->heightLabel));
             m_fontEdit->clearStrip();
             bool first = true;
@@ -217,7 +217,7 @@ void TForm1::Generuj() {
     // A module never mixes two renderings: when nothing was drawn yet, or the face, size,
     // style, width mode or characters changed since the strip was drawn, it is drawn afresh
     // first (asking when that would drop changes made in Pixel Font Edit).
-    if (m_fontEdit->stripCount() == 0 || !m_renderedWith || !(*m_renderedWith == renderKey())) {
+    if (!m_text->stripDrawnWith(renderKey())) {
         if (m_text->strip()->hasTouchUps() &&
             !askQuestion(QStringLiteral(
                 "The glyphs changed in Pixel Font Edit were drawn with other font settings or "
@@ -225,7 +225,7 @@ void TForm1::Generuj() {
                 "those changes?")))
             return;
         refreshPreview();
-        if (m_fontEdit->stripCount() == 0 || !m_renderedWith || !(*m_renderedWith == renderKey()))
+        if (!m_text->stripDrawnWith(renderKey()))
             return; // the refresh failed and said why
     }
     Memo1->setFocus();
@@ -277,7 +277,7 @@ void TForm1::GenerujKodC() {
         std::vector<MonoImage> strip = m_text->strip()->images();
         auto renderer = rendererFromBoxes();
         const fontconv::FontModule module =
-            fontconv::buildFontModule(in, *renderer, std::move(strip), m_charRowRange.CharHeight);
+            fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange.CharHeight);
 
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         SynEditSource->setLines(module.sourceLines);
@@ -332,7 +332,11 @@ void TForm1::addCharacters() {
     Memo1->setFocus();
 }
 
-TForm1::RenderKey TForm1::renderKey() const {
+const fontconv::CharRowRange& TForm1::charRowRange() const {
+    return m_text->charRowRange;
+}
+
+TextPageDocument::RenderKey TForm1::renderKey() const {
     return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
             m_text->outputSettings().WidthMode, memoText()};
 }

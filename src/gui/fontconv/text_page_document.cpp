@@ -7,6 +7,10 @@ namespace glyphmill::gui {
 TextPageDocument::TextPageDocument(QObject* parent)
     : QObject(parent), m_strip(new GlyphStripDocument(this)) {}
 
+bool TextPageDocument::stripDrawnWith(const RenderKey& key) const {
+    return m_strip->count() > 0 && renderedWith && *renderedWith == key;
+}
+
 void TextPageDocument::setOutputSettings(const fontconv::OutputSettings& settings) {
     m_settings = settings;
     emit outputSettingsChanged();

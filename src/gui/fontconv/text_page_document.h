@@ -1,10 +1,13 @@
 #pragma once
 
+#include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_settings.h"
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace glyphmill::gui {
 
@@ -20,6 +23,21 @@ public:
     explicit TextPageDocument(QObject* parent = nullptr);
 
     GlyphStripDocument* strip() const { return m_strip; }
+
+    // What the strip was drawn with at a refresh: a module never mixes two renderings.
+    struct RenderKey {
+        QString face;
+        QString size;
+        int style = 0;
+        int widthMode = 0;
+        QString memo;
+        bool operator==(const RenderKey&) const = default;
+    };
+    std::optional<RenderKey> renderedWith;
+    // The character height of the set, as last measured.
+    fontconv::CharRowRange charRowRange;
+    // True when the strip holds glyphs drawn with exactly these choices.
+    bool stripDrawnWith(const RenderKey& key) const;
 
     const fontconv::OutputSettings& outputSettings() const { return m_settings; }
     void setOutputSettings(const fontconv::OutputSettings& settings);
