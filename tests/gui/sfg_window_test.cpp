@@ -9,6 +9,7 @@
 #include "gui/sfg/char_import_window.h"
 #include "gui/sfg/font_export_window.h"
 #include "gui/sfg/glyph_views.h"
+#include "gui/sfg/sfg_document.h"
 #include "gui/sfg/sfg_window.h"
 #include "gui_test_support.h"
 #include "sfg/sfg_file.h"
@@ -231,6 +232,27 @@ private slots:
         QCOMPARE(sfg->editor().font.fontName, std::string("Typed later"));
         sfg->undoStack()->redo();
         QCOMPARE(sfg->editor().font.fontName, std::string("Typed later"));
+    }
+
+    // The history is bounded by bytes: past the budget the oldest steps are dropped, and the
+    // newest still undo exactly.
+    void historyIsBoundedByBytes() {
+        SfgDocument doc;
+        doc.editor.setFont(sfg::BuildEmptyFont(0, 255, 64, 64, false, u""));
+        doc.setUndoBudget(1024 * 1024); // a step of this font holds about 300 KB
+        for (int i = 0; i < 10; ++i)
+            doc.change(QStringLiteral("pixel"),
+                       [&] { doc.editor.font.tbmp_buf[static_cast<size_t>(i)].pixels.setInk(0, 0, true); });
+        QVERIFY(doc.undoBytes() <= 1024 * 1024);
+        QCOMPARE(doc.undoStack()->count(), 10);
+        doc.undoStack()->undo();
+        QVERIFY(!doc.editor.font.tbmp_buf[9].pixels.ink(0, 0));
+        QVERIFY(doc.editor.font.tbmp_buf[8].pixels.ink(0, 0));
+        doc.undoStack()->undo();
+        QVERIFY(!doc.editor.font.tbmp_buf[8].pixels.ink(0, 0));
+        doc.undoStack()->redo();
+        doc.undoStack()->redo();
+        QVERIFY(doc.editor.font.tbmp_buf[9].pixels.ink(0, 0));
     }
 
     void saveReopenAndTheUnsavedQuestions() {

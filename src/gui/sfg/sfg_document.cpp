@@ -20,11 +20,24 @@ public:
             sfg::SfgEditor before, sfg::SfgEditor after)
         : QUndoCommand(name), m_restore(std::move(restore)), m_before(std::move(before)),
           m_after(std::move(after)) {}
-    void undo() override { m_restore(m_before); }
+    void undo() override {
+        if (!m_forgotten)
+            m_restore(m_before);
+    }
     void redo() override {
-        if (m_done)
+        if (m_done && !m_forgotten)
             m_restore(m_after);
         m_done = true;
+    }
+    size_t bytes() const { return m_bytes; }
+    bool forgotten() const { return m_forgotten; }
+    // Dropped for memory: the states go, and the step leaves the stack when next reached.
+    void forget() {
+        m_before = {};
+        m_after = {};
+        m_bytes = sizeof(*this);
+        m_forgotten = true;
+        setObsolete(true);
     }
 
 private:
@@ -32,6 +45,19 @@ private:
     sfg::SfgEditor m_before;
     sfg::SfgEditor m_after;
     bool m_done = false;
+    bool m_forgotten = false;
+    size_t m_bytes = sizeof(*this) + editorBytes(m_before) + editorBytes(m_after);
+
+    static size_t imageBytes(const MonoImage& image) {
+        return static_cast<size_t>(image.stride()) * static_cast<size_t>(image.height());
+    }
+    static size_t editorBytes(const sfg::SfgEditor& e) {
+        size_t total = imageBytes(e.editGlyph) + imageBytes(e.tbmp_cp) +
+                       e.font.unsortedString.size() * 2 + e.font.sortedString.size() * 2;
+        for (const auto& g : e.font.tbmp_buf)
+            total += imageBytes(g.pixels) + sizeof(g);
+        return total;
+    }
 };
 
 bool sameState(const sfg::SfgEditor& a, const sfg::SfgEditor& b) {
@@ -66,6 +92,19 @@ void SfgDocument::endStep(const QString& name) {
         return;
     m_undo->push(new SfgStep([this](const sfg::SfgEditor& s) { restore(s); }, name,
                              std::move(before), editor));
+    // The oldest steps go first; the newest is always kept.
+    for (int i = 0; i + 1 < m_undo->count() && undoBytes() > m_budget; ++i) {
+        auto* step = static_cast<SfgStep*>(const_cast<QUndoCommand*>(m_undo->command(i)));
+        if (!step->forgotten())
+            step->forget();
+    }
+}
+
+size_t SfgDocument::undoBytes() const {
+    size_t total = 0;
+    for (int i = 0; i < m_undo->count(); ++i)
+        total += static_cast<const SfgStep*>(m_undo->command(i))->bytes();
+    return total;
 }
 
 void SfgDocument::restore(const sfg::SfgEditor& state) {

@@ -39,6 +39,10 @@ public:
     QString fontPath; // the .vxf file the font was last opened from or saved to
 
     QUndoStack* undoStack() const { return m_undo; }
+    // The history is bounded by bytes too: past the budget the oldest steps are dropped.
+    static constexpr size_t kUndoBudget = 64u * 1024 * 1024;
+    void setUndoBudget(size_t bytes) { m_budget = bytes; }
+    size_t undoBytes() const;
     SfgRunState& run() const { return sfgRunState(); }
 
     // A change of the editor as one undo step (nothing is pushed when nothing changed).
@@ -73,6 +77,7 @@ private:
 
     QUndoStack* m_undo;
     std::optional<sfg::SfgEditor> m_stepBefore;
+    size_t m_budget = kUndoBudget;
     sfg::SfgFont m_cleanFont;
     bool m_hasCleanFont = false;
 };
