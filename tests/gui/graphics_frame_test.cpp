@@ -10,6 +10,7 @@
 #include "gui/common/raster_views.h"
 #include "gui/common/tab_frame.h"
 #include "gui/mono/c_source_view.h"
+#include "gui/mono/graphics_document.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/hex_from_c_window.h"
 #include "gui_test_support.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QStatusBar>
 #include <QUndoStack>
 
 using namespace glyphmill;
@@ -254,6 +256,18 @@ private slots:
         QCOMPARE(count(page.f->picture(), kYellow), 64 * 16);
         page.get<QPushButton>("btnInvertPicture")->click();
         QCOMPARE(count(page.f->picture(), kBlack), 64 * 32);
+        {
+            // Past the history's budget the oldest step goes, and the status line says so.
+            page.w->grafikaDocument()->setUndoBudget(1);
+            page.get<QPushButton>("btnInvertPicture")->click();
+            page.get<QPushButton>("btnInvertPicture")->click();
+            auto* bar = page.w->findChild<QStatusBar*>(QStringLiteral("StatusBarBottom"));
+            QVERIFY(bar);
+            QVERIFY2(bar->currentMessage().contains(QStringLiteral("dropped")),
+                     qPrintable(bar->currentMessage()));
+            page.w->grafikaDocument()->setUndoBudget(GraphicsDocument::kUndoBudget);
+            QCOMPARE(count(page.f->picture(), kBlack), 64 * 32);
+        }
         page.click(0, 0);
         page.get<QPushButton>("btnMoveUp")->click();
         QCOMPARE(page.f->picture().pixel(0, 31), kAqua);

@@ -95,7 +95,10 @@ TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument
     setFocusPolicy(Qt::StrongFocus);
     connect(m_doc, &GraphicsDocument::restored, this, &TframeGrafika::onRestored);
     connect(m_doc, &GraphicsDocument::stepsDropped, this, [this](const QString& message) {
-        if (auto* main = qobject_cast<QMainWindow*>(window()))
+        // The main window's own status line at its bottom.
+        if (auto* bar = window()->findChild<QStatusBar*>(QStringLiteral("StatusBarBottom")))
+            bar->showMessage(message, 10000);
+        else if (auto* main = qobject_cast<QMainWindow*>(window()))
             main->statusBar()->showMessage(message, 10000);
     });
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere on the page (a text field keeps its own).
