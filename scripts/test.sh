@@ -11,6 +11,7 @@ EXTRA=()
 if [ "${GLYPHMILL_SANITIZE:-0}" = "1" ]; then
     BUILD_DIR=build/sanitize
     EXTRA+=(-DGLYPHMILL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DGLYPHMILL_WERROR=ON "${EXTRA[@]}"

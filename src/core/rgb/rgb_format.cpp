@@ -220,6 +220,8 @@ struct MemorySource {
     size_t at = 0;
     size_t read(std::uint8_t* out, size_t n) {
         n = std::min(n, bytes.size() - at);
+        if (n == 0)
+            return 0;
         std::memcpy(out, bytes.data() + at, n);
         at += n;
         return n;
