@@ -21,8 +21,8 @@ std::string lowerExtension(const std::string& path) {
     return foldCase(std::filesystem::path(path).extension().string());
 }
 
-// PNG, JPEG, plain BMP and the raw ".rg8"/".rg5" files are read here; any other picture by
-// Qt's readers in the picture module, loaded only then.
+// PNG, JPEG, BMP and the raw ".rg8"/".rg5" files are read here; any other picture by Qt's
+// readers in the picture module, loaded only then.
 //
 // A ".rg5" input does not say in which byte order its pixels were written:
 // --input-byte-order says it (little, as before, by default), or "guess" looks at the

@@ -8,8 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-// Picture files read without Qt: PNG through libspng, JPEG through libjpeg-turbo and
-// uncompressed BMP by hand, straight into the core's raster. These are the pictures the
+// Picture files read without Qt: PNG through libdeflate or libspng, JPEG through
+// libjpeg-turbo and BMP (uncompressed, bit fields, RLE) by hand, straight into the core's
+// raster. These are the pictures the
 // command-line tool converts most; reading them here spares it loading Qt's GUI library,
 // and both the tool and the windows read them here, so both see the same pixels. The
 // pixels are those Qt's readers give (transparent parts laid over white).
