@@ -90,7 +90,14 @@ private slots:
         QCOMPARE(win.get<QComboBox>("cboxFontSize")->currentText(), QStringLiteral("12"));
         QCOMPARE(win.get<QComboBox>("cboxFontStyle")->currentText(), QStringLiteral("brak"));
         QCOMPARE(win.get<QComboBox>("cboxRange")->currentText(), QStringLiteral("Wszystkie"));
-        QCOMPARE(win.get<QComboBox>("cboxWidth")->currentText(), QStringLiteral("Tighest"));
+        // Without a profile the greyed quick settings show the settings "Generuj" uses (not
+        // the designed start captions "Tighest", 2, 3).
+        const auto& record = win.w->textPage()->outputSettings();
+        QCOMPARE(win.get<QComboBox>("cboxWidth")->currentIndex(), record.WidthMode);
+        QCOMPARE(win.get<QComboBox>("cboxWidth")->currentText(), QStringLiteral("Fixed"));
+        QCOMPARE(win.get<QLineEdit>("edInterspace")->text(),
+                 QString::number(record.InterspacePixels));
+        QCOMPARE(win.get<QLineEdit>("edSpace")->text(), QString::number(record.SpacePixels));
         QVERIFY(!win.get<QLineEdit>("edInterspace")->isEnabled());
         QVERIFY(win.get<QCheckBox>("cbShowBitmap")->isChecked());
         QVERIFY(!win.get<QLineEdit>("edX")->isEnabled());
@@ -249,7 +256,8 @@ private slots:
         win.get<QPushButton>("btnGeneruj")->click();
         QCOMPARE(win.w->textPage()->outputSettings().InterspacePixels, 0);
         QCOMPARE(win.w->textPage()->outputSettings().SpacePixels, 3);
-        QCOMPARE(win.w->textPage()->outputSettings().WidthMode, 1);
+        QCOMPARE(win.w->textPage()->outputSettings().WidthMode,
+                 win.get<QComboBox>("cboxWidth")->currentIndex());
     }
 
     void editorPasteInsertsAtTheCursorAndHandEditsAreAskedAboutAtQuit() {
@@ -624,6 +632,8 @@ private slots:
         win.w->openSettings();
         QCOMPARE(win.w->windowOpacity(), 1.0);
         QCOMPARE(win.w->textPage()->outputSettings().InterspacePixels, 9);
+        // The greyed quick settings follow what the dialog applied.
+        QCOMPARE(win.get<QLineEdit>("edInterspace")->text(), QStringLiteral("9"));
         QCOMPARE(fontconv::readProfile((folder + "saved.ini").toStdString()).InterspacePixels, 9);
         QCOMPARE(win.w->textPage()->outputSettings().OwnIncludes, fontconv::dialogDefaultTemplate());
 

@@ -90,6 +90,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     VxOneInstance1->OnOpenFile = [this](const QString& path) { openFile(path); };
     m_settings = new TForm2(this, ProfileFolder, m_text);
     connect(m_settings, &TForm2::settingsChanged, this, &TForm1::showQuickSettings);
+    // Greyed, the quick settings show the settings "Generuj" uses, whoever changed them;
+    // in use, they hold what the user typed until "Generuj" takes it.
+    connect(m_text, &TextPageDocument::outputSettingsChanged, this, [this] {
+        if (!cbQuickSettings->isChecked())
+            showQuickSettings();
+    });
     m_fontEdit = new TfrmFontEdit(nullptr, m_text->strip());
     m_fontEdit->setFaceName(FontCombo->currentText());
     m_rgbHeader = new TfrmRgbHeader(nullptr);

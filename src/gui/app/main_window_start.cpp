@@ -108,6 +108,8 @@ void TForm1::startUp() {
     if (cboxProfile->count() > 0) {
         cboxProfile->setCurrentIndex(settings::read(settings::kProfileIndex, 0));
         OdczytajUstawieniaZPliku(cboxProfile);
+    } else {
+        showQuickSettings(); // the greyed boxes show the settings "Generuj" will use
     }
 
     fillFaceBox();
