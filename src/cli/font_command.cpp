@@ -202,6 +202,9 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
     render::TextRenderer renderer({in.faceName, pixelSize, in.style});
     warnAboutStandIn(err, in.faceName, renderer.matchedFamily());
+    // Characters the face lacks are drawn as its "missing" box: said, not left out.
+    if (const std::string note = fontconv::missingCharactersNote(renderer, in.text); !note.empty())
+        err << "glyphmill-cli font: warning: " << note << "\n";
 
     // Bound the work before rendering: the text grows with every pixel of every glyph.
     const std::uint64_t estimate = fontconv::estimateModuleTextBytes(

@@ -222,3 +222,17 @@ TEST(CliLimits, DashIsStandardOutputForEveryCommand) {
     EXPECT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc --binary --bin-file - 2>&1").exitCode,
               2);
 }
+
+// Characters the face lacks are drawn as the face draws a missing one, and named in a
+// warning (exit status 0; the module is the same as without the warning).
+TEST(CliLimits, MissingCharactersAreNamed) {
+    const auto withMissing =
+        run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'A\xE4\xB8\x80' --date-time x 2>&1 >/dev/null");
+    EXPECT_EQ(withMissing.exitCode, 0);
+    EXPECT_NE(withMissing.out.find("warning: DejaVu Sans has no glyph for 1 of the characters: "
+                                   "U+4E00"),
+              std::string::npos)
+        << withMissing.out;
+    const auto complete = run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'AB' --date-time x 2>&1 >/dev/null");
+    EXPECT_EQ(complete.out.find("no glyph"), std::string::npos) << complete.out;
+}

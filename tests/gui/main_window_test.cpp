@@ -325,6 +325,13 @@ private slots:
         win.w->refreshPreview();
         QVERIFY(win.get<QLabel>("lblStandIn")->text().isEmpty());
         QVERIFY(!win.get<QLabel>("lblOutputStandIn")->isVisibleTo(win.w.get()));
+        // Characters the face lacks are named there too (they are still drawn).
+        win.memo()->setPlainText(QStringLiteral("Ab\u4E00"));
+        win.w->refreshPreview();
+        QCOMPARE(win.get<QLabel>("lblStandIn")->text(),
+                 QStringLiteral("DejaVu Sans has no glyph for 1 of the characters: U+4E00 \u4E00."));
+        QVERIFY(win.get<QLabel>("lblOutputStandIn")->isVisibleTo(win.w.get()));
+        QCOMPARE(win.w->fontEditWindow()->stripCount(), 3);
     }
 
     void savedEditsReachTheBytesUnsavedOnesDoNot() {

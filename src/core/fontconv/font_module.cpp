@@ -1,6 +1,9 @@
 #include "fontconv/font_module.h"
 
+#include "common/text.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace glyphmill::fontconv {
 
@@ -12,6 +15,32 @@ std::uint64_t estimateModuleTextBytes(std::uint64_t glyphs, int height, int widt
     const std::uint64_t rows = h * (6 * ((w + 7) / 8) + w + 16);
     const std::uint64_t columns = w * (6 * ((h + 7) / 8) + h + 16);
     return glyphs * (std::max(rows, columns) + 120);
+}
+
+std::vector<char16_t> missingCharacters(const render::TextRenderer& renderer,
+                                        std::u16string_view rawText) {
+    std::vector<char16_t> missing;
+    for (char16_t ch : BuildGlyphSet(rawText))
+        if (!renderer.hasCharacter(ch))
+            missing.push_back(ch);
+    return missing;
+}
+
+std::string missingCharactersNote(const render::TextRenderer& renderer,
+                                  std::u16string_view rawText) {
+    const std::vector<char16_t> missing = missingCharacters(renderer, rawText);
+    if (missing.empty())
+        return {};
+    constexpr size_t kNamed = 5;
+    std::string note = renderer.matchedFamily() + " has no glyph for " +
+                       std::to_string(missing.size()) + " of the characters: ";
+    for (size_t i = 0; i < missing.size() && i < kNamed; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(missing[i]));
+        note += (i ? ", " : "") + std::string(code) + utf16ToUtf8(std::u16string(1, missing[i]));
+    }
+    note += missing.size() > kNamed ? ", ..." : ".";
+    return note;
 }
 
 namespace {

@@ -33,6 +33,15 @@ struct FontModuleRequest {
 // bytes as "0x00, " and a picture of its pixels in the comment.
 std::uint64_t estimateModuleTextBytes(std::uint64_t glyphs, int height, int width);
 
+// The characters of the text that the renderer's face has no glyph for (it draws them as
+// its "missing character" box), in code order; and a one-line note naming the first few
+// ("DejaVu Sans has no glyph for 2 of the characters: U+4E00 一, U+4E01 丁."), empty when
+// the face has them all.
+std::vector<char16_t> missingCharacters(const render::TextRenderer& renderer,
+                                        std::u16string_view rawText);
+std::string missingCharactersNote(const render::TextRenderer& renderer,
+                                  std::u16string_view rawText);
+
 // Builds the module from a strip rendered earlier; the widths are measured again with the
 // renderer, as the generator needs them. Throws GenerationError when the strip does not
 // fit the character set.

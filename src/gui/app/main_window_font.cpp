@@ -93,12 +93,17 @@ void TForm1::showStandIn(const render::TextRenderer& renderer) {
     const QString asked = FontCombo->currentText().trimmed();
     const QString used = QString::fromStdString(renderer.matchedFamily());
     const bool standIn = !asked.isEmpty() && asked.compare(used, Qt::CaseInsensitive) != 0;
-    const QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
-                                       .arg(asked, used)
-                                 : QString();
+    QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
+                                 .arg(asked, used)
+                           : QString();
+    // Characters the face lacks are drawn as its "missing" box: said, not left out.
+    const QString missing =
+        QString::fromStdString(fontconv::missingCharactersNote(renderer, toU16(memoText())));
+    if (!missing.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + missing;
     lblStandIn->setText(text);
     lblOutputStandIn->setText(text);
-    lblOutputStandIn->setVisible(standIn);
+    lblOutputStandIn->setVisible(!text.isEmpty());
 }
 
 void TForm1::setMemoFont() {
