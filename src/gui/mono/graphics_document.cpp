@@ -1,8 +1,8 @@
 #include "gui/mono/graphics_document.h"
 
+#include "gui/common/budgeted_undo.h"
 #include "mono/picture_change.h"
 
-#include <QUndoCommand>
 #include <QUndoStack>
 
 namespace glyphmill::gui {
@@ -11,7 +11,7 @@ namespace {
 // One change of the page: the colours and size texts before and after it, and the picture's
 // change kept small. The change has already been made when the step is pushed, so the first
 // redo does nothing. A step dropped for memory forgets its change and undoes nothing.
-class PictureStep : public QUndoCommand {
+class PictureStep : public BudgetedStep {
 public:
     struct State {
         mono::SchemeControls controls;
@@ -20,7 +20,7 @@ public:
     };
     PictureStep(GraphicsDocument* document, const QString& name, State before, State after,
                 mono::PictureChange change)
-        : QUndoCommand(name), m_document(document), m_before(std::move(before)),
+        : BudgetedStep(name), m_document(document), m_before(std::move(before)),
           m_after(std::move(after)), m_change(std::move(change)) {}
     void undo() override { apply(m_before, false); }
     void redo() override {
@@ -28,17 +28,14 @@ public:
             apply(m_after, true);
         m_done = true;
     }
-    size_t bytes() const { return m_change.bytes() + sizeof(*this); }
-    bool forgotten() const { return m_forgotten; }
-    void forget() {
-        m_change = {};
-        m_forgotten = true;
-        setObsolete(true); // taken off the stack when it is next undone or redone
-    }
+    size_t bytes() const override { return m_change.bytes() + sizeof(*this); }
+
+protected:
+    void releaseStates() override { m_change = {}; }
 
 private:
     void apply(const State& state, bool forward) {
-        if (m_forgotten)
+        if (forgotten())
             return;
         auto& model = m_document->model;
         if (forward)
@@ -56,7 +53,6 @@ private:
     State m_before, m_after;
     mono::PictureChange m_change;
     bool m_done = false;
-    bool m_forgotten = false;
 };
 
 } // namespace
@@ -73,36 +69,23 @@ void GraphicsDocument::restore(const Snapshot& s) {
 }
 
 void GraphicsDocument::pushStep(const QString& name, const Snapshot& before) {
-    const Snapshot after = snapshot();
-    if (after == before)
+    // Compared in place: a snapshot would copy the picture.
+    if (before.model == model && before.widthText == acceptedWidth &&
+        before.heightText == acceptedHeight)
         return;
     m_undo->push(new PictureStep(
         this, name,
         {before.model.controls, before.model.scheme, before.widthText, before.heightText},
         {model.controls, model.scheme, acceptedWidth, acceptedHeight},
         mono::PictureChange::between(before.model.picture, model.picture)));
-    if (undoBytes() <= m_budget)
-        return;
-    // The oldest steps go first; the newest is always kept.
-    int dropped = 0;
-    for (int i = 0; i + 1 < m_undo->count() && undoBytes() > m_budget; ++i) {
-        auto* step = static_cast<PictureStep*>(const_cast<QUndoCommand*>(m_undo->command(i)));
-        if (!step->forgotten()) {
-            step->forget();
-            ++dropped;
-        }
-    }
-    if (dropped > 0)
+    if (const int dropped = dropOldestSteps(*m_undo, m_budget); dropped > 0)
         emit stepsDropped(tr("The %n oldest undo step(s) were dropped to keep the history under "
                              "%1 MB.", nullptr, dropped)
                               .arg(m_budget / (1024 * 1024)));
 }
 
 size_t GraphicsDocument::undoBytes() const {
-    size_t total = 0;
-    for (int i = 0; i < m_undo->count(); ++i)
-        total += static_cast<const PictureStep*>(m_undo->command(i))->bytes();
-    return total;
+    return gui::undoBytes(*m_undo);
 }
 
 } // namespace glyphmill::gui

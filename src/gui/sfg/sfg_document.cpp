@@ -1,6 +1,7 @@
 #include "gui/sfg/sfg_document.h"
 
-#include <QUndoCommand>
+#include "gui/common/budgeted_undo.h"
+
 #include <QUndoStack>
 
 namespace glyphmill::gui {
@@ -14,30 +15,28 @@ namespace {
 
 // One step of the font's history: the editor before and after. The change is made when the
 // step is pushed, so the first redo does nothing.
-class SfgStep : public QUndoCommand {
+class SfgStep : public BudgetedStep {
 public:
     SfgStep(std::function<void(const sfg::SfgEditor&)> restore, const QString& name,
             sfg::SfgEditor before, sfg::SfgEditor after)
-        : QUndoCommand(name), m_restore(std::move(restore)), m_before(std::move(before)),
+        : BudgetedStep(name), m_restore(std::move(restore)), m_before(std::move(before)),
           m_after(std::move(after)) {}
     void undo() override {
-        if (!m_forgotten)
+        if (!forgotten())
             m_restore(m_before);
     }
     void redo() override {
-        if (m_done && !m_forgotten)
+        if (m_done && !forgotten())
             m_restore(m_after);
         m_done = true;
     }
-    size_t bytes() const { return m_bytes; }
-    bool forgotten() const { return m_forgotten; }
-    // Dropped for memory: the states go, and the step leaves the stack when next reached.
-    void forget() {
+    size_t bytes() const override { return m_bytes; }
+
+protected:
+    void releaseStates() override {
         m_before = {};
         m_after = {};
         m_bytes = sizeof(*this);
-        m_forgotten = true;
-        setObsolete(true);
     }
 
 private:
@@ -45,7 +44,6 @@ private:
     sfg::SfgEditor m_before;
     sfg::SfgEditor m_after;
     bool m_done = false;
-    bool m_forgotten = false;
     size_t m_bytes = sizeof(*this) + editorBytes(m_before) + editorBytes(m_after);
 
     static size_t imageBytes(const MonoImage& image) {
@@ -92,19 +90,11 @@ void SfgDocument::endStep(const QString& name) {
         return;
     m_undo->push(new SfgStep([this](const sfg::SfgEditor& s) { restore(s); }, name,
                              std::move(before), editor));
-    // The oldest steps go first; the newest is always kept.
-    for (int i = 0; i + 1 < m_undo->count() && undoBytes() > m_budget; ++i) {
-        auto* step = static_cast<SfgStep*>(const_cast<QUndoCommand*>(m_undo->command(i)));
-        if (!step->forgotten())
-            step->forget();
-    }
+    dropOldestSteps(*m_undo, m_budget);
 }
 
 size_t SfgDocument::undoBytes() const {
-    size_t total = 0;
-    for (int i = 0; i < m_undo->count(); ++i)
-        total += static_cast<const SfgStep*>(m_undo->command(i))->bytes();
-    return total;
+    return gui::undoBytes(*m_undo);
 }
 
 void SfgDocument::restore(const sfg::SfgEditor& state) {
