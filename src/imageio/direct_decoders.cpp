@@ -79,6 +79,18 @@ long streamLength(std::FILE* f) {
     return std::fseek(f, here, SEEK_SET) == 0 ? length : -1;
 }
 
+// The refusal of a picture file, with the reason (a sentence without its full stop).
+PictureError cannotOpen(const std::string& name, const std::string& reason) {
+    return PictureError("Cannot open picture " + name + ": " + reason + ".");
+}
+
+// A file whose data cannot hold the picture its header claims, refused before the picture's
+// memory is taken.
+PictureError tooLittleData(const std::string& name, long long width, long long height) {
+    return cannotOpen(name, "the file holds too little data for the picture its header claims (" +
+                                std::to_string(width) + " x " + std::to_string(height) + ")");
+}
+
 // One row of 8-bit RGBA into the raster's blue, green, red; transparent parts are laid
 // over white, as on a fresh canvas.
 void storeRgbaRow(const std::uint8_t* in, std::uint8_t* out, int width) {
@@ -262,9 +274,7 @@ struct SpngFree {
 // palette, or the grey levels widened as libspng widens them; a transparent entry laid over
 // white). An index past the palette is black, as in Qt's reader.
 Raster decodeLookedUpPng(spng_ctx* ctx, const spng_ihdr& ihdr, const std::string& name) {
-    auto failed = [&](int code) -> PictureError {
-        return PictureError("Cannot open picture " + name + ": " + spng_strerror(code) + ".");
-    };
+    auto failed = [&](int code) { return cannotOpen(name, spng_strerror(code)); };
     if (const int ret = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE);
         ret != 0)
         throw failed(ret);
@@ -324,10 +334,8 @@ Raster decodeLookedUpPng(spng_ctx* ctx, const spng_ihdr& ihdr, const std::string
 Raster decodePng(std::FILE* f, const std::string& name) {
     std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
     if (!ctx || spng_set_png_file(ctx.get(), f) != 0)
-        throw PictureError("Cannot open picture " + name + ": out of memory.");
-    auto failed = [&](int code) -> PictureError {
-        return PictureError("Cannot open picture " + name + ": " + spng_strerror(code) + ".");
-    };
+        throw cannotOpen(name, "out of memory");
+    auto failed = [&](int code) { return cannotOpen(name, spng_strerror(code)); };
     spng_set_image_limits(ctx.get(), 65535, 65535);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     spng_ihdr ihdr{};
@@ -346,10 +354,7 @@ Raster decodePng(std::FILE* f, const std::string& name) {
     if (fileSize >= 0 &&
         static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / kDeflateMostPacked >
             static_cast<size_t>(fileSize))
-        throw PictureError("Cannot open picture " + name +
-                           ": the file holds too little data for the picture its header "
-                           "claims (" +
-                           std::to_string(width) + " x " + std::to_string(height) + ").");
+        throw tooLittleData(name, width, height);
     // Grey and palette pictures of up to 8 bits (not interlaced) are read as their own
     // samples and looked up in a table of their few colours: libspng's widening of them to
     // RGBA is most of the time such a picture takes.
@@ -369,7 +374,7 @@ Raster decodePng(std::FILE* f, const std::string& name) {
     std::vector<std::uint8_t> converted(interlaced ? static_cast<size_t>(width) * 3 : 0);
     GrowingRaster growing(interlaced ? 0 : width, interlaced ? 0 : height);
     Raster whole = interlaced ? Raster(width, height, kBlack) : Raster();
-    for (int scanned = 0;; ++scanned) {
+    for (;;) {
         spng_row_info info{};
         if (const int ret = spng_get_row_info(ctx.get(), &info); ret != 0) {
             if (ret == SPNG_EOI)
@@ -553,9 +558,8 @@ Raster decodeJpeg(std::FILE* f, const std::string& name) {
         jpeg_decompress_struct* info;
         ~Destroy() { jpeg_destroy_decompress(info); } // safe also when never created
     } destroy{&info};
-    auto refused = [&]() -> PictureError {
-        return PictureError("Cannot open picture " + name + ": " +
-                            (errors.refusal ? errors.refusal : errors.message) + ".");
+    auto refused = [&] {
+        return cannotOpen(name, errors.refusal ? errors.refusal : errors.message);
     };
 
     if (!readJpegHeader(info, errors, f))
@@ -576,11 +580,7 @@ Raster decodeJpeg(std::FILE* f, const std::string& name) {
             const std::uint64_t remaining = static_cast<std::uint64_t>(length - here) +
                                             info.src->bytes_in_buffer;
             if (remaining * 8 < blocks)
-                throw PictureError("Cannot open picture " + name +
-                                   ": the file holds too little data for the picture its "
-                                   "header claims (" +
-                                   std::to_string(info.image_width) + " x " +
-                                   std::to_string(info.image_height) + ").");
+                throw tooLittleData(name, info.image_width, info.image_height);
         }
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
@@ -683,9 +683,8 @@ bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std
 // reader would show whatever its memory held.
 std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
     auto incomplete = [&]() -> std::optional<Raster> {
-        throw PictureError("Cannot open picture " + path +
-                           ": the file ends before its pixels do; it may not have been copied "
-                           "whole.");
+        throw cannotOpen(path, "the file ends before its pixels do; it may not have been copied "
+                               "whole");
     };
     std::array<std::uint8_t, 66> head{};
     const size_t got = std::fread(head.data(), 1, head.size(), f);
@@ -700,9 +699,7 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
     const std::uint32_t coloursUsed = le32(&head[46]);
     const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
     const bool bitFields = compression == 3 && (bits == 16 || bits == 32);
-    auto damaged = [&](const char* what) -> PictureError {
-        return PictureError("Cannot open picture " + path + ": " + what + ".");
-    };
+    auto damaged = [&](const char* what) { return cannotOpen(path, what); };
     // A header of the usual sizes gives the picture's size: a picture too large is refused
     // whoever would read it, before any variant is handed on.
     if (infoSize >= 40 && infoSize <= 1024) {
@@ -755,8 +752,7 @@ std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
             return incomplete();
         std::vector<std::uint8_t> index;
         if (!decodeBmpRle(f, bits, width, height, index))
-            throw PictureError("Cannot open picture " + path +
-                               ": its compressed pixels are damaged or end too early.");
+            throw damaged("its compressed pixels are damaged or end too early");
         Raster raster(width, height, kBlack);
         for (int y = 0; y < height; ++y) {
             std::uint8_t* out = raster.row(height - 1 - y);
@@ -830,7 +826,7 @@ std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name) {
         if (auto picture = decodePlainPng(file))
             return picture;
         if (std::fseek(file, 0, SEEK_SET) != 0)
-            throw PictureError("Cannot open picture " + name + ": it cannot be read.");
+            throw cannotOpen(name, "it cannot be read");
         return decodePng(file, name);
     }
     if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
