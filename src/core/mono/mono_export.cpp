@@ -14,7 +14,6 @@ bool isLit(const Raster& p, int x, int y) {
     return !p.contains(x, y) || p.pixel(x, y) != kBlack;
 }
 
-
 // Data lines: a TAB at the start of each line, 16 values a line, CR LF after every 16th.
 std::string dataText(const std::uint8_t* bytes, size_t count) {
     std::string out;
@@ -268,6 +267,11 @@ SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
 
 namespace {
 
+// A 24-bit bitmap row: three bytes a pixel, padded to four.
+size_t bmpRowBytes(int width) {
+    return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+}
+
 // The 54 bytes in front of a 24-bit bitmap's rows; each row takes `rowBytes`.
 std::string bmp24Header(const Raster& p, size_t rowBytes) {
     const size_t imageSize = rowBytes * static_cast<size_t>(p.height());
@@ -299,7 +303,7 @@ std::string bmp24Header(const Raster& p, size_t rowBytes) {
 } // namespace
 
 void writeBmp24(const Raster& p, const std::function<void(std::string_view)>& sink) {
-    const size_t rowBytes = (static_cast<size_t>(p.width()) * 3 + 3) & ~size_t{3};
+    const size_t rowBytes = bmpRowBytes(p.width());
     std::string block = bmp24Header(p, rowBytes);
     constexpr size_t kBlock = 256 * 1024;
     for (int y = 0; y < p.height(); ++y) {
@@ -316,6 +320,7 @@ void writeBmp24(const Raster& p, const std::function<void(std::string_view)>& si
 
 std::vector<std::uint8_t> bmp24(const Raster& p) {
     std::vector<std::uint8_t> out;
+    out.reserve(54 + bmpRowBytes(p.width()) * static_cast<size_t>(p.height()));
     writeBmp24(p, [&](std::string_view block) { out.insert(out.end(), block.begin(), block.end()); });
     return out;
 }

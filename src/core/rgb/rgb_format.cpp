@@ -28,7 +28,6 @@ std::u16string trimmedComment(const std::u16string& comment) {
     return comment.substr(a, b - a);
 }
 
-
 } // namespace
 
 std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16string& comment) {
@@ -163,9 +162,9 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
     // made a picture row at a time and the text handed on in blocks, so neither is ever
     // held whole (a large picture's text runs to a gigabyte).
     constexpr size_t kBlock = 64 * 1024;
-    const size_t perLine = (format == RgbFormat::Rgb888 ? 3 : 2) * 8;
+    const size_t perLine = bytesPerPixel(format) * 8;
     const size_t total = static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()) *
-                         (format == RgbFormat::Rgb888 ? 3 : 2);
+                         bytesPerPixel(format);
     size_t written = 0;
     std::vector<std::uint8_t> row(static_cast<size_t>(p.width()) * bytesPerPixel(format));
     for (int y = 0; y < p.height(); ++y) {
@@ -260,7 +259,7 @@ LoadedPicture decodeRaw(Source& src, RgbFormat format, ByteOrder order) {
             break;
         r.comment += static_cast<char16_t>(b);
     }
-    const size_t bpp = format == RgbFormat::Rgb888 ? 3 : 2;
+    const size_t bpp = bytesPerPixel(format);
     const size_t rowIn = static_cast<size_t>(w) * bpp;
     if (src.remaining() < rowIn * static_cast<size_t>(h))
         throw shortFile();
