@@ -516,37 +516,25 @@ void TfrmFontEdit::markChanged() {
     m_save->show();
 }
 
-void TfrmFontEdit::moveUp() {
-    edit(QStringLiteral("move up"), [this] {
+void TfrmFontEdit::moveBy(int dx, int dy, const QString& name) {
+    edit(name, [this, dx, dy] {
         if (m_preview.width() == 0 || m_preview.height() == 0)
             return;
-        ShowGlyphInEditor(rotatedImage(m_preview, 0, -1));
+        ShowGlyphInEditor(rotatedImage(m_preview, dx, dy));
         markChanged();
     });
+}
+void TfrmFontEdit::moveUp() {
+    moveBy(0, -1, QStringLiteral("move up"));
 }
 void TfrmFontEdit::moveDown() {
-    edit(QStringLiteral("move down"), [this] {
-        if (m_preview.width() == 0 || m_preview.height() == 0)
-            return;
-        ShowGlyphInEditor(rotatedImage(m_preview, 0, 1));
-        markChanged();
-    });
+    moveBy(0, 1, QStringLiteral("move down"));
 }
 void TfrmFontEdit::moveLeft() {
-    edit(QStringLiteral("move left"), [this] {
-        if (m_preview.width() == 0 || m_preview.height() == 0)
-            return;
-        ShowGlyphInEditor(rotatedImage(m_preview, -1, 0));
-        markChanged();
-    });
+    moveBy(-1, 0, QStringLiteral("move left"));
 }
 void TfrmFontEdit::moveRight() {
-    edit(QStringLiteral("move right"), [this] {
-        if (m_preview.width() == 0 || m_preview.height() == 0)
-            return;
-        ShowGlyphInEditor(rotatedImage(m_preview, 1, 0));
-        markChanged();
-    });
+    moveBy(1, 0, QStringLiteral("move right"));
 }
 
 void TfrmFontEdit::clearAll() {

@@ -156,6 +156,8 @@ private:
     // A preview action: the step around it.
     template <typename Action> void edit(const QString& name, Action action);
     void finishStroke();
+    // The preview wrapped around by (dx, dy) pixels, as one step.
+    void moveBy(int dx, int dy, const QString& name);
     void onStripCleared();
     void onStripAppended(int index);
 
