@@ -1,11 +1,10 @@
 #include "common/text.h"
 
 #include <array>
-
 #include <cctype>
-
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace glyphmill {
@@ -209,6 +208,12 @@ std::string trimSpaces(std::string_view text) {
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return std::string(text);
+}
+
+std::string codePointName(char16_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 std::string_view cHexByte(std::uint8_t byte) {

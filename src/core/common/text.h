@@ -62,6 +62,9 @@ std::string cIdentifierChars(std::string_view text);
 // that is empty or starts with a digit, and an underscore after a C or C++ keyword.
 std::string cIdentifier(std::string_view text, std::string_view prefix);
 
+// "U+00E9": a UTF-16 code unit as messages name a character.
+std::string codePointName(char16_t c);
+
 // A byte as every generated C table writes it: "0xAB," (upper-case digits, no blank), looked
 // up in a table of the 256 texts. The one formatter of the C writers.
 std::string_view cHexByte(std::uint8_t byte);

@@ -3,7 +3,6 @@
 #include "common/text.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace glyphmill::fontconv {
 
@@ -35,9 +34,8 @@ std::string missingCharactersNote(const render::TextRenderer& renderer,
     std::string note = renderer.matchedFamily() + " has no glyph for " +
                        std::to_string(missing.size()) + " of the characters: ";
     for (size_t i = 0; i < missing.size() && i < kNamed; ++i) {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X ", static_cast<unsigned>(missing[i]));
-        note += (i ? ", " : "") + std::string(code) + utf16ToUtf8(std::u16string(1, missing[i]));
+        note += (i ? ", " : "") + codePointName(missing[i]) + " " +
+                utf16ToUtf8(std::u16string(1, missing[i]));
     }
     note += missing.size() > kNamed ? ", ..." : ".";
     return note;

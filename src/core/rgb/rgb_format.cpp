@@ -42,9 +42,7 @@ std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16
     // byte, and a zero inside would end the comment early and shift every pixel after it.
     for (char16_t c : trimmedComment(comment)) {
         if (c == 0 || c > 0xFF) {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-            throw RgbFileError(std::string("The comment cannot hold the character ") + code +
+            throw RgbFileError("The comment cannot hold the character " + codePointName(c) +
                                (c == 0 ? "" : " (\"" + utf16ToUtf8(std::u16string(1, c)) + "\")") +
                                ": it takes characters from U+0001 to U+00FF.");
         }
