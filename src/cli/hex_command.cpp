@@ -10,7 +10,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QImageWriter>
 
 #include <fstream>
 #include <iostream>
@@ -77,7 +76,7 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            if (!QImageWriter(&buffer, "bmp").write(imageio::imageFromRaster(picture)))
+            if (!imageio::writePicture(picture, &buffer, "bmp"))
                 throw std::runtime_error("Unable to write to standard output");
             out.write(bytes.constData(), bytes.size());
         } else {

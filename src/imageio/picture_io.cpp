@@ -93,13 +93,12 @@ void savePicture(const Raster& raster, const QString& path) {
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format.isEmpty())
         format = "bmp";
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        QImageWriter writer(&file, format);
-        ok = writer.write(imageFromRaster(raster)) && file.commit();
-    }
-    if (!ok)
+    if (!file.open(QIODevice::WriteOnly) || !writePicture(raster, &file, format) || !file.commit())
         throw PictureError(QStringLiteral("Unable to write to %1").arg(path).toStdString());
+}
+
+bool writePicture(const Raster& raster, QIODevice* device, const QByteArray& format) {
+    return QImageWriter(device, format).write(imageFromRaster(raster));
 }
 
 } // namespace glyphmill::imageio

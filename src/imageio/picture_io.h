@@ -4,6 +4,8 @@
 #include "imageio/direct_decoders.h"
 #include "rgb/rgb_format.h"
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -30,5 +32,8 @@ OpenedPicture openAnyPicture(const QString& path,
 // Writes in the format named by the file extension (BMP as 24-bit); the file is written
 // completely or not at all. Throws PictureError on failure.
 void savePicture(const Raster& raster, const QString& path);
+// The picture in the format ("bmp", "png", ...) to a device open for writing; false when it
+// cannot be written.
+bool writePicture(const Raster& raster, QIODevice* device, const QByteArray& format);
 
 } // namespace glyphmill::imageio
