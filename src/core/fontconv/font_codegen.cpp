@@ -325,14 +325,14 @@ fontmodel::Font fontFromStrip(const std::u16string& glyphSet, std::vector<MonoIm
     return f;
 }
 
-FontModule GenerujKodC(const FontModuleInput& in) {
+FontModule GenerujKodC(FontModuleInput in) {
     LineCollector source;
-    FontModuleInput withCodes = in;
-    withCodes.glyphSet.clear();
+    // The codes are the font's (taken in place: the input is the caller's copy or moved).
+    in.glyphSet.clear();
     for (const fontmodel::Glyph& g : in.font.glyphs)
-        withCodes.glyphSet.push_back(static_cast<char16_t>(g.code));
+        in.glyphSet.push_back(static_cast<char16_t>(g.code));
     const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& { return in.font.glyphs[i]; };
-    FontModule out = generateFontModule(withCodes, feed, source);
+    FontModule out = generateFontModule(in, feed, source);
     out.sourceLines = std::move(source.lines);
     return out;
 }

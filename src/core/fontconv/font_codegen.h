@@ -156,7 +156,7 @@ FontModule generateFontModule(const FontModuleInput& input, const GlyphFeed& gly
 
 // The generator over the font in the input, the source kept as lines. Throws GenerationError.
 // Rows and columns of any length are packed.
-FontModule GenerujKodC(const FontModuleInput& input);
+FontModule GenerujKodC(FontModuleInput input);
 
 // The font of a glyph strip: entry i of `images` is the glyph of the i-th character of the
 // set, `widths` its advance, `height` the line cell. Throws GenerationError "List index out

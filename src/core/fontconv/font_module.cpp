@@ -68,7 +68,7 @@ FontModule buildFontModule(const FontModuleRequest& request, render::TextRendere
                             measureGlyphWidths(renderer, request.text, request.settings.WidthMode),
                             charHeight, request.faceName);
     in.CharHeight = charHeight;
-    return GenerujKodC(in);
+    return GenerujKodC(std::move(in));
 }
 
 FontModule streamFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
