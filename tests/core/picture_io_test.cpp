@@ -176,6 +176,25 @@ QByteArray cmykJpeg() {
     return bytes;
 }
 
+// The image in a format ("jpg", "png", ...); empty when Qt cannot write it.
+QByteArray encoded(const QImage& image, const char* format, int quality = -1,
+                   bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        bytes.clear();
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    writeFileAtomically(path,
+                        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
 // A TIFF block whose one entry is the EXIF orientation.
 QByteArray exifTiff(int orientation) {
     QByteArray tiff("MM\0\x2a\0\0\0\x08", 8);
@@ -212,13 +231,8 @@ TEST(DirectDecoders, GiveQtsPixels) {
     };
     auto written = [](const QImage& image, const char* format, int quality = -1,
                       bool progressive = false) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
-        writer.setQuality(quality);
-        writer.setProgressiveScanWrite(progressive);
-        EXPECT_TRUE(writer.write(image)) << format;
+        const QByteArray bytes = encoded(image, format, quality, progressive);
+        EXPECT_FALSE(bytes.isEmpty()) << format;
         return bytes;
     };
     // Grey 2-bit rows (filter 0): values 0..3 across, and the same with grey 1 transparent.
@@ -501,7 +515,7 @@ TEST(PictureIo, SixteenBitPngWithATransparentColour) {
     const QByteArray png = handMadePng(3, 1, 16, 2, raw, pngChunk("tRNS", trns));
     test::TempDir dir;
     const auto path = dir / "deep.png";
-    writeFileAtomically(path, std::string_view(png.constData(), static_cast<size_t>(png.size())));
+    writeBytes(path, png);
     const auto picture = imageio::decodeDirectly(path.string());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->pixel(0, 0), makeColorRef(255, 0, 0));
@@ -516,15 +530,11 @@ TEST(PictureIo, OneLimitForPicturesLeftToQt) {
     QImage big(6000, 6000, QImage::Format_RGB32);
     big.fill(Qt::white);
     big.setPixel(0, 0, qRgb(0, 0, 0));
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(big.save(&buffer, "jpg", 30));
-    }
+    const QByteArray jpeg = encoded(big, "jpg", 30);
+    ASSERT_FALSE(jpeg.isEmpty());
     const QByteArray turned = withExifOrientation(jpeg, 6);
     const auto path = dir / "turned.jpg";
-    writeFileAtomically(path, std::string_view(turned.constData(), static_cast<size_t>(turned.size())));
+    writeBytes(path, turned);
     const Raster r = imageio::loadPicture(QString::fromStdString(path.string()));
     EXPECT_EQ(r.width(), 6000);
     EXPECT_EQ(r.height(), 6000);
@@ -536,14 +546,8 @@ TEST(PictureIo, OneLimitForPicturesLeftToQt) {
 TEST(PictureIo, AJpegOfEndlessScansIsRefused) {
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(qRgb(200, 100, 50));
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpg");
-        writer.setProgressiveScanWrite(true);
-        ASSERT_TRUE(writer.write(image));
-    }
+    const QByteArray jpeg = encoded(image, "jpg", -1, true);
+    ASSERT_FALSE(jpeg.isEmpty());
     // The last scan (from its SOS marker to the end of image), repeated.
     const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
     const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
@@ -556,7 +560,7 @@ TEST(PictureIo, AJpegOfEndlessScansIsRefused) {
     bomb += QByteArray("\xFF\xD9", 2);
     test::TempDir dir;
     const auto path = dir / "scans.jpg";
-    writeFileAtomically(path, std::string_view(bomb.constData(), static_cast<size_t>(bomb.size())));
+    writeBytes(path, bomb);
     try {
         imageio::loadPicture(QString::fromStdString(path.string()));
         ADD_FAILURE();
@@ -567,7 +571,7 @@ TEST(PictureIo, AJpegOfEndlessScansIsRefused) {
     }
     // The picture itself, with its ten or so scans, reads.
     const auto normal = dir / "normal.jpg";
-    writeFileAtomically(normal, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
+    writeBytes(normal, jpeg);
     EXPECT_EQ(imageio::loadPicture(QString::fromStdString(normal.string())).width(), 64);
 }
 
@@ -576,12 +580,8 @@ TEST(PictureIo, AJpegOfEndlessScansIsRefused) {
 TEST(PictureIo, AJpegTooShortForItsHeaderIsRefused) {
     QImage image(64, 64, QImage::Format_RGB32);
     image.fill(qRgb(10, 200, 30));
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(image.save(&buffer, "jpg", 50));
-    }
+    QByteArray jpeg = encoded(image, "jpg", 50);
+    ASSERT_FALSE(jpeg.isEmpty());
     // SOF0: FF C0, length (2), precision (1), height (2), width (2).
     const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
     ASSERT_GT(sof, 0);
@@ -591,7 +591,7 @@ TEST(PictureIo, AJpegTooShortForItsHeaderIsRefused) {
     }
     test::TempDir dir;
     const auto path = dir / "claims.jpg";
-    writeFileAtomically(path, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
+    writeBytes(path, jpeg);
     try {
         imageio::loadPicture(QString::fromStdString(path.string()));
         ADD_FAILURE();
