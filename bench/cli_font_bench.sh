@@ -11,6 +11,8 @@ RUNS="${2:-20}"
 CLI="$BUILD/src/cli/glyphmill-cli"
 BARE="$BUILD/bench/bare_font_to_c"
 FACE="DejaVu Sans"
+# A profile for a 32-bit target: the larger modules do not fit an AVR and would be refused.
+PROFILE="$(dirname "$0")/profiles/wide_target.ini"
 FILE="$(fc-match -f '%{file}' "$FACE")"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -28,7 +30,7 @@ for c in "16 33 126" "72 33 126" "120 33 126" "48 0xA0 0x24F"; do
     ours=()
     for _ in 1 2 3 4 5 6 7; do
         bare+=("$(batch_ms "$RUNS" "$BARE" "$FILE" "$1" "$2" "$3" "$out/bare.c")")
-        ours+=("$(batch_ms "$RUNS" "$CLI" font -f "$FACE" -s "$1px" --range "$2-$3" --date-time D -d "$out")")
+        ours+=("$(batch_ms "$RUNS" "$CLI" font -f "$FACE" -s "$1px" --range "$2-$3" --profile "$PROFILE" --date-time D -d "$out")")
     done
     b=$(printf '%s\n' "${bare[@]}" | median)
     o=$(printf '%s\n' "${ours[@]}" | median)
@@ -37,7 +39,7 @@ for c in "16 33 126" "72 33 126" "120 33 126" "48 0xA0 0x24F"; do
 done
 echo "text written: bare $(stat -c %s "$out/bare.c") bytes; ours $(stat -c %s "$out"/DejaVuSans48pt.c) bytes (0xA0-0x24F)"
 
-big=(font -f "$FACE" -s 72px --range 0x20-0x2FFF --max-size 4096 --date-time D)
+big=(font -f "$FACE" -s 72px --range 0x20-0x2FFF --max-size 4096 --profile "$PROFILE" --date-time D)
 bigDir=$(/usr/bin/time -f "%e s, peak RSS %M KiB" "$CLI" "${big[@]}" -d "$out" 2>&1 >/dev/null | tail -1)
 bigOut=$(/usr/bin/time -f "%e s, peak RSS %M KiB" "$CLI" "${big[@]}" 2>&1 >/dev/null | tail -1)
 size=$(stat -c %s "$out"/DejaVuSans72pt.c)

@@ -125,6 +125,11 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                              std::to_string(font.rangeFrom) + ".." +
                              std::to_string(font.rangeTo()));
         const sfg::SfgExportTexts texts = sfg::GenerateCsources(font, s, first, last);
+        // A text that cannot work on its target is refused before anything is written.
+        for (const auto& [option, problem] : {std::pair{"single", &texts.singleProblem},
+                                              std::pair{"source", &texts.larchleafProblem}})
+            if (a.value(option) && !problem->empty())
+                throw std::runtime_error(*problem);
 
         // The texts asked for are written together or not at all ("-" is standard output).
         bool wrote = false;

@@ -37,6 +37,47 @@ TEST(CliLimits, AHugeFontModuleIsRefusedBeforeAnyWork) {
     EXPECT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 > /dev/null").exitCode, 0);
 }
 
+// A module the target cannot hold is refused before a line is written: exit status 1, the
+// object and its size named, nothing on standard output and no file in the folder. The same
+// glyphs for a 32-bit target's profile (wide fields, no PROGMEM) are generated.
+TEST(CliLimits, AModuleTheTargetCannotHoldIsRefused) {
+    Folder dir;
+    const std::string wide = dir / "wide.ini";
+    std::ofstream(wide) << "[USTAWIENIA]\nUST_8_bit_typ=uint16_t\nUST_16_bit_typ=uint32_t\n"
+                           "UST_bitmaps=const uint8_t {0}Bitmaps[]\n"
+                           "UST_char_info=const FONT_CHAR_INFO {0}Descriptors[]\n";
+    struct Case {
+        std::string options;
+        std::string refusal; // empty: generated
+    };
+    const Case cases[] = {
+        {"-s 72px --range 0x20-0x7E",
+         "The array DejaVuSans72ptBitmaps would take 63,450 bytes; avr-gcc compiles one object "
+         "of at most 32,767 bytes."},
+        {"-s 48px --range 0xA0-0x24F --width tighest", "would take 86,070 bytes"},
+        {"-s 12px -t 'A\xE4\xB8\x80'",
+         "The array DejaVuSans12ptDescriptors would take 59,712 bytes"},
+        {"-s 16px --range 0x20-0x7E", ""},
+        {"-s 72px --range 0x20-0x7E --profile " + wide, ""},
+    };
+    std::filesystem::create_directories(dir / "out");
+    for (const Case& c : cases) { // the refusals first: the folder stays empty through them
+        const auto out = run(kCli + " font -f 'DejaVu Sans' " + c.options + " --date-time D -d " +
+                             dir / "out" + " 2>&1");
+        const auto piped =
+            run(kCli + " font -f 'DejaVu Sans' " + c.options + " --date-time D 2>/dev/null");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(piped.exitCode, 0) << c.options;
+            continue;
+        }
+        EXPECT_EQ(out.exitCode, 1) << c.options;
+        EXPECT_NE(out.out.find(c.refusal), std::string::npos) << c.options << "\n" << out.out;
+        EXPECT_EQ(piped.exitCode, 1) << c.options;
+        EXPECT_TRUE(piped.out.empty()) << c.options;
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "out")) << c.options;
+    }
+}
+
 TEST(CliLimits, OptionsOutsideTheirRangeAreRefusedNamingTheRange) {
     const std::pair<const char*, const char*> cases[] = {
         {"--max-size -1", "option '--max-size': use 0 to 1048576, not -1"},
@@ -227,10 +268,10 @@ TEST(CliLimits, DashIsStandardOutputForEveryCommand) {
 // warning (exit status 0; the module is the same as without the warning).
 TEST(CliLimits, MissingCharactersAreNamed) {
     const auto withMissing =
-        run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'A\xE4\xB8\x80' --date-time x 2>&1 >/dev/null");
+        run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'A\xCD\xB8' --date-time x 2>&1 >/dev/null");
     EXPECT_EQ(withMissing.exitCode, 0);
     EXPECT_NE(withMissing.out.find("warning: DejaVu Sans has no glyph for 1 of the characters: "
-                                   "U+4E00"),
+                                   "U+0378"),
               std::string::npos)
         << withMissing.out;
     const auto complete = run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'AB' --date-time x 2>&1 >/dev/null");

@@ -1,7 +1,10 @@
 #include "../mono_art.h"
 #include "fontconv/font_codegen.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace glyphmill;
 using namespace glyphmill::fontconv;
@@ -365,6 +368,129 @@ TEST(FontCodegen, FailuresAreClear) {
     EXPECT_TRUE(GenerujKodC(in).sourceLines.empty());
 }
 
+// Each field and array just inside and just past what it can hold: past it, the module is
+// refused with a message that names the limit, and not a line is written.
+TEST(FontCodegen, LimitsOfTheFieldsAndOfAvrObjects) {
+    // One glyph of `bytes` bytes (a single row) followed by a second glyph at that offset.
+    auto twoGlyphs = [](FontModuleInput& in, int bytes) {
+        in.CharHeight = 1;
+        in.font = fontFromStrip(in.glyphSet, {MonoImage(bytes * 8, 1), MonoImage(8, 1)}, {1, 1}, 1);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FontModuleInput&)> change;
+        std::string refusal; // empty: generated
+    };
+    const Case cases[] = {
+        {"width 255", [](FontModuleInput& in) { in.font.glyphs[1].advance = 255; }, ""},
+        {"width 256", [](FontModuleInput& in) { in.font.glyphs[1].advance = 256; },
+         "Character code 35 is 256 pixels wide; the width field (uint8_t) holds at most 255."},
+        {"width 256 in a 16-bit field",
+         [](FontModuleInput& in) {
+             in.settings.Type8Bit = "uint16_t";
+             in.font.glyphs[1].advance = 256;
+         },
+         ""},
+        {"height 255",
+         [](FontModuleInput& in) {
+             in.CharHeight = 255;
+             in.font = fontFromStrip(in.glyphSet, {MonoImage(1, 255), MonoImage(1, 255)},
+                                     {1, 1}, 255);
+         },
+         ""},
+        {"height 256",
+         [](FontModuleInput& in) {
+             in.CharHeight = 256;
+             in.font = fontFromStrip(in.glyphSet, {MonoImage(1, 256), MonoImage(1, 256)},
+                                     {1, 1}, 256);
+         },
+         "The characters are 256 pixels high; the font record's height is a byte"},
+        {"bitmaps 32,767 bytes", [&](FontModuleInput& in) { twoGlyphs(in, 32766); }, ""},
+        {"bitmaps 32,768 bytes", [&](FontModuleInput& in) { twoGlyphs(in, 32767); },
+         "The array Arial8ptBitmaps would take 32,768 bytes; avr-gcc compiles one object of at "
+         "most 32,767 bytes. Choose fewer characters"},
+        {"bitmaps not in PROGMEM",
+         [&](FontModuleInput& in) {
+             in.settings.BitmapsFormat = "const uint8_t {0}Glyphs[]";
+             twoGlyphs(in, 40000);
+         },
+         ""},
+        {"offset 65,535",
+         [&](FontModuleInput& in) {
+             in.settings.BitmapsFormat = "const uint8_t {0}Bitmaps[]";
+             twoGlyphs(in, 65535);
+         },
+         ""},
+        {"offset 65,536",
+         [&](FontModuleInput& in) {
+             in.settings.BitmapsFormat = "const uint8_t {0}Bitmaps[]";
+             twoGlyphs(in, 65536);
+         },
+         "The bitmap of character code 35 starts at byte 65,536; the offset field (uint16_t) "
+         "holds at most 65,535. Set the 16-bit type to uint32_t"},
+        {"offset 65,536 in a 32-bit field",
+         [&](FontModuleInput& in) {
+             in.settings.BitmapsFormat = "const uint8_t {0}Bitmaps[]";
+             in.settings.Type16Bit = "uint32_t";
+             twoGlyphs(in, 65536);
+         },
+         ""},
+        {"offset in a type of the user's",
+         [&](FontModuleInput& in) {
+             in.settings.BitmapsFormat = "const uint8_t {0}Bitmaps[]";
+             in.settings.Type16Bit = "my_offset_t";
+             twoGlyphs(in, 65536);
+         },
+         ""},
+        {"descriptors 32,766 bytes",
+         [](FontModuleInput& in) { in.font.glyphs[1].code = 33 + 10921; }, ""},
+        {"descriptors 32,769 bytes",
+         [](FontModuleInput& in) { in.font.glyphs[1].code = 33 + 10922; },
+         "The array Arial8ptDescriptors would take 32,769 bytes"},
+        {"binary: width 256",
+         [](FontModuleInput& in) {
+             in.binary = true;
+             in.font.glyphs[1].advance = 256;
+         },
+         "Character code 35 is 256 pixels wide; the binary font file holds at most 255."},
+        {"binary: offset 65,536",
+         [&](FontModuleInput& in) {
+             in.binary = true;
+             twoGlyphs(in, 65536);
+         },
+         "The bitmap of character code 35 starts at byte 65,536; the binary font file "
+         "addresses at most 65,535."},
+        {"binary: bitmaps past 32,767 bytes (an SD card file)",
+         [&](FontModuleInput& in) {
+             in.binary = true;
+             twoGlyphs(in, 40000);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        FontModuleInput in = arialEight();
+        c.change(in);
+        in.glyphSet.clear();
+        LineCollector source;
+        const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& {
+            return in.font.glyphs[i];
+        };
+        for (const fontmodel::Glyph& g : in.font.glyphs)
+            in.glyphSet.push_back(static_cast<char16_t>(g.code));
+        if (c.refusal.empty()) {
+            EXPECT_NO_THROW(generateFontModule(in, glyphBoxes(in.font), feed, source)) << c.what;
+            continue;
+        }
+        try {
+            generateFontModule(in, glyphBoxes(in.font), feed, source);
+            ADD_FAILURE() << c.what << ": generated";
+        } catch (const GenerationError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.refusal)) << c.what;
+        }
+        EXPECT_TRUE(source.lines.empty()) << c.what;
+    }
+}
+
 TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));
@@ -379,6 +505,11 @@ TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
     FontModuleInput in = arialEight();
     in.glyphSet.clear();
     in.font.glyphs.clear();
+    // Megabytes of text: fields and an array no AVR could hold, so the profile is one for a
+    // 32-bit target (wide types, no PROGMEM).
+    in.settings.Type8Bit = "uint16_t";
+    in.settings.Type16Bit = "uint32_t";
+    in.settings.BitmapsFormat = "const uint8_t {0}Bitmaps[]";
     for (char16_t c = 0x21; c <= 0x7E; ++c) {
         in.glyphSet += c;
         in.font.glyphs.push_back({c, 2000, art({std::string(2000, '#'), std::string(2000, '.')})});
@@ -391,7 +522,7 @@ TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
         ++blocks;
     });
     const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& { return in.font.glyphs[i]; };
-    EXPECT_TRUE(generateFontModule(in, feed, writer).sourceLines.empty());
+    EXPECT_TRUE(generateFontModule(in, glyphBoxes(in.font), feed, writer).sourceLines.empty());
     writer.finish();
     EXPECT_TRUE(streamed == joinLines(lines)); // megabytes: not printed when they differ
     EXPECT_GT(blocks, 1);
@@ -400,8 +531,9 @@ TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
     in.binary = true;
     in.glyphSet = u"!\uFFFF";
     LineCollector none;
-    EXPECT_THROW(generateFontModule(in, feed, none), GenerationError);
+    EXPECT_THROW(generateFontModule(in, glyphBoxes(in.font), feed, none), GenerationError);
     in.glyphSet = u"\u0100";
-    EXPECT_THROW(generateFontModule(in, feed, none), GenerationError); // no Windows-1250 byte
+    EXPECT_THROW(generateFontModule(in, glyphBoxes(in.font), feed, none),
+                 GenerationError); // no Windows-1250 byte
     EXPECT_TRUE(none.lines.empty());
 }

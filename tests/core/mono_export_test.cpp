@@ -122,6 +122,42 @@ TEST(MonoExport, PreviewWithHeaderAndSavedFileWithout) {
     EXPECT_FALSE(saved.clipboard);
 }
 
+// The AVR GCC file is a PROGMEM array: one larger than avr-gcc compiles is not saved (the
+// preview still shows it); the binary file has no such limit; RLE counts its own bytes.
+TEST(MonoExport, TablesLargerThanAnAvrObjectAreNotSaved) {
+    struct Case {
+        int width, height;
+        OutputFormat format;
+        bool rle;
+        bool saved;
+    };
+    const Case cases[] = {
+        {511, 512, OutputFormat::AvrGcc, false, true},   // 511 columns of 64 pages: 32,704
+        {512, 512, OutputFormat::AvrGcc, false, false},  // 32,768 bytes
+        {512, 512, OutputFormat::Binary, false, true},
+        {512, 512, OutputFormat::AvrGcc, true, true},    // a blank picture compresses
+    };
+    for (const Case& c : cases) {
+        const Raster p(c.width, c.height, kBlack);
+        ExportSettings s = settingsFor(p);
+        s.format = c.format;
+        s.rle = c.rle;
+        EXPECT_FALSE(previewText(p, s).text.empty());
+        if (c.saved) {
+            EXPECT_FALSE(saveContent(p, s).bytes.empty()) << c.width << "x" << c.height;
+            continue;
+        }
+        try {
+            saveContent(p, s);
+            ADD_FAILURE() << c.width << "x" << c.height << " saved";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("The array picture would take 32,768 bytes", 0),
+                      0u)
+                << e.what();
+        }
+    }
+}
+
 TEST(MonoExport, CompressedOutputsAndStatistics) {
     Raster p(128, 64, kBlack);
     ExportSettings s = settingsFor(p);

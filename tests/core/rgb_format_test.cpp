@@ -175,7 +175,7 @@ TEST(Rgb, CopyAreaFillsWhatLiesOutside) {
 // The C text made in blocks (a large picture's text is never held whole) reads back to the
 // header and pixel bytes, whatever falls on a block boundary.
 TEST(Rgb, HeaderTextInBlocksReadsBackToTheBytes) {
-    Raster p(301, 97);
+    Raster p(181, 60); // 888: 32,580 bytes and the header, just inside avr-gcc's largest object
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x)
             p.setPixel(x, y, makeColorRef(static_cast<std::uint8_t>(x * 7 + y),
@@ -185,7 +185,7 @@ TEST(Rgb, HeaderTextInBlocksReadsBackToTheBytes) {
         std::vector<std::string> blocks;
         writeHeaderText(p, format, ByteOrder::BigEndian, u"c", false, "pic",
                         [&](std::string_view b) { blocks.emplace_back(b); });
-        EXPECT_GT(blocks.size(), 2u);
+        EXPECT_GT(blocks.size(), 1u);
         std::string text;
         for (const auto& b : blocks)
             text += b;
@@ -200,6 +200,28 @@ TEST(Rgb, HeaderTextInBlocksReadsBackToTheBytes) {
         EXPECT_EQ(values, expected);
         EXPECT_NE(text.find("// ilość bajtów: " + std::to_string(expected.size())), std::string::npos);
     }
+}
+
+// A table larger than avr-gcc compiles is refused before a byte is handed on; without the
+// picture header the same picture fits.
+TEST(Rgb, HeaderTextLargerThanAnAvrObjectIsRefused) {
+    const Raster p(128, 128); // 565: 32,768 bytes
+    std::string text;
+    const auto sink = [&](std::string_view b) { text += b; };
+    try {
+        writeHeaderText(p, RgbFormat::Rgb565, ByteOrder::LittleEndian, u"", true, "pic", sink);
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The array pic would take 32,768 bytes; avr-gcc "
+                                              "compiles one object of at most 32,767 bytes.",
+                                              0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_TRUE(text.empty());
+    const Raster q(128, 127); // 32,512 bytes and the header
+    writeHeaderText(q, RgbFormat::Rgb565, ByteOrder::LittleEndian, u"", false, "pic", sink);
+    EXPECT_NE(text.find("const uint8_t pic[] PROGMEM"), std::string::npos);
 }
 
 // The raw file made in blocks is the file made whole, and both readers (from a file, a row at

@@ -546,3 +546,36 @@ TEST(SfgExport, StartCharacterLiteralsCompileAndFlashIsCounted) {
     EXPECT_NE(host.singleFile.find("#include <stdint.h>"), std::string::npos);
     EXPECT_EQ(host.larchleafSource.find("PROGMEM"), std::string::npos);
 }
+
+// The export of a font an AVR cannot hold says why, per text; the texts are still made.
+TEST(SfgExport, TextsTheTargetCannotHoldSayWhy) {
+    struct Case {
+        int last, width, height;
+        bool avr;
+        std::string single, larchleaf; // the problems, as far as given
+    };
+    const Case cases[] = {
+        {95, 64, 64, true, "", ""}, // 63 glyphs of 512 bytes: 32,256
+        {96, 64, 64, true, "The array Untitled64x64 would take 32,768 bytes",
+         "The array Untitled64x64Bitmaps would take 32,768 bytes"},
+        {160, 64, 64, false, "", ""}, // no PROGMEM; the last glyph at 127 * 512 = 65,024
+        {161, 64, 64, false, "", "character code 161 starts at byte 65,536; the descriptors' "
+                                 "offset (uint16_t) holds at most 65,535."},
+    };
+    for (const Case& c : cases) {
+        SfgFont f = BuildEmptyFont(33, c.last, c.width, c.height, false, {});
+        for (auto& g : f.tbmp_buf)
+            g.marker = '.';
+        SfgExportSettings s;
+        s.avr = c.avr;
+        const SfgExportTexts t = GenerateCsources(f, s, f.rangeFrom, f.rangeTo());
+        EXPECT_NE(t.singleFile.find("};"), std::string::npos);
+        for (const auto& [want, got] :
+             {std::pair{c.single, t.singleProblem}, std::pair{c.larchleaf, t.larchleafProblem}}) {
+            if (want.empty())
+                EXPECT_EQ(got, "") << c.last;
+            else
+                EXPECT_NE(got.find(want), std::string::npos) << c.last << ": " << got;
+        }
+    }
+}

@@ -416,6 +416,25 @@ private slots:
         QCOMPARE(log.captions.last(), QStringLiteral(" BŁĄD !"));
     }
 
+    // A module avr-gcc cannot compile is refused with the reason before anything can be saved.
+    void generujRefusesAModuleTheAvrCannotHold() {
+        Window win;
+        MessageLog log;
+        win.useFont("DejaVu Sans", "54");
+        QString ascii;
+        for (char16_t c = 0x21; c <= 0x7E; ++c)
+            ascii += QChar(c);
+        win.memo()->setPlainText(ascii);
+        win.w->refreshPreview();
+        QVERIFY(log.texts.isEmpty());
+        win.w->Generuj();
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY2(log.texts.front().contains("would take") &&
+                     log.texts.front().contains("at most 32,767 bytes"),
+                 qPrintable(log.texts.front()));
+        QVERIFY(!win.source()->text().contains("Bitmaps"));
+    }
+
     void binaryModeChosenAndCancelled() {
         Window win;
         win.useFont("DejaVu Sans", "12");

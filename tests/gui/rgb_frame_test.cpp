@@ -139,8 +139,24 @@ private slots:
         QCOMPARE(cliFile.readAll(), bytes);
         QCOMPARE(RegReadStr("frmRGBsv1", ""), (dir.path() + "/").toStdString());
 
-        // Header-only: the RGB header window shows the C text.
+        // Header-only: the 320 x 240 table is larger than avr-gcc compiles, refused with the
+        // reason; a smaller picture's C text is shown in the RGB header window.
         page.get<QCheckBox>("cbx1")->click();
+        {
+            MessageLog log;
+            page.get<QPushButton>("btnSave")->click();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts.front().startsWith(
+                         "The array empty would take 153,609 bytes; avr-gcc compiles one object "
+                         "of at most 32,767 bytes."),
+                     qPrintable(log.texts.front()));
+        }
+        for (const auto& [box, size] : {std::pair{"ComboBox1", "100"}, std::pair{"ComboBox2", "50"}}) {
+            page.get<QComboBox>(box)->setEditText(size);
+            QTest::keyClick(page.get<QComboBox>(box)->lineEdit(), Qt::Key_Return);
+        }
+        page.get<QPushButton>("btnCrop")->click();
+        QCOMPARE(page.f->displayPicture().width(), 100);
         page.get<QPushButton>("btnSave")->click();
         const auto expected = rgb::headerText(page.f->displayPicture(), rgb::RgbFormat::Rgb565,
                                               rgb::ByteOrder::BigEndian, u"  logo  ", false);

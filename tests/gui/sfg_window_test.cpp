@@ -585,6 +585,37 @@ private slots:
         QCOMPARE(RegReadInt("fontExpActPage", 0), 1);
     }
 
+    // A single-file array avr-gcc cannot compile: the window says why, and Save writes nothing.
+    void exportTooLargeForTheAvrIsShownButNotSaved() {
+        QTemporaryDir dir;
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        child<QSpinBox>(sfg, "spinFrom")->setValue(33);
+        child<QSpinBox>(sfg, "spinTo")->setValue(96); // 64 codes of 64 x 64: 32,768 bytes
+        child<QSpinBox>(sfg, "spinCharWidth")->setValue(64);
+        child<QSpinBox>(sfg, "spinHarHeight")->setValue(64);
+        action(sfg, "actNewFont")->trigger();
+        action(sfg, "actT2B")->trigger();
+        TFontExport* ex = sfg->exportWindow();
+        QVERIFY(ex && ex->isVisible());
+        child<QTabWidget>(ex, "PageControl1")->setCurrentIndex(0);
+        auto* limit = child<QLabel>(ex, "lbLimit");
+        QVERIFY(limit->isVisible());
+        QVERIFY(limit->text().startsWith("The array Untitled64x64 would take 32,768 bytes"));
+        screenshot(ex, "font_export_too_large");
+        {
+            MessageLog refused;
+            FileDialogAnswer answer(dir.filePath("single"));
+            child<QPushButton>(ex, "BitBtn2")->click();
+            QCOMPARE(refused.texts.size(), 1);
+            QVERIFY(refused.texts.front().contains("Nothing was saved"));
+        }
+        QVERIFY(!QFile::exists(dir.filePath("single.c")));
+        child<QSpinBox>(ex, "spinTo")->setValue(95); // one code fewer fits
+        child<QPushButton>(ex, "BitBtn4")->click();  // Refresh
+        QVERIFY(!limit->isVisible());
+    }
+
     void importToolRendersAndNudges() {
         App app;
         TUserSmallFontGen* sfg = app.launch();

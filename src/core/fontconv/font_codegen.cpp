@@ -1,5 +1,7 @@
 #include "fontconv/font_codegen.h"
 
+#include "common/c_limits.h"
+
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -325,6 +327,14 @@ fontmodel::Font fontFromStrip(const std::u16string& glyphSet, std::vector<MonoIm
     return f;
 }
 
+std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font) {
+    std::vector<GlyphBox> boxes;
+    boxes.reserve(font.glyphs.size());
+    for (const fontmodel::Glyph& g : font.glyphs)
+        boxes.push_back({g.advance, g.pixels.width(), g.pixels.height()});
+    return boxes;
+}
+
 FontModule GenerujKodC(FontModuleInput in) {
     LineCollector source;
     // The codes are the font's (taken in place: the input is the caller's copy or moved).
@@ -332,7 +342,7 @@ FontModule GenerujKodC(FontModuleInput in) {
     for (const fontmodel::Glyph& g : in.font.glyphs)
         in.glyphSet.push_back(static_cast<char16_t>(g.code));
     const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& { return in.font.glyphs[i]; };
-    FontModule out = generateFontModule(in, feed, source);
+    FontModule out = generateFontModule(in, glyphBoxes(in.font), feed, source);
     out.sourceLines = std::move(source.lines);
     return out;
 }
@@ -370,9 +380,10 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
 }
 
 // Each glyph's rows (or columns): text lines with their pictures, or, in binary mode, the
-// bytes of the binary file. Checks the binary file's limits as the glyphs go by.
-GlyphData emitGlyphBitmaps(const FontModuleInput& in, const GlyphFeed& glyphs, char16_t first,
-                           char16_t last, LineSink& src) {
+// bytes of the binary file. Each glyph must be the size of its box.
+GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
+                           const GlyphFeed& glyphs, char16_t first, char16_t last,
+                           LineSink& src) {
     const bool binary = in.binary;
     GlyphData data;
     data.descriptors.resize(static_cast<size_t>(last - first) + 1);
@@ -386,16 +397,11 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const GlyphFeed& glyphs, c
         const fontmodel::Glyph& glyph = glyphs(i);
         const int w = glyph.advance;
         const MonoImage& image = glyph.pixels;
-        if (binary) {
-            if (w > 0xFF)
-                throw GenerationError("Character code " + std::to_string(ch) + " is " +
-                                      std::to_string(w) +
-                                      " pixels wide; the binary font file holds at most 255.");
-            if (offset > 0xFFFF)
-                throw GenerationError("The bitmap data of character code " + std::to_string(ch) +
-                                      " starts at byte " + std::to_string(offset) +
-                                      "; the binary font file addresses at most 65535.");
-        } else {
+        if (image.width() != boxes[i].width || image.height() != boxes[i].height ||
+            w != boxes[i].advance)
+            throw GenerationError("The glyph of character code " + std::to_string(ch) +
+                                  " is not the size it was laid out with");
+        if (!binary) {
             if (i > 0)
                 src.line(" ");
             std::string& line = src.beginLine();
@@ -596,10 +602,103 @@ std::vector<std::uint8_t> binaryFontFile(const std::vector<std::uint8_t>& table,
     return file;
 }
 
+// The bytes of one glyph's picture: its rows, or its columns packed 8 pixels to a byte.
+std::uint64_t glyphBytes(const GlyphBox& box, Orientation orientation) {
+    const auto w = static_cast<std::uint64_t>(std::max(box.width, 0));
+    const auto h = static_cast<std::uint64_t>(std::max(box.height, 0));
+    return orientation == Orientation::Horizontal ? h * ((w + 7) / 8) : w * ((h + 7) / 8);
+}
+
+// The array's name in its declaration ("const uint8_t FooBitmaps[] PROGMEM": FooBitmaps).
+std::string declaredName(const std::string& declaration) {
+    size_t end = declaration.find('[');
+    if (end == std::string::npos)
+        end = declaration.size();
+    while (end > 0 && declaration[end - 1] == ' ')
+        --end;
+    size_t start = end;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(declaration[start - 1])) ||
+                         declaration[start - 1] == '_'))
+        --start;
+    return declaration.substr(start, end - start);
+}
+
+bool inProgramMemory(const std::string& format) {
+    return format.find("PROGMEM") != std::string::npos;
+}
+
+const char kSmallerHint[] = " Choose fewer characters or a smaller size";
+
+// What the module's fields and arrays can hold, checked from the boxes before the first
+// line: a value that does not fit would be wrapped silently and the firmware would draw
+// the wrong bitmap, an array too large would not compile.
+void checkModuleLimits(const FontModuleInput& in, const FontNames& n,
+                       const std::vector<GlyphBox>& boxes, size_t codeCount) {
+    const OutputSettings& s = in.settings;
+    if (boxes.size() != in.glyphSet.size())
+        throw GenerationError("List index out of bounds (" +
+                              std::to_string(std::min(boxes.size(), in.glyphSet.size())) + ")");
+    if (in.CharHeight > 255)
+        throw GenerationError("The characters are " + std::to_string(in.CharHeight) +
+                              " pixels high; the font record's height is a byte and holds at "
+                              "most 255." + kSmallerHint + ".");
+    // The binary file's fields are 8 and 16 bits wide whatever the profile's types.
+    const std::optional<std::uint64_t> widthMax =
+        in.binary ? std::optional<std::uint64_t>(0xFF) : cTypeMax(s.Type8Bit);
+    const std::optional<std::uint64_t> offsetMax =
+        in.binary ? std::optional<std::uint64_t>(0xFFFF) : cTypeMax(s.Type16Bit);
+    std::uint64_t offset = 0;
+    std::string offsetProblem;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const unsigned code = in.glyphSet[i];
+        const auto advance = static_cast<std::uint64_t>(std::max(boxes[i].advance, 0));
+        if (widthMax && advance > *widthMax)
+            throw GenerationError(
+                "Character code " + std::to_string(code) + " is " + std::to_string(advance) +
+                " pixels wide; " +
+                (in.binary ? std::string("the binary font file holds at most 255.")
+                           : "the width field (" + s.Type8Bit + ") holds at most " +
+                                 groupedNumber(*widthMax) + "."));
+        if (offsetMax && offset > *offsetMax && offsetProblem.empty())
+            offsetProblem = (
+                "The bitmap of character code " + std::to_string(code) + " starts at byte " +
+                groupedNumber(offset) +
+                (in.binary ? std::string("; the binary font file addresses at most 65,535.")
+                           : "; the offset field (" + s.Type16Bit + ") holds at most " +
+                                 groupedNumber(*offsetMax) +
+                                 ". Set the 16-bit type to uint32_t in the output settings, "
+                                 "or choose fewer characters or a smaller size.") +
+                (in.binary ? kSmallerHint + std::string(".") : std::string()));
+        offset += glyphBytes(boxes[i], in.orientation);
+    }
+    // An array avr-gcc cannot compile is the first thing to say; its offsets come after.
+    if (!in.binary && inProgramMemory(s.BitmapsFormat))
+        if (const std::string problem =
+                avrObjectProblem(declaredName(FormatVarName(s.BitmapsFormat, n.FontId)), offset);
+            !problem.empty())
+            throw GenerationError(problem + kSmallerHint +
+                                  (s.WidthMode == 0 ? ", \"Tighest\" widths" : "") +
+                                  ", or the binary font file for an SD card.");
+    if (!offsetProblem.empty())
+        throw GenerationError(offsetProblem);
+    if (in.binary)
+        return;
+    const std::optional<int> entry8 = cTypeBytes(s.Type8Bit);
+    const std::optional<int> entry16 = cTypeBytes(s.Type16Bit);
+    if (inProgramMemory(s.CharInfoFormat) && entry8 && entry16)
+        if (const std::string problem = avrObjectProblem(
+                declaredName(FormatVarName(s.CharInfoFormat, n.FontId)),
+                codeCount * static_cast<std::uint64_t>(*entry8 + *entry16));
+            !problem.empty())
+            throw GenerationError(problem + " The table has an entry for every code from the "
+                                            "first character to the last: choose a narrower "
+                                            "range of characters.");
+}
+
 } // namespace
 
-FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs,
-                              LineSink& src) {
+FontModule generateFontModule(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
+                              const GlyphFeed& glyphs, LineSink& src) {
     FontModule out;
     if (in.glyphSet.empty())
         return out;
@@ -626,8 +725,10 @@ FontModule generateFontModule(const FontModuleInput& in, const GlyphFeed& glyphs
                               "codes; this font spans " +
                               std::to_string(codeCount) + ".");
 
+    checkModuleLimits(in, n, boxes, codeCount);
+
     emitPrologue(in, n, stamp, src);
-    const GlyphData data = emitGlyphBitmaps(in, glyphs, first, last, src);
+    const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, first, last, src);
     const std::vector<std::uint8_t> table =
         emitDescriptors(in, n, data.descriptors, first, last, src);
     if (in.binary)

@@ -145,14 +145,24 @@ private:
 // generator writes its pixels and takes its advance as the descriptor's width.
 using GlyphFeed = std::function<const fontmodel::Glyph&(size_t index)>;
 
+// The size of the i-th glyph as the feed will hand it over: its advance and the size of its
+// picture. The generator lays the whole module out from these before the first line.
+struct GlyphBox {
+    int advance = 0;
+    int width = 0;
+    int height = 0;
+};
+std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font);
+
 // The generator. The source text goes to `source` as it is made, one glyph after the other,
 // so that neither the glyphs nor the text need to be held whole; the header, the companion
 // and the binary file come back in the module (its sourceLines stay empty). Everything that
-// can refuse the font (names, start character, the binary file's limits) is checked before
-// the first line; only a glyph too wide or too far into the binary file stops it midway.
-// Throws GenerationError.
-FontModule generateFontModule(const FontModuleInput& input, const GlyphFeed& glyphs,
-                              LineSink& source);
+// can refuse the font is checked from the boxes before the first line: the names, the start
+// character, what the fields can hold (widths in the 8-bit type, offsets in the 16-bit type,
+// the height in the record's byte; the binary file's 8 and 16 bits), and the arrays declared
+// PROGMEM against the largest object avr-gcc compiles. Throws GenerationError.
+FontModule generateFontModule(const FontModuleInput& input, const std::vector<GlyphBox>& boxes,
+                              const GlyphFeed& glyphs, LineSink& source);
 
 // The generator over the font in the input, the source kept as lines. Throws GenerationError.
 // Rows and columns of any length are packed.

@@ -82,14 +82,23 @@ FontModule streamFontModule(const FontModuleRequest& request, render::TextRender
     in.CharHeight = range.CharHeight;
     const int mode = request.settings.WidthMode;
     const int cellWidth = isFixedWidth(mode) ? rasterizer.FixedCellWidth(in.glyphSet) : 0;
+    // Every glyph measured first: the generator lays the module out (and checks its limits)
+    // before it writes a line.
+    std::vector<GlyphPlacement> placements;
+    std::vector<GlyphBox> boxes;
+    placements.reserve(in.glyphSet.size());
+    boxes.reserve(in.glyphSet.size());
+    for (char16_t ch : in.glyphSet) {
+        const GlyphPlacement& p = placements.emplace_back(rasterizer.MeasureGlyph(ch, mode, cellWidth));
+        boxes.push_back({p.width(), p.width(), range.CharHeight});
+    }
     fontmodel::Glyph glyph;
     const GlyphFeed feed = [&](size_t i) -> const fontmodel::Glyph& {
         const char16_t ch = in.glyphSet[i];
-        const GlyphPlacement placement = rasterizer.MeasureGlyph(ch, mode, cellWidth);
-        glyph = {ch, placement.width(), rasterizer.CutGlyphImage(ch, placement, range), true};
+        glyph = {ch, placements[i].width(), rasterizer.CutGlyphImage(ch, placements[i], range), true};
         return glyph;
     };
-    return generateFontModule(in, feed, source);
+    return generateFontModule(in, boxes, feed, source);
 }
 
 FontModule renderFontModule(const FontModuleRequest& request, render::TextRenderer& renderer) {

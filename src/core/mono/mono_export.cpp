@@ -1,5 +1,6 @@
 #include "mono/mono_export.h"
 
+#include "common/c_limits.h"
 #include "common/text.h"
 
 #include <cmath>
@@ -168,19 +169,28 @@ Compressed compress(const std::vector<std::uint8_t>& packed, bool includeHeader,
     return c;
 }
 
+namespace {
+
+// The uncompressed table as the AVR GCC file saves it (without the header).
+std::string uncompressedTableText(const std::vector<std::uint8_t>& packed,
+                                  const ExportSettings& s) {
+    const std::string name = effectiveTableName(s.tableName);
+    std::string text = openingLines();
+    text += "const uint8_t " + name + "[] PROGMEM = {   " + kCrLf +
+            resolutionLine(s, packed.size()) + kCrLf;
+    appendBlock(text, dataText(packed.data(), packed.size()));
+    text += std::string("};") + kCrLf + kCrLf;
+    return text;
+}
+
+} // namespace
+
 TableBuild buildTable(const Raster& picture, const ExportSettings& s, bool withText) {
     TableBuild t;
     t.packed = packPicture(picture, s.orientation, s.inverted);
     t.compressed = compress(t.packed, s.includeHeader, s.widthText);
-    if (!withText)
-        return t;
-    const std::string name = effectiveTableName(s.tableName);
-    std::string text = openingLines();
-    text += "const uint8_t " + name + "[] PROGMEM = {   " + kCrLf +
-            resolutionLine(s, t.packed.size()) + kCrLf;
-    appendBlock(text, dataText(t.packed.data(), t.packed.size()));
-    text += std::string("};") + kCrLf + kCrLf;
-    t.uncompressedText = std::move(text);
+    if (withText)
+        t.uncompressedText = uncompressedTableText(t.packed, s);
     return t;
 }
 
@@ -247,19 +257,25 @@ SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
         f.bytes = bmp24(picture);
         return f;
     }
-    TableBuild t = buildTable(picture, s, s.format == OutputFormat::AvrGcc && !s.rle);
+    TableBuild t = buildTable(picture, s, false);
     f.stats = t.compressed.stats;
     if (s.format == OutputFormat::Binary) {
         f.bytes = s.rle ? t.compressed.output : t.packed;
         return f;
     }
+    // The table is a PROGMEM array: one avr-gcc cannot compile is not saved.
+    const std::string problem = avrObjectProblem(
+        effectiveTableName(s.tableName), s.rle ? t.compressed.output.size() : t.packed.size());
+    if (!problem.empty())
+        throw std::runtime_error(problem + " Save the picture as a binary file for an SD card, "
+                                           "or a smaller picture.");
     std::string text;
     if (s.rle) {
         OutputText o = buildOutputText(t.compressed.output, s, true, t.compressed.stats.percent);
         text = std::move(o.text);
         f.clipboard = std::move(o.clipboard);
     } else {
-        text = std::move(t.uncompressedText);
+        text = uncompressedTableText(t.packed, s);
     }
     f.bytes.assign(text.begin(), text.end());
     return f;

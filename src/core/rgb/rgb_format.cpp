@@ -1,5 +1,7 @@
 #include "rgb/rgb_format.h"
 
+#include "common/c_limits.h"
+
 #include "common/atomic_file.h"
 #include "common/large_buffer.h"
 #include "common/text.h"
@@ -144,12 +146,20 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
                      const std::u16string& comment, bool withoutHeader, const std::string& name,
                      const std::function<void(std::string_view)>& sink) {
     const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
+    const std::string arrayName = cIdentifier(trimView(name).empty() ? "empty" : name, "picture_");
+    // The table is a PROGMEM array: one avr-gcc cannot compile is refused before a byte goes out.
+    const std::uint64_t arrayBytes =
+        static_cast<std::uint64_t>(p.width()) * static_cast<std::uint64_t>(p.height()) *
+            bytesPerPixel(format) +
+        (withoutHeader ? 0 : header.size());
+    if (const std::string problem = avrObjectProblem(arrayName, arrayBytes); !problem.empty())
+        throw std::runtime_error(problem + " Write the picture as a raw file for an SD card, or "
+                                           "convert a smaller picture.");
     std::string out;
     out += kRgbCreditLine;
     out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
     out += "// szerokosc=" + std::to_string(p.width()) +
-           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\nconst uint8_t " +
-           cIdentifier(trimView(name).empty() ? "empty" : name, "picture_") +
+           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\nconst uint8_t " + arrayName +
            "[] PROGMEM = {\r\n";
     if (!withoutHeader) {
         for (std::uint8_t b : header)

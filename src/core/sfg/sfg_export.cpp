@@ -1,5 +1,7 @@
 #include "sfg/sfg_export.h"
 
+#include "common/c_limits.h"
+
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
 
@@ -175,9 +177,15 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
     // Single file: every code of the range, defined or not.
     std::string single = commentBlock(name + ".c", s) + includes + kCrLf;
     single += "const uint8_t " + name + "[]" + progmem + " = {" + kCrLf;
-    for (int code = first; code <= last; ++code)
-        single += charToCText(glyphOf(code), code, false, f.cellWidth, s).text + kCrLf;
+    std::uint64_t singleBytes = 0;
+    for (int code = first; code <= last; ++code) {
+        const CharText c = charToCText(glyphOf(code), code, false, f.cellWidth, s);
+        single += c.text + kCrLf;
+        singleBytes += static_cast<std::uint64_t>(c.bytes) + (s.includeWidth ? 1 : 0);
+    }
     single += std::string("};") + kCrLf;
+    if (s.avr)
+        out.singleProblem = avrObjectProblem(name, singleBytes);
     out.singleFile = std::move(single);
 
     bool anyDefined = false;
@@ -194,10 +202,15 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
                       "Bitmaps[]" + progmem + " = {" + kCrLf;
     std::vector<std::string> descList;
     int offset_bajtow = 0;
+    std::string offsetProblem;
     for (int code = first; code <= last; ++code) {
         const fontmodel::Glyph& g = glyphOf(code);
         if (g.defined) {
             CharText c = charToCText(g, code, true, f.cellWidth, s);
+            if (offset_bajtow > 0xFFFF && offsetProblem.empty())
+                offsetProblem = "The bitmap of character code " + std::to_string(code) +
+                                " starts at byte " + groupedNumber(offset_bajtow) +
+                                "; the descriptors' offset (uint16_t) holds at most 65,535.";
             out.bitmapBytes += c.bytes;
             src += c.text + kCrLf;
             descList.push_back("\t{ " + std::to_string(g.width()) + "," +
@@ -210,6 +223,9 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
         }
     }
     out.descriptorBytes = 3 * static_cast<int>(descList.size());
+    out.larchleafProblem = s.avr ? avrObjectProblem(name + "Bitmaps", static_cast<std::uint64_t>(out.bitmapBytes)) : "";
+    if (out.larchleafProblem.empty())
+        out.larchleafProblem = offsetProblem;
     src += std::string("};") + kCrLf + kCrLf + "// descriptors " + kCrLf;
     src += "const FONT_CHAR_INFO " + name + "Descriptors[]" + progmem + " = {" + kCrLf;
     for (const auto& d : descList)

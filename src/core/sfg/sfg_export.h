@@ -36,6 +36,11 @@ struct SfgExportTexts {
     // a 3-byte descriptor per code, and the FONT_INFO record (12 bytes).
     int bitmapBytes = 0;
     int descriptorBytes = 0;
+    // Why a text cannot work on its target, empty when it can: an array declared PROGMEM
+    // larger than avr-gcc compiles, or a bitmap offset past the descriptors' uint16_t. The
+    // texts are still made (the window previews them); they are not saved or written.
+    std::string singleProblem;
+    std::string larchleafProblem;
     static constexpr int kFontInfoBytes = 12;
     int flashBytes() const {
         return bitmapBytes + descriptorBytes +

@@ -96,6 +96,13 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     connect(refreshButton, &QPushButton::clicked, this, &TFontExport::refresh);
     top->addWidget(refreshButton, 1, 4);
     root->addLayout(top);
+    // Why the text on the page cannot work on the target (and is not saved); hidden when it can.
+    lbLimit = new QLabel(this);
+    lbLimit->setObjectName(QStringLiteral("lbLimit"));
+    lbLimit->setWordWrap(true);
+    lbLimit->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lbLimit->hide();
+    root->addWidget(lbLimit);
 
     auto* options = new QHBoxLayout;
     gbSpacePixels = new QGroupBox(QStringLiteral(" Space generation "), this);
@@ -215,6 +222,18 @@ void TFontExport::showTexts(const sfg::SfgExportTexts& texts) {
     SynEdit1->setText(cText(texts.larchleafSource));
     SynEdit2->setText(cText(texts.larchleafHeader));
     lbFlash->setText(QStringLiteral("flash: %1 bytes").arg(texts.flashBytes()));
+    showLimitProblem();
+}
+
+const std::string& TFontExport::pageProblem() const {
+    return PageControl1->currentIndex() == 0 ? m_texts.singleProblem : m_texts.larchleafProblem;
+}
+
+void TFontExport::showLimitProblem() {
+    const std::string& problem = pageProblem();
+    lbLimit->setText(QString::fromStdString(problem) +
+                     QStringLiteral(" The text is not saved: choose fewer characters."));
+    lbLimit->setVisible(!problem.empty());
 }
 
 void TFontExport::showName(bool fromAction) {
@@ -256,6 +275,7 @@ void TFontExport::onPageChanged(int page) {
     gbOtherOpt->setVisible(single);
     BitBtn1->setVisible(single);
     gbSpacePixels->setVisible(!single);
+    showLimitProblem();
 }
 
 void TFontExport::copyToClipboard() {
@@ -264,7 +284,12 @@ void TFontExport::copyToClipboard() {
 }
 
 bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const QString& filter,
-                           const QString& extension) {
+                           const QString& extension, const std::string& problem) {
+    if (!problem.empty()) {
+        showError(QString::fromStdString(problem) +
+                  QStringLiteral(" Nothing was saved: choose fewer characters."));
+        return false;
+    }
     const QString folder = QString::fromStdString(
         settings::read(folderKey, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     QString path = getSaveFileName(
@@ -293,15 +318,15 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
 void TFontExport::save() {
     if (PageControl1->currentIndex() == 0)
         saveText(SynEdit4, settings::kExportSingleFolder, QStringLiteral("( C source file *.c )|*.c"),
-                 QStringLiteral(".c"));
+                 QStringLiteral(".c"), m_texts.singleProblem);
     else
         saveText(SynEdit2, settings::kExportHeaderFolder, QStringLiteral("( C header file *.h )|*.h"),
-                 QStringLiteral(".h"));
+                 QStringLiteral(".h"), {});
 }
 
 void TFontExport::saveSource() {
     saveText(SynEdit1, settings::kExportSourceFolder, QStringLiteral("( C source file *.c )|*.c"),
-             QStringLiteral(".c"));
+             QStringLiteral(".c"), m_texts.larchleafProblem);
 }
 
 void TFontExport::closeEvent(QCloseEvent* event) {

@@ -57,8 +57,12 @@ protected:
 
 private:
     void onPageChanged(int page);
+    // The limit problem of the text on the current page, and the label that shows it.
+    const std::string& pageProblem() const;
+    void showLimitProblem();
+    // Refused with `problem` when that is not empty.
     bool saveText(CEditor* editor, settings::TextKey folderKey, const QString& filter,
-                  const QString& extension);
+                  const QString& extension, const std::string& problem);
 
     SfgDocument* m_doc;
     TVxFormSR* VxFormSR1 = nullptr;
@@ -68,6 +72,7 @@ private:
     QSpinBox* spinTo = nullptr;
     QLabel* lbRozmiar = nullptr;
     QLabel* lbFlash = nullptr;
+    QLabel* lbLimit = nullptr;
     QGroupBox* gbSpacePixels = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QSpinBox* edinterspacePixels = nullptr;
