@@ -161,6 +161,8 @@ FontPlan planFontCommand(const Args& a) {
         settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
     if (auto v = a.value("space"))
         settings.SpacePixels = parseIntOption("space", *v, 0, 255);
+    if (auto v = a.value("flash-size"))
+        settings.FlashBytes = parseIntOption("flash-size", *v, 1, 1 << 30);
 
     if (auto o = a.value("orientation")) {
         std::string m = foldCase(*o);
@@ -267,6 +269,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     fontconv::BlockLineWriter writer(sink);
     const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
     writer.finish();
+    if (!module.flashWarning.empty())
+        err << "glyphmill-cli font: warning: " << module.flashWarning << "\n";
 
     if (in.binary && !binToOutput)
         files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),

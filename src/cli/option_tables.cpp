@@ -48,6 +48,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "pixels of the space character (0 to 255)"},
                  {nullptr, "down-space", "TEXT",
                   "down space written into the font record (default 1)"},
+                 {nullptr, "flash-size", "BYTES",
+                  "warn when the module takes more flash than this (default:\n"
+                  "the profile's, else not checked)"},
                  {"o", "orientation", "DIR",
                   "horizontal (rows, default) or vertical (columns)"},
                  {nullptr, "binary", nullptr,

@@ -14,13 +14,30 @@ for orientation in horizontal vertical; do
         extra=()
         [ "$mode" = binary ] && extra=(--binary --sd-pointer)
         "$CLI" font -f "DejaVu Sans" -s 12 --range 32-126 -o "$orientation" "${extra[@]}" \
-            -d . --date-time "2026-01-01 00:00:00"
+            -d . --date-time "2026-01-01 00:00:00" --flash-size 1 2> warning.txt
         avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c DejaVuSans12pt.c -o font.o
         # The module must carry its arrays (text mode) or at least the record (binary mode).
         avr-nm font.o | grep -q " R DejaVuSans12pt$\| D DejaVuSans12pt$\| T DejaVuSans12pt$"
+        # The flash the warning counts is what the compiled module takes.
+        if [ "$mode" = text ]; then
+            counted=$(sed -n 's/.*takes \([0-9,]*\) bytes of flash.*/\1/p' warning.txt | tr -d ,)
+            compiled=$(avr-size font.o | awk 'NR == 2 { print $1 + $2 }')
+            [ "$counted" = "$compiled" ] || { echo "flash counted $counted, compiled $compiled"; exit 1; }
+        fi
         echo "compiled: $orientation $mode"
     done
 done
+
+# The largest object avr-gcc compiles is the limit the writers check against.
+printf 'const unsigned char a[32767] __attribute__((__progmem__)) = {1};\n' > limit.c
+avr-gcc -mmcu=atmega2560 -Os -c limit.c -o limit.o
+printf 'const unsigned char a[32768] __attribute__((__progmem__)) = {1};\n' > limit.c
+if avr-gcc -mmcu=atmega2560 -Os -c limit.c -o limit.o 2> limit.txt; then
+    echo "avr-gcc compiled an object of 32768 bytes"; exit 1
+fi
+grep -q "too large" limit.txt
+rm -f limit.c limit.o limit.txt
+echo "compiled: 32767 bytes in one object, and not one byte more"
 
 # Sets whose first character needs care in a C literal, or lies above the printable ASCII
 # characters (a byte of Windows-1250 then), in both orientations and modes.

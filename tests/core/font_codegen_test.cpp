@@ -491,6 +491,23 @@ TEST(FontCodegen, LimitsOfTheFieldsAndOfAvrObjects) {
     }
 }
 
+// The flash a text module takes (bitmaps, a descriptor per code, the record) and the warning
+// past the flash size set; none when it is not set, and none in binary mode.
+TEST(FontCodegen, FlashCountAndWarning) {
+    FontModuleInput in = arialEight(); // 3 + 3 bitmap bytes, codes 33..35, 12-byte record
+    EXPECT_EQ(GenerujKodC(in).flashBytes, 6u + 3 * 3 + 12);
+    EXPECT_EQ(GenerujKodC(in).flashWarning, "");
+    in.settings.FlashBytes = 27;
+    EXPECT_EQ(GenerujKodC(in).flashWarning, "");
+    in.settings.FlashBytes = 26;
+    EXPECT_EQ(GenerujKodC(in).flashWarning,
+              "The module takes 27 bytes of flash, more than the 26 bytes set as the flash size.");
+    in.settings.Type16Bit = "uint32_t"; // 5-byte descriptors
+    EXPECT_EQ(GenerujKodC(in).flashBytes, 6u + 3 * 5 + 12);
+    in.binary = true;
+    EXPECT_EQ(GenerujKodC(in).flashWarning, "");
+}
+
 TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));

@@ -22,7 +22,14 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.CharInfoFormat = "static const FONT_CHAR_INFO {0}_ci[]";
     s.FontInfoFormat = "const FONT_INFO {0}";
     s.OwnIncludes = {"/* {filename} */", "    indented line ", "a=b"};
+    s.FlashBytes = 32768;
     writeProfile(file, s);
+    EXPECT_EQ(readProfile(file), s);
+    // The flash size is a key only while it is set.
+    EXPECT_NE(test::readText(file).find("UST_flash_size=32768\r\n"), std::string::npos);
+    s.FlashBytes = 0;
+    writeProfile(file, s);
+    EXPECT_EQ(test::readText(file).find("UST_flash_size"), std::string::npos);
     EXPECT_EQ(readProfile(file), s);
 
     // A shorter template after a longer one leaves nothing of the longer behind.

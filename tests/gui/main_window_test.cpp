@@ -435,6 +435,32 @@ private slots:
         QVERIFY(!win.source()->text().contains("Bitmaps"));
     }
 
+    // The flash size set in the settings dialog: "Generuj" shows the module's flash, and a
+    // warning once it is more than that size.
+    void flashSizeFromTheDialogWarnsAfterGeneruj() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.memo()->setPlainText("ABC");
+        win.w->refreshPreview();
+        win.w->Generuj();
+        auto* flash = win.get<QLabel>("lblFlash");
+        QVERIFY2(flash->text().startsWith("flash: ") && flash->text().endsWith(" bytes"),
+                 qPrintable(flash->text()));
+        TForm2* dlg = win.w->settingsDialog();
+        QTimer::singleShot(0, [&] {
+            child<QLineEdit>(dlg, "edFlashSize")->setText("20");
+            child<QPushButton>(dlg, "btnApply")->click();
+        });
+        win.w->openSettings();
+        QCOMPARE(win.w->textPage()->outputSettings().FlashBytes, 20LL);
+        win.w->Generuj();
+        QVERIFY2(flash->text().endsWith(" bytes, more than the 20 set"), qPrintable(flash->text()));
+        QVERIFY2(flash->toolTip().startsWith("The module takes ") &&
+                     flash->toolTip().endsWith("more than the 20 bytes set as the flash size."),
+                 qPrintable(flash->toolTip()));
+        screenshot(win.w.get(), "main_window_flash_warning");
+    }
+
     void binaryModeChosenAndCancelled() {
         Window win;
         win.useFont("DejaVu Sans", "12");

@@ -100,6 +100,20 @@ IniFile::readSection(std::string_view section) const {
     return out;
 }
 
+void IniFile::eraseKey(std::string_view section, std::string_view key) {
+    const auto range = findSection(section);
+    if (!range)
+        return;
+    const std::string_view k = trimView(key);
+    for (size_t i = range->header + 1; i < range->end; ++i) {
+        const auto entry = splitEntry(m_lines[i]);
+        if (entry && equalsNoCase(entry->first, k)) {
+            m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
 void IniFile::write(std::string_view section, std::string_view key, std::string_view value) {
     // A line break would end the value early and make the rest a line of its own.
     if (value.find_first_of("\r\n") != std::string_view::npos)

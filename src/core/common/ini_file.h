@@ -31,6 +31,8 @@ public:
     // back as one value).
     void write(std::string_view section, std::string_view key, std::string_view value);
     void eraseSection(std::string_view section);
+    // The key's line goes; nothing happens when there is none.
+    void eraseKey(std::string_view section, std::string_view key);
     // The section is erased, then holds prefix0=..., prefix1=... (or prefixEmptyFlag=Empty).
     void writeStringList(std::string_view section, std::string_view prefix,
                          const std::vector<std::string>& list);

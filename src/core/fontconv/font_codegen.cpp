@@ -632,8 +632,9 @@ const char kSmallerHint[] = " Choose fewer characters or a smaller size";
 // What the module's fields and arrays can hold, checked from the boxes before the first
 // line: a value that does not fit would be wrapped silently and the firmware would draw
 // the wrong bitmap, an array too large would not compile.
-void checkModuleLimits(const FontModuleInput& in, const FontNames& n,
-                       const std::vector<GlyphBox>& boxes, size_t codeCount) {
+// Returns the bytes of the bitmaps.
+std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
+                                const std::vector<GlyphBox>& boxes, size_t codeCount) {
     const OutputSettings& s = in.settings;
     if (boxes.size() != in.glyphSet.size())
         throw GenerationError("List index out of bounds (" +
@@ -682,7 +683,7 @@ void checkModuleLimits(const FontModuleInput& in, const FontNames& n,
     if (!offsetProblem.empty())
         throw GenerationError(offsetProblem);
     if (in.binary)
-        return;
+        return offset;
     const std::optional<int> entry8 = cTypeBytes(s.Type8Bit);
     const std::optional<int> entry16 = cTypeBytes(s.Type16Bit);
     if (inProgramMemory(s.CharInfoFormat) && entry8 && entry16)
@@ -693,6 +694,25 @@ void checkModuleLimits(const FontModuleInput& in, const FontNames& n,
             throw GenerationError(problem + " The table has an entry for every code from the "
                                             "first character to the last: choose a narrower "
                                             "range of characters.");
+    return offset;
+}
+
+// The FONT_INFO record on an AVR: five bytes, three 2-byte pointers, the orientation byte.
+constexpr std::uint64_t kFontInfoBytes = 12;
+
+// The flash the text module takes on an AVR, and the warning when the settings give less.
+void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, size_t codeCount,
+                FontModule& out) {
+    if (in.binary)
+        return;
+    const OutputSettings& s = in.settings;
+    const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2);
+    out.flashBytes = bitmapBytes + codeCount * static_cast<std::uint64_t>(entry) + kFontInfoBytes;
+    if (s.FlashBytes > 0 && out.flashBytes > static_cast<std::uint64_t>(s.FlashBytes))
+        out.flashWarning = "The module takes " + groupedNumber(out.flashBytes) +
+                           " bytes of flash, more than the " +
+                           groupedNumber(static_cast<std::uint64_t>(s.FlashBytes)) +
+                           " bytes set as the flash size.";
 }
 
 } // namespace
@@ -725,7 +745,7 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
                               "codes; this font spans " +
                               std::to_string(codeCount) + ".");
 
-    checkModuleLimits(in, n, boxes, codeCount);
+    countFlash(in, checkModuleLimits(in, n, boxes, codeCount), codeCount, out);
 
     emitPrologue(in, n, stamp, src);
     const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, first, last, src);

@@ -80,6 +80,11 @@ struct FontModule {
     std::vector<std::string> companionLines; // binary mode only
     std::vector<std::uint8_t> binaryFile;    // binary mode only
     bool companionVisible = false;
+    // Text mode: the flash the module's arrays and record take on an AVR (bitmaps, a
+    // descriptor per code, the 12-byte FONT_INFO), and a warning when that is more than the
+    // flash size the settings give.
+    std::uint64_t flashBytes = 0;
+    std::string flashWarning;
 };
 
 class GenerationError : public std::runtime_error {

@@ -4,6 +4,8 @@
 #include "common/text.h"
 #include "common/vx_tools.h"
 
+#include <algorithm>
+
 namespace glyphmill::fontconv {
 namespace {
 constexpr const char* kSection = "USTAWIENIA";
@@ -40,6 +42,8 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.BitmapsFormat = readStr("UST_bitmaps", start.BitmapsFormat);
     s.CharInfoFormat = readStr("UST_char_info", start.CharInfoFormat);
     s.FontInfoFormat = readStr("UST_font_info", start.FontInfoFormat);
+    if (const auto flash = ini.read(kSection, "UST_flash_size"))
+        s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
     return s;
 }
@@ -55,6 +59,11 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
     ini.write(kSection, "UST_bitmaps", s.BitmapsFormat);
     ini.write(kSection, "UST_char_info", s.CharInfoFormat);
     ini.write(kSection, "UST_font_info", s.FontInfoFormat);
+    // Written only when set: a profile without it reads and writes as before.
+    if (s.FlashBytes > 0)
+        ini.write(kSection, "UST_flash_size", std::to_string(s.FlashBytes));
+    else
+        ini.eraseKey(kSection, "UST_flash_size");
     ini.writeStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
     ini.save();
 }

@@ -24,6 +24,9 @@ struct OutputSettings {
     std::string CharInfoFormat = "const FONT_CHAR_INFO {0}Descriptors[] PROGMEM";
     std::string FontInfoFormat = "const FONT_INFO {0} PROGMEM";
     std::vector<std::string> OwnIncludes = defaultOwnIncludes();
+    // The flash the target has for the module, in bytes; a module that takes more is
+    // generated with a warning. 0: not set (nothing is guessed).
+    long long FlashBytes = 0;
 
     bool operator==(const OutputSettings&) const = default;
 };

@@ -28,6 +28,10 @@ class QTabWidget;
 class QWidget;
 class QFrame;
 
+namespace glyphmill::fontconv {
+struct FontModule;
+}
+
 namespace glyphmill::gui {
 
 class CEditor;
@@ -140,6 +144,7 @@ private:
     // Tells in the status line and the output panel when the face in the box is not
     // installed and the renderer's match stands in for it (nothing when it is installed).
     void showStandIn(const render::TextRenderer& renderer);
+    void showFlash(const fontconv::FontModule& module);
     void measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw);
     int styleIndex() const;
 
@@ -217,6 +222,7 @@ private:
     QPushButton* btnClearAll = nullptr;
     QLabel* lblSourceFile = nullptr;
     QLabel* lblOutputStandIn = nullptr; // the stand-in face, beside the module's name
+    QLabel* lblFlash = nullptr;         // the generated module's flash
     QLabel* lblStandIn = nullptr;       // the same in the status line
     CEditor* SynEditSource = nullptr;
     CEditor* SynEditHeader = nullptr;

@@ -5,6 +5,7 @@
 #include "gui/app/main_window_parts.h"
 
 #include "common/atomic_file.h"
+#include "common/c_limits.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
 #include "fontconv/char_ranges.h"
@@ -87,6 +88,23 @@ std::unique_ptr<render::TextRenderer> TForm1::rendererFromBoxes() {
     const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
     return std::make_unique<render::TextRenderer>(render::FontRequest{
         FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
+}
+
+void TForm1::showFlash(const fontconv::FontModule& module) {
+    if (module.flashBytes == 0) { // binary mode: the glyphs are on the card
+        lblFlash->clear();
+        return;
+    }
+    // Short beside the file name; the whole warning in the tool tip.
+    const QString count = QString::fromStdString(groupedNumber(module.flashBytes));
+    const bool over = !module.flashWarning.empty();
+    lblFlash->setText(
+        over ? QStringLiteral("flash: %1 bytes, more than the %2 set")
+                   .arg(count, QString::fromStdString(groupedNumber(
+                                   static_cast<std::uint64_t>(m_text->outputSettings().FlashBytes))))
+             : QStringLiteral("flash: %1 bytes").arg(count));
+    lblFlash->setToolTip(over ? QString::fromStdString(module.flashWarning) : QString());
+    lblFlash->setStyleSheet(over ? QStringLiteral("color: #b00000;") : QString());
 }
 
 void TForm1::showStandIn(const render::TextRenderer& renderer) {
@@ -285,6 +303,7 @@ void TForm1::GenerujKodC() {
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange.CharHeight);
 
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
+        showFlash(module);
         SynEditSource->setLines(module.sourceLines);
         SynEditHeader->setLines(module.headerLines);
         SynEditHeader->scrollToLastLine();

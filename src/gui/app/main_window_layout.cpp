@@ -186,7 +186,11 @@ void TForm1::buildLayout() {
     lblOutputStandIn->setStyleSheet(QStringLiteral("color: #A04000;"));
     lblOutputStandIn->hide();
     lblSourceFile->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // The flash the generated module takes, and a warning past the flash size set.
+    lblFlash = new QLabel(m_rightPanel);
+    lblFlash->setObjectName(QStringLiteral("lblFlash"));
     sourceLabels->addWidget(lblSourceFile, 1);
+    sourceLabels->addWidget(lblFlash);
     sourceLabels->addWidget(lblOutputStandIn);
     right->addLayout(sourceLabels);
 

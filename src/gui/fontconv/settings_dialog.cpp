@@ -97,6 +97,10 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     edFontInfo = addField(2, QStringLiteral("Font info:"), "edFontInfo");
     ed8bit = addField(3, QStringLiteral("8-bit typ:"), "ed8bit");
     ed16bit = addField(4, QStringLiteral("16-bit typ:"), "ed16bit");
+    edFlashSize = addField(5, QStringLiteral("Flash size (bytes):"), "edFlashSize");
+    edFlashSize->setPlaceholderText(QStringLiteral("not checked"));
+    edFlashSize->setToolTip(QStringLiteral("\"Generuj\" warns when the module takes more flash "
+                                           "than this; empty: not checked"));
     root->addWidget(names);
 
     auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
@@ -195,6 +199,8 @@ void TForm2::ZapiszUstawienia() {
     s.BitmapsFormat = edBitmaps->text().toStdString();
     s.CharInfoFormat = edCharInfo->text().toStdString();
     s.FontInfoFormat = edFontInfo->text().toStdString();
+    const long long flash = edFlashSize->text().trimmed().toLongLong(&ok);
+    s.FlashBytes = ok && flash > 0 ? flash : 0;
     m_page->setOutputSettings(s);
 }
 
@@ -210,6 +216,7 @@ void TForm2::ZaladujUstawienia() {
     edBitmaps->setText(QString::fromStdString(s.BitmapsFormat));
     edCharInfo->setText(QString::fromStdString(s.CharInfoFormat));
     edFontInfo->setText(QString::fromStdString(s.FontInfoFormat));
+    edFlashSize->setText(s.FlashBytes > 0 ? QString::number(s.FlashBytes) : QString());
 }
 
 void TForm2::openProfile() {

@@ -62,6 +62,7 @@ private:
     QLineEdit* edFontInfo = nullptr;
     QLineEdit* ed8bit = nullptr;
     QLineEdit* ed16bit = nullptr;
+    QLineEdit* edFlashSize = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed
