@@ -161,6 +161,8 @@ FontPlan planFontCommand(const Args& a) {
         settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
     if (auto v = a.value("space"))
         settings.SpacePixels = parseIntOption("space", *v, 0, 255);
+    if (a.flag("skip-missing"))
+        settings.SkipMissing = true;
     if (auto v = a.value("flash-size"))
         settings.FlashBytes = parseIntOption("flash-size", *v, 1, 1 << 30);
 
@@ -206,7 +208,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     warnAboutStandIn(err, in.faceName, renderer.matchedFamily());
     // Characters the face lacks are drawn as its "missing" box: said, not left out.
     if (const std::string note = fontconv::missingCharactersNote(renderer, in.text); !note.empty())
-        err << "glyphmill-cli font: warning: " << note << "\n";
+        err << "glyphmill-cli font: warning: " << note
+            << (in.settings.SkipMissing ? " They are left out (empty descriptors)." : "") << "\n";
 
     // Bound the work before rendering: the text grows with every pixel of every glyph.
     const std::uint64_t estimate = fontconv::estimateModuleTextBytes(

@@ -51,6 +51,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "flash-size", "BYTES",
                   "warn when the module takes more flash than this (default:\n"
                   "the profile's, else not checked)"},
+                 {nullptr, "skip-missing", nullptr,
+                  "leave out the characters the face has no glyph for (an\n"
+                  "empty descriptor) instead of drawing its missing box"},
                  {"o", "orientation", "DIR",
                   "horizontal (rows, default) or vertical (columns)"},
                  {nullptr, "binary", nullptr,

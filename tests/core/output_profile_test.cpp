@@ -23,13 +23,17 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.FontInfoFormat = "const FONT_INFO {0}";
     s.OwnIncludes = {"/* {filename} */", "    indented line ", "a=b"};
     s.FlashBytes = 32768;
+    s.SkipMissing = true;
     writeProfile(file, s);
     EXPECT_EQ(readProfile(file), s);
-    // The flash size is a key only while it is set.
+    // The new keys are there only while they differ from the default.
     EXPECT_NE(test::readText(file).find("UST_flash_size=32768\r\n"), std::string::npos);
+    EXPECT_NE(test::readText(file).find("UST_skip_missing=1\r\n"), std::string::npos);
     s.FlashBytes = 0;
+    s.SkipMissing = false;
     writeProfile(file, s);
     EXPECT_EQ(test::readText(file).find("UST_flash_size"), std::string::npos);
+    EXPECT_EQ(test::readText(file).find("UST_skip_missing"), std::string::npos);
     EXPECT_EQ(readProfile(file), s);
 
     // A shorter template after a longer one leaves nothing of the longer behind.

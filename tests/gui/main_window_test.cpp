@@ -14,6 +14,7 @@
 #include "gui_test_support.h"
 #include "render/text_renderer.h"
 
+#include <QProcess>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -459,6 +460,31 @@ private slots:
                      flash->toolTip().endsWith("more than the 20 bytes set as the flash size."),
                  qPrintable(flash->toolTip()));
         screenshot(win.w.get(), "main_window_flash_warning");
+    }
+
+    // Characters the face lacks, left out: the module equals the command line's, with an empty
+    // descriptor where the missing box would be.
+    void skipMissingLeavesThemOutLikeTheCommandLine() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.w->textPage()->changeOutputSettings(
+            [](fontconv::OutputSettings& s) { s.SkipMissing = true; });
+        // U+0378 is unassigned, between A and the omega that DejaVu Sans has.
+        win.memo()->setPlainText(QString::fromUtf8("A\xCD\xB8\xCE\xA9"));
+        win.w->refreshPreview();
+        QVERIFY(win.get<QLabel>("lblStandIn")->text().endsWith("They are left out (empty descriptors)."));
+        win.w->Generuj();
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "12", "-t",
+                                  QString::fromUtf8("A\xCD\xB8\xCE\xA9"), "--skip-missing"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const std::vector<std::string> fromCli =
+            fontconv::splitListLines(cli.readAllStandardOutput().toStdString());
+        QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(fromCli));
+        const QString text = win.source()->text();
+        QVERIFY(text.contains("(937) "));  // the omega's descriptor
+        QVERIFY(!text.contains("(888) ")); // an empty one for U+0378
     }
 
     void binaryModeChosenAndCancelled() {

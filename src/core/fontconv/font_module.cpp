@@ -61,12 +61,33 @@ FontModuleInput inputFor(const FontModuleRequest& request) {
 
 } // namespace
 
+namespace {
+
+// With SkipMissing, the characters the face lacks leave the set (after the line cell and the
+// fixed width were measured over all of them, as the strip was); none left is refused.
+void leaveOutMissing(const FontModuleRequest& request, const render::TextRenderer& renderer,
+                     std::u16string& glyphSet) {
+    if (!request.settings.SkipMissing)
+        return;
+    std::erase_if(glyphSet, [&](char16_t ch) { return !renderer.hasCharacter(ch); });
+    if (glyphSet.empty())
+        throw GenerationError(renderer.matchedFamily() + " has none of the characters");
+}
+
+} // namespace
+
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight) {
     FontModuleInput in = inputFor(request);
     in.font = fontFromStrip(in.glyphSet, std::move(strip),
                             measureGlyphWidths(renderer, request.text, request.settings.WidthMode),
                             charHeight, request.faceName);
+    if (request.settings.SkipMissing) {
+        leaveOutMissing(request, renderer, in.glyphSet);
+        std::erase_if(in.font.glyphs, [&](const fontmodel::Glyph& g) {
+            return !renderer.hasCharacter(static_cast<char16_t>(g.code));
+        });
+    }
     in.CharHeight = charHeight;
     return GenerujKodC(std::move(in));
 }
@@ -82,6 +103,7 @@ FontModule streamFontModule(const FontModuleRequest& request, render::TextRender
     in.CharHeight = range.CharHeight;
     const int mode = request.settings.WidthMode;
     const int cellWidth = isFixedWidth(mode) ? rasterizer.FixedCellWidth(in.glyphSet) : 0;
+    leaveOutMissing(request, renderer, in.glyphSet);
     // Every glyph measured first: the generator lays the module out (and checks its limits)
     // before it writes a line.
     std::vector<GlyphPlacement> placements;

@@ -42,6 +42,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.BitmapsFormat = readStr("UST_bitmaps", start.BitmapsFormat);
     s.CharInfoFormat = readStr("UST_char_info", start.CharInfoFormat);
     s.FontInfoFormat = readStr("UST_font_info", start.FontInfoFormat);
+    s.SkipMissing = readInt("UST_skip_missing") != 0;
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -64,6 +65,10 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         ini.write(kSection, "UST_flash_size", std::to_string(s.FlashBytes));
     else
         ini.eraseKey(kSection, "UST_flash_size");
+    if (s.SkipMissing)
+        ini.write(kSection, "UST_skip_missing", "1");
+    else
+        ini.eraseKey(kSection, "UST_skip_missing");
     ini.writeStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
     ini.save();
 }

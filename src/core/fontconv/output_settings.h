@@ -27,6 +27,9 @@ struct OutputSettings {
     // The flash the target has for the module, in bytes; a module that takes more is
     // generated with a warning. 0: not set (nothing is guessed).
     long long FlashBytes = 0;
+    // Characters the face has no glyph for are left out of the module (an empty descriptor in
+    // the table) instead of drawn as the face's "missing" box.
+    bool SkipMissing = false;
 
     bool operator==(const OutputSettings&) const = default;
 };

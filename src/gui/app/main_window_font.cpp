@@ -118,7 +118,10 @@ void TForm1::showStandIn(const render::TextRenderer& renderer) {
     const QString missing =
         QString::fromStdString(fontconv::missingCharactersNote(renderer, toU16(memoText())));
     if (!missing.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + missing;
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + missing +
+                (m_text->outputSettings().SkipMissing
+                     ? QStringLiteral(" They are left out (empty descriptors).")
+                     : QString());
     lblStandIn->setText(text);
     lblOutputStandIn->setText(text);
     lblOutputStandIn->setVisible(!text.isEmpty());

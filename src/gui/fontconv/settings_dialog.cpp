@@ -101,6 +101,12 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     edFlashSize->setPlaceholderText(QStringLiteral("not checked"));
     edFlashSize->setToolTip(QStringLiteral("\"Generuj\" warns when the module takes more flash "
                                            "than this; empty: not checked"));
+    cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
+                                  names);
+    cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
+    cbSkipMissing->setToolTip(QStringLiteral("Off: they are drawn as the face's \"missing\" box. "
+                                             "On: their descriptors stay empty."));
+    ng->addWidget(cbSkipMissing, 6, 0, 1, 2);
     root->addWidget(names);
 
     auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
@@ -201,6 +207,7 @@ void TForm2::ZapiszUstawienia() {
     s.FontInfoFormat = edFontInfo->text().toStdString();
     const long long flash = edFlashSize->text().trimmed().toLongLong(&ok);
     s.FlashBytes = ok && flash > 0 ? flash : 0;
+    s.SkipMissing = cbSkipMissing->isChecked();
     m_page->setOutputSettings(s);
 }
 
@@ -217,6 +224,7 @@ void TForm2::ZaladujUstawienia() {
     edCharInfo->setText(QString::fromStdString(s.CharInfoFormat));
     edFontInfo->setText(QString::fromStdString(s.FontInfoFormat));
     edFlashSize->setText(s.FlashBytes > 0 ? QString::number(s.FlashBytes) : QString());
+    cbSkipMissing->setChecked(s.SkipMissing);
 }
 
 void TForm2::openProfile() {

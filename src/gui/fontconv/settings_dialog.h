@@ -63,6 +63,7 @@ private:
     QLineEdit* ed8bit = nullptr;
     QLineEdit* ed16bit = nullptr;
     QLineEdit* edFlashSize = nullptr;
+    QCheckBox* cbSkipMissing = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed
