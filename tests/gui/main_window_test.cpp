@@ -9,6 +9,8 @@
 #include "gui/common/c_editor.h"
 #include "gui/common/tab_frame.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/glyph_strip_document.h"
+#include "gui/fontconv/text_frame.h"
 #include "gui/fontconv/text_page_document.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui_test_support.h"
@@ -23,12 +25,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QClipboard>
@@ -485,6 +489,45 @@ private slots:
         const QString text = win.source()->text();
         QVERIFY(text.contains("(937) "));  // the omega's descriptor
         QVERIFY(!text.contains("(888) ")); // an empty one for U+0378
+    }
+
+    // The Tekst page is kept for the run: a visit to the picture pages leaves the memo, the
+    // boxes, the strip with its touch-ups and their undo history, and the editors as they were.
+    void theTekstPageSurvivesAVisitToThePicturePages() {
+        Window win;
+        win.useFont("DejaVu Sans", "14");
+        win.get<QComboBox>("cboxFontStyle")->setCurrentIndex(1);
+        win.memo()->setPlainText("AB");
+        win.w->refreshPreview();
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        edit->invertAll();
+        edit->save();
+        QVERIFY(win.w->textPage()->strip()->hasTouchUps());
+        const int undoSteps = edit->undoStack()->count();
+        QVERIFY(undoSteps > 0);
+        win.w->Generuj();
+        const std::vector<std::string> source = win.source()->lines();
+        const MonoImage touched = edit->stripImage(0);
+        TabFrame* page = win.w->tabFrames()->frame(TForm1::kPageText);
+        QVERIFY(page && page == win.w->textFrame());
+
+        auto* tabs = win.get<QTabWidget>("PageControl1");
+        for (int visit : {TForm1::kPageGrafika, TForm1::kPageRgb, TForm1::kPageText}) {
+            tabs->setCurrentIndex(visit);
+            QCOMPARE(win.w->tabFrames()->frame(TForm1::kPageText), page);
+        }
+        QCOMPARE(win.memo()->toPlainText(), QStringLiteral("AB"));
+        QCOMPARE(win.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(win.get<QComboBox>("cboxFontSize")->currentText(), QStringLiteral("14"));
+        QCOMPARE(win.get<QComboBox>("cboxFontStyle")->currentIndex(), 1);
+        QCOMPARE(edit->stripCount(), 2);
+        QCOMPARE(edit->stripImage(0), touched);
+        QVERIFY(win.w->textPage()->strip()->hasTouchUps());
+        QCOMPARE(edit->undoStack()->count(), undoSteps);
+        QCOMPARE(win.source()->lines(), source);
+        // Generuj after the visit uses the kept strip: the same module.
+        win.w->Generuj();
+        QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(source));
     }
 
     void binaryModeChosenAndCancelled() {

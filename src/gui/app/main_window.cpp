@@ -22,6 +22,7 @@
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/text_page_document.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/fontconv/text_frame.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_frame.h"
 #include "gui/rgb/rgb_header_window.h"
@@ -62,12 +63,6 @@ namespace glyphmill::gui {
 using mainwindow::fromU16;
 using mainwindow::toU16;
 
-namespace {
-
-const TabHeader kTextHeader{QStringLiteral("Input"), QColor(0, 128, 64), Qt::white};
-
-} // namespace
-
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     // The guard first, so a second start hands over before anything heavy happens.
@@ -76,6 +71,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     VxOneInstance1->setInstanceName(QString::fromLatin1(kInstanceName));
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("Form1"));
     m_text = new TextPageDocument(this);
+    // Pixel Font Edit shows the Tekst page's strip; the page needs it from the start.
+    m_fontEdit = new TfrmFontEdit(nullptr, m_text->strip());
 
     // A little wider than the designed 843 x 651 client area, so the output options
     // show their captions whole in this toolkit's type.
@@ -96,8 +93,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         if (!cbQuickSettings->isChecked())
             showQuickSettings();
     });
-    m_fontEdit = new TfrmFontEdit(nullptr, m_text->strip());
-    m_fontEdit->setFaceName(FontCombo->currentText());
     m_rgbHeader = new TfrmRgbHeader(nullptr);
     m_cview = new TfrmCview(nullptr);
 }
@@ -147,19 +142,10 @@ bool TForm1::event(QEvent* e) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    // Alt+letter belongs to the menus, never to the characters of the font.
-    if (watched == Memo1 && e->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
-            !key->text().isEmpty())
-            return true;
-    }
     if (e->type() == QEvent::MouseButtonPress) {
-        // Opening a box refreshes its list.
+        // Opening the profile box refreshes its list.
         if (watched == cboxProfile)
             refillProfileBox(cboxProfile, ProfileFolder);
-        else if (watched == FontCombo)
-            fillFaceBox();
         else if (watched == m_updatePanel && m_updateShown) {
             const UpdateAnswer a = UpdateCheck::answer();
             QDesktopServices::openUrl(a.releasePage.isValid() ? a.releasePage
@@ -244,8 +230,7 @@ void TForm1::onTabChanged(int index) {
     m_frames->activate(index);
     m_rightPanel->setVisible(!m_frames->hidesOutput(index));
     const int total = m_mainSplitter->width();
-    if (!m_frames->isRegistered(index)) {
-        setHeaderBar(m_inputHeader, kTextHeader);
+    if (index == kPageText) {
         m_leftPanel->setMinimumWidth(507);
         const int left = std::clamp(m_textPageLeftWidth, 507, std::max(507, total - 100));
         m_mainSplitter->setSizes({left, std::max(100, total - left)});
@@ -258,24 +243,6 @@ void TForm1::onTabChanged(int index) {
         const int left = std::max(need, total - m_mainSplitter->sizes().value(1));
         m_mainSplitter->setSizes({left, std::max(100, total - left)});
     }
-}
-
-void TForm1::onShowBitmapClicked() {
-    Memo1->setFocus();
-    settings::write(settings::kShowBitmap, cbShowBitmap->isChecked());
-    if (cbShowBitmap->isChecked())
-        MeasureCharHeight();
-}
-
-void TForm1::onImportToClicked() {
-    const bool on = cbImportTo->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(lblCharSize), static_cast<QWidget*>(lblX),
-                       static_cast<QWidget*>(edX), static_cast<QWidget*>(lblY),
-                       static_cast<QWidget*>(edY), static_cast<QWidget*>(btnOpenFile)})
-        w->setEnabled(on);
-    for (QWidget* w : {static_cast<QWidget*>(FontCombo), static_cast<QWidget*>(cboxFontStyle),
-                       static_cast<QWidget*>(cboxFontSize), static_cast<QWidget*>(btnRefresh)})
-        w->setEnabled(!on);
 }
 
 void TForm1::onQuickSettingsClicked() {

@@ -46,6 +46,7 @@ class TfrmFontEdit;
 class TForm2;
 class TfrmCview;
 class TfrmRgbHeader;
+class TframeTekst;
 class TVxFormSR;
 class TVxOneInstance;
 class UpdateCheck;
@@ -65,8 +66,9 @@ public:
     TVxFormSR* formSR() const { return VxFormSR1; }
     TfrmFontEdit* fontEditWindow() const { return m_fontEdit; }
     // The Tekst page's glyph strip (with the touch-ups made in Pixel Font Edit) and output
-    // settings.
+    // settings, and the page itself (kept for the run).
     TextPageDocument* textPage() const { return m_text; }
+    TframeTekst* textFrame() const { return m_textFrame; }
     TfrmAbout* aboutWindow() const { return m_about; }
     TForm2* settingsDialog() const { return m_settings; }
     TfrmRgbHeader* rgbHeaderWindow() const { return m_rgbHeader; }
@@ -85,7 +87,7 @@ public:
     // The Vered Azez Izevazure window while it is open.
     TUserSmallFontGen* sfgWindow() const;
 
-    // The pages whose content is a frame ("Grafika", "Konwersja RGB").
+    // The pages; each one's content is a frame.
     static constexpr int kPageText = 0;
     static constexpr int kPageGrafika = 1;
     static constexpr int kPageRgb = 2;
@@ -97,7 +99,8 @@ public:
     // texts edited by hand), one line each; empty when nothing would be lost.
     QStringList unsavedWork() const;
 
-    // Actions (buttons and menus), callable by tests as a click would.
+    // Actions (buttons and menus), callable by tests as a click would. The Tekst page's own
+    // (refresh, add, clear, SFG Go) are its frame's; these hand them on.
     void refreshPreview(); // "odśwież"
     void Generuj();        // "Generuj"
     void GenerujKodC();
@@ -120,13 +123,9 @@ protected:
 
 private:
     void buildLayout();
-    QWidget* buildTextTab();
     QWidget* buildOptionsPanel();
     void startUp();
-    void fillFaceBox();
     void onTabChanged(int index);
-    void onShowBitmapClicked();
-    void onImportToClicked();
     void onQuickSettingsClicked();
     void onWidthModeChanged(int index);
     void showQuickSettings();
@@ -135,18 +134,12 @@ private:
     void saveEditor(CEditor* editor, int filterIndex);
     void showError(const QString& text);
     void launchSfg(const fontconv::SfgHandOver& handOver);
-    // What the glyph strip would be drawn with now (the boxes and the memo).
-    TextPageDocument::RenderKey renderKey() const;
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();
-    std::unique_ptr<render::TextRenderer> rendererFromBoxes();
-    void setMemoFont();
-    // Tells in the status line and the output panel when the face in the box is not
-    // installed and the renderer's match stands in for it (nothing when it is installed).
-    void showStandIn(const render::TextRenderer& renderer);
+    // The Tekst page's note on the face (a stand-in for a face not installed, characters it
+    // lacks) in the status line and the output panel; empty clears it.
+    void showFaceNote(const QString& text);
     void showFlash(const fontconv::FontModule& module);
-    void measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw);
-    int styleIndex() const;
 
     TVxOneInstance* VxOneInstance1 = nullptr;
     TVxFormSR* VxFormSR1 = nullptr;
@@ -158,6 +151,7 @@ private:
     TForm2* m_settings = nullptr;
     TfrmFontEdit* m_fontEdit = nullptr;
     TextPageDocument* m_text = nullptr;
+    TframeTekst* m_textFrame = nullptr;
     TfrmRgbHeader* m_rgbHeader = nullptr;
     TfrmCview* m_cview = nullptr;
     TabFrameHost* m_frames = nullptr;
@@ -170,7 +164,6 @@ private:
     int m_lastPage = kPageText;
     int m_textPageLeftWidth = 514; // the "Tekst" page's divider, kept while other pages show
     bool m_editorSplitterMoved = false;
-    std::vector<std::u16string> m_nationalItems;
 
     // Layout.
     QSplitter* m_mainSplitter = nullptr;
@@ -184,27 +177,6 @@ private:
     QStatusBar* m_updateBar = nullptr;
     QLabel* m_updatePanel = nullptr;
     QStatusBar* m_bottomBar = nullptr;
-
-    // Text tab.
-    QComboBox* FontCombo = nullptr;
-    QComboBox* cboxFontStyle = nullptr;
-    QComboBox* cboxFontSize = nullptr;
-    QComboBox* cboxRange = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QPushButton* btnClear = nullptr;
-    QPushButton* btnRefresh = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* lblHeight = nullptr;
-    QCheckBox* cbShowBitmap = nullptr;
-    QGroupBox* gbSfg = nullptr;
-    QLabel* lblCharSize = nullptr;
-    QLabel* lblX = nullptr;
-    QLabel* lblY = nullptr;
-    QLineEdit* edX = nullptr;
-    QLineEdit* edY = nullptr;
-    QCheckBox* cbImportTo = nullptr;
-    QPushButton* btnOpenFile = nullptr;
-    QPushButton* btnSfgGo = nullptr;
 
     // Output options.
     QComboBox* cboxProfile = nullptr;

@@ -22,6 +22,7 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/fontconv/text_frame.h"
 #include "gui/fontconv/text_page_document.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/rgb/rgb_header_window.h"
@@ -80,14 +81,10 @@ QString dateTimeText() {
 
 // --- font conversion --------------------------------------------------------------------
 
-int TForm1::styleIndex() const {
-    return std::max(0, cboxFontStyle->currentIndex());
-}
-
-std::unique_ptr<render::TextRenderer> TForm1::rendererFromBoxes() {
-    const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
-    return std::make_unique<render::TextRenderer>(render::FontRequest{
-        FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
+void TForm1::showFaceNote(const QString& text) {
+    lblStandIn->setText(text);
+    lblOutputStandIn->setText(text);
+    lblOutputStandIn->setVisible(!text.isEmpty());
 }
 
 void TForm1::showFlash(const fontconv::FontModule& module) {
@@ -107,116 +104,17 @@ void TForm1::showFlash(const fontconv::FontModule& module) {
     lblFlash->setStyleSheet(over ? QStringLiteral("color: #b00000;") : QString());
 }
 
-void TForm1::showStandIn(const render::TextRenderer& renderer) {
-    const QString asked = FontCombo->currentText().trimmed();
-    const QString used = QString::fromStdString(renderer.matchedFamily());
-    const bool standIn = !asked.isEmpty() && asked.compare(used, Qt::CaseInsensitive) != 0;
-    QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
-                                 .arg(asked, used)
-                           : QString();
-    // Characters the face lacks are drawn as its "missing" box: said, not left out.
-    const QString missing =
-        QString::fromStdString(fontconv::missingCharactersNote(renderer, toU16(memoText())));
-    if (!missing.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + missing +
-                (m_text->outputSettings().SkipMissing
-                     ? QStringLiteral(" They are left out (empty descriptors).")
-                     : QString());
-    lblStandIn->setText(text);
-    lblOutputStandIn->setText(text);
-    lblOutputStandIn->setVisible(!text.isEmpty());
-}
-
-void TForm1::setMemoFont() {
-    // The memo shows the characters in the font being converted.
-    bool ok = false;
-    const int points = cboxFontSize->currentText().trimmed().toInt(&ok);
-    if (ok && points > 0) {
-        QFont font(FontCombo->currentText());
-        font.setPointSize(points);
-        font.setBold(styleIndex() == 1 || styleIndex() == 3);
-        font.setItalic(styleIndex() == 2 || styleIndex() == 3);
-        Memo1->setFont(font);
-    }
-}
-
-void TForm1::measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw) {
-    fontconv::GlyphRasterizer rasterizer(renderer, raw);
-    m_text->charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
-    lblHeight->setText(QStringLiteral("%1 px").arg(m_text->charRowRange.CharHeight));
+void TForm1::refreshPreview() {
+    m_textFrame->refreshPreview();
 }
 
 void TForm1::MeasureCharHeight() {
-    setMemoFont();
-    const std::u16string raw = toU16(memoText());
-    if (fontconv::isBlankText(raw))
-        return;
-    try {
-        measureCharHeightWith(*rendererFromBoxes(), raw);
-    } catch (const std::exception& e) {
-        showError(kGenerujError + QString::fromStdString(e.what()));
-    }
-}
-
-void TForm1::refreshPreview() {
-    const std::u16string raw = toU16(memoText());
-    if (fontconv::isBlankText(raw))
-        return;
-    m_fontEdit->setStripVisible(false);
-    setMemoFont();
-    bool busy = false;
-    try {
-        // One renderer serves the height measurement and the glyphs.
-        auto renderer = rendererFromBoxes();
-        measureCharHeightWith(*renderer, raw);
-        DelayProcessMessages(0);
-        m_fontEdit->hideSaveButton();
-        m_fontEdit->blankPictures();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        busy = true;
-        const std::string face = FontCombo->currentText().toStdString();
-        showStandIn(*renderer);
-        auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
-                                                  cboxFontSize->currentText().toStdString(),
-                                                  styleIndex(), m_text->outputSettings().WidthMode);
-        if (result) {
-            m_text->renderedWith = renderKey();
-            m_text->charRowRange = result->range;
-            lblHeight->setText(QString::fromStdString(result->heightLabel));
-            m_fontEdit->clearStrip();
-            bool first = true;
-            for (const auto& entry : result->strip.entries) {
-                if (first) {
-                    m_fontEdit->setStripPanelHeight(entry.image.height() + 30);
-                    m_fontEdit->setHeaderText(QString::fromStdString(result->strip.header));
-                    first = false;
-                }
-                m_fontEdit->DrawImage(entry.image, entry.code);
-            }
-        }
-    } catch (const std::exception& e) {
-        if (busy)
-            QApplication::restoreOverrideCursor();
-        showError(kGenerujError + QString::fromStdString(e.what()));
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-    m_fontEdit->setFaceName(FontCombo->currentText());
-    // The window stays where the user put it; "Pokazuj Bitmapę" brings it up (and in front
-    // of the main window) after each refresh.
-    if (cbShowBitmap->isChecked()) {
-        m_fontEdit->show();
-        m_fontEdit->raise();
-    }
-    if (m_fontEdit->isVisible())
-        m_fontEdit->setStripVisible(true);
-    m_fontEdit->selectFirst();
+    m_textFrame->MeasureCharHeight();
 }
 
 void TForm1::Generuj() {
     if (fontconv::isBlankText(toU16(memoText()))) {
-        Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255, 223, 223); }"));
-        Memo1->setFocus();
+        m_textFrame->markMemoEmpty();
         return;
     }
     if (cbQuickSettings->isChecked()) {
@@ -243,7 +141,7 @@ void TForm1::Generuj() {
     // A module never mixes two renderings: when nothing was drawn yet, or the face, size,
     // style, width mode or characters changed since the strip was drawn, it is drawn afresh
     // first (asking when that would drop changes made in Pixel Font Edit).
-    if (!m_text->stripDrawnWith(renderKey())) {
+    if (!m_text->stripDrawnWith(m_textFrame->renderKey())) {
         if (m_text->strip()->hasTouchUps() &&
             !askQuestion(QStringLiteral(
                 "The glyphs changed in Pixel Font Edit were drawn with other font settings or "
@@ -251,10 +149,10 @@ void TForm1::Generuj() {
                 "those changes?")))
             return;
         refreshPreview();
-        if (!m_text->stripDrawnWith(renderKey()))
+        if (!m_text->stripDrawnWith(m_textFrame->renderKey()))
             return; // the refresh failed and said why
     }
-    Memo1->setFocus();
+    m_textFrame->focusMemo();
     SynEditSource->setLines({" ", "       czekaj..."});
     SynEditHeader->setLines({" ", "       czekaj..."});
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -269,9 +167,10 @@ void TForm1::GenerujKodC() {
     if (fontconv::isBlankText(raw))
         return;
     try {
-        const std::string face = FontCombo->currentText().toStdString();
-        const std::string sizeText = cboxFontSize->currentText().toStdString();
-        const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, styleIndex());
+        const std::string face = m_textFrame->faceName().toStdString();
+        const std::string sizeText = m_textFrame->sizeText().toStdString();
+        const int style = m_textFrame->styleIndex();
+        const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style);
 
         bool binary = false;
         QString binPath;
@@ -291,7 +190,7 @@ void TForm1::GenerujKodC() {
         fontconv::FontModuleRequest in;
         in.faceName = face;
         in.sizeText = sizeText;
-        in.style = styleIndex();
+        in.style = style;
         in.text = raw;
         in.settings = m_text->outputSettings();
         in.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical
@@ -301,7 +200,7 @@ void TForm1::GenerujKodC() {
         in.downSpaceText = edDownSpace->text().toStdString();
         in.dateTime = dateTimeText().toStdString();
         std::vector<MonoImage> strip = m_text->strip()->images();
-        auto renderer = rendererFromBoxes();
+        auto renderer = m_textFrame->rendererFromBoxes();
         const fontconv::FontModule module =
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange.CharHeight);
 
@@ -337,49 +236,19 @@ void TForm1::GenerujKodC() {
 }
 
 void TForm1::addCharacters() {
-    const bool national = settings::read(settings::kNationalChars, false);
-    if (national && cboxRange->currentIndex() < 0) {
-        showWarning(QStringLiteral("Choose a line of the list of national characters first, "
-                                   "then press +."));
-        return;
-    }
-    std::vector<std::u16string> items;
-    for (int i = 0; i < cboxRange->count(); ++i)
-        items.push_back(toU16(cboxRange->itemText(i)));
-    try {
-        const std::u16string result =
-            fontconv::addCharacters(toU16(memoText()), cboxRange->currentIndex(), national, items);
-        Memo1->setPlainText(fromU16(result));
-    } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
-        return;
-    }
-    if (!cbImportTo->isChecked())
-        refreshPreview();
-    Memo1->setFocus();
+    m_textFrame->addCharacters();
 }
 
 const fontconv::CharRowRange& TForm1::charRowRange() const {
     return m_text->charRowRange;
 }
 
-TextPageDocument::RenderKey TForm1::renderKey() const {
-    return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
-            m_text->outputSettings().WidthMode, memoText()};
-}
-
 QString TForm1::memoText() const {
-    // toPlainText() would turn no-break spaces into spaces, and U+00A0 is a glyph like
-    // any other here; the raw text keeps it (with paragraph separators for line breaks).
-    QString text = Memo1->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return text;
+    return m_textFrame->memoText();
 }
 
 void TForm1::clearCharacters() {
-    Memo1->clear();
-    Memo1->setFocus();
+    m_textFrame->clearCharacters();
 }
 
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
@@ -412,22 +281,7 @@ void TForm1::saveHeaderFile() {
 }
 
 void TForm1::sfgGo() {
-    try {
-        const auto r =
-            fontconv::buildSfgHandOver(toU16(memoText()), cbImportTo->isChecked(),
-                                       edX->text().toStdString(), edY->text().toStdString());
-        if (r.nothingToExport) {
-            raise();
-            activateWindow();
-            showWarning(
-                QStringLiteral("Nothing to export, please put any text below to export to SFG "));
-            return;
-        }
-        if (LaunchSfg)
-            LaunchSfg(r.values);
-    } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
-    }
+    m_textFrame->sfgGo();
 }
 
 } // namespace glyphmill::gui

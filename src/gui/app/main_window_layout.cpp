@@ -18,6 +18,7 @@
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/fontconv/text_frame.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/rgb/rgb_frame.h"
@@ -127,7 +128,9 @@ void TForm1::buildLayout() {
     PageControl1 = new QTabWidget(m_leftPanel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { height: 34px; width: 144px; }"));
-    PageControl1->addTab(buildTextTab(), QStringLiteral("Tekst"));
+    auto* tekst = new QWidget;
+    tekst->setObjectName(QStringLiteral("tabTekst"));
+    PageControl1->addTab(tekst, QStringLiteral("Tekst"));
     auto* grafika = new QWidget;
     grafika->setObjectName(QStringLiteral("tabGrafika"));
     PageControl1->addTab(grafika, QStringLiteral("Grafika"));
@@ -136,6 +139,15 @@ void TForm1::buildLayout() {
     PageControl1->addTab(rgb, QStringLiteral("Konwersja RGB"));
     left->addWidget(PageControl1, 1);
     m_frames = new TabFrameHost(PageControl1, m_inputHeader, this);
+    TframeTekst::Host textHost;
+    textHost.launchSfg = [this](const fontconv::SfgHandOver& handOver) {
+        if (LaunchSfg)
+            LaunchSfg(handOver);
+    };
+    textHost.showNote = [this](const QString& text) { showFaceNote(text); };
+    m_textFrame = new TframeTekst(tekst, m_text, m_fontEdit, std::move(textHost));
+    m_frames->registerKeptFrame(kPageText, {QStringLiteral("Input"), QColor(0, 128, 64), Qt::white},
+                                m_textFrame);
     m_grafikaDoc = new GraphicsDocument(this);
     m_rgbDoc = new RgbDocument(this);
     m_frames->registerFrame(
@@ -283,122 +295,6 @@ void TForm1::buildLayout() {
     centralLayout->addWidget(m_bottomBar);
 }
 
-QWidget* TForm1::buildTextTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("tabTekst"));
-    auto* grid = new QGridLayout(tab);
-    grid->setContentsMargins(8, 8, 8, 8);
-
-    grid->addWidget(new QLabel(QStringLiteral("Wybierz czcionkę:"), tab), 0, 0);
-    FontCombo = new QComboBox(tab);
-    FontCombo->setObjectName(QStringLiteral("FontCombo"));
-    FontCombo->setEditable(true);
-    FontCombo->setInsertPolicy(QComboBox::NoInsert);
-    FontCombo->installEventFilter(this);
-    grid->addWidget(FontCombo, 1, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("styl"), tab), 0, 2);
-    cboxFontStyle = new QComboBox(tab);
-    cboxFontStyle->setObjectName(QStringLiteral("cboxFontStyle"));
-    cboxFontStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
-                             QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
-    grid->addWidget(cboxFontStyle, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("rozmiar"), tab), 0, 3);
-    cboxFontSize = new QComboBox(tab);
-    cboxFontSize->setObjectName(QStringLiteral("cboxFontSize"));
-    cboxFontSize->setEditable(true);
-    cboxFontSize->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
-                          "28", "36", "48", "72"})
-        cboxFontSize->addItem(QString::fromLatin1(s));
-    grid->addWidget(cboxFontSize, 1, 3);
-
-    grid->addWidget(new QLabel(QStringLiteral("Wybierz zakres znaków:"), tab), 2, 0);
-    cboxRange = new QComboBox(tab);
-    cboxRange->setObjectName(QStringLiteral("cboxRange"));
-    for (const auto& r : fontconv::builtInRanges())
-        cboxRange->addItem(fromU16(r.name));
-    cboxRange->setCurrentIndex(0);
-    connect(cboxRange, qOverload<int>(&QComboBox::activated), this,
-            [this](int) { MeasureCharHeight(); });
-    grid->addWidget(cboxRange, 3, 0, 1, 2);
-    btnAdd = new QPushButton(QStringLiteral("+"), tab);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd->setToolTip(QStringLiteral("Dodaj wybrane znaki"));
-    connect(btnAdd, &QPushButton::clicked, this, &TForm1::addCharacters);
-    grid->addWidget(btnAdd, 3, 2);
-    btnClear = new QPushButton(QStringLiteral("clear"), tab);
-    btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnClear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
-    connect(btnClear, &QPushButton::clicked, this, &TForm1::clearCharacters);
-    grid->addWidget(btnClear, 3, 3);
-
-    Memo1 = new QPlainTextEdit(tab);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    // Tab and Shift+Tab move the focus, as in every dialog; a TAB is never a glyph.
-    Memo1->setTabChangesFocus(true);
-    Memo1->installEventFilter(this);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
-    });
-    grid->addWidget(Memo1, 4, 0, 1, 4);
-    grid->setRowStretch(4, 1);
-
-    auto* heightRow = new QHBoxLayout;
-    heightRow->addWidget(new QLabel(QStringLiteral("Wysokość znaków:"), tab));
-    lblHeight = new QLabel(QStringLiteral("..."), tab);
-    lblHeight->setObjectName(QStringLiteral("lblHeight"));
-    heightRow->addWidget(lblHeight);
-    heightRow->addStretch(1);
-    cbShowBitmap = new QCheckBox(QStringLiteral("Pokazuj Bitmapę"), tab);
-    cbShowBitmap->setObjectName(QStringLiteral("cbShowBitmap"));
-    cbShowBitmap->setChecked(true);
-    connect(cbShowBitmap, &QCheckBox::clicked, this, &TForm1::onShowBitmapClicked);
-    heightRow->addWidget(cbShowBitmap);
-    btnRefresh = new QPushButton(QStringLiteral("odśwież"), tab);
-    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    connect(btnRefresh, &QPushButton::clicked, this, [this] {
-        refreshPreview();
-        Memo1->setFocus();
-    });
-    heightRow->addWidget(btnRefresh);
-    grid->addLayout(heightRow, 5, 0, 1, 4);
-
-    gbSfg = new QGroupBox(QStringLiteral(" Vered-Azez Izevazure "), tab);
-    gbSfg->setObjectName(QStringLiteral("gbSfg"));
-    auto* sfg = new QHBoxLayout(gbSfg);
-    lblCharSize = new QLabel(QStringLiteral("Char size"), gbSfg);
-    lblX = new QLabel(QStringLiteral("X:"), gbSfg);
-    edX = new QLineEdit(QStringLiteral("8"), gbSfg);
-    edX->setObjectName(QStringLiteral("edX"));
-    edX->setMaximumWidth(40);
-    lblY = new QLabel(QStringLiteral("Y:"), gbSfg);
-    edY = new QLineEdit(QStringLiteral("8"), gbSfg);
-    edY->setObjectName(QStringLiteral("edY"));
-    edY->setMaximumWidth(40);
-    cbImportTo = new QCheckBox(QStringLiteral("import to:"), gbSfg);
-    cbImportTo->setObjectName(QStringLiteral("cbImportTo"));
-    connect(cbImportTo, &QCheckBox::clicked, this, &TForm1::onImportToClicked);
-    btnOpenFile = new QPushButton(QStringLiteral("open file"), gbSfg);
-    btnOpenFile->setObjectName(QStringLiteral("btnOpenFile"));
-    btnSfgGo = new QPushButton(QStringLiteral("SFG Go !"), gbSfg);
-    btnSfgGo->setObjectName(QStringLiteral("btnSfgGo"));
-    btnSfgGo->setToolTip(QStringLiteral("Start  Vered Azez Izevazure"));
-    connect(btnSfgGo, &QPushButton::clicked, this, &TForm1::sfgGo);
-    for (QWidget* w : {static_cast<QWidget*>(cbImportTo), static_cast<QWidget*>(lblCharSize),
-                       static_cast<QWidget*>(lblX), static_cast<QWidget*>(edX),
-                       static_cast<QWidget*>(lblY), static_cast<QWidget*>(edY),
-                       static_cast<QWidget*>(btnOpenFile), static_cast<QWidget*>(btnSfgGo)})
-        sfg->addWidget(w);
-    for (QWidget* w : {static_cast<QWidget*>(lblCharSize), static_cast<QWidget*>(lblX),
-                       static_cast<QWidget*>(edX), static_cast<QWidget*>(lblY),
-                       static_cast<QWidget*>(edY), static_cast<QWidget*>(btnOpenFile)})
-        w->setEnabled(false);
-    grid->addWidget(gbSfg, 6, 0, 1, 4);
-    return tab;
-}
-
 QWidget* TForm1::buildOptionsPanel() {
     auto* panel = new QWidget(m_rightPanel);
     panel->setObjectName(QStringLiteral("pnlOptions"));
@@ -450,7 +346,7 @@ QWidget* TForm1::buildOptionsPanel() {
     auto* genColumn = new QVBoxLayout;
     cbBinary = new QCheckBox(QStringLiteral("utwórz wersję binarną"), panel);
     cbBinary->setObjectName(QStringLiteral("cbBinary"));
-    connect(cbBinary, &QCheckBox::clicked, this, [this] { Memo1->setFocus(); });
+    connect(cbBinary, &QCheckBox::clicked, this, [this] { m_textFrame->focusMemo(); });
     genColumn->addWidget(cbBinary);
     btnGeneruj = new QPushButton(QStringLiteral("Generuj"), panel);
     btnGeneruj->setObjectName(QStringLiteral("btnGeneruj"));

@@ -3,6 +3,7 @@
 #include "common/app_settings.h"
 #include "gui/app/main_window.h"
 #include "gui/app/main_window_parts.h"
+#include "gui/fontconv/text_frame.h"
 
 #include "common/atomic_file.h"
 #include "common/text.h"
@@ -69,28 +70,12 @@ const char* kCreditLine2 = "// the Glyphmill developers, glyphmill.org";
 
 // --- start and close --------------------------------------------------------------------
 
-void TForm1::fillFaceBox() {
-    const QString text = FontCombo->currentText();
-    FontCombo->clear();
-    for (const auto& face : render::TextRenderer::installedFaces())
-        FontCombo->addItem(QString::fromStdString(face));
-    FontCombo->setEditText(text);
-}
-
 void TForm1::startUp() {
     startUpdateCheck();
     setWindowTitle(captionText());
     SynEditSource->setLines({"/* source file */", kCreditLine1, kCreditLine2});
     SynEditHeader->setLines({"/* header file */", kCreditLine1, kCreditLine2});
-
-    fillFaceBox();
-    const int arial = FontCombo->findText(QStringLiteral("Arial"));
-    FontCombo->setCurrentIndex(arial);
-    if (arial < 0)
-        FontCombo->setEditText(QStringLiteral("Arial")); // fontconfig finds its stand-in
-    cboxFontSize->setCurrentIndex(cboxFontSize->findText(QStringLiteral("12")));
     PageControl1->setCurrentIndex(0);
-
     DocumentsFolder =
         QString::fromStdString(GetSpecialFolderPath(CSIDL_PERSONAL)) + QLatin1Char('/');
     ProfileFolder = DocumentsFolder + QStringLiteral("Glyphmill/Profile/");
@@ -103,7 +88,6 @@ void TForm1::startUp() {
         }
     }
     m_text->setOutputSettings(fontconv::OutputSettings{});
-
     refillProfileBox(cboxProfile, ProfileFolder);
     if (cboxProfile->count() > 0) {
         cboxProfile->setCurrentIndex(settings::read(settings::kProfileIndex, 0));
@@ -111,43 +95,14 @@ void TForm1::startUp() {
     } else {
         showQuickSettings(); // the greyed boxes show the settings "Generuj" will use
     }
-
-    fillFaceBox();
-    // Without a stored value "Arial" stays; a stored index out of range (a typed face is
-    // stored as -1) leaves the box without a selection.
-    constexpr int kNotStored = std::numeric_limits<int>::min();
-    const int storedFace = settings::read(settings::kFaceIndex, kNotStored);
-    if (storedFace >= 0 && storedFace < FontCombo->count()) {
-        FontCombo->setCurrentIndex(storedFace);
-    } else if (storedFace != kNotStored) {
-        // A typed face, or one no longer in the list: the name the user had comes back.
-        FontCombo->setCurrentIndex(-1);
-        FontCombo->setEditText(QString::fromStdString(settings::read(settings::kFaceName, "")));
-    }
-    const int storedStyle = settings::read(settings::kFontStyle, 0);
-    cboxFontStyle->setCurrentIndex(storedStyle >= 0 && storedStyle < 4 ? storedStyle : -1);
-    cboxFontSize->setEditText(QString::fromStdString(settings::read(settings::kFontSize, "12")));
-    SetCheckedNoClick(cbShowBitmap, settings::read(settings::kShowBitmap, true));
+    // The national characters file goes into the folder made above.
+    m_textFrame->startUp(DocumentsFolder);
     const int lowerHeight = settings::read(settings::kEditorSplitter, 272);
     m_storedLowerHeight = lowerHeight;
     connect(m_editorSplitter, &QSplitter::splitterMoved, this,
             [this] { m_editorSplitterMoved = true; });
     m_editorSplitter->setSizes({std::max(100, 651 - 200 - lowerHeight), lowerHeight});
     EnableChildControls(pnlQuick, false);
-
-    // National characters instead of the built-in ranges.
-    if (settings::read(settings::kNationalChars, false)) {
-        try {
-            m_nationalItems = fontconv::loadNationalCharacters(
-                fontconv::nationalCharactersFile(DocumentsFolder.toStdString()));
-            cboxRange->clear();
-            for (const auto& item : m_nationalItems)
-                cboxRange->addItem(fromU16(item));
-            cboxRange->setCurrentIndex(-1);
-        } catch (const std::exception& e) {
-            showError(QString::fromStdString(e.what()));
-        }
-    }
 }
 
 void TForm1::OdczytajUstawieniaZPliku(QComboBox* profileBox) {
@@ -166,10 +121,7 @@ void TForm1::showQuickSettings() {
 void TForm1::writeSettingsAtClose() {
     // Everything in one locked write.
     settings::Batch batch;
-    batch.set(settings::kFaceIndex, FontCombo->findText(FontCombo->currentText(), Qt::MatchExactly));
-    batch.set(settings::kFaceName, FontCombo->currentText().toStdString());
-    batch.set(settings::kFontStyle, cboxFontStyle->currentIndex());
-    batch.set(settings::kFontSize, cboxFontSize->currentText().toStdString());
+    m_textFrame->writeSettings(batch);
     const QList<int> sizes = m_editorSplitter->sizes();
     // A size the user did not change stays as it was: the layout's own rounding at start
     // must not make it drift from one run to the next.

@@ -21,6 +21,20 @@ void TabFrameHost::registerFrame(int page, const TabHeader& header, TabFrameMake
     m_pages[page] = Page{header, std::move(maker), hidesOutput, nullptr};
 }
 
+void TabFrameHost::registerKeptFrame(int page, const TabHeader& header, TabFrame* frame) {
+    m_pages[page] = Page{header, {}, false, frame, true};
+    place(page, frame);
+}
+
+void TabFrameHost::place(int page, TabFrame* frame) {
+    QWidget* tab = m_tabs->widget(page);
+    if (!tab->layout()) {
+        auto* layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    tab->layout()->addWidget(frame);
+}
+
 void TabFrameHost::setMaker(int page, TabFrameMaker maker) {
     m_pages.at(page).maker = std::move(maker);
 }
@@ -46,7 +60,7 @@ std::vector<std::pair<settings::IntKey, int>> TabFrameHost::storedPanelSizes() c
 
 void TabFrameHost::activate(int current) {
     for (auto& [index, page] : m_pages) {
-        if (index != current && page.frame) {
+        if (index != current && page.frame && !page.kept) {
             emit frameLeaving(index);
             delete page.frame;
             page.frame = nullptr;
@@ -59,13 +73,8 @@ void TabFrameHost::activate(int current) {
     setHeaderBar(m_header, page.header);
     if (page.frame || !page.maker)
         return;
-    QWidget* tab = m_tabs->widget(current);
-    TabFrame* frame = page.maker(tab);
-    if (!tab->layout()) {
-        auto* layout = new QVBoxLayout(tab);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    tab->layout()->addWidget(frame);
+    TabFrame* frame = page.maker(m_tabs->widget(current));
+    place(current, frame);
     page.frame = frame;
     frame->show();
     frame->Init();

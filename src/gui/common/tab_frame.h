@@ -28,10 +28,11 @@ struct TabHeader {
 // Sets a header bar's text and colours (bold text on a coloured band).
 void setHeaderBar(QLabel* bar, const TabHeader& header);
 
-// The content of a main-window page such as "Grafika" or "Konwersja RGB": created when its
-// page is entered (then Init runs), destroyed when another page is chosen. What the user
-// made on the page lives in a document the main window owns for the run, which the frame
-// works on and re-attaches to on the next entry; the panel sizes are stored at close.
+// The content of a main-window page. A picture page ("Grafika", "Konwersja RGB") is created
+// when its page is entered (then Init runs) and destroyed when another page is chosen: what
+// the user made on it lives in a document the main window owns for the run, which the frame
+// works on and re-attaches to on the next entry. The "Tekst" page is kept for the run. The
+// panel sizes are stored at close.
 class TabFrame : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +54,8 @@ public:
 
     void registerFrame(int page, const TabHeader& header, TabFrameMaker maker = {},
                        bool hidesOutput = false);
+    // A frame made once and kept for the run: placed on its page now, never freed on leaving.
+    void registerKeptFrame(int page, const TabHeader& header, TabFrame* frame);
     // Replaces the maker of a registered page (the frame appears on the next entry).
     void setMaker(int page, TabFrameMaker maker);
     TabFrame* frame(int page) const;
@@ -62,7 +65,8 @@ public:
     // The panel sizes of the frames alive now.
     std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const;
 
-    // Frees every frame except that of `keep` and creates that one if needed.
+    // Frees every frame except that of `page` and the kept ones, and creates that one if
+    // needed.
     void activate(int page);
 
 signals:
@@ -75,7 +79,9 @@ private:
         TabFrameMaker maker;
         bool hidesOutput = false;
         TabFrame* frame = nullptr;
+        bool kept = false;
     };
+    void place(int page, TabFrame* frame);
     QTabWidget* m_tabs;
     QLabel* m_header;
     std::map<int, Page> m_pages;

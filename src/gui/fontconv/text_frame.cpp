@@ -1,0 +1,440 @@
+#include "gui/fontconv/text_frame.h"
+
+#include "common/app_settings.h"
+#include "fontconv/char_ranges.h"
+#include "fontconv/font_module.h"
+#include "render/text_renderer.h"
+#include "gui/common/vx_gui_tools.h"
+#include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/glyph_strip_document.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include <limits>
+
+namespace glyphmill::gui {
+
+namespace {
+
+const QString kRefreshError = QStringLiteral("Wystąpił błąd!\r\n\r\n");
+const QString kMemoStyle = QStringLiteral("QPlainTextEdit { background: white; }");
+
+} // namespace
+
+TframeTekst::TframeTekst(QWidget* page, TextPageDocument* doc, TfrmFontEdit* fontEdit, Host host)
+    : TabFrame(page), m_doc(doc), m_fontEdit(fontEdit), m_host(std::move(host)) {
+    setObjectName(QStringLiteral("frameTekst"));
+    build();
+}
+
+void TframeTekst::build() {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 8, 8);
+
+    grid->addWidget(new QLabel(QStringLiteral("Wybierz czcionkę:"), this), 0, 0);
+    FontCombo = new QComboBox(this);
+    FontCombo->setObjectName(QStringLiteral("FontCombo"));
+    FontCombo->setEditable(true);
+    FontCombo->setInsertPolicy(QComboBox::NoInsert);
+    FontCombo->installEventFilter(this);
+    grid->addWidget(FontCombo, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("styl"), this), 0, 2);
+    cboxFontStyle = new QComboBox(this);
+    cboxFontStyle->setObjectName(QStringLiteral("cboxFontStyle"));
+    cboxFontStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
+                             QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
+    grid->addWidget(cboxFontStyle, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("rozmiar"), this), 0, 3);
+    cboxFontSize = new QComboBox(this);
+    cboxFontSize->setObjectName(QStringLiteral("cboxFontSize"));
+    cboxFontSize->setEditable(true);
+    cboxFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
+                          "28", "36", "48", "72"})
+        cboxFontSize->addItem(QString::fromLatin1(s));
+    grid->addWidget(cboxFontSize, 1, 3);
+
+    grid->addWidget(new QLabel(QStringLiteral("Wybierz zakres znaków:"), this), 2, 0);
+    cboxRange = new QComboBox(this);
+    cboxRange->setObjectName(QStringLiteral("cboxRange"));
+    for (const auto& r : fontconv::builtInRanges())
+        cboxRange->addItem(fromU16(r.name));
+    cboxRange->setCurrentIndex(0);
+    connect(cboxRange, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { MeasureCharHeight(); });
+    grid->addWidget(cboxRange, 3, 0, 1, 2);
+    btnAdd = new QPushButton(QStringLiteral("+"), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnAdd->setToolTip(QStringLiteral("Dodaj wybrane znaki"));
+    connect(btnAdd, &QPushButton::clicked, this, &TframeTekst::addCharacters);
+    grid->addWidget(btnAdd, 3, 2);
+    btnClear = new QPushButton(QStringLiteral("clear"), this);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnClear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
+    connect(btnClear, &QPushButton::clicked, this, &TframeTekst::clearCharacters);
+    grid->addWidget(btnClear, 3, 3);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    // Tab and Shift+Tab move the focus, as in every dialog; a TAB is never a glyph.
+    Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(this);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setStyleSheet(kMemoStyle);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1->setStyleSheet(kMemoStyle); });
+    grid->addWidget(Memo1, 4, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+
+    auto* heightRow = new QHBoxLayout;
+    heightRow->addWidget(new QLabel(QStringLiteral("Wysokość znaków:"), this));
+    lblHeight = new QLabel(QStringLiteral("..."), this);
+    lblHeight->setObjectName(QStringLiteral("lblHeight"));
+    heightRow->addWidget(lblHeight);
+    heightRow->addStretch(1);
+    cbShowBitmap = new QCheckBox(QStringLiteral("Pokazuj Bitmapę"), this);
+    cbShowBitmap->setObjectName(QStringLiteral("cbShowBitmap"));
+    cbShowBitmap->setChecked(true);
+    connect(cbShowBitmap, &QCheckBox::clicked, this, &TframeTekst::onShowBitmapClicked);
+    heightRow->addWidget(cbShowBitmap);
+    btnRefresh = new QPushButton(QStringLiteral("odśwież"), this);
+    btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
+    connect(btnRefresh, &QPushButton::clicked, this, [this] {
+        refreshPreview();
+        Memo1->setFocus();
+    });
+    heightRow->addWidget(btnRefresh);
+    grid->addLayout(heightRow, 5, 0, 1, 4);
+
+    gbSfg = new QGroupBox(QStringLiteral(" Vered-Azez Izevazure "), this);
+    gbSfg->setObjectName(QStringLiteral("gbSfg"));
+    auto* sfg = new QHBoxLayout(gbSfg);
+    lblCharSize = new QLabel(QStringLiteral("Char size"), gbSfg);
+    lblX = new QLabel(QStringLiteral("X:"), gbSfg);
+    edX = new QLineEdit(QStringLiteral("8"), gbSfg);
+    edX->setObjectName(QStringLiteral("edX"));
+    edX->setMaximumWidth(40);
+    lblY = new QLabel(QStringLiteral("Y:"), gbSfg);
+    edY = new QLineEdit(QStringLiteral("8"), gbSfg);
+    edY->setObjectName(QStringLiteral("edY"));
+    edY->setMaximumWidth(40);
+    cbImportTo = new QCheckBox(QStringLiteral("import to:"), gbSfg);
+    cbImportTo->setObjectName(QStringLiteral("cbImportTo"));
+    connect(cbImportTo, &QCheckBox::clicked, this, &TframeTekst::onImportToClicked);
+    btnOpenFile = new QPushButton(QStringLiteral("open file"), gbSfg);
+    btnOpenFile->setObjectName(QStringLiteral("btnOpenFile"));
+    btnSfgGo = new QPushButton(QStringLiteral("SFG Go !"), gbSfg);
+    btnSfgGo->setObjectName(QStringLiteral("btnSfgGo"));
+    btnSfgGo->setToolTip(QStringLiteral("Start  Vered Azez Izevazure"));
+    connect(btnSfgGo, &QPushButton::clicked, this, &TframeTekst::sfgGo);
+    for (QWidget* w : {static_cast<QWidget*>(cbImportTo), static_cast<QWidget*>(lblCharSize),
+                       static_cast<QWidget*>(lblX), static_cast<QWidget*>(edX),
+                       static_cast<QWidget*>(lblY), static_cast<QWidget*>(edY),
+                       static_cast<QWidget*>(btnOpenFile), static_cast<QWidget*>(btnSfgGo)})
+        sfg->addWidget(w);
+    for (QWidget* w : {static_cast<QWidget*>(lblCharSize), static_cast<QWidget*>(lblX),
+                       static_cast<QWidget*>(edX), static_cast<QWidget*>(lblY),
+                       static_cast<QWidget*>(edY), static_cast<QWidget*>(btnOpenFile)})
+        w->setEnabled(false);
+    grid->addWidget(gbSfg, 6, 0, 1, 4);
+}
+
+// --- start and close --------------------------------------------------------------------
+
+void TframeTekst::fillFaceBox() {
+    const QString text = FontCombo->currentText();
+    FontCombo->clear();
+    for (const auto& face : render::TextRenderer::installedFaces())
+        FontCombo->addItem(QString::fromStdString(face));
+    FontCombo->setEditText(text);
+}
+
+void TframeTekst::startUp(const QString& documentsFolder) {
+    fillFaceBox();
+    const int arial = FontCombo->findText(QStringLiteral("Arial"));
+    FontCombo->setCurrentIndex(arial);
+    if (arial < 0)
+        FontCombo->setEditText(QStringLiteral("Arial")); // fontconfig finds its stand-in
+    cboxFontSize->setCurrentIndex(cboxFontSize->findText(QStringLiteral("12")));
+    // Without a stored value "Arial" stays; a stored index out of range (a typed face is
+    // stored as -1) leaves the box without a selection.
+    constexpr int kNotStored = std::numeric_limits<int>::min();
+    const int storedFace = settings::read(settings::kFaceIndex, kNotStored);
+    if (storedFace >= 0 && storedFace < FontCombo->count()) {
+        FontCombo->setCurrentIndex(storedFace);
+    } else if (storedFace != kNotStored) {
+        // A typed face, or one no longer in the list: the name the user had comes back.
+        FontCombo->setCurrentIndex(-1);
+        FontCombo->setEditText(QString::fromStdString(settings::read(settings::kFaceName, "")));
+    }
+    const int storedStyle = settings::read(settings::kFontStyle, 0);
+    cboxFontStyle->setCurrentIndex(storedStyle >= 0 && storedStyle < 4 ? storedStyle : -1);
+    cboxFontSize->setEditText(QString::fromStdString(settings::read(settings::kFontSize, "12")));
+    SetCheckedNoClick(cbShowBitmap, settings::read(settings::kShowBitmap, true));
+    m_fontEdit->setFaceName(FontCombo->currentText());
+    // National characters instead of the built-in ranges.
+    if (settings::read(settings::kNationalChars, false)) {
+        try {
+            const auto items = fontconv::loadNationalCharacters(
+                fontconv::nationalCharactersFile(documentsFolder.toStdString()));
+            cboxRange->clear();
+            for (const auto& item : items)
+                cboxRange->addItem(fromU16(item));
+            cboxRange->setCurrentIndex(-1);
+        } catch (const std::exception& e) {
+            showError(QString::fromStdString(e.what()));
+        }
+    }
+}
+
+void TframeTekst::writeSettings(settings::Batch& batch) const {
+    batch.set(settings::kFaceIndex, FontCombo->findText(FontCombo->currentText(), Qt::MatchExactly));
+    batch.set(settings::kFaceName, FontCombo->currentText().toStdString());
+    batch.set(settings::kFontStyle, cboxFontStyle->currentIndex());
+    batch.set(settings::kFontSize, cboxFontSize->currentText().toStdString());
+}
+
+// --- events -----------------------------------------------------------------------------
+
+bool TframeTekst::eventFilter(QObject* watched, QEvent* e) {
+    // Alt+letter belongs to the menus, never to the characters of the font.
+    if (watched == Memo1 && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty())
+            return true;
+    }
+    // Opening the face box refreshes its list.
+    if (watched == FontCombo && e->type() == QEvent::MouseButtonPress)
+        fillFaceBox();
+    return TabFrame::eventFilter(watched, e);
+}
+
+void TframeTekst::onShowBitmapClicked() {
+    Memo1->setFocus();
+    settings::write(settings::kShowBitmap, cbShowBitmap->isChecked());
+    if (cbShowBitmap->isChecked())
+        MeasureCharHeight();
+}
+
+void TframeTekst::onImportToClicked() {
+    const bool on = cbImportTo->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(lblCharSize), static_cast<QWidget*>(lblX),
+                       static_cast<QWidget*>(edX), static_cast<QWidget*>(lblY),
+                       static_cast<QWidget*>(edY), static_cast<QWidget*>(btnOpenFile)})
+        w->setEnabled(on);
+    for (QWidget* w : {static_cast<QWidget*>(FontCombo), static_cast<QWidget*>(cboxFontStyle),
+                       static_cast<QWidget*>(cboxFontSize), static_cast<QWidget*>(btnRefresh)})
+        w->setEnabled(!on);
+}
+
+// --- the font the page describes --------------------------------------------------------
+
+QString TframeTekst::faceName() const {
+    return FontCombo->currentText();
+}
+
+QString TframeTekst::sizeText() const {
+    return cboxFontSize->currentText();
+}
+
+int TframeTekst::styleIndex() const {
+    return std::max(0, cboxFontStyle->currentIndex());
+}
+
+QString TframeTekst::memoText() const {
+    // toPlainText() would turn no-break spaces into spaces, and U+00A0 is a glyph like
+    // any other here; the raw text keeps it (with paragraph separators for line breaks).
+    QString text = Memo1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+TextPageDocument::RenderKey TframeTekst::renderKey() const {
+    return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
+            m_doc->outputSettings().WidthMode, memoText()};
+}
+
+std::unique_ptr<render::TextRenderer> TframeTekst::rendererFromBoxes() const {
+    const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
+    return std::make_unique<render::TextRenderer>(render::FontRequest{
+        FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
+}
+
+void TframeTekst::markMemoEmpty() {
+    Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255, 223, 223); }"));
+    Memo1->setFocus();
+}
+
+void TframeTekst::focusMemo() {
+    Memo1->setFocus();
+}
+
+void TframeTekst::showStandIn(const render::TextRenderer& renderer) {
+    const QString asked = FontCombo->currentText().trimmed();
+    const QString used = QString::fromStdString(renderer.matchedFamily());
+    const bool standIn = !asked.isEmpty() && asked.compare(used, Qt::CaseInsensitive) != 0;
+    QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
+                                 .arg(asked, used)
+                           : QString();
+    // Characters the face lacks are drawn as its "missing" box: said, not left out.
+    const QString missing =
+        QString::fromStdString(fontconv::missingCharactersNote(renderer, toU16(memoText())));
+    if (!missing.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + missing +
+                (m_doc->outputSettings().SkipMissing
+                     ? QStringLiteral(" They are left out (empty descriptors).")
+                     : QString());
+    if (m_host.showNote)
+        m_host.showNote(text);
+}
+
+// --- refresh ----------------------------------------------------------------------------
+
+void TframeTekst::setMemoFont() {
+    // The memo shows the characters in the font being converted.
+    bool ok = false;
+    const int points = cboxFontSize->currentText().trimmed().toInt(&ok);
+    if (ok && points > 0) {
+        QFont font(FontCombo->currentText());
+        font.setPointSize(points);
+        font.setBold(styleIndex() == 1 || styleIndex() == 3);
+        font.setItalic(styleIndex() == 2 || styleIndex() == 3);
+        Memo1->setFont(font);
+    }
+}
+
+void TframeTekst::measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw) {
+    fontconv::GlyphRasterizer rasterizer(renderer, raw);
+    m_doc->charRowRange = rasterizer.MeasureCharHeight(fontconv::BuildGlyphSet(raw));
+    lblHeight->setText(QStringLiteral("%1 px").arg(m_doc->charRowRange.CharHeight));
+}
+
+void TframeTekst::MeasureCharHeight() {
+    setMemoFont();
+    const std::u16string raw = toU16(memoText());
+    if (fontconv::isBlankText(raw))
+        return;
+    try {
+        measureCharHeightWith(*rendererFromBoxes(), raw);
+    } catch (const std::exception& e) {
+        showError(kRefreshError + QString::fromStdString(e.what()));
+    }
+}
+
+void TframeTekst::refreshPreview() {
+    const std::u16string raw = toU16(memoText());
+    if (fontconv::isBlankText(raw))
+        return;
+    m_fontEdit->setStripVisible(false);
+    setMemoFont();
+    bool busy = false;
+    try {
+        // One renderer serves the height measurement and the glyphs.
+        auto renderer = rendererFromBoxes();
+        measureCharHeightWith(*renderer, raw);
+        DelayProcessMessages(0);
+        m_fontEdit->hideSaveButton();
+        m_fontEdit->blankPictures();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
+        const std::string face = FontCombo->currentText().toStdString();
+        showStandIn(*renderer);
+        auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
+                                                  cboxFontSize->currentText().toStdString(),
+                                                  styleIndex(), m_doc->outputSettings().WidthMode);
+        if (result) {
+            m_doc->renderedWith = renderKey();
+            m_doc->charRowRange = result->range;
+            lblHeight->setText(QString::fromStdString(result->heightLabel));
+            m_fontEdit->clearStrip();
+            bool first = true;
+            for (const auto& entry : result->strip.entries) {
+                if (first) {
+                    m_fontEdit->setStripPanelHeight(entry.image.height() + 30);
+                    m_fontEdit->setHeaderText(QString::fromStdString(result->strip.header));
+                    first = false;
+                }
+                m_fontEdit->DrawImage(entry.image, entry.code);
+            }
+        }
+    } catch (const std::exception& e) {
+        if (busy)
+            QApplication::restoreOverrideCursor();
+        showError(kRefreshError + QString::fromStdString(e.what()));
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    m_fontEdit->setFaceName(FontCombo->currentText());
+    // The window stays where the user put it; "Pokazuj Bitmapę" brings it up (and in front
+    // of the main window) after each refresh.
+    if (cbShowBitmap->isChecked()) {
+        m_fontEdit->show();
+        m_fontEdit->raise();
+    }
+    if (m_fontEdit->isVisible())
+        m_fontEdit->setStripVisible(true);
+    m_fontEdit->selectFirst();
+}
+
+// --- the memo's characters ----------------------------------------------------------------
+
+void TframeTekst::addCharacters() {
+    const bool national = settings::read(settings::kNationalChars, false);
+    if (national && cboxRange->currentIndex() < 0) {
+        showWarning(QStringLiteral("Choose a line of the list of national characters first, "
+                                   "then press +."));
+        return;
+    }
+    std::vector<std::u16string> items;
+    for (int i = 0; i < cboxRange->count(); ++i)
+        items.push_back(toU16(cboxRange->itemText(i)));
+    try {
+        const std::u16string result =
+            fontconv::addCharacters(toU16(memoText()), cboxRange->currentIndex(), national, items);
+        Memo1->setPlainText(fromU16(result));
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    if (!cbImportTo->isChecked())
+        refreshPreview();
+    Memo1->setFocus();
+}
+
+void TframeTekst::clearCharacters() {
+    Memo1->clear();
+    Memo1->setFocus();
+}
+
+void TframeTekst::sfgGo() {
+    try {
+        const auto r =
+            fontconv::buildSfgHandOver(toU16(memoText()), cbImportTo->isChecked(),
+                                       edX->text().toStdString(), edY->text().toStdString());
+        if (r.nothingToExport) {
+            window()->raise();
+            window()->activateWindow();
+            showWarning(
+                QStringLiteral("Nothing to export, please put any text below to export to SFG "));
+            return;
+        }
+        if (m_host.launchSfg)
+            m_host.launchSfg(r.values);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace glyphmill::gui

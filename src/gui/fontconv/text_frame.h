@@ -1,0 +1,112 @@
+#pragma once
+
+#include "fontconv/glyph_rasterizer.h"
+#include "fontconv/sfg_handover.h"
+#include "gui/common/tab_frame.h"
+#include "gui/fontconv/text_page_document.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace glyphmill::render {
+class TextRenderer;
+}
+
+namespace glyphmill::gui {
+
+class TfrmFontEdit;
+
+// The "Tekst" page: the face, style and size boxes, the character memo with its ranges, the
+// glyph strip's refresh into Pixel Font Edit and the hand-over to the Vered Azez
+// Izevazure. Made once and kept for the run (unlike the picture pages, which are freed on
+// leaving): it works on the main window's TextPageDocument, and "Generuj" in the output
+// panel reads the font the page describes.
+class TframeTekst : public TabFrame {
+    Q_OBJECT
+public:
+    // What the page asks of the main window.
+    struct Host {
+        // Starts the Vered Azez Izevazure with the memo's characters.
+        std::function<void(const fontconv::SfgHandOver&)> launchSfg;
+        // Shows a note on the face (a stand-in for a face not installed, characters it
+        // lacks) in the status line and the output panel; empty clears it.
+        std::function<void(const QString&)> showNote;
+    };
+
+    TframeTekst(QWidget* page, TextPageDocument* doc, TfrmFontEdit* fontEdit, Host host);
+
+    // Restores the boxes from the settings (the face box filled from the installed faces),
+    // and the national characters (their file in the documents folder) in the range list
+    // when that setting is on.
+    void startUp(const QString& documentsFolder);
+    // The boxes' values for the settings written at close.
+    void writeSettings(settings::Batch& batch) const;
+
+    // Actions (buttons), callable by tests as a click would.
+    void refreshPreview(); // "odśwież"
+    void MeasureCharHeight();
+    void addCharacters();   // the add button
+    void clearCharacters(); // "clear"
+    void sfgGo();           // "SFG Go !"
+
+    // The font the page describes, as "Generuj" needs it.
+    QString faceName() const;
+    QString sizeText() const;
+    int styleIndex() const;
+    // The character memo's text exactly as typed.
+    QString memoText() const;
+    // What the glyph strip would be drawn with now (the boxes and the memo).
+    TextPageDocument::RenderKey renderKey() const;
+    std::unique_ptr<render::TextRenderer> rendererFromBoxes() const;
+    // Marks the memo as the thing to fill (nothing to convert), or gives it the focus.
+    void markMemoEmpty();
+    void focusMemo();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void fillFaceBox();
+    void onShowBitmapClicked();
+    void onImportToClicked();
+    void setMemoFont();
+    void measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw);
+    void showStandIn(const render::TextRenderer& renderer);
+
+    TextPageDocument* m_doc;
+    TfrmFontEdit* m_fontEdit;
+    Host m_host;
+
+    QComboBox* FontCombo = nullptr;
+    QComboBox* cboxFontStyle = nullptr;
+    QComboBox* cboxFontSize = nullptr;
+    QComboBox* cboxRange = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnClear = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* lblHeight = nullptr;
+    QCheckBox* cbShowBitmap = nullptr;
+    QGroupBox* gbSfg = nullptr;
+    QLabel* lblCharSize = nullptr;
+    QLabel* lblX = nullptr;
+    QLabel* lblY = nullptr;
+    QLineEdit* edX = nullptr;
+    QLineEdit* edY = nullptr;
+    QCheckBox* cbImportTo = nullptr;
+    QPushButton* btnOpenFile = nullptr;
+    QPushButton* btnSfgGo = nullptr;
+};
+
+} // namespace glyphmill::gui
