@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
+#include "fontconv/code_page.h"
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_module.h"
@@ -161,6 +162,18 @@ FontPlan planFontCommand(const Args& a) {
         settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
     if (auto v = a.value("space"))
         settings.SpacePixels = parseIntOption("space", *v, 0, 255);
+    if (auto codes = a.value("codes")) {
+        if (equalsNoCase(trimView(*codes), "unicode")) {
+            settings.CodePage.clear();
+        } else if (const auto page = fontconv::findCodePage(*codes)) {
+            settings.CodePage = page->name;
+        } else {
+            std::string names;
+            for (const auto& n : fontconv::codePageNames())
+                names += ", " + n;
+            throw UsageError("option '--codes': use unicode" + names);
+        }
+    }
     if (a.flag("skip-missing"))
         settings.SkipMissing = true;
     if (auto v = a.value("flash-size"))

@@ -51,6 +51,10 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "flash-size", "BYTES",
                   "warn when the module takes more flash than this (default:\n"
                   "the profile's, else not checked)"},
+                 {nullptr, "codes", "NAME",
+                  "character codes of the table: unicode (default) or an 8-bit\n"
+                  "code page (windows-1250, iso-8859-2, windows-1252, koi8-r,\n"
+                  "cp437, ...); the characters are indexed by their bytes"},
                  {nullptr, "skip-missing", nullptr,
                   "leave out the characters the face has no glyph for (an\n"
                   "empty descriptor) instead of drawing its missing box"},

@@ -59,6 +59,22 @@ for start in "'" '\\' '"' $'\u00a0' 'Ą' 'ą' 'ł'; do
 done
 rm -f chars.txt
 
+# Modules indexed by an 8-bit code page, for sets that start with a national letter.
+for codes in windows-1250 iso-8859-2 windows-1251 koi8-r; do
+    case "$codes" in
+        windows-1251 | koi8-r) text='жЖяЯ' ;;
+        *) text='ąęłĄ' ;;
+    esac
+    for orientation in horizontal vertical; do
+        rm -f ./*.c ./*.h ./*.o
+        "$CLI" font -f "DejaVu Sans" -s 10 -t "$text" --codes "$codes" -o "$orientation" -d . \
+            --date-time "2026-01-01 00:00:00"
+        grep -q "_CODE_PAGE \"$codes\"" vx_fonts.h
+        avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c DejaVuSans10pt.c -o font.o
+    done
+    echo "compiled: a set in $codes"
+done
+
 # The reference modules kept under tests compile as they stand.
 if [ -n "$GOLDEN" ]; then
     for dir in "$GOLDEN"/*/; do

@@ -1,10 +1,12 @@
 #include "../mono_art.h"
+#include "fontconv/code_page.h"
 #include "fontconv/font_codegen.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 using namespace glyphmill;
 using namespace glyphmill::fontconv;
@@ -241,14 +243,79 @@ TEST(FontCodegen, IdentifiersAreAlwaysValidC) {
 }
 
 TEST(FontCodegen, StartCharacterCompilesWhateverItIs) {
-    const std::pair<char16_t, const char*> cases[] = {
+    const std::pair<unsigned, const char*> cases[] = {
         {u'A', "'A'"},   {u'\'', "'\\''"}, {u'\\', "'\\\\'"}, {u'"', "'\"'"}, {u'\t', "9"},
-        {0x00A0, "160"}, {u'Ą', "165"},    {u'ą', "185"},     {u'~', "'~'"},
+        {0x00A0, "160"}, {0xA5, "165"},    {0xFF, "255"},     {u'~', "'~'"},
     };
-    for (auto [ch, text] : cases)
-        EXPECT_EQ(startCharacterValue(ch), text) << int(ch);
-    EXPECT_THROW(startCharacterValue(u'€' + 1), GenerationError); // not in Windows-1250
-    EXPECT_EQ(windows1250Byte(u'€'), std::uint8_t{0x80});
+    for (auto [code, text] : cases)
+        EXPECT_EQ(startCharacterValue(code), text) << code;
+    EXPECT_THROW(startCharacterValue(0x100), GenerationError); // the field is a byte
+}
+
+// The program's own Windows-1250 table is the C library's.
+TEST(FontCodegen, CodePagesComeFromTheCLibrary) {
+    const auto page = findCodePage(" Windows-1250 ");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->name, "windows-1250");
+    for (unsigned b = 0x20; b < 0x100; ++b) {
+        if (page->chars[b] != 0 && b != 0x7F) {
+            EXPECT_EQ(windows1250Byte(page->chars[b]), std::optional<std::uint8_t>(b)) << b;
+        }
+    }
+    EXPECT_EQ(page->byteOf(u'€'), std::optional<std::uint8_t>(0x80));
+    EXPECT_EQ(page->byteOf(u'Ж'), std::nullopt);
+    for (const std::string& name : codePageNames())
+        EXPECT_TRUE(findCodePage(name)) << name;
+    EXPECT_FALSE(findCodePage("utf-8"));
+}
+
+// One code space per module: the start value, the table's indices and its comments all
+// follow it; a set the code space cannot describe is refused by name.
+TEST(FontCodegen, StartValueTableAndCommentsShareOneCodeSpace) {
+    auto module = [](std::u16string set, const std::string& codes) {
+        FontModuleInput in = arialEight();
+        in.settings.CodePage = codes;
+        std::vector<MonoImage> images(set.size(), art({"#", "#", "."}));
+        in.font = fontFromStrip(set, images, std::vector<int>(set.size(), 1), 3);
+        return GenerujKodC(in);
+    };
+    struct Case {
+        std::u16string set;
+        std::string codes;
+        std::string start;      // the start line
+        std::string descriptor; // a line of the table
+    };
+    const Case cases[] = {
+        {u"ąę", "windows-1250", "    185,  //  Start character ą ",
+         "    { 1,3 },\t\t// ę  (234) "},
+        {u"ąę", "iso-8859-2", "    177,  //  Start character ą ", "    { 1,3 },\t\t// ę  (234) "},
+        {u"ćę", "windows-1250", "    230,  //  Start character ć ", "    { 0,0 },\t\t// ç "},
+        {u"ÄÖ", "", "    196,  //  Start character Ä ", "    { 1,3 },\t\t//    (214) "},
+        {u"AЖ", "windows-1251", "    'A',  //  Start character ", "    { 1,3 },\t\t// Ж  (198) "},
+    };
+    for (const Case& c : cases) {
+        const FontModule m = module(c.set, c.codes);
+        for (const std::string& line : {c.start, c.descriptor})
+            EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(), line),
+                      m.sourceLines.end())
+                << c.codes << ": " << line;
+        const bool declared =
+            std::find(m.headerLines.begin(), m.headerLines.end(),
+                      "#define Arial8pt_CODE_PAGE \"" + c.codes + "\"") != m.headerLines.end();
+        EXPECT_EQ(declared, !c.codes.empty()) << c.codes;
+    }
+    for (const auto& [set, codes, refusal] :
+         {std::tuple{std::u16string(u"ąę"), std::string(""), "The set starts with U+0105 ą, above 255"},
+          std::tuple{std::u16string(u"AЖ"), std::string("windows-1250"),
+                     "U+0416 Ж has no byte in windows-1250"},
+          std::tuple{std::u16string(u"A"), std::string("utf-8"), "Unknown code page \"utf-8\""}}) {
+        try {
+            module(set, codes);
+            ADD_FAILURE() << codes;
+        } catch (const GenerationError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(refusal));
+        }
+    }
 }
 
 TEST(FontCodegen, FormatsAndStripping) {

@@ -530,6 +530,33 @@ private slots:
         QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(source));
     }
 
+    // The character codes chosen in the settings dialog: the module equals the command line's
+    // with --codes, and a Polish set starts at its Windows-1250 byte.
+    void codePageFromTheDialogMatchesTheCommandLine() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.memo()->setPlainText(QStringLiteral("ąę"));
+        TForm2* dlg = win.w->settingsDialog();
+        QTimer::singleShot(0, [&] {
+            auto* codes = child<QComboBox>(dlg, "cboxCodes");
+            codes->setCurrentIndex(codes->findText("windows-1250"));
+            screenshot(dlg, "settings_dialog_codes");
+            child<QPushButton>(dlg, "btnApply")->click();
+        });
+        win.w->openSettings();
+        QCOMPARE(win.w->textPage()->outputSettings().CodePage, std::string("windows-1250"));
+        win.w->refreshPreview();
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("    185,  //  Start character ą "));
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "12", "-t",
+                                  QStringLiteral("ąę"), "--codes", "windows-1250"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(withoutDateLines(win.source()->lines()),
+                 withoutDateLines(fontconv::splitListLines(cli.readAllStandardOutput().toStdString())));
+    }
+
     void binaryModeChosenAndCancelled() {
         Window win;
         win.useFont("DejaVu Sans", "12");

@@ -1,6 +1,7 @@
 #include "fontconv/font_codegen.h"
 
 #include "common/c_limits.h"
+#include "fontconv/code_page.h"
 
 #include <cctype>
 #include <cstdio>
@@ -135,25 +136,17 @@ std::optional<std::uint8_t> windows1250Byte(char16_t ch) {
     return std::nullopt;
 }
 
-std::string startCharacterValue(char16_t first) {
-    if (first == u'\'')
+std::string startCharacterValue(unsigned code) {
+    if (code == u'\'')
         return "'\\''";
-    if (first == u'\\')
+    if (code == u'\\')
         return "'\\\\'";
-    if (first >= 32 && first <= 126)
-        return std::string("'") + static_cast<char>(first) + "'";
-    const auto byte = windows1250Byte(first);
-    if (!byte)
-        throw GenerationError(
-            "The first character of the set, " + charText(first) + " (U+" +
-            [&] {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(first));
-                return std::string(buf);
-            }() +
-            "), has no byte in the Windows-1250 code page of the generated texts, so the "
-            "firmware could not find it: start the set with another character.");
-    return std::to_string(*byte);
+    if (code >= 32 && code <= 126)
+        return std::string("'") + static_cast<char>(code) + "'";
+    if (code > 255)
+        throw GenerationError("The start character " + std::to_string(code) +
+                              " does not fit the font record's byte.");
+    return std::to_string(code);
 }
 
 std::string fontTypesGuard(std::string_view type8, std::string_view type16) {
@@ -363,6 +356,72 @@ struct GlyphData {
     std::vector<std::uint8_t> bitmapData; // binary mode: every glyph's bytes
 };
 
+// The module's one code space: each glyph's code in the table (its Unicode value, or its
+// byte in the chosen code page) and the order the glyphs are written in (ascending codes).
+struct CodeLayout {
+    std::optional<CodePage> page; // none: Unicode
+    std::vector<char16_t> codes;  // per index of the set
+    std::vector<size_t> order;    // indices of the set, in the order written
+    char16_t first = 0;
+    char16_t last = 0;
+
+    size_t codeCount() const { return static_cast<size_t>(last - first) + 1; }
+    // The character a table code stands for, as a descriptor comment shows it.
+    std::string comment(unsigned code) const {
+        if (!page)
+            return descriptorComment(static_cast<char16_t>(code));
+        if (code == 0x5C)
+            return "//"; // a backslash would carry the // comment onto the next line
+        const char16_t ch = page->chars[code & 0xFF];
+        if (ch < 32 || (ch >= 0x7F && ch < 0xA0))
+            return " "; // a control character would break the generated line apart
+        return charText(ch);
+    }
+};
+
+CodeLayout layoutCodes(const FontModuleInput& in) {
+    CodeLayout l;
+    l.codes.assign(in.glyphSet.begin(), in.glyphSet.end());
+    l.order.resize(in.glyphSet.size());
+    for (size_t i = 0; i < l.order.size(); ++i)
+        l.order[i] = i;
+    const std::string& name = in.settings.CodePage;
+    if (!name.empty()) {
+        l.page = findCodePage(name);
+        if (!l.page)
+            throw GenerationError("Unknown code page \"" + name + "\"; use one of: " + [] {
+                std::string list;
+                for (const auto& n : codePageNames())
+                    list += (list.empty() ? "" : ", ") + n;
+                return list;
+            }() + ".");
+        for (size_t i = 0; i < l.codes.size(); ++i) {
+            const auto byte = l.page->byteOf(in.glyphSet[i]);
+            if (!byte)
+                throw GenerationError(codePointName(in.glyphSet[i]) + " " +
+                                      charText(in.glyphSet[i]) + " has no byte in " + l.page->name +
+                                      ": leave it out of the characters or choose another code "
+                                      "page.");
+            l.codes[i] = *byte;
+        }
+        std::stable_sort(l.order.begin(), l.order.end(),
+                         [&](size_t a, size_t b) { return l.codes[a] < l.codes[b]; });
+        l.first = l.codes[l.order.front()];
+        l.last = l.codes[l.order.back()];
+        return l;
+    }
+    // Unicode: the set as it is (sorted when it comes from the memo).
+    l.first = in.glyphSet.front();
+    l.last = in.glyphSet.back();
+    if (l.first > 255)
+        throw GenerationError(
+            "The set starts with " + codePointName(l.first) + " " + charText(l.first) +
+            ", above 255, and the font record's start character is a byte: choose an 8-bit code "
+            "page for the character codes (the settings dialog, or --codes, e.g. windows-1250), "
+            "or add a character at or below U+00FF.");
+    return l;
+}
+
 // Own includes, the credit lines and, in text mode, the opening of the bitmap array.
 void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::string& stamp,
                   LineSink& src) {
@@ -382,18 +441,20 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
 // Each glyph's rows (or columns): text lines with their pictures, or, in binary mode, the
 // bytes of the binary file. Each glyph must be the size of its box.
 GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
-                           const GlyphFeed& glyphs, char16_t first, char16_t last,
-                           LineSink& src) {
+                           const GlyphFeed& glyphs, const CodeLayout& layout, LineSink& src) {
     const bool binary = in.binary;
+    const char16_t first = layout.first;
+    const char16_t last = layout.last;
     GlyphData data;
-    data.descriptors.resize(static_cast<size_t>(last - first) + 1);
+    data.descriptors.resize(layout.codeCount());
     std::vector<Descriptor>& descriptors = data.descriptors;
     std::vector<std::uint8_t>& bitmapData = data.bitmapData;
     std::vector<std::uint8_t> column;
     const bool horizontal = in.orientation == Orientation::Horizontal;
     long offset = 0;
-    for (size_t i = 0; i < in.glyphSet.size(); ++i) {
-        const char16_t ch = in.glyphSet[i];
+    for (size_t k = 0; k < layout.order.size(); ++k) {
+        const size_t i = layout.order[k];
+        const char16_t ch = layout.codes[i];
         const fontmodel::Glyph& glyph = glyphs(i);
         const int w = glyph.advance;
         const MonoImage& image = glyph.pixels;
@@ -402,13 +463,13 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
             throw GenerationError("The glyph of character code " + std::to_string(ch) +
                                   " is not the size it was laid out with");
         if (!binary) {
-            if (i > 0)
+            if (k > 0)
                 src.line(" ");
             std::string& line = src.beginLine();
             line += "     // @";
             appendNumber(line, offset);
             line += "   [";
-            line += charText(ch);
+            line += charText(in.glyphSet[i]);
             line += "]   (";
             appendNumber(line, w);
             line += " px wide) ";
@@ -446,7 +507,9 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
 // lines, or the binary file's table (returned).
 std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontNames& n,
                                           const std::vector<Descriptor>& descriptors,
-                                          char16_t first, char16_t last, LineSink& src) {
+                                          const CodeLayout& layout, LineSink& src) {
+    const char16_t first = layout.first;
+    const char16_t last = layout.last;
     const OutputSettings& s = in.settings;
     const bool binary = in.binary;
     if (!binary) {
@@ -479,13 +542,13 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
             line += ',';
             appendNumber(line, d.offset);
             line += " },\t\t// ";
-            line += descriptorComment(code);
+            line += layout.comment(code);
             line += "  (";
             appendNumber(line, k);
             line += ") ";
         } else {
             line += "    { 0,0 },\t\t// ";
-            line += descriptorComment(code);
+            line += layout.comment(code);
             line += ' ';
         }
         src.endLine();
@@ -521,7 +584,7 @@ std::vector<std::string> companionText(const FontModuleInput& in, const FontName
 
 // The FONT_INFO record.
 void emitFontRecord(const FontModuleInput& in, const FontNames& n, const std::string& startValue,
-                    char16_t first, LineSink& src) {
+                    const std::string& startComment, LineSink& src) {
     const OutputSettings& s = in.settings;
     const bool binary = in.binary;
     const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
@@ -531,7 +594,7 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const std::st
     src.line("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.line("    " + std::to_string(in.CharHeight) + ",  // Character height ");
     src.line("    " + startValue + ",  //  Start character " +
-             (startValue.front() == '\'' ? std::string() : descriptorComment(first) + " "));
+             (startValue.front() == '\'' ? std::string() : startComment + " "));
     src.line("    " + std::to_string(s.InterspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
     src.line("    " + std::to_string(s.SpacePixels) +
@@ -553,7 +616,7 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const std::st
 
 // vx_fonts.h: the shared types, then this font's declarations under a guard of its own.
 std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& n,
-                                    const std::string& stamp) {
+                                    const std::string& stamp, const CodeLayout& layout) {
     const OutputSettings& s = in.settings;
     const bool binary = in.binary;
     std::vector<std::string> hdr;
@@ -572,6 +635,11 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     hdr.push_back("// Font data for " + n.FontTitle + " ");
     hdr.push_back("#ifndef " + fontGuard);
     hdr.push_back("#define " + fontGuard);
+    if (layout.page) {
+        hdr.push_back("// Character codes: bytes of " + layout.page->name +
+                      " (startChar and the descriptors are indexed by them)");
+        hdr.push_back("#define " + n.FontId + "_CODE_PAGE \"" + layout.page->name + "\"");
+    }
     if (!binary) {
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.CharInfoFormat), n.FontId) + ";");
@@ -634,7 +702,8 @@ const char kSmallerHint[] = " Choose fewer characters or a smaller size";
 // the wrong bitmap, an array too large would not compile.
 // Returns the bytes of the bitmaps.
 std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
-                                const std::vector<GlyphBox>& boxes, size_t codeCount) {
+                                const std::vector<GlyphBox>& boxes, const CodeLayout& layout) {
+    const size_t codeCount = layout.codeCount();
     const OutputSettings& s = in.settings;
     if (boxes.size() != in.glyphSet.size())
         throw GenerationError("List index out of bounds (" +
@@ -650,8 +719,8 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
         in.binary ? std::optional<std::uint64_t>(0xFFFF) : cTypeMax(s.Type16Bit);
     std::uint64_t offset = 0;
     std::string offsetProblem;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        const unsigned code = in.glyphSet[i];
+    for (const size_t i : layout.order) {
+        const unsigned code = layout.codes[i];
         const auto advance = static_cast<std::uint64_t>(std::max(boxes[i].advance, 0));
         if (widthMax && advance > *widthMax)
             throw GenerationError(
@@ -732,12 +801,17 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
     out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
     const FontNames& n = out.names;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
-    const char16_t first = in.glyphSet.front();
-    const char16_t last = in.glyphSet.back();
-    const size_t codeCount = static_cast<size_t>(last - first) + 1;
-
     // Everything that can refuse the font is checked before the first line goes out.
-    const std::string startValue = startCharacterValue(first);
+    const CodeLayout layout = layoutCodes(in);
+    const size_t codeCount = layout.codeCount();
+    const std::string startValue = startCharacterValue(layout.first);
+    // The start comment names the character (a control character shows as a space).
+    const char16_t firstCharacter = in.glyphSet[layout.order.front()];
+    const std::string startComment =
+        layout.page ? layout.comment(layout.first)
+                    : (firstCharacter < 32 || (firstCharacter >= 0x7F && firstCharacter < 0xA0)
+                           ? std::string(" ")
+                           : charText(firstCharacter));
     // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
     // silently produce a font the firmware misreads.
     if (in.binary && 2 + 3 * codeCount > 0xFFFF)
@@ -745,17 +819,17 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
                               "codes; this font spans " +
                               std::to_string(codeCount) + ".");
 
-    countFlash(in, checkModuleLimits(in, n, boxes, codeCount), codeCount, out);
+    countFlash(in, checkModuleLimits(in, n, boxes, layout), codeCount, out);
 
     emitPrologue(in, n, stamp, src);
-    const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, first, last, src);
+    const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, layout, src);
     const std::vector<std::uint8_t> table =
-        emitDescriptors(in, n, data.descriptors, first, last, src);
+        emitDescriptors(in, n, data.descriptors, layout, src);
     if (in.binary)
         out.companionLines = companionText(in, n);
     out.companionVisible = in.binary;
-    emitFontRecord(in, n, startValue, first, src);
-    out.headerLines = headerText(in, n, stamp);
+    emitFontRecord(in, n, startValue, startComment, src);
+    out.headerLines = headerText(in, n, stamp, layout);
     if (in.binary)
         out.binaryFile = binaryFontFile(table, data.bitmapData);
     return out;

@@ -41,12 +41,12 @@ FontNames deriveFontNames(const std::string& faceName, const std::string& sizeTe
 // ("VX_FONT_TYPES_uint8_t_uint16_t_"); both font generators use it.
 std::string fontTypesGuard(std::string_view type8, std::string_view type16);
 
-// The byte of a character in Windows-1250, the code page of the generated texts.
+// The byte of a character in Windows-1250 (the program's own table of it).
 std::optional<std::uint8_t> windows1250Byte(char16_t ch);
-// FONT_INFO's start character: a character literal for 32..126 ('\'' and '\\' escaped),
-// else its byte in Windows-1250 as a number. Throws GenerationError for a character the
-// code page lacks.
-std::string startCharacterValue(char16_t first);
+// FONT_INFO's start character, the first code of the table: a character literal for 32..126
+// ('\'' and '\\' escaped), else the code as a number. Throws GenerationError for a code
+// above 255 (the field is a byte).
+std::string startCharacterValue(unsigned code);
 
 // The first "{0}" of the format is replaced by the name; without one, the name goes first.
 std::string FormatVarName(std::string_view format, std::string_view name);

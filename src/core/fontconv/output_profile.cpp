@@ -43,6 +43,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.CharInfoFormat = readStr("UST_char_info", start.CharInfoFormat);
     s.FontInfoFormat = readStr("UST_font_info", start.FontInfoFormat);
     s.SkipMissing = readInt("UST_skip_missing") != 0;
+    s.CodePage = trim(readStr("UST_codes", ""));
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -69,6 +70,10 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         ini.write(kSection, "UST_skip_missing", "1");
     else
         ini.eraseKey(kSection, "UST_skip_missing");
+    if (!s.CodePage.empty())
+        ini.write(kSection, "UST_codes", s.CodePage);
+    else
+        ini.eraseKey(kSection, "UST_codes");
     ini.writeStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
     ini.save();
 }

@@ -30,6 +30,10 @@ struct OutputSettings {
     // Characters the face has no glyph for are left out of the module (an empty descriptor in
     // the table) instead of drawn as the face's "missing" box.
     bool SkipMissing = false;
+    // The module's character codes: empty for Unicode (the table indexed by each
+    // character's Unicode value), else an 8-bit code page ("windows-1250"): every
+    // character indexed by its byte there.
+    std::string CodePage;
 
     bool operator==(const OutputSettings&) const = default;
 };

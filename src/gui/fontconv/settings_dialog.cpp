@@ -1,4 +1,6 @@
 #include "gui/fontconv/settings_dialog.h"
+
+#include "fontconv/code_page.h"
 #include "gui/fontconv/text_page_document.h"
 
 #include "common/app_settings.h"
@@ -101,12 +103,22 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     edFlashSize->setPlaceholderText(QStringLiteral("not checked"));
     edFlashSize->setToolTip(QStringLiteral("\"Generuj\" warns when the module takes more flash "
                                            "than this; empty: not checked"));
+    ng->addWidget(new QLabel(QStringLiteral("Character codes:"), names), 6, 0);
+    cboxCodes = new QComboBox(names);
+    cboxCodes->setObjectName(QStringLiteral("cboxCodes"));
+    cboxCodes->addItem(QStringLiteral("Unicode"), QString());
+    for (const std::string& name : fontconv::codePageNames())
+        cboxCodes->addItem(QString::fromStdString(name), QString::fromStdString(name));
+    cboxCodes->setToolTip(QStringLiteral(
+        "Unicode: the table is indexed by each character's Unicode value. A code page: by its "
+        "byte there, as a firmware keeps its strings in that code page."));
+    ng->addWidget(cboxCodes, 6, 1);
     cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
                                   names);
     cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
     cbSkipMissing->setToolTip(QStringLiteral("Off: they are drawn as the face's \"missing\" box. "
                                              "On: their descriptors stay empty."));
-    ng->addWidget(cbSkipMissing, 6, 0, 1, 2);
+    ng->addWidget(cbSkipMissing, 7, 0, 1, 2);
     root->addWidget(names);
 
     auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
@@ -208,6 +220,7 @@ void TForm2::ZapiszUstawienia() {
     const long long flash = edFlashSize->text().trimmed().toLongLong(&ok);
     s.FlashBytes = ok && flash > 0 ? flash : 0;
     s.SkipMissing = cbSkipMissing->isChecked();
+    s.CodePage = cboxCodes->currentData().toString().toStdString();
     m_page->setOutputSettings(s);
 }
 
@@ -225,6 +238,13 @@ void TForm2::ZaladujUstawienia() {
     edFontInfo->setText(QString::fromStdString(s.FontInfoFormat));
     edFlashSize->setText(s.FlashBytes > 0 ? QString::number(s.FlashBytes) : QString());
     cbSkipMissing->setChecked(s.SkipMissing);
+    // A code page the list does not have (a hand-edited profile) is shown as typed.
+    int codes = cboxCodes->findData(QString::fromStdString(s.CodePage));
+    if (codes < 0) {
+        cboxCodes->addItem(QString::fromStdString(s.CodePage), QString::fromStdString(s.CodePage));
+        codes = cboxCodes->count() - 1;
+    }
+    cboxCodes->setCurrentIndex(codes);
 }
 
 void TForm2::openProfile() {

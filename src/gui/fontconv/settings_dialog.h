@@ -64,6 +64,7 @@ private:
     QLineEdit* ed16bit = nullptr;
     QLineEdit* edFlashSize = nullptr;
     QCheckBox* cbSkipMissing = nullptr;
+    QComboBox* cboxCodes = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed

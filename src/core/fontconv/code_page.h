@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The 8-bit code pages a font module can be indexed by: a firmware that keeps its strings
+// in one of them looks each letter up by its byte. The tables come from the C library's
+// iconv, byte by byte, so they are the ones the compiler's -fexec-charset uses.
+namespace glyphmill::fontconv {
+
+struct CodePage {
+    std::string name;                  // as the program spells it ("windows-1250")
+    std::array<char16_t, 256> chars{}; // the character of each byte; 0 where there is none
+
+    // The byte of a character, or nullopt when the code page lacks it.
+    std::optional<std::uint8_t> byteOf(char16_t ch) const;
+};
+
+// The code pages offered (iconv names, lower case): Windows-1250/1251/1252, ISO-8859-1/2/5,
+// KOI8-R, CP437 and the other common single-byte pages.
+const std::vector<std::string>& codePageNames();
+
+// The code page of a name (case-insensitive; one of codePageNames()), or nullopt.
+std::optional<CodePage> findCodePage(std::string_view name);
+
+} // namespace glyphmill::fontconv

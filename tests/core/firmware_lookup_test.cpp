@@ -1,0 +1,163 @@
+// What a firmware does with a generated font module, done: the module is compiled into a small
+// host program (with a stand-in for the AVR headers) that looks every character of the set up
+// the way a driver does (index = code - startChar, in the module's code space) and prints the
+// bitmap it finds; that must be the glyph as rendered.
+#include "fontconv/code_page.h"
+#include "fontconv/font_module.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace glyphmill;
+using namespace glyphmill::fontconv;
+using glyphmill::test::TempDir;
+
+namespace {
+
+constexpr const char* kPgmspaceShim = R"(#pragma once
+#include <stdint.h>
+#define PROGMEM
+#define pgm_read_byte(p) (*(const uint8_t*)(p))
+)";
+
+// Prints, for each code given, "code width" and then the glyph's rows as # and . (or "none"
+// when the table has an empty entry there).
+constexpr const char* kLookup = R"(#include "vx_fonts.h"
+#include <stdio.h>
+#include <stdlib.h>
+extern const FONT_INFO FONT;
+int main(int argc, char** argv) {
+    const FONT_INFO* f = &FONT;
+    for (int a = 1; a < argc; ++a) {
+        const unsigned code = (unsigned)strtoul(argv[a], 0, 10);
+        if (code < f->startChar) { printf("%u below start\n", code); continue; }
+        const FONT_CHAR_INFO* d = &f->charInfo[code - f->startChar];
+        const unsigned w = d->widthBits, h = f->heightPixels;
+        if (w == 0) { printf("%u none\n", code); continue; }
+        printf("%u %u\n", code, w);
+        const uint8_t* bits = f->data + d->offset;
+        for (unsigned y = 0; y < h; ++y) {
+            for (unsigned x = 0; x < w; ++x) {
+                int ink;
+                if (f->bitOrientation == 1) /* rows, 8 pixels a byte, left one high */
+                    ink = (pgm_read_byte(bits + y * ((w + 7) / 8) + x / 8) >> (7 - x % 8)) & 1;
+                else /* columns, 8 pixels a byte, top one high */
+                    ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >> (7 - y % 8)) & 1;
+                putchar(ink ? '#' : '.');
+            }
+            putchar('\n');
+        }
+    }
+    return 0;
+}
+)";
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    ::pclose(pipe);
+    return out;
+}
+
+// The glyphs as the generator is handed them: the same measures, cut the same way.
+std::string renderedGlyphs(const FontModuleRequest& request, render::TextRenderer& renderer,
+                           const std::vector<std::pair<unsigned, char16_t>>& codes) {
+    GlyphRasterizer rasterizer(renderer, request.text);
+    const GlyphSet set = BuildGlyphSet(request.text);
+    const CharRowRange range = rasterizer.MeasureCharHeight(set);
+    const int mode = request.settings.WidthMode;
+    const int cell = isFixedWidth(mode) ? rasterizer.FixedCellWidth(set) : 0;
+    std::ostringstream out;
+    for (const auto& [code, ch] : codes) {
+        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, mode, cell);
+        const MonoImage image = rasterizer.CutGlyphImage(ch, p, range);
+        out << code << " " << p.width() << "\n";
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                out << (image.ink(x, y) ? '#' : '.');
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
+    const std::u16string ascii = [] {
+        std::u16string s;
+        for (char16_t c = 0x21; c <= 0x7E; ++c)
+            s += c;
+        return s;
+    }();
+    struct Case {
+        std::u16string text;
+        std::string codes; // "" Unicode
+    };
+    const Case cases[] = {
+        {ascii, ""},
+        {u"ąę", "windows-1250"},
+        {u"ąę", "iso-8859-2"},
+        {ascii + u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", ""},
+        {ascii + u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", "windows-1250"},
+        {ascii + u"ÄÖÜäöüß", ""},
+        {ascii + u"ÄÖÜäöüß", "windows-1252"},
+        {u"ÄÖÜäöüß", ""}, // starts above 126, at or below 255: a number
+        {ascii + u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё", "windows-1251"},
+        {u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё", "koi8-r"},
+        {u"Жж", "iso-8859-5"},
+    };
+    TempDir dir;
+    std::filesystem::create_directories(dir / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
+    std::ofstream(dir / "lookup.c") << kLookup;
+    render::TextRenderer renderer({"DejaVu Sans", 12, 0});
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical}) {
+            FontModuleRequest request;
+            request.faceName = "DejaVu Sans";
+            request.sizeText = "12px";
+            request.text = c.text;
+            request.settings.CodePage = c.codes;
+            request.settings.WidthMode = kWidthTighest;
+            request.orientation = o;
+            request.dateTime = "D";
+            const FontModule module = renderFontModule(request, renderer);
+            const std::filesystem::path folder = dir / ("m" + std::to_string(n++));
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / "font.c", std::ios::binary) << joinLines(module.sourceLines);
+            std::ofstream(folder / "vx_fonts.h", std::ios::binary) << joinLines(module.headerLines);
+
+            std::vector<std::pair<unsigned, char16_t>> codes; // module code, character
+            std::string args;
+            const auto page = findCodePage(c.codes);
+            for (char16_t ch : BuildGlyphSet(c.text)) {
+                const unsigned code = page ? *page->byteOf(ch) : ch;
+                codes.emplace_back(code, ch);
+                args += " " + std::to_string(code);
+            }
+            const std::string exe = (folder / "lookup").string();
+            const std::string compiled =
+                run("cc -std=c99 -Wall -Wextra -Werror -I " + (dir / "shim").string() + " -I " +
+                    folder.string() + " -DFONT=" + module.names.RecordName + " " +
+                    (dir / "lookup.c").string() + " " + (folder / "font.c").string() + " -o " +
+                    exe + " 2>&1");
+            ASSERT_EQ(compiled, "") << c.codes;
+            EXPECT_EQ(run(exe + args), renderedGlyphs(request, renderer, codes))
+                << (c.codes.empty() ? "unicode" : c.codes) << " "
+                << (o == Orientation::Horizontal ? "rows" : "columns") << " set " << n;
+        }
+    }
+}
