@@ -44,6 +44,18 @@ TEST(SfgHandOver, ValuesAsTheMainWindowSendsThem) {
     EXPECT_TRUE(buildSfgHandOver(u" \r\n", true, "8", "8").nothingToExport);
     auto r = buildSfgHandOver(u"b\r\na", true, "8", "12");
     EXPECT_EQ(r.values, (SfgHandOver{u"ba", u"ab", 8, 12, 97, 98}));
+    // Polish letters go over as the hand-drawn fonts' Windows-1250 codes, sorted by them
+    // (ś is 156, before the letters); a character without a code there is refused by name.
+    EXPECT_EQ(buildSfgHandOver(u"ąaś", true, "8", "8").values,
+              (SfgHandOver{u"ąaś", u"a\u009C\u00B9", 8, 8, 97, 185}));
+    try {
+        buildSfgHandOver(u"aЖ一", true, "8", "8");
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "The hand-drawn fonts are numbered in Windows-1250, which has no "
+                               "code for 2 of the characters: U+0416 Ж, U+4E00 一. Leave them "
+                               "out of the text.");
+    }
     try {
         buildSfgHandOver(u"a", true, "8", "1 2");
         FAIL();

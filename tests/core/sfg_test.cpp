@@ -351,9 +351,12 @@ TEST(SfgExport, GlyphLinesInEveryShape) {
     auto withWidth = GenerateCsources(twelve, s, 65, 65);
     EXPECT_EQ(splitCrLf(withWidth.singleFile)[11].substr(0, 7), "\t0x05, ");
     EXPECT_EQ(withWidth.larchleafSource.find("0x05, 0x"), std::string::npos);
+    // The comments name the Windows-1250 character of each code.
     EXPECT_EQ(characterText(126), " ");
-    EXPECT_EQ(characterText(165), "¥");
-    EXPECT_EQ(characterText(200), " ");
+    EXPECT_EQ(characterText(165), "Ą");
+    EXPECT_EQ(characterText(163), "Ł");
+    EXPECT_EQ(characterText(200), "Č");
+    EXPECT_EQ(characterText(129), " "); // undefined in Windows-1250
 }
 
 TEST(SfgExport, LarchleafTextsSubRangesAndEmptyFonts) {
@@ -578,4 +581,25 @@ TEST(SfgExport, TextsTheTargetCannotHoldSayWhy) {
                 EXPECT_NE(got.find(want), std::string::npos) << c.last << ": " << got;
         }
     }
+}
+
+// The hand-drawn fonts are numbered in Windows-1250: import draws, and the export names, the
+// character of that code page.
+TEST(SfgFont, CodesAreWindows1250) {
+    for (const auto& [code, ch] : {std::pair{65, u'A'}, std::pair{185, u'ą'}, std::pair{163, u'Ł'},
+                                   std::pair{140, u'Ś'}, std::pair{128, u'€'}}) {
+        EXPECT_EQ(sfgCharacter(code), ch) << code;
+        EXPECT_EQ(sfgCode(ch), code) << code;
+    }
+    EXPECT_EQ(sfgCharacter(129), 0); // undefined
+    EXPECT_EQ(sfgCode(u'Ж'), -1);
+    // Code 185 imports ą (ink down to its tail), not Latin-1's superscript one (ink at the top
+    // only).
+    const SfgFont f = importFont("DejaVu Sans", 10, 185, 185, 8, 14, "Imp");
+    const MonoImage& a = f.tbmp_buf[0].pixels;
+    bool lowerInk = false;
+    for (int y = a.height() / 2; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            lowerInk = lowerInk || a.ink(x, y);
+    EXPECT_TRUE(lowerInk);
 }

@@ -12,7 +12,7 @@ using glyphmill::strToInt;
 // The six values the main window hands to the Vered Azez Izevazure ("SFG Go !").
 struct SfgHandOver {
     std::u16string text;     // the memo with every CR and LF removed
-    std::u16string glyphSet; // BuildGlyphSet of the memo
+    std::u16string glyphSet; // BuildGlyphSet of the memo, as Windows-1250 codes (ą is 185), sorted
     int charWidth = 0;
     int charHeight = 0;
     int firstCode = 0;

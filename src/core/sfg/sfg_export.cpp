@@ -140,14 +140,12 @@ std::string exportName(const fontmodel::Font& f) {
 }
 
 std::string characterText(int code) {
-    static constexpr int kPolish[] = {140, 143, 156, 159, 165, 175, 185, 191,
-                                      198, 202, 209, 211, 230, 234, 241, 243};
-    if ((code >= 32 && code <= 125) ||
-        std::find(std::begin(kPolish), std::end(kPolish), code) != std::end(kPolish)) {
-        const char16_t c = static_cast<char16_t>(code);
-        return utf16ToUtf8(std::u16string_view(&c, 1));
-    }
-    return " ";
+    // The font's codes are Windows-1250: 185 is ą, 163 Ł. A code the code page leaves
+    // undefined, a control character and the tilde show as a space.
+    const char16_t c = code > 126 ? sfgCharacter(code) : static_cast<char16_t>(code);
+    if (c == 0 || (code <= 126 && (code < 32 || code > 125)))
+        return " ";
+    return utf16ToUtf8(std::u16string_view(&c, 1));
 }
 
 SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, int first, int last) {

@@ -1,5 +1,7 @@
 #include "sfg/sfg_font.h"
 
+#include "fontconv/code_page.h"
+
 #include "common/mono_image_ops.h"
 
 #include <algorithm>
@@ -45,6 +47,24 @@ fontmodel::Font toFont(const SfgFont& f) {
                               g.pixels, g.marker == '.'});
     }
     return out;
+}
+
+namespace {
+
+const fontconv::CodePage& windows1250() {
+    static const fontconv::CodePage page = *fontconv::findCodePage("windows-1250");
+    return page;
+}
+
+} // namespace
+
+char16_t sfgCharacter(int code) {
+    return code >= 0 && code < 256 ? windows1250().chars[static_cast<size_t>(code)] : 0;
+}
+
+int sfgCode(char16_t ch) {
+    const auto byte = windows1250().byteOf(ch);
+    return byte ? *byte : -1;
 }
 
 bool IsGlyphEmpty(const SfgGlyph& glyph, int code) {

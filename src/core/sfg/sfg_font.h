@@ -56,6 +56,12 @@ SfgFont BuildEmptyFont(int firstCode, int lastCode, int width, int height, bool 
 // is not defined.
 fontmodel::Font toFont(const SfgFont& font);
 
+// The character of a hand-drawn font's code: the fonts are numbered in Windows-1250, so 185
+// is ą. 0 for a code the code page leaves undefined.
+char16_t sfgCharacter(int code);
+// The code of a character in a hand-drawn font, or -1 when Windows-1250 lacks it.
+int sfgCode(char16_t ch);
+
 // No pixel set; the space (code 32) never counts as empty.
 bool IsGlyphEmpty(const SfgGlyph& glyph, int code);
 bool isProportional(const SfgFont& font); // some glyph's width differs from charWidth

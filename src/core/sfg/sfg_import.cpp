@@ -9,7 +9,8 @@ constexpr int kScan = 60; // rows and columns examined by the automatic placemen
 
 MonoImage draw(int w, int h, char16_t ch, int x, int y, render::TextRenderer& r) {
     MonoImage m(w, h);
-    r.drawText(m, std::u16string(1, ch), x, y);
+    if (ch != 0) // a code Windows-1250 leaves undefined has no character to draw
+        r.drawText(m, std::u16string(1, ch), x, y);
     return m;
 }
 
@@ -20,7 +21,7 @@ int sharedTopOffset(render::TextRenderer& renderer, int firstCode, int lastCode)
     const int h = renderer.lineHeight() * 2 + kScan;
     int top = -1;
     for (int code = firstCode; code <= lastCode; ++code) {
-        const auto ch = static_cast<char16_t>(code);
+        const auto ch = sfgCharacter(code);
         const int w = std::max(renderer.advanceOf(std::u16string(1, ch)), 1) + kScan;
         const MonoImage m = draw(w, h, ch, 0, 0, renderer);
         for (int r = 0; r < h && (top < 0 || r < top); ++r) {
@@ -84,7 +85,7 @@ std::vector<int> tryImportAll(SfgEditor& editor, render::TextRenderer& renderer,
     for (int i = 0; i < editor.font.charCount; ++i) {
         editor.char_idx = i;
         const int code = editor.font.rangeFrom + i;
-        editor.editGlyph = importchar(editor.editGlyph, static_cast<char16_t>(code), 0, 0,
+        editor.editGlyph = importchar(editor.editGlyph, sfgCharacter(code), 0, 0,
                                       renderer, true, nullptr, dy);
         editor.SaveOneChar();
         editor.fontDirty = true;
@@ -105,7 +106,7 @@ void importRange(SfgEditor& editor, render::TextRenderer& renderer, int firstCod
     const int dy = sharedTopOffset(renderer, first, last);
     for (int code = first; code <= last; ++code) {
         editor.ZapiszZnakDoFontu(code - editor.font.rangeFrom);
-        editor.editGlyph = importchar(editor.editGlyph, static_cast<char16_t>(code), 0, 0, renderer,
+        editor.editGlyph = importchar(editor.editGlyph, sfgCharacter(code), 0, 0, renderer,
                                       true, nullptr, dy);
         editor.SaveOneChar();
         editor.fontDirty = true;
