@@ -174,6 +174,15 @@ FontPlan planFontCommand(const Args& a) {
             throw UsageError("option '--codes': use unicode" + names);
         }
     }
+    if (auto layout = a.value("layout")) {
+        const std::string m = foldCase(trimView(*layout));
+        if (m == "ranges")
+            settings.RangesLayout = true;
+        else if (m == "contiguous")
+            settings.RangesLayout = false;
+        else
+            throw UsageError("option '--layout': use contiguous or ranges");
+    }
     if (a.flag("skip-missing"))
         settings.SkipMissing = true;
     if (auto v = a.value("flash-size"))

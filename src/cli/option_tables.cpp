@@ -55,6 +55,10 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "character codes of the table: unicode (default) or an 8-bit\n"
                   "code page (windows-1250, iso-8859-2, windows-1252, koi8-r,\n"
                   "cp437, ...); the characters are indexed by their bytes"},
+                 {nullptr, "layout", "INDEX",
+                  "contiguous (default: a descriptor for every code from the\n"
+                  "first character to the last) or ranges (descriptors for\n"
+                  "runs of codes only, found through a table of ranges)"},
                  {nullptr, "skip-missing", nullptr,
                   "leave out the characters the face has no glyph for (an\n"
                   "empty descriptor) instead of drawing its missing box"},

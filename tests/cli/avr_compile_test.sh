@@ -67,13 +67,28 @@ for codes in windows-1250 iso-8859-2 windows-1251 koi8-r; do
     esac
     for orientation in horizontal vertical; do
         rm -f ./*.c ./*.h ./*.o
-        "$CLI" font -f "DejaVu Sans" -s 10 -t "$text" --codes "$codes" -o "$orientation" -d . \
-            --date-time "2026-01-01 00:00:00"
-        grep -q "_CODE_PAGE \"$codes\"" vx_fonts.h
-        avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c DejaVuSans10pt.c -o font.o
+        for layout in contiguous ranges; do
+            "$CLI" font -f "DejaVu Sans" -s 10 -t "$text" --codes "$codes" -o "$orientation" \
+                --layout "$layout" -d . --date-time "2026-01-01 00:00:00"
+            grep -q "_CODE_PAGE \"$codes\"" vx_fonts.h
+            avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c DejaVuSans10pt.c -o font.o
+        done
     done
-    echo "compiled: a set in $codes"
+    echo "compiled: a set in $codes, contiguous and ranges"
 done
+
+# The ranges layout in Unicode, text and binary mode (a set above U+00FF), and its header
+# beside a contiguous font's in one program.
+for mode in text binary; do
+    rm -f ./*.c ./*.h ./*.o ./*.bin
+    extra=()
+    [ "$mode" = binary ] && extra=(--binary --sd-pointer)
+    "$CLI" font -f "DejaVu Sans" -s 10 -t 'ąęЖ€' --layout ranges "${extra[@]}" -d . \
+        --date-time "2026-01-01 00:00:00"
+    avr-gcc -mmcu=atmega328p -Os -Wall -Werror -c DejaVuSans10pt.c -o font.o
+    avr-g++ -mmcu=atmega328p -Os -Wall -Werror -x c++ -c DejaVuSans10pt.c -o font_cpp.o
+done
+echo "compiled: the ranges layout in Unicode, text and binary mode, C and C++"
 
 # The reference modules kept under tests compile as they stand.
 if [ -n "$GOLDEN" ]; then

@@ -3,11 +3,13 @@
 // the way a driver does (index = code - startChar, in the module's code space) and prints the
 // bitmap it finds; that must be the glyph as rendered.
 #include "fontconv/code_page.h"
+#include "fontconv/font_decode.h"
 #include "fontconv/font_module.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,45 @@ int main(int argc, char** argv) {
                 if (f->bitOrientation == 1) /* rows, 8 pixels a byte, left one high */
                     ink = (pgm_read_byte(bits + y * ((w + 7) / 8) + x / 8) >> (7 - x % 8)) & 1;
                 else /* columns, 8 pixels a byte, top one high */
+                    ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >> (7 - y % 8)) & 1;
+                putchar(ink ? '#' : '.');
+            }
+            putchar('\n');
+        }
+    }
+    return 0;
+}
+)";
+
+// The same for a font in the ranges layout: the code's range found, then its descriptor.
+constexpr const char* kRangesLookup = R"(#include "vx_fonts.h"
+#include <stdio.h>
+#include <stdlib.h>
+extern const FONT_INFO_RANGES FONT;
+static const FONT_CHAR_INFO* find(const FONT_INFO_RANGES* f, unsigned code) {
+    for (unsigned r = 0; r < f->rangeCount; ++r) {
+        const FONT_RANGE* range = &f->ranges[r];
+        if (code >= range->firstCode && code < range->firstCode + range->count)
+            return &f->charInfo[range->firstDescriptor + code - range->firstCode];
+    }
+    return 0;
+}
+int main(int argc, char** argv) {
+    const FONT_INFO_RANGES* f = &FONT;
+    for (int a = 1; a < argc; ++a) {
+        const unsigned code = (unsigned)strtoul(argv[a], 0, 10);
+        const FONT_CHAR_INFO* d = find(f, code);
+        if (!d) { printf("%u not in a range\n", code); continue; }
+        const unsigned w = d->widthBits, h = f->heightPixels;
+        if (w == 0) { printf("%u none\n", code); continue; }
+        printf("%u %u\n", code, w);
+        const uint8_t* bits = f->data + d->offset;
+        for (unsigned y = 0; y < h; ++y) {
+            for (unsigned x = 0; x < w; ++x) {
+                int ink;
+                if (f->bitOrientation == 1)
+                    ink = (pgm_read_byte(bits + y * ((w + 7) / 8) + x / 8) >> (7 - x % 8)) & 1;
+                else
                     ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >> (7 - y % 8)) & 1;
                 putchar(ink ? '#' : '.');
             }
@@ -103,6 +144,7 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
     struct Case {
         std::u16string text;
         std::string codes; // "" Unicode
+        bool ranges = false;
     };
     const Case cases[] = {
         {ascii, ""},
@@ -116,12 +158,18 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
         {ascii + u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё", "windows-1251"},
         {u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё", "koi8-r"},
         {u"Жж", "iso-8859-5"},
+        // The ranges layout: any set of the Basic Multilingual Plane, in either code space.
+        {ascii + u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", "", true},
+        {u"ąę", "", true},
+        {u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмнопрстуфхцчшщъыьэюяЁё€", "", true},
+        {ascii + u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", "windows-1250", true},
     };
     TempDir dir;
     std::filesystem::create_directories(dir / "shim/avr");
     std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
     std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
     std::ofstream(dir / "lookup.c") << kLookup;
+    std::ofstream(dir / "ranges_lookup.c") << kRangesLookup;
     render::TextRenderer renderer({"DejaVu Sans", 12, 0});
     int n = 0;
     for (const Case& c : cases) {
@@ -131,6 +179,7 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
             request.sizeText = "12px";
             request.text = c.text;
             request.settings.CodePage = c.codes;
+            request.settings.RangesLayout = c.ranges;
             request.settings.WidthMode = kWidthTighest;
             request.orientation = o;
             request.dateTime = "D";
@@ -152,12 +201,82 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
             const std::string compiled =
                 run("cc -std=c99 -Wall -Wextra -Werror -I " + (dir / "shim").string() + " -I " +
                     folder.string() + " -DFONT=" + module.names.RecordName + " " +
-                    (dir / "lookup.c").string() + " " + (folder / "font.c").string() + " -o " +
+                    (dir / (c.ranges ? "ranges_lookup.c" : "lookup.c")).string() + " " +
+                    (folder / "font.c").string() + " -o " +
                     exe + " 2>&1");
             ASSERT_EQ(compiled, "") << c.codes;
             EXPECT_EQ(run(exe + args), renderedGlyphs(request, renderer, codes))
-                << (c.codes.empty() ? "unicode" : c.codes) << " "
+                << (c.codes.empty() ? "unicode" : c.codes) << (c.ranges ? " ranges " : " ")
                 << (o == Orientation::Horizontal ? "rows" : "columns") << " set " << n;
         }
     }
+}
+
+// The binary font file (an SD card's), plain and in the ranges layout, read back the way a
+// firmware reads it: every glyph of the set at its code, as rendered.
+TEST(FirmwareLookup, BinaryFontFilesReadBackToTheRenderedGlyphs) {
+    struct Case {
+        std::u16string text;
+        std::string codes;
+        bool ranges;
+    };
+    const Case cases[] = {
+        {u"ABCąęŁ", "windows-1250", false},
+        {u"ABCąęŁ", "", true},
+        {u"AЖжЯ€", "", true},
+        {u"!~", "", false},
+    };
+    render::TextRenderer renderer({"DejaVu Sans", 12, 0});
+    for (const Case& c : cases) {
+        for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical}) {
+            FontModuleRequest request;
+            request.faceName = "DejaVu Sans";
+            request.sizeText = "12px";
+            request.text = c.text;
+            request.settings.CodePage = c.codes;
+            request.settings.RangesLayout = c.ranges;
+            request.orientation = o;
+            request.binary = true;
+            request.dateTime = "D";
+            const FontModule module = renderFontModule(request, renderer);
+            ASSERT_FALSE(module.binaryFile.empty());
+            EXPECT_EQ(module.binaryFile[0] == 0xFF && module.binaryFile[1] == 0xFF, c.ranges);
+            const auto page = findCodePage(c.codes);
+            std::vector<std::pair<unsigned, char16_t>> codes;
+            for (char16_t ch : BuildGlyphSet(c.text))
+                codes.emplace_back(page ? *page->byteOf(ch) : ch, ch);
+            std::sort(codes.begin(), codes.end());
+            const fontmodel::Font decoded = decodeBinaryFontFile(
+                module.binaryFile, GlyphRasterizer(renderer, c.text)
+                                       .MeasureCharHeight(BuildGlyphSet(c.text))
+                                       .CharHeight,
+                o, codes.front().first);
+            std::ostringstream text;
+            for (const fontmodel::Glyph& g : decoded.glyphs) {
+                text << static_cast<unsigned>(g.code) << " " << g.advance << "\n";
+                for (int y = 0; y < g.pixels.height(); ++y) {
+                    for (int x = 0; x < g.pixels.width(); ++x)
+                        text << (g.pixels.ink(x, y) ? '#' : '.');
+                    text << "\n";
+                }
+            }
+            EXPECT_EQ(text.str(), renderedGlyphs(request, renderer, codes))
+                << (c.ranges ? "ranges " : "plain ") << c.codes;
+        }
+    }
+}
+
+// A file whose fields point outside it is refused, never read past its end.
+TEST(FirmwareLookup, BrokenBinaryFontFilesAreRefused) {
+    const std::vector<std::vector<std::uint8_t>> files = {
+        {},
+        {0x05},
+        {0x09, 0x00, 0x08, 0x00, 0x00},                   // the table runs past the end
+        {0x05, 0x00, 0x08, 0x00, 0x00},                   // a glyph with no bitmap bytes
+        {0xFF, 0xFF, 0x02, 0x00, 0x00},                   // an unknown version
+        {0xFF, 0xFF, 0x01, 0x01, 0x00, 0x41, 0x00, 0x02, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00},
+    };
+    for (const auto& file : files)
+        EXPECT_THROW(decodeBinaryFontFile(file, 4, Orientation::Horizontal, 65), DecodeError)
+            << file.size();
 }

@@ -575,6 +575,40 @@ TEST(FontCodegen, FlashCountAndWarning) {
     EXPECT_EQ(GenerujKodC(in).flashWarning, "");
 }
 
+// The ranges layout: a gap of one code is cheaper as an empty descriptor (3 bytes) than as a
+// new range (6), a gap of two is not; the record is FONT_INFO_RANGES, the flash counts the
+// ranges and the 15-byte record.
+TEST(FontCodegen, RangesLayoutChoosesTheCheapestRuns) {
+    struct Case {
+        std::u16string set;
+        std::vector<std::string> ranges;
+        size_t descriptors;
+    };
+    const Case cases[] = {
+        {u"ACE", {"    { 65,5,0 },\t\t// A .. E "}, 5},
+        {u"AD", {"    { 65,1,0 },\t\t// A .. A ", "    { 68,1,1 },\t\t// D .. D "}, 2},
+        {u"ąę", {"    { 261,1,0 },\t\t// ą .. ą ", "    { 281,1,1 },\t\t// ę .. ę "}, 2},
+    };
+    for (const Case& c : cases) {
+        FontModuleInput in = arialEight();
+        in.settings.RangesLayout = true;
+        std::vector<MonoImage> images(c.set.size(), art({"#", "#", "."}));
+        in.font = fontFromStrip(c.set, images, std::vector<int>(c.set.size(), 1), 3);
+        const FontModule m = GenerujKodC(in);
+        const Lines ranges = from(m.sourceLines, "const FONT_RANGE Arial8ptRanges[] PROGMEM =");
+        ASSERT_GT(ranges.size(), c.ranges.size() + 2);
+        EXPECT_EQ(Lines(ranges.begin() + 2, ranges.begin() + 2 + static_cast<long>(c.ranges.size())),
+                  c.ranges);
+        EXPECT_NE(std::find(m.sourceLines.begin(), m.sourceLines.end(),
+                            "const FONT_INFO_RANGES Arial8pt PROGMEM ="),
+                  m.sourceLines.end());
+        EXPECT_EQ(m.flashBytes, c.set.size() * 3 + c.descriptors * 3 + c.ranges.size() * 6 + 15);
+        EXPECT_NE(std::find(m.headerLines.begin(), m.headerLines.end(),
+                            "extern const FONT_INFO_RANGES Arial8pt;"),
+                  m.headerLines.end());
+    }
+}
+
 TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));

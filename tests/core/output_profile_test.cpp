@@ -24,16 +24,24 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.OwnIncludes = {"/* {filename} */", "    indented line ", "a=b"};
     s.FlashBytes = 32768;
     s.SkipMissing = true;
+    s.CodePage = "windows-1250";
+    s.RangesLayout = true;
     writeProfile(file, s);
     EXPECT_EQ(readProfile(file), s);
     // The new keys are there only while they differ from the default.
     EXPECT_NE(test::readText(file).find("UST_flash_size=32768\r\n"), std::string::npos);
     EXPECT_NE(test::readText(file).find("UST_skip_missing=1\r\n"), std::string::npos);
+    EXPECT_NE(test::readText(file).find("UST_codes=windows-1250\r\n"), std::string::npos);
+    EXPECT_NE(test::readText(file).find("UST_layout=ranges\r\n"), std::string::npos);
     s.FlashBytes = 0;
     s.SkipMissing = false;
+    s.CodePage.clear();
+    s.RangesLayout = false;
     writeProfile(file, s);
     EXPECT_EQ(test::readText(file).find("UST_flash_size"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_skip_missing"), std::string::npos);
+    EXPECT_EQ(test::readText(file).find("UST_codes"), std::string::npos);
+    EXPECT_EQ(test::readText(file).find("UST_layout"), std::string::npos);
     EXPECT_EQ(readProfile(file), s);
 
     // A shorter template after a longer one leaves nothing of the longer behind.

@@ -530,8 +530,9 @@ private slots:
         QCOMPARE(withoutDateLines(win.source()->lines()), withoutDateLines(source));
     }
 
-    // The character codes chosen in the settings dialog: the module equals the command line's
-    // with --codes, and a Polish set starts at its Windows-1250 byte.
+    // The character codes and the table index chosen in the settings dialog: the module equals
+    // the command line's with --codes and --layout, and a Polish set's ranges start at its
+    // Windows-1250 bytes.
     void codePageFromTheDialogMatchesTheCommandLine() {
         Window win;
         win.useFont("DejaVu Sans", "12");
@@ -540,17 +541,20 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* codes = child<QComboBox>(dlg, "cboxCodes");
             codes->setCurrentIndex(codes->findText("windows-1250"));
+            child<QComboBox>(dlg, "cboxLayout")->setCurrentIndex(1);
             screenshot(dlg, "settings_dialog_codes");
             child<QPushButton>(dlg, "btnApply")->click();
         });
         win.w->openSettings();
         QCOMPARE(win.w->textPage()->outputSettings().CodePage, std::string("windows-1250"));
+        QVERIFY(win.w->textPage()->outputSettings().RangesLayout);
         win.w->refreshPreview();
         win.w->Generuj();
-        QVERIFY(win.source()->text().contains("    185,  //  Start character ą "));
+        QVERIFY(win.source()->text().contains("    { 185,1,0 },\t\t// ą .. ą "));
         QProcess cli;
         cli.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "12", "-t",
-                                  QStringLiteral("ąę"), "--codes", "windows-1250"});
+                                  QStringLiteral("ąę"), "--codes", "windows-1250", "--layout",
+                                  "ranges"});
         QVERIFY(cli.waitForFinished(30000));
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(withoutDateLines(win.source()->lines()),

@@ -58,6 +58,40 @@ constexpr const char* kHeaderTemplate =
     "} FONT_INFO;\r\n"
     "#endif /* {typesguard} */\r\n";
 
+// The ranges layout's own types, under a guard of their own: a driver that includes the
+// header for FONT_INFO compiles unchanged.
+constexpr const char* kRangesTemplate =
+    "\r\n"
+    "#ifndef {rangesguard}\r\n"
+    "#define {rangesguard}\r\n"
+    "// A run of character codes with descriptors: the descriptor of code c of the run is\r\n"
+    "// charInfo[firstDescriptor + c - firstCode]\r\n"
+    "typedef struct\r\n"
+    "{\r\n"
+    "\tuint16_t firstCode;\t// the run's first character code\r\n"
+    "\tuint16_t count;\t// codes in the run\r\n"
+    "\tuint16_t firstDescriptor;\t// index of the run's first descriptor in charInfo\r\n"
+    "} FONT_RANGE;\r\n"
+    "\r\n"
+    "// Describes a font whose descriptors are found through its ranges (codes in ascending\r\n"
+    "// order; a code in no range has no glyph)\r\n"
+    "typedef struct\r\n"
+    "{\r\n"
+    "\tuint8_t DownSpace;\t// Downs Space in pixels\r\n"
+    "\tuint8_t heightPixels;\t// height, in pixels, of the font's characters\r\n"
+    "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters \r\n"
+    "\tuint8_t spacePixels;\t// number of pixels of space character \r\n"
+    "\tuint16_t rangeCount;\t// entries of ranges\r\n"
+    "\tconst FONT_RANGE * ranges;\t// the runs of codes, ascending\r\n"
+    "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information\r\n"
+    "\tconst uint8_t* data;\t\t// pointer to generated array of character visual "
+    "representation\r\n"
+    "        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) "
+    "otherwise \r\n"
+    "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R\r\n"
+    "} FONT_INFO_RANGES;\r\n"
+    "#endif /* {rangesguard} */\r\n";
+
 // Codes above 126 whose character still stands in a descriptor comment.
 constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F,
                                       0xB9, 0xEA, 0xE6, 0xB3, 0xF1, 0xF3, 0x9C, 0xBF, 0x9F};
@@ -358,29 +392,73 @@ struct GlyphData {
 
 // The module's one code space: each glyph's code in the table (its Unicode value, or its
 // byte in the chosen code page) and the order the glyphs are written in (ascending codes).
+// In the ranges layout, a run of codes with descriptors.
+struct CodeRange {
+    unsigned first = 0;
+    unsigned count = 0;
+    unsigned firstDescriptor = 0;
+};
+
 struct CodeLayout {
     std::optional<CodePage> page; // none: Unicode
     std::vector<char16_t> codes;  // per index of the set
     std::vector<size_t> order;    // indices of the set, in the order written
     char16_t first = 0;
     char16_t last = 0;
+    bool ranged = false;
+    std::vector<CodeRange> ranges; // the ranges layout only
 
     size_t codeCount() const { return static_cast<size_t>(last - first) + 1; }
+    // The descriptors the table holds: every code from the first to the last, or the codes
+    // of the ranges.
+    size_t descriptorCount() const {
+        if (!ranged)
+            return codeCount();
+        return ranges.empty() ? 0 : ranges.back().firstDescriptor + ranges.back().count;
+    }
     // The character a table code stands for, as a descriptor comment shows it.
+    // (The contiguous Unicode table keeps its comments as they have always been; the other
+    // layouts name every printable character.)
     std::string comment(unsigned code) const {
-        if (!page)
+        if (!page && !ranged)
             return descriptorComment(static_cast<char16_t>(code));
         if (code == 0x5C)
             return "//"; // a backslash would carry the // comment onto the next line
-        const char16_t ch = page->chars[code & 0xFF];
+        const char16_t ch = page ? page->chars[code & 0xFF] : static_cast<char16_t>(code);
         if (ch < 32 || (ch >= 0x7F && ch < 0xA0))
             return " "; // a control character would break the generated line apart
         return charText(ch);
     }
 };
 
+// The runs of the ranges layout, chosen to take the fewest bytes: a gap inside a run costs an
+// empty descriptor per missing code, a new run costs its record (three 16-bit fields).
+std::vector<CodeRange> chooseRanges(std::vector<char16_t> codes, unsigned entryBytes) {
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    constexpr unsigned kRecordBytes = 6;
+    std::vector<CodeRange> ranges;
+    unsigned descriptors = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const unsigned code = codes[i];
+        if (!ranges.empty()) {
+            CodeRange& r = ranges.back();
+            const unsigned gap = code - (r.first + r.count);
+            if (gap * entryBytes < kRecordBytes) {
+                descriptors += gap + 1;
+                r.count += gap + 1;
+                continue;
+            }
+        }
+        ranges.push_back({code, 1, descriptors});
+        ++descriptors;
+    }
+    return ranges;
+}
+
 CodeLayout layoutCodes(const FontModuleInput& in) {
     CodeLayout l;
+    l.ranged = in.settings.RangesLayout;
     l.codes.assign(in.glyphSet.begin(), in.glyphSet.end());
     l.order.resize(in.glyphSet.size());
     for (size_t i = 0; i < l.order.size(); ++i)
@@ -404,10 +482,16 @@ CodeLayout layoutCodes(const FontModuleInput& in) {
                                       "page.");
             l.codes[i] = *byte;
         }
+    }
+    if (l.ranged || l.page) {
         std::stable_sort(l.order.begin(), l.order.end(),
                          [&](size_t a, size_t b) { return l.codes[a] < l.codes[b]; });
         l.first = l.codes[l.order.front()];
         l.last = l.codes[l.order.back()];
+        if (l.ranged)
+            l.ranges = chooseRanges(
+                l.codes, static_cast<unsigned>(cTypeBytes(in.settings.Type8Bit).value_or(1) +
+                                               cTypeBytes(in.settings.Type16Bit).value_or(2)));
         return l;
     }
     // Unicode: the set as it is (sorted when it comes from the memo).
@@ -418,7 +502,7 @@ CodeLayout layoutCodes(const FontModuleInput& in) {
             "The set starts with " + codePointName(l.first) + " " + charText(l.first) +
             ", above 255, and the font record's start character is a byte: choose an 8-bit code "
             "page for the character codes (the settings dialog, or --codes, e.g. windows-1250), "
-            "or add a character at or below U+00FF.");
+            "or the ranges layout (--layout ranges), or add a character at or below U+00FF.");
     return l;
 }
 
@@ -523,7 +607,32 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
     }
 
     std::vector<std::uint8_t> table;
-    for (unsigned k = first; k <= last; ++k) {
+    auto put16 = [&table](unsigned v) {
+        table.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        table.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    };
+    // The codes the table describes: every one from the first to the last, or those of the
+    // ranges (the binary file's range header first).
+    std::vector<unsigned> tableCodes;
+    if (layout.ranged) {
+        if (binary) {
+            put16(0xFFFF); // no plain file starts so: its data offset is at most 65534
+            table.push_back(1); // version
+            put16(static_cast<unsigned>(layout.ranges.size()));
+            for (const CodeRange& r : layout.ranges) {
+                put16(r.first);
+                put16(r.count);
+                put16(r.firstDescriptor);
+            }
+        }
+        for (const CodeRange& r : layout.ranges)
+            for (unsigned k = r.first; k < r.first + r.count; ++k)
+                tableCodes.push_back(k);
+    } else {
+        for (unsigned k = first; k <= last; ++k)
+            tableCodes.push_back(k);
+    }
+    for (const unsigned k : tableCodes) {
         const auto code = static_cast<char16_t>(k);
         const Descriptor& d = descriptors[k - first];
         if (binary) {
@@ -560,6 +669,21 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
     } else {
         src.line(" ");
     }
+    if (layout.ranged && !binary) {
+        src.line("// Character ranges for " + n.FontTitle + " ");
+        src.line("// { [First code], [Codes], [First descriptor] } ");
+        src.line("const FONT_RANGE " + n.FontId + "Ranges[]" +
+                 (s.CharInfoFormat.find("PROGMEM") != std::string::npos ? " PROGMEM" : "") + " =");
+        src.line("{");
+        for (const CodeRange& r : layout.ranges) {
+            const unsigned end = r.first + r.count - 1;
+            src.line("    { " + std::to_string(r.first) + "," + std::to_string(r.count) + "," +
+                     std::to_string(r.firstDescriptor) + " },\t\t// " + layout.comment(r.first) +
+                     " .. " + layout.comment(end) + " ");
+        }
+        src.line("};");
+        src.line(" ");
+    }
     return table;
 }
 
@@ -583,22 +707,44 @@ std::vector<std::string> companionText(const FontModuleInput& in, const FontName
 }
 
 // The FONT_INFO record.
-void emitFontRecord(const FontModuleInput& in, const FontNames& n, const std::string& startValue,
-                    const std::string& startComment, LineSink& src) {
+// The record's declaration in the ranges layout: the same format with the record type
+// FONT_INFO_RANGES.
+std::string rangesRecordFormat(const std::string& format) {
+    const size_t at = format.find("FONT_INFO");
+    if (at == std::string::npos)
+        return format;
+    const size_t end = at + std::string_view("FONT_INFO").size();
+    if (end < format.size() &&
+        (std::isalnum(static_cast<unsigned char>(format[end])) || format[end] == '_'))
+        return format;
+    return format.substr(0, end) + "_RANGES" + format.substr(end);
+}
+
+void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLayout& layout,
+                    const std::string& startValue, const std::string& startComment,
+                    LineSink& src) {
     const OutputSettings& s = in.settings;
     const bool binary = in.binary;
     const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
     src.line("// Font information for " + n.FontTitle + " ");
-    src.line(FormatVarName(s.FontInfoFormat, n.RecordName) + " =");
+    src.line(FormatVarName(layout.ranged ? rangesRecordFormat(s.FontInfoFormat) : s.FontInfoFormat,
+                           n.RecordName) +
+             " =");
     src.line("{");
     src.line("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.line("    " + std::to_string(in.CharHeight) + ",  // Character height ");
-    src.line("    " + startValue + ",  //  Start character " +
-             (startValue.front() == '\'' ? std::string() : startComment + " "));
+    if (!layout.ranged)
+        src.line("    " + startValue + ",  //  Start character " +
+                 (startValue.front() == '\'' ? std::string() : startComment + " "));
     src.line("    " + std::to_string(s.InterspacePixels) +
                   ",  //  number of pixels of interspace between characters ");
     src.line("    " + std::to_string(s.SpacePixels) +
                   ",  // number of pixels of space character ");
+    if (layout.ranged) {
+        src.line("    " + std::to_string(layout.ranges.size()) + ",  // number of ranges ");
+        src.line("    " + (binary ? std::string("0") : n.FontId + "Ranges") +
+                 ", // Character ranges ");
+    }
     if (!binary) {
         src.line("    " + n.FontId + "Descriptors, // Character descriptor array ");
         src.line("    " + n.FontId + "Bitmaps, // Character bitmap array ");
@@ -629,6 +775,9 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     // (the same types are shared; other types fail loudly as conflicting), each font's own
     // declarations under a guard of its own.
     header = replaceAll(header, "{typesguard}", fontTypesGuard(s.Type8Bit, s.Type16Bit));
+    if (layout.ranged)
+        header += replaceAll(kRangesTemplate, "{rangesguard}",
+                             "VX_FONT_RANGES_" + fontTypesGuard(s.Type8Bit, s.Type16Bit).substr(8));
     hdr = splitEditorLines(header);
     const std::string fontGuard = "VX_FONT_" + n.FontId + "_H_";
     hdr.push_back(" ");
@@ -637,14 +786,20 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     hdr.push_back("#define " + fontGuard);
     if (layout.page) {
         hdr.push_back("// Character codes: bytes of " + layout.page->name +
-                      " (startChar and the descriptors are indexed by them)");
+                      " (the font's tables are indexed by them)");
         hdr.push_back("#define " + n.FontId + "_CODE_PAGE \"" + layout.page->name + "\"");
     }
     if (!binary) {
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.CharInfoFormat), n.FontId) + ";");
+        if (layout.ranged)
+            hdr.push_back("extern const FONT_RANGE " + n.FontId + "Ranges[];");
     }
-    hdr.push_back("extern " + FormatVarName(stripProgmem(s.FontInfoFormat), n.RecordName) + ";");
+    hdr.push_back("extern " +
+                  FormatVarName(stripProgmem(layout.ranged ? rangesRecordFormat(s.FontInfoFormat)
+                                                           : s.FontInfoFormat),
+                                n.RecordName) +
+                  ";");
     if (binary) {
         hdr.push_back("extern const char FontNames[][13];");
         hdr.push_back(" ");
@@ -659,12 +814,17 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
 
 // The binary font file: data offset, descriptor table, bitmap data (little-endian). The
 // limits were checked as the glyphs went by.
+// In the ranges layout the table starts with its own header (0xFFFF, version, ranges) and
+// the data follows the descriptors directly.
 std::vector<std::uint8_t> binaryFontFile(const std::vector<std::uint8_t>& table,
-                                         const std::vector<std::uint8_t>& bitmapData) {
+                                         const std::vector<std::uint8_t>& bitmapData,
+                                         bool ranged) {
     std::vector<std::uint8_t> file;
     const size_t dataOffset = 2 + table.size();
-    file.push_back(static_cast<std::uint8_t>(dataOffset & 0xFF));
-    file.push_back(static_cast<std::uint8_t>((dataOffset >> 8) & 0xFF));
+    if (!ranged) {
+        file.push_back(static_cast<std::uint8_t>(dataOffset & 0xFF));
+        file.push_back(static_cast<std::uint8_t>((dataOffset >> 8) & 0xFF));
+    }
     file.insert(file.end(), table.begin(), table.end());
     file.insert(file.end(), bitmapData.begin(), bitmapData.end());
     return file;
@@ -703,7 +863,7 @@ const char kSmallerHint[] = " Choose fewer characters or a smaller size";
 // Returns the bytes of the bitmaps.
 std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                                 const std::vector<GlyphBox>& boxes, const CodeLayout& layout) {
-    const size_t codeCount = layout.codeCount();
+    const size_t codeCount = layout.descriptorCount();
     const OutputSettings& s = in.settings;
     if (boxes.size() != in.glyphSet.size())
         throw GenerationError("List index out of bounds (" +
@@ -760,23 +920,32 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                 declaredName(FormatVarName(s.CharInfoFormat, n.FontId)),
                 codeCount * static_cast<std::uint64_t>(*entry8 + *entry16));
             !problem.empty())
-            throw GenerationError(problem + " The table has an entry for every code from the "
-                                            "first character to the last: choose a narrower "
-                                            "range of characters.");
+            throw GenerationError(
+                problem + (layout.ranged
+                               ? std::string(" Choose fewer characters.")
+                               : std::string(" The table has an entry for every code from the "
+                                             "first character to the last: choose a narrower "
+                                             "range of characters, or the ranges layout "
+                                             "(--layout ranges).")));
     return offset;
 }
 
-// The FONT_INFO record on an AVR: five bytes, three 2-byte pointers, the orientation byte.
+// The FONT_INFO record on an AVR: five bytes, three 2-byte pointers, the orientation byte;
+// FONT_INFO_RANGES: four bytes, the 16-bit range count, four pointers, the orientation byte.
 constexpr std::uint64_t kFontInfoBytes = 12;
+constexpr std::uint64_t kFontInfoRangesBytes = 15;
+constexpr std::uint64_t kRangeBytes = 6;
 
 // The flash the text module takes on an AVR, and the warning when the settings give less.
-void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, size_t codeCount,
+void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const CodeLayout& layout,
                 FontModule& out) {
     if (in.binary)
         return;
     const OutputSettings& s = in.settings;
     const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2);
-    out.flashBytes = bitmapBytes + codeCount * static_cast<std::uint64_t>(entry) + kFontInfoBytes;
+    out.flashBytes = bitmapBytes + layout.descriptorCount() * static_cast<std::uint64_t>(entry) +
+                     (layout.ranged ? layout.ranges.size() * kRangeBytes + kFontInfoRangesBytes
+                                    : kFontInfoBytes);
     if (s.FlashBytes > 0 && out.flashBytes > static_cast<std::uint64_t>(s.FlashBytes))
         out.flashWarning = "The module takes " + groupedNumber(out.flashBytes) +
                            " bytes of flash, more than the " +
@@ -803,8 +972,8 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
     // Everything that can refuse the font is checked before the first line goes out.
     const CodeLayout layout = layoutCodes(in);
-    const size_t codeCount = layout.codeCount();
-    const std::string startValue = startCharacterValue(layout.first);
+    const size_t codeCount = layout.descriptorCount();
+    const std::string startValue = layout.ranged ? std::string() : startCharacterValue(layout.first);
     // The start comment names the character (a control character shows as a space).
     const char16_t firstCharacter = in.glyphSet[layout.order.front()];
     const std::string startComment =
@@ -814,12 +983,16 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
                            : charText(firstCharacter));
     // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
     // silently produce a font the firmware misreads.
-    if (in.binary && 2 + 3 * codeCount > 0xFFFF)
+    if (in.binary && !layout.ranged && 2 + 3 * codeCount > 0xFFFF)
         throw GenerationError("The binary font file can describe at most 21844 character "
                               "codes; this font spans " +
                               std::to_string(codeCount) + ".");
+    if (in.binary && layout.ranged && 5 + 6 * layout.ranges.size() + 3 * codeCount > 0xFFFF)
+        throw GenerationError("The ranges of the binary font file take " +
+                              groupedNumber(5 + 6 * layout.ranges.size() + 3 * codeCount) +
+                              " bytes; its 16-bit fields address at most 65,535.");
 
-    countFlash(in, checkModuleLimits(in, n, boxes, layout), codeCount, out);
+    countFlash(in, checkModuleLimits(in, n, boxes, layout), layout, out);
 
     emitPrologue(in, n, stamp, src);
     const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, layout, src);
@@ -828,10 +1001,10 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
     if (in.binary)
         out.companionLines = companionText(in, n);
     out.companionVisible = in.binary;
-    emitFontRecord(in, n, startValue, startComment, src);
+    emitFontRecord(in, n, layout, startValue, startComment, src);
     out.headerLines = headerText(in, n, stamp, layout);
     if (in.binary)
-        out.binaryFile = binaryFontFile(table, data.bitmapData);
+        out.binaryFile = binaryFontFile(table, data.bitmapData, layout.ranged);
     return out;
 }
 

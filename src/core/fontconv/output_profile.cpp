@@ -44,6 +44,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.FontInfoFormat = readStr("UST_font_info", start.FontInfoFormat);
     s.SkipMissing = readInt("UST_skip_missing") != 0;
     s.CodePage = trim(readStr("UST_codes", ""));
+    s.RangesLayout = foldCase(trim(readStr("UST_layout", ""))) == "ranges";
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -70,6 +71,10 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         ini.write(kSection, "UST_skip_missing", "1");
     else
         ini.eraseKey(kSection, "UST_skip_missing");
+    if (s.RangesLayout)
+        ini.write(kSection, "UST_layout", "ranges");
+    else
+        ini.eraseKey(kSection, "UST_layout");
     if (!s.CodePage.empty())
         ini.write(kSection, "UST_codes", s.CodePage);
     else

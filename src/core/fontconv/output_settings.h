@@ -34,6 +34,11 @@ struct OutputSettings {
     // character's Unicode value), else an 8-bit code page ("windows-1250"): every
     // character indexed by its byte there.
     std::string CodePage;
+    // The index of the table: false, one descriptor for every code from the first character
+    // to the last; true, the "ranges" layout: descriptors only for runs of codes, found
+    // through a table of ranges (16-bit codes, so any character of the Basic Multilingual
+    // Plane), in its own record type.
+    bool RangesLayout = false;
 
     bool operator==(const OutputSettings&) const = default;
 };

@@ -113,12 +113,21 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
         "Unicode: the table is indexed by each character's Unicode value. A code page: by its "
         "byte there, as a firmware keeps its strings in that code page."));
     ng->addWidget(cboxCodes, 6, 1);
+    ng->addWidget(new QLabel(QStringLiteral("Table index:"), names), 7, 0);
+    cboxLayout = new QComboBox(names);
+    cboxLayout->setObjectName(QStringLiteral("cboxLayout"));
+    cboxLayout->addItems({QStringLiteral("contiguous (a descriptor for every code)"),
+                          QStringLiteral("ranges (descriptors for runs of codes)")});
+    cboxLayout->setToolTip(QStringLiteral(
+        "Ranges: no descriptors for the codes between scattered letters, and any character of "
+        "the Basic Multilingual Plane; the record type is FONT_INFO_RANGES."));
+    ng->addWidget(cboxLayout, 7, 1);
     cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
                                   names);
     cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
     cbSkipMissing->setToolTip(QStringLiteral("Off: they are drawn as the face's \"missing\" box. "
                                              "On: their descriptors stay empty."));
-    ng->addWidget(cbSkipMissing, 7, 0, 1, 2);
+    ng->addWidget(cbSkipMissing, 8, 0, 1, 2);
     root->addWidget(names);
 
     auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
@@ -221,6 +230,7 @@ void TForm2::ZapiszUstawienia() {
     s.FlashBytes = ok && flash > 0 ? flash : 0;
     s.SkipMissing = cbSkipMissing->isChecked();
     s.CodePage = cboxCodes->currentData().toString().toStdString();
+    s.RangesLayout = cboxLayout->currentIndex() == 1;
     m_page->setOutputSettings(s);
 }
 
@@ -238,6 +248,7 @@ void TForm2::ZaladujUstawienia() {
     edFontInfo->setText(QString::fromStdString(s.FontInfoFormat));
     edFlashSize->setText(s.FlashBytes > 0 ? QString::number(s.FlashBytes) : QString());
     cbSkipMissing->setChecked(s.SkipMissing);
+    cboxLayout->setCurrentIndex(s.RangesLayout ? 1 : 0);
     // A code page the list does not have (a hand-edited profile) is shown as typed.
     int codes = cboxCodes->findData(QString::fromStdString(s.CodePage));
     if (codes < 0) {

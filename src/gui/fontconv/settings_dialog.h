@@ -65,6 +65,7 @@ private:
     QLineEdit* edFlashSize = nullptr;
     QCheckBox* cbSkipMissing = nullptr;
     QComboBox* cboxCodes = nullptr;
+    QComboBox* cboxLayout = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed

@@ -1,0 +1,86 @@
+#include "fontconv/font_decode.h"
+
+#include <string>
+
+namespace glyphmill::fontconv {
+
+namespace {
+
+unsigned le16(const std::vector<std::uint8_t>& b, size_t at) {
+    if (at + 2 > b.size())
+        throw DecodeError("The font file ends inside a field at byte " + std::to_string(at));
+    return b[at] | (b[at + 1] << 8);
+}
+
+// One glyph's pixels from its packed bytes at `offset` into the data.
+MonoImage unpack(const std::vector<std::uint8_t>& file, size_t data, size_t offset, int width,
+                 int height, Orientation orientation) {
+    const bool rows = orientation == Orientation::Horizontal;
+    const size_t perRun = static_cast<size_t>(rows ? (width + 7) / 8 : (height + 7) / 8);
+    const size_t runs = static_cast<size_t>(rows ? height : width);
+    if (data + offset + perRun * runs > file.size())
+        throw DecodeError("A glyph's bitmap at offset " + std::to_string(offset) +
+                          " runs past the end of the font file");
+    MonoImage image(width, height);
+    const std::uint8_t* bits = file.data() + data + offset;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t byte = rows ? static_cast<size_t>(y) * perRun + static_cast<size_t>(x / 8)
+                                     : static_cast<size_t>(x) * perRun + static_cast<size_t>(y / 8);
+            const int bit = 7 - (rows ? x : y) % 8;
+            if ((bits[byte] >> bit) & 1)
+                image.setInk(x, y, true);
+        }
+    return image;
+}
+
+} // namespace
+
+fontmodel::Font decodeBinaryFontFile(const std::vector<std::uint8_t>& file, int height,
+                                     Orientation orientation, unsigned firstCode) {
+    fontmodel::Font font;
+    font.height = height;
+    struct Entry {
+        unsigned code;
+        size_t at; // of its descriptor
+    };
+    std::vector<Entry> entries;
+    size_t data = 0;
+    if (le16(file, 0) == 0xFFFF) {
+        if (file.size() < 5 || file[2] != 1)
+            throw DecodeError("Unknown version of the ranges font file");
+        const unsigned rangeCount = le16(file, 3);
+        size_t descriptors = 5 + 6 * static_cast<size_t>(rangeCount);
+        size_t total = 0;
+        for (unsigned r = 0; r < rangeCount; ++r) {
+            const size_t at = 5 + 6 * static_cast<size_t>(r);
+            const unsigned first = le16(file, at);
+            const unsigned count = le16(file, at + 2);
+            const unsigned firstDescriptor = le16(file, at + 4);
+            for (unsigned k = 0; k < count; ++k)
+                entries.push_back({first + k, descriptors + 3 * (static_cast<size_t>(firstDescriptor) + k)});
+            total = std::max(total, static_cast<size_t>(firstDescriptor) + count);
+        }
+        data = descriptors + 3 * total;
+    } else {
+        data = le16(file, 0);
+        if (data < 2 || (data - 2) % 3 != 0 || data > file.size())
+            throw DecodeError("The font file's data offset " + std::to_string(data) +
+                              " does not end its descriptor table");
+        for (size_t at = 2, code = firstCode; at < data; at += 3, ++code)
+            entries.push_back({static_cast<unsigned>(code), at});
+    }
+    for (const Entry& e : entries) {
+        if (e.at + 3 > data)
+            throw DecodeError("A descriptor lies outside the font file's table");
+        const int width = file[e.at];
+        const size_t offset = file[e.at + 1] | (file[e.at + 2] << 8);
+        if (width == 0)
+            continue;
+        font.glyphs.push_back(
+            {e.code, width, unpack(file, data, offset, width, height, orientation), true});
+    }
+    return font;
+}
+
+} // namespace glyphmill::fontconv
