@@ -183,6 +183,8 @@ FontPlan planFontCommand(const Args& a) {
         else
             throw UsageError("option '--layout': use contiguous or ranges");
     }
+    if (a.flag("lookup"))
+        settings.LookupRoutine = true;
     if (a.flag("skip-missing"))
         settings.SkipMissing = true;
     if (auto v = a.value("flash-size"))

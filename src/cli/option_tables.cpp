@@ -59,6 +59,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "contiguous (default: a descriptor for every code from the\n"
                   "first character to the last) or ranges (descriptors for\n"
                   "runs of codes only, found through a table of ranges)"},
+                 {nullptr, "lookup", nullptr,
+                  "add text drawing C beside the font: a UTF-8 reader, the\n"
+                  "glyph lookup and a string drawer over your set-pixel function"},
                  {nullptr, "skip-missing", nullptr,
                   "leave out the characters the face has no glyph for (an\n"
                   "empty descriptor) instead of drawing its missing box"},

@@ -90,6 +90,20 @@ for mode in text binary; do
 done
 echo "compiled: the ranges layout in Unicode, text and binary mode, C and C++"
 
+# The text drawing C, in both layouts and code spaces and both packings, as C99 and C++ with
+# every warning.
+for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layout ranges"; do
+    for orientation in horizontal vertical; do
+        rm -f ./*.c ./*.h ./*.o
+        # shellcheck disable=SC2086
+        "$CLI" font -f "DejaVu Sans" -s 10 -t 'AZaz' $combo --lookup -o "$orientation" -d . \
+            --date-time "2026-01-01 00:00:00"
+        avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror -c DejaVuSans10pt.c -o font.o
+        avr-g++ -mmcu=atmega328p -Os -Wall -Wextra -Werror -x c++ -c DejaVuSans10pt.c -o font_cpp.o
+    done
+    echo "compiled: the text drawing C ${combo:-(contiguous, Unicode)}"
+done
+
 # The reference modules kept under tests compile as they stand.
 if [ -n "$GOLDEN" ]; then
     for dir in "$GOLDEN"/*/; do

@@ -2,6 +2,7 @@
 // host program (with a stand-in for the AVR headers) that looks every character of the set up
 // the way a driver does (index = code - startChar, in the module's code space) and prints the
 // bitmap it finds; that must be the glyph as rendered.
+#include "common/text.h"
 #include "fontconv/code_page.h"
 #include "fontconv/font_decode.h"
 #include "fontconv/font_module.h"
@@ -279,4 +280,181 @@ TEST(FirmwareLookup, BrokenBinaryFontFilesAreRefused) {
     for (const auto& file : files)
         EXPECT_THROW(decodeBinaryFontFile(file, 4, Orientation::Horizontal, 65), DecodeError)
             << file.size();
+}
+
+namespace {
+
+// A module with the text drawing C, compiled with a host program that draws a UTF-8 string
+// on a canvas and prints it: the returned x, then the rows up to it.
+constexpr const char* kDraw = R"(#include "vx_fonts.h"
+#include <stdio.h>
+#include <string.h>
+static char canvas[64][400];
+static void setPixel(int x, int y, void* context) {
+    (void)context;
+    if (x >= 0 && x < 400 && y >= 0 && y < 64)
+        canvas[y][x] = '#';
+}
+int main(int argc, char** argv) {
+    int end, y, x;
+    (void)argc;
+    memset(canvas, '.', sizeof canvas);
+    end = DRAW(argv[1], 0, 0, '?', setPixel, 0);
+    printf("%d\n", end);
+    for (y = 0; y < HEIGHT; ++y) {
+        for (x = 0; x < end; ++x)
+            putchar(canvas[y][x]);
+        putchar('\n');
+    }
+    return 0;
+}
+)";
+
+// The UTF-8 reader alone: bytes given in hex, the codes read printed in hex.
+constexpr const char* kUtf8 = R"(#include "vx_fonts.h"
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    char bytes[64];
+    const char* s = bytes;
+    int n = 0, a;
+    uint32_t code;
+    for (a = 1; a < argc && n < 63; ++a)
+        bytes[n++] = (char)strtoul(argv[a], 0, 16);
+    bytes[n] = 0;
+    while ((code = vx_utf8_next(&s)) != 0)
+        printf("%lX ", (unsigned long)code);
+    printf("| %d\n", (int)(s - bytes));
+    return 0;
+}
+)";
+
+} // namespace
+
+// The generated text drawing, run: a string drawn through it is the glyphs as rendered, set
+// side by side with the interspace, the space as wide as the font says, a letter the font
+// lacks drawn as the fallback, in both layouts, both code spaces and both packings.
+TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
+    const std::u16string set = u"?Zażółćgęśląjź";
+    const std::string text = "Zażółć gęślą jaźń"; // ń is not in the set: drawn as '?'
+    struct Case {
+        std::string codes;
+        bool ranges;
+        Orientation orientation;
+    };
+    const Case cases[] = {
+        {"", false, Orientation::Horizontal},           {"", true, Orientation::Horizontal},
+        {"windows-1250", false, Orientation::Vertical}, {"windows-1250", true, Orientation::Vertical},
+        {"", true, Orientation::Vertical},
+    };
+    TempDir dir;
+    std::filesystem::create_directories(dir / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
+    std::ofstream(dir / "draw.c") << kDraw;
+    render::TextRenderer renderer({"DejaVu Sans", 12, 0});
+
+    // The expected canvas, from the rendered glyphs.
+    GlyphRasterizer rasterizer(renderer, set);
+    const GlyphSet glyphSet = BuildGlyphSet(set);
+    const CharRowRange range = rasterizer.MeasureCharHeight(glyphSet);
+    const int height = range.CharHeight;
+    FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.sizeText = "12px";
+    request.text = set;
+    request.settings.WidthMode = kWidthTighest;
+    request.settings.LookupRoutine = true;
+    request.dateTime = "D";
+    std::vector<std::string> rows(static_cast<size_t>(height));
+    int x = 0;
+    for (char16_t ch : utf8ToUtf16(text)) {
+        if (ch == u' ') {
+            x += request.settings.SpacePixels;
+            for (auto& r : rows)
+                r.resize(static_cast<size_t>(x), '.');
+            continue;
+        }
+        if (glyphSet.find(ch) == std::u16string::npos)
+            ch = u'?';
+        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, kWidthTighest, 0);
+        const MonoImage image = rasterizer.CutGlyphImage(ch, p, range);
+        for (int y = 0; y < height; ++y)
+            for (int c = 0; c < image.width(); ++c)
+                rows[static_cast<size_t>(y)] += image.ink(c, y) ? '#' : '.';
+        x += p.width() + request.settings.InterspacePixels;
+        for (auto& r : rows)
+            r.resize(static_cast<size_t>(x), '.');
+    }
+    std::string expected = std::to_string(x) + "\n";
+    for (const auto& r : rows)
+        expected += r + "\n";
+
+    int n = 0;
+    for (const Case& c : cases) {
+        request.settings.CodePage = c.codes;
+        request.settings.RangesLayout = c.ranges;
+        request.orientation = c.orientation;
+        const FontModule module = renderFontModule(request, renderer);
+        const std::filesystem::path folder = dir / ("d" + std::to_string(n++));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "font.c", std::ios::binary) << joinLines(module.sourceLines);
+        std::ofstream(folder / "vx_fonts.h", std::ios::binary) << joinLines(module.headerLines);
+        const std::string exe = (folder / "draw").string();
+        for (const char* compiler : {"cc -std=c99", "c++ -x c++"}) {
+            const std::string compiled = run(
+                std::string(compiler) + " -Wall -Wextra -Werror -I " + (dir / "shim").string() +
+                " -I " + folder.string() + " -DDRAW=" + module.names.FontId +
+                "_drawString -DHEIGHT=" + std::to_string(height) + " " +
+                (dir / "draw.c").string() + " " + (folder / "font.c").string() + " -o " + exe +
+                " 2>&1");
+            ASSERT_EQ(compiled, "") << compiler << " " << c.codes << (c.ranges ? " ranges" : "");
+            EXPECT_EQ(run(exe + " '" + text + "'"), expected)
+                << compiler << " " << c.codes << (c.ranges ? " ranges" : "")
+                << (c.orientation == Orientation::Horizontal ? " rows" : " columns");
+        }
+    }
+}
+
+// The generated UTF-8 reader against well-formed and ill-formed sequences: one U+FFFD for each
+// maximal ill-formed part, never a step past the terminating zero.
+TEST(FirmwareLookup, TheGeneratedUtf8ReaderTakesOnlyWellFormedSequences) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"41 42", "41 42 | 2"},
+        {"C3 A9", "E9 | 2"},
+        {"E2 82 AC", "20AC | 3"},
+        {"F0 9F 98 80", "1F600 | 4"},
+        {"E2 82 41", "FFFD 41 | 3"},           // a cut sequence, then A
+        {"C0 80", "FFFD FFFD | 2"},            // overlong
+        {"E0 80 80", "FFFD FFFD FFFD | 3"},    // overlong
+        {"ED A0 80", "FFFD FFFD FFFD | 3"},    // a surrogate
+        {"F4 90 80 80", "FFFD FFFD FFFD FFFD | 4"}, // above U+10FFFF
+        {"F8 88 80 80 80", "FFFD FFFD FFFD FFFD FFFD | 5"},
+        {"80 41", "FFFD 41 | 2"},              // a lone continuation byte
+        {"E2 82", "FFFD | 2"},                 // cut by the terminating zero
+        {"F1 80 80", "FFFD | 3"},
+        {"EF BF BF", "FFFF | 3"},
+    };
+    TempDir dir;
+    std::filesystem::create_directories(dir / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
+    std::ofstream(dir / "utf8.c") << kUtf8;
+    FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.sizeText = "12px";
+    request.text = std::u16string(1, u'A');
+    request.settings.LookupRoutine = true;
+    render::TextRenderer renderer({"DejaVu Sans", 12, 0});
+    const FontModule module = renderFontModule(request, renderer);
+    std::ofstream(dir / "vx_fonts.h", std::ios::binary) << joinLines(module.headerLines);
+    const std::string exe = (dir / "utf8").string();
+    ASSERT_EQ(run("cc -std=c99 -Wall -Wextra -Werror -I " + (dir / "shim").string() + " -I " +
+                  dir.path().string() + " " + (dir / "utf8.c").string() + " -o " + exe + " 2>&1"),
+              "");
+    for (const auto& [bytes, codes] : cases) {
+        std::string expected = codes;
+        expected += '\n';
+        EXPECT_EQ(run(exe + " " + bytes), expected) << bytes;
+    }
 }

@@ -542,6 +542,7 @@ private slots:
             auto* codes = child<QComboBox>(dlg, "cboxCodes");
             codes->setCurrentIndex(codes->findText("windows-1250"));
             child<QComboBox>(dlg, "cboxLayout")->setCurrentIndex(1);
+            child<QCheckBox>(dlg, "cbLookup")->setChecked(true);
             screenshot(dlg, "settings_dialog_codes");
             child<QPushButton>(dlg, "btnApply")->click();
         });
@@ -551,10 +552,11 @@ private slots:
         win.w->refreshPreview();
         win.w->Generuj();
         QVERIFY(win.source()->text().contains("    { 185,1,0 },\t\t// ą .. ą "));
+        QVERIFY(win.source()->text().contains("int DejaVuSans12pt_drawString("));
         QProcess cli;
         cli.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "12", "-t",
                                   QStringLiteral("ąę"), "--codes", "windows-1250", "--layout",
-                                  "ranges"});
+                                  "ranges", "--lookup"});
         QVERIFY(cli.waitForFinished(30000));
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(withoutDateLines(win.source()->lines()),

@@ -2,6 +2,7 @@
 
 #include "common/c_limits.h"
 #include "fontconv/code_page.h"
+#include "fontconv/font_lookup.h"
 
 #include <cctype>
 #include <cstdio>
@@ -953,6 +954,38 @@ void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const Code
                            " bytes set as the flash size.";
 }
 
+// What the text-drawing C needs to know of the font, when it is asked for.
+std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames& n,
+                                     const CodeLayout& layout) {
+    const OutputSettings& s = in.settings;
+    if (!s.LookupRoutine)
+        return std::nullopt;
+    if (in.binary)
+        throw GenerationError("The text drawing routine reads the glyphs from flash; in binary "
+                              "mode they are in the font file on the SD card.");
+    const auto widthBytes = cTypeBytes(s.Type8Bit);
+    const auto offsetBytes = cTypeBytes(s.Type16Bit);
+    if (!widthBytes || !offsetBytes)
+        throw GenerationError("The text drawing routine reads the descriptors by their sizes: "
+                              "use integer types it knows (uint8_t, uint16_t, uint32_t, ...) "
+                              "instead of " + s.Type8Bit + " and " + s.Type16Bit + ".");
+    LookupSpec spec;
+    spec.fontId = n.FontId;
+    spec.recordName = n.RecordName;
+    spec.ranged = layout.ranged;
+    spec.first = layout.first;
+    spec.last = layout.last;
+    if (layout.page) {
+        std::array<char16_t, 128> upper{};
+        std::copy(layout.page->chars.begin() + 128, layout.page->chars.end(), upper.begin());
+        spec.codePage = upper;
+    }
+    spec.rows = in.orientation == Orientation::Horizontal;
+    spec.widthBytes = *widthBytes;
+    spec.offsetBytes = *offsetBytes;
+    return spec;
+}
+
 } // namespace
 
 FontModule generateFontModule(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
@@ -993,6 +1026,7 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
                               " bytes; its 16-bit fields address at most 65,535.");
 
     countFlash(in, checkModuleLimits(in, n, boxes, layout), layout, out);
+    const std::optional<LookupSpec> lookup = lookupSpec(in, n, layout);
 
     emitPrologue(in, n, stamp, src);
     const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, layout, src);
@@ -1002,7 +1036,15 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
         out.companionLines = companionText(in, n);
     out.companionVisible = in.binary;
     emitFontRecord(in, n, layout, startValue, startComment, src);
+    if (lookup)
+        for (const std::string& line : lookupSourceLines(*lookup))
+            src.line(line);
     out.headerLines = headerText(in, n, stamp, layout);
+    if (lookup) {
+        // The reader and the prototypes go inside the font's guard, before its #endif.
+        const std::vector<std::string> more = lookupHeaderLines(*lookup);
+        out.headerLines.insert(out.headerLines.end() - 1, more.begin(), more.end());
+    }
     if (in.binary)
         out.binaryFile = binaryFontFile(table, data.bitmapData, layout.ranged);
     return out;

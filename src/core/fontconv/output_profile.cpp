@@ -45,6 +45,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.SkipMissing = readInt("UST_skip_missing") != 0;
     s.CodePage = trim(readStr("UST_codes", ""));
     s.RangesLayout = foldCase(trim(readStr("UST_layout", ""))) == "ranges";
+    s.LookupRoutine = readInt("UST_lookup") != 0;
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -71,6 +72,10 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         ini.write(kSection, "UST_skip_missing", "1");
     else
         ini.eraseKey(kSection, "UST_skip_missing");
+    if (s.LookupRoutine)
+        ini.write(kSection, "UST_lookup", "1");
+    else
+        ini.eraseKey(kSection, "UST_lookup");
     if (s.RangesLayout)
         ini.write(kSection, "UST_layout", "ranges");
     else

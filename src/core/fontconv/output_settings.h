@@ -39,6 +39,8 @@ struct OutputSettings {
     // through a table of ranges (16-bit codes, so any character of the Basic Multilingual
     // Plane), in its own record type.
     bool RangesLayout = false;
+    // Text drawing C beside the font: a UTF-8 reader, the glyph lookup and a string drawer.
+    bool LookupRoutine = false;
 
     bool operator==(const OutputSettings&) const = default;
 };

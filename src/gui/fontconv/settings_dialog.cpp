@@ -128,6 +128,13 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     cbSkipMissing->setToolTip(QStringLiteral("Off: they are drawn as the face's \"missing\" box. "
                                              "On: their descriptors stay empty."));
     ng->addWidget(cbSkipMissing, 8, 0, 1, 2);
+    cbLookup = new QCheckBox(
+        QStringLiteral("Add text drawing C: a UTF-8 reader, the glyph lookup, drawString"), names);
+    cbLookup->setObjectName(QStringLiteral("cbLookup"));
+    cbLookup->setToolTip(QStringLiteral(
+        "<FontId>_drawString(utf8, x, y, fallback, setPixel, context) and "
+        "<FontId>_glyphIndex(code) beside the font; vx_utf8_next in vx_fonts.h"));
+    ng->addWidget(cbLookup, 9, 0, 1, 2);
     root->addWidget(names);
 
     auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
@@ -231,6 +238,7 @@ void TForm2::ZapiszUstawienia() {
     s.SkipMissing = cbSkipMissing->isChecked();
     s.CodePage = cboxCodes->currentData().toString().toStdString();
     s.RangesLayout = cboxLayout->currentIndex() == 1;
+    s.LookupRoutine = cbLookup->isChecked();
     m_page->setOutputSettings(s);
 }
 
@@ -249,6 +257,7 @@ void TForm2::ZaladujUstawienia() {
     edFlashSize->setText(s.FlashBytes > 0 ? QString::number(s.FlashBytes) : QString());
     cbSkipMissing->setChecked(s.SkipMissing);
     cboxLayout->setCurrentIndex(s.RangesLayout ? 1 : 0);
+    cbLookup->setChecked(s.LookupRoutine);
     // A code page the list does not have (a hand-edited profile) is shown as typed.
     int codes = cboxCodes->findData(QString::fromStdString(s.CodePage));
     if (codes < 0) {

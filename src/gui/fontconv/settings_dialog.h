@@ -66,6 +66,7 @@ private:
     QCheckBox* cbSkipMissing = nullptr;
     QComboBox* cboxCodes = nullptr;
     QComboBox* cboxLayout = nullptr;
+    QCheckBox* cbLookup = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed

@@ -1,0 +1,245 @@
+#include "fontconv/font_lookup.h"
+
+#include <cstdio>
+
+namespace glyphmill::fontconv {
+
+namespace {
+
+// A C expression reading a field of `bytes` bytes at `p` from program memory on AVR.
+std::string readField(int bytes, const std::string& p) {
+    switch (bytes) {
+    case 1:
+        return "VX_FONT_READ8(" + p + ")";
+    case 2:
+        return "VX_FONT_READ16(" + p + ")";
+    default:
+        return "VX_FONT_READ32(" + p + ")";
+    }
+}
+
+void add(std::vector<std::string>& lines, const char* text) {
+    std::string s;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\n') {
+            lines.push_back(s);
+            s.clear();
+        } else {
+            s += *c;
+        }
+    }
+    if (!s.empty())
+        lines.push_back(s);
+}
+
+std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> lookupHeaderLines(const LookupSpec& spec) {
+    std::vector<std::string> lines;
+    add(lines, R"(
+#ifndef VX_FONT_UTF8_READER_
+#define VX_FONT_UTF8_READER_
+#include <stdint.h>
+/* Program-memory reads on AVR, plain reads elsewhere. */
+#if defined(__AVR__)
+#include <avr/pgmspace.h>
+#define VX_FONT_READ8(p) pgm_read_byte(p)
+#define VX_FONT_READ16(p) pgm_read_word(p)
+#define VX_FONT_READ32(p) pgm_read_dword(p)
+#define VX_FONT_POINTER(p) ((const void*)pgm_read_word(p))
+#else
+#define VX_FONT_READ8(p) (*(const uint8_t*)(p))
+#define VX_FONT_READ16(p) (*(const uint16_t*)(p))
+#define VX_FONT_READ32(p) (*(const uint32_t*)(p))
+#define VX_FONT_POINTER(p) (*(const void* const*)(p))
+#endif
+/* The next character of a UTF-8 string; *s moves past it. Only well-formed sequences are
+   read (no overlong forms, no surrogates, nothing above U+10FFFF); each maximal ill-formed
+   part gives one U+FFFD. At the terminating zero it returns 0 and does not move. */
+static inline uint32_t vx_utf8_next(const char** s) {
+    const unsigned char* p = (const unsigned char*)*s;
+    const unsigned c = p[0];
+    unsigned need, lo = 0x80, hi = 0xBF, i;
+    uint32_t code;
+    if (c == 0)
+        return 0;
+    if (c < 0x80) {
+        *s += 1;
+        return c;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        need = 1;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        need = 2;
+        code = c & 0x0F;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        need = 3;
+        code = c & 0x07;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else {
+        *s += 1;
+        return 0xFFFD;
+    }
+    for (i = 1; i <= need; ++i) {
+        const unsigned b = p[i];
+        if (b < lo || b > hi) {
+            *s += i;
+            return 0xFFFD;
+        }
+        code = (code << 6) | (b & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    *s += need + 1;
+    return code;
+}
+#endif /* VX_FONT_UTF8_READER_ */)");
+    const std::string id = spec.fontId;
+    lines.push_back("/* The descriptor index of a character of " + id +
+                    " (a Unicode code), or -1 when the font has no glyph for it. */");
+    lines.push_back("int " + id + "_glyphIndex(uint32_t code);");
+    lines.push_back("/* Draws a UTF-8 string from (x, y), the top left of the first glyph, calling "
+                    "setPixel for each");
+    lines.push_back("   inked pixel; a character without a glyph is drawn as `fallback` (0: left "
+                    "out). The space");
+    lines.push_back("   advances spacePixels, each glyph its width and interspacePixels. Returns the "
+                    "x after the string. */");
+    lines.push_back("int " + id + "_drawString(const char* utf8, int x, int y, uint32_t fallback,");
+    lines.push_back("    void (*setPixel)(int x, int y, void* context), void* context);");
+    return lines;
+}
+
+std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
+    std::vector<std::string> lines;
+    const std::string id = spec.fontId;
+    lines.push_back(" ");
+    lines.push_back("// Text drawing with " + id + " (UTF-8 strings, the reader in vx_fonts.h)");
+    if (spec.codePage) {
+        lines.push_back("// The Unicode characters of the code page's bytes 0x80..0xFF");
+        lines.push_back("static const uint16_t " + id + "_upperHalf[128] PROGMEM = {");
+        for (int row = 0; row < 16; ++row) {
+            std::string line = "   ";
+            for (int k = 0; k < 8; ++k) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, " 0x%04X,",
+                              static_cast<unsigned>((*spec.codePage)[static_cast<size_t>(row * 8 + k)]));
+                line += buf;
+            }
+            lines.push_back(line);
+        }
+        lines.push_back("};");
+    }
+    lines.push_back("int " + id + "_glyphIndex(uint32_t code) {");
+    if (spec.codePage) {
+        add(lines, R"(    /* The code page's byte of the character. */
+    if (code >= 0x80) {
+        uint16_t b;
+        uint32_t found = 0;
+        if (code > 0xFFFF)
+            return -1;
+        for (b = 0; b < 128; ++b)
+            if (VX_FONT_READ16(&ID_upperHalf[b]) == code) {
+                found = 0x80 + b;
+                break;
+            }
+        if (!found)
+            return -1;
+        code = found;
+    })");
+    }
+    if (spec.ranged) {
+        add(lines, R"(    const FONT_RANGE* ranges = (const FONT_RANGE*)RANGESPTR;
+    const uint16_t count = VX_FONT_READ16(&RECORD.rangeCount);
+    uint16_t r;
+    if (code > 0xFFFF)
+        return -1;
+    for (r = 0; r < count; ++r) {
+        const uint16_t first = VX_FONT_READ16(&ranges[r].firstCode);
+        const uint16_t n = VX_FONT_READ16(&ranges[r].count);
+        if (code >= first && code < (uint32_t)first + n) {
+            const int index = (int)(VX_FONT_READ16(&ranges[r].firstDescriptor) + (code - first));
+            const FONT_CHAR_INFO* d = (const FONT_CHAR_INFO*)DESCRIPTORSPTR + index;
+            return WIDTH_OF_D != 0 ? index : -1;
+        }
+    }
+    return -1;
+})");
+    } else {
+        add(lines, R"(    if (code < FIRST || code > LAST)
+        return -1;
+    {
+        const int index = (int)(code - FIRST);
+        const FONT_CHAR_INFO* d = (const FONT_CHAR_INFO*)DESCRIPTORSPTR + index;
+        return WIDTH_OF_D != 0 ? index : -1;
+    }
+})");
+    }
+    add(lines, R"(
+int ID_drawString(const char* utf8, int x, int y, uint32_t fallback,
+    void (*setPixel)(int x, int y, void* context), void* context) {
+    const uint8_t height = VX_FONT_READ8(&RECORD.heightPixels);
+    const uint8_t space = VX_FONT_READ8(&RECORD.spacePixels);
+    const uint8_t interspace = VX_FONT_READ8(&RECORD.interspacePixels);
+    const uint8_t* data = (const uint8_t*)DATAPTR;
+    uint32_t code;
+    while ((code = vx_utf8_next(&utf8)) != 0) {
+        int index;
+        const FONT_CHAR_INFO* d;
+        unsigned width, row, column;
+        uint32_t offset;
+        if (code == 0x20) {
+            x += space;
+            continue;
+        }
+        index = ID_glyphIndex(code);
+        if (index < 0 && fallback != 0)
+            index = ID_glyphIndex(fallback);
+        if (index < 0)
+            continue;
+        d = (const FONT_CHAR_INFO*)DESCRIPTORSPTR + index;
+        width = WIDTH_OF_D;
+        offset = OFFSET_OF_D;
+        for (row = 0; row < height; ++row)
+            for (column = 0; column < width; ++column) {
+                PIXEL_TEST
+                    setPixel(x + (int)column, y + (int)row, context);
+            }
+        x += (int)(width + interspace);
+    }
+    return x;
+})");
+    const std::string pixelTest =
+        spec.rows ? "if ((VX_FONT_READ8(data + offset + row * ((width + 7) / 8) + column / 8) >> "
+                    "(7 - column % 8)) & 1)"
+                  : "if ((VX_FONT_READ8(data + offset + column * ((height + 7u) / 8) + row / 8) >> "
+                    "(7 - row % 8)) & 1)";
+    for (auto& line : lines) {
+        line = replaceAll(line, "PIXEL_TEST", pixelTest);
+        line = replaceAll(line, "WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits"));
+        line = replaceAll(line, "OFFSET_OF_D", readField(spec.offsetBytes, "&d->offset"));
+        line = replaceAll(line, "DESCRIPTORSPTR", "VX_FONT_POINTER(&" + spec.recordName + ".charInfo)");
+        line = replaceAll(line, "RANGESPTR", "VX_FONT_POINTER(&" + spec.recordName + ".ranges)");
+        line = replaceAll(line, "DATAPTR", "VX_FONT_POINTER(&" + spec.recordName + ".data)");
+        line = replaceAll(line, "RECORD", spec.recordName);
+        line = replaceAll(line, "FIRST", std::to_string(spec.first) + "u");
+        line = replaceAll(line, "LAST", std::to_string(spec.last) + "u");
+        line = replaceAll(line, "ID_", id + "_");
+    }
+    return lines;
+}
+
+} // namespace glyphmill::fontconv
