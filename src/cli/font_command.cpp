@@ -298,6 +298,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     writer.finish();
     if (!module.flashWarning.empty())
         err << "glyphmill-cli font: warning: " << module.flashWarning << "\n";
+    for (const std::string& line : module.flashReport())
+        err << "glyphmill-cli font: " << line << "\n";
 
     if (in.binary && !binToOutput)
         files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),

@@ -199,8 +199,11 @@ TEST(CliLimits, AStandInFaceIsNamedOnStandardError) {
     EXPECT_NE(r.out.find("warning: no face named \"No Such Face Here\" is installed; using"),
               std::string::npos)
         << r.out;
+    // An installed face: no warning (the flash report is all standard error holds).
     const auto quiet = run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc 2>&1 >/dev/null");
-    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.out.find("warning"), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.out.rfind("glyphmill-cli font: flash on AVR (contiguous, Unicode): ", 0), 0u)
+        << quiet.out;
 }
 
 TEST(CliLimits, TheHandDrawnFontsTextsAreWrittenTogetherOrNotAtAll) {

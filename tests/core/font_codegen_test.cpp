@@ -609,6 +609,41 @@ TEST(FontCodegen, RangesLayoutChoosesTheCheapestRuns) {
     }
 }
 
+// The flash report: the module's table beside the other layouts' and code spaces' (ASCII and
+// the 18 Polish letters: 348 descriptors from ! to ż in Unicode, 211 from ! to ó in
+// Windows-1250, the code page the report picks as the first that holds them all).
+TEST(FontCodegen, FlashReportComparesTheChoices) {
+    std::u16string set;
+    for (char16_t c = 0x21; c <= 0x7E; ++c)
+        set += c;
+    set += u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż";
+    std::sort(set.begin(), set.end());
+    FontModuleInput in = arialEight();
+    in.font = fontFromStrip(set, std::vector<MonoImage>(set.size(), MonoImage(1, 1)),
+                            std::vector<int>(set.size(), 1), 1);
+    in.CharHeight = 1;
+    const FontModule m = GenerujKodC(in);
+    EXPECT_EQ(m.flash.tableBytes, 1044u);
+    EXPECT_EQ(m.flash.emptyDescriptors, 236u);
+    EXPECT_EQ(m.flash.bitmapBytes, 112u);
+    ASSERT_EQ(m.alternatives.size(), 3u);
+    EXPECT_EQ(m.alternatives[0].choice, "ranges, Unicode");
+    EXPECT_LT(m.alternatives[0].tableBytes, 400u);
+    EXPECT_EQ(m.alternatives[1].choice, "contiguous, windows-1250");
+    EXPECT_EQ(m.alternatives[1].tableBytes, 633u);
+    EXPECT_EQ(m.alternatives[2].choice, "ranges, windows-1250");
+    EXPECT_EQ(m.flashReport().front(),
+              "flash on AVR (contiguous, Unicode): 1,168 bytes: 112 glyphs, bitmaps 112 B, table "
+              "1,044 B (348 descriptors, 236 empty), record 12 B");
+    // A set the contiguous Unicode table cannot start: said so, not counted.
+    in.settings.RangesLayout = true;
+    in.font = fontFromStrip(u"ąę", {MonoImage(1, 1), MonoImage(1, 1)}, {1, 1}, 1);
+    const FontModule r = GenerujKodC(in);
+    EXPECT_EQ(r.alternatives[0].choice, "contiguous, Unicode");
+    EXPECT_NE(r.alternatives[0].refusal, "");
+    EXPECT_EQ(r.flashReport()[1], "  contiguous, Unicode: cannot describe this set");
+}
+
 TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));

@@ -461,7 +461,8 @@ private slots:
         win.w->Generuj();
         QVERIFY2(flash->text().endsWith(" bytes, more than the 20 set"), qPrintable(flash->text()));
         QVERIFY2(flash->toolTip().startsWith("The module takes ") &&
-                     flash->toolTip().endsWith("more than the 20 bytes set as the flash size."),
+                     flash->toolTip().contains("more than the 20 bytes set as the flash size.\n\n"
+                                               "flash on AVR (contiguous, Unicode): "),
                  qPrintable(flash->toolTip()));
         screenshot(win.w.get(), "main_window_flash_warning");
     }

@@ -457,14 +457,14 @@ std::vector<CodeRange> chooseRanges(std::vector<char16_t> codes, unsigned entryB
     return ranges;
 }
 
-CodeLayout layoutCodes(const FontModuleInput& in) {
+CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& settings) {
     CodeLayout l;
-    l.ranged = in.settings.RangesLayout;
-    l.codes.assign(in.glyphSet.begin(), in.glyphSet.end());
-    l.order.resize(in.glyphSet.size());
+    l.ranged = settings.RangesLayout;
+    l.codes.assign(glyphSet.begin(), glyphSet.end());
+    l.order.resize(glyphSet.size());
     for (size_t i = 0; i < l.order.size(); ++i)
         l.order[i] = i;
-    const std::string& name = in.settings.CodePage;
+    const std::string& name = settings.CodePage;
     if (!name.empty()) {
         l.page = findCodePage(name);
         if (!l.page)
@@ -475,10 +475,10 @@ CodeLayout layoutCodes(const FontModuleInput& in) {
                 return list;
             }() + ".");
         for (size_t i = 0; i < l.codes.size(); ++i) {
-            const auto byte = l.page->byteOf(in.glyphSet[i]);
+            const auto byte = l.page->byteOf(glyphSet[i]);
             if (!byte)
-                throw GenerationError(codePointName(in.glyphSet[i]) + " " +
-                                      charText(in.glyphSet[i]) + " has no byte in " + l.page->name +
+                throw GenerationError(codePointName(glyphSet[i]) + " " +
+                                      charText(glyphSet[i]) + " has no byte in " + l.page->name +
                                       ": leave it out of the characters or choose another code "
                                       "page.");
             l.codes[i] = *byte;
@@ -491,13 +491,13 @@ CodeLayout layoutCodes(const FontModuleInput& in) {
         l.last = l.codes[l.order.back()];
         if (l.ranged)
             l.ranges = chooseRanges(
-                l.codes, static_cast<unsigned>(cTypeBytes(in.settings.Type8Bit).value_or(1) +
-                                               cTypeBytes(in.settings.Type16Bit).value_or(2)));
+                l.codes, static_cast<unsigned>(cTypeBytes(settings.Type8Bit).value_or(1) +
+                                               cTypeBytes(settings.Type16Bit).value_or(2)));
         return l;
     }
     // Unicode: the set as it is (sorted when it comes from the memo).
-    l.first = in.glyphSet.front();
-    l.last = in.glyphSet.back();
+    l.first = glyphSet.front();
+    l.last = glyphSet.back();
     if (l.first > 255)
         throw GenerationError(
             "The set starts with " + codePointName(l.first) + " " + charText(l.first) +
@@ -937,16 +937,73 @@ constexpr std::uint64_t kFontInfoBytes = 12;
 constexpr std::uint64_t kFontInfoRangesBytes = 15;
 constexpr std::uint64_t kRangeBytes = 6;
 
-// The flash the text module takes on an AVR, and the warning when the settings give less.
+std::string choiceName(const OutputSettings& s) {
+    return std::string(s.RangesLayout ? "ranges" : "contiguous") + ", " +
+           (s.CodePage.empty() ? std::string("Unicode") : s.CodePage);
+}
+
+FlashFigures figuresOf(const OutputSettings& s, std::uint64_t bitmapBytes,
+                       const CodeLayout& layout) {
+    const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2);
+    FlashFigures f;
+    f.choice = choiceName(s);
+    std::vector<char16_t> codes = layout.codes;
+    std::sort(codes.begin(), codes.end());
+    f.glyphs = static_cast<size_t>(std::unique(codes.begin(), codes.end()) - codes.begin());
+    f.descriptors = layout.descriptorCount();
+    f.emptyDescriptors = f.descriptors - std::min(f.descriptors, f.glyphs);
+    f.ranges = layout.ranged ? layout.ranges.size() : 0;
+    f.tableBytes = f.descriptors * static_cast<std::uint64_t>(entry) + f.ranges * kRangeBytes;
+    f.bitmapBytes = bitmapBytes;
+    f.recordBytes = layout.ranged ? kFontInfoRangesBytes : kFontInfoBytes;
+    return f;
+}
+
+// The code page to compare with: the chosen one, or the first that holds every character of
+// a set beyond ASCII.
+std::string comparedCodePage(const FontModuleInput& in) {
+    if (!in.settings.CodePage.empty())
+        return in.settings.CodePage;
+    if (std::all_of(in.glyphSet.begin(), in.glyphSet.end(), [](char16_t c) { return c < 0x80; }))
+        return {};
+    for (const std::string& name : codePageNames()) {
+        const auto page = findCodePage(name);
+        if (page && std::all_of(in.glyphSet.begin(), in.glyphSet.end(),
+                                [&](char16_t c) { return page->byteOf(c).has_value(); }))
+            return name;
+    }
+    return {};
+}
+
+// The flash the text module takes on an AVR, and the warning when the settings give less;
+// the figures of the other choices beside it.
 void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const CodeLayout& layout,
                 FontModule& out) {
     if (in.binary)
         return;
     const OutputSettings& s = in.settings;
-    const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2);
-    out.flashBytes = bitmapBytes + layout.descriptorCount() * static_cast<std::uint64_t>(entry) +
-                     (layout.ranged ? layout.ranges.size() * kRangeBytes + kFontInfoRangesBytes
-                                    : kFontInfoBytes);
+    out.flash = figuresOf(s, bitmapBytes, layout);
+    out.flashBytes = out.flash.total();
+    std::vector<std::string> pages = {std::string()};
+    if (const std::string page = comparedCodePage(in); !page.empty())
+        pages.push_back(page);
+    for (const std::string& codes : pages) {
+        for (const bool ranged : {false, true}) {
+            if (ranged == s.RangesLayout && codes == s.CodePage)
+                continue; // the module itself
+            OutputSettings other = s;
+            other.RangesLayout = ranged;
+            other.CodePage = codes;
+            FlashFigures f;
+            try {
+                f = figuresOf(other, bitmapBytes, layoutCodes(in.glyphSet, other));
+            } catch (const GenerationError& e) {
+                f.choice = choiceName(other);
+                f.refusal = e.what();
+            }
+            out.alternatives.push_back(std::move(f));
+        }
+    }
     if (s.FlashBytes > 0 && out.flashBytes > static_cast<std::uint64_t>(s.FlashBytes))
         out.flashWarning = "The module takes " + groupedNumber(out.flashBytes) +
                            " bytes of flash, more than the " +
@@ -988,6 +1045,26 @@ std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames&
 
 } // namespace
 
+std::vector<std::string> FontModule::flashReport() const {
+    if (flashBytes == 0)
+        return {};
+    const FlashFigures& f = flash;
+    std::vector<std::string> lines;
+    lines.push_back("flash on AVR (" + f.choice + "): " + groupedNumber(f.total()) + " bytes: " +
+                    groupedNumber(f.glyphs) + " glyphs, bitmaps " + groupedNumber(f.bitmapBytes) +
+                    " B, table " + groupedNumber(f.tableBytes) + " B (" +
+                    groupedNumber(f.descriptors) + " descriptors, " +
+                    groupedNumber(f.emptyDescriptors) + " empty" +
+                    (f.ranges ? ", " + groupedNumber(f.ranges) + " ranges" : std::string()) +
+                    "), record " + groupedNumber(f.recordBytes) + " B");
+    for (const FlashFigures& a : alternatives)
+        lines.push_back("  " + a.choice + ": " +
+                        (a.refusal.empty() ? groupedNumber(a.total()) + " bytes (table " +
+                                                 groupedNumber(a.tableBytes) + " B)"
+                                           : std::string("cannot describe this set")));
+    return lines;
+}
+
 FontModule generateFontModule(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
                               const GlyphFeed& glyphs, LineSink& src) {
     FontModule out;
@@ -1004,7 +1081,7 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
     const FontNames& n = out.names;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
     // Everything that can refuse the font is checked before the first line goes out.
-    const CodeLayout layout = layoutCodes(in);
+    const CodeLayout layout = layoutCodes(in.glyphSet, in.settings);
     const size_t codeCount = layout.descriptorCount();
     const std::string startValue = layout.ranged ? std::string() : startCharacterValue(layout.first);
     // The start comment names the character (a control character shows as a space).

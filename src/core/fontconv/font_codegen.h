@@ -73,6 +73,20 @@ struct FontModuleInput {
     std::string credit = kDefaultCredit;
 };
 
+// Where a text module's flash goes on an AVR, for one choice of layout and code space.
+struct FlashFigures {
+    std::string choice; // "contiguous, Unicode", "ranges, windows-1250"
+    size_t glyphs = 0;
+    size_t descriptors = 0; // entries of the table
+    size_t emptyDescriptors = 0;
+    size_t ranges = 0;
+    std::uint64_t tableBytes = 0; // the descriptors and the ranges
+    std::uint64_t bitmapBytes = 0;
+    std::uint64_t recordBytes = 0;
+    std::string refusal; // why this choice cannot describe the set (then no figures)
+    std::uint64_t total() const { return tableBytes + bitmapBytes + recordBytes; }
+};
+
 struct FontModule {
     FontNames names;
     std::vector<std::string> sourceLines;
@@ -85,6 +99,12 @@ struct FontModule {
     // flash size the settings give.
     std::uint64_t flashBytes = 0;
     std::string flashWarning;
+    // Text mode: the module's figures, and the same for the other layouts and code spaces
+    // (Unicode, and the chosen code page or the first one that holds every character).
+    FlashFigures flash;
+    std::vector<FlashFigures> alternatives;
+    // The figures as lines for the user: this module's, then the others'.
+    std::vector<std::string> flashReport() const;
 };
 
 class GenerationError : public std::runtime_error {

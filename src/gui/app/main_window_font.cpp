@@ -100,7 +100,11 @@ void TForm1::showFlash(const fontconv::FontModule& module) {
                    .arg(count, QString::fromStdString(groupedNumber(
                                    static_cast<std::uint64_t>(m_text->outputSettings().FlashBytes))))
              : QStringLiteral("flash: %1 bytes").arg(count));
-    lblFlash->setToolTip(over ? QString::fromStdString(module.flashWarning) : QString());
+    QString report;
+    for (const std::string& line : module.flashReport())
+        report += (report.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+    lblFlash->setToolTip(over ? QString::fromStdString(module.flashWarning) + QStringLiteral("\n\n") + report
+                              : report);
     lblFlash->setStyleSheet(over ? QStringLiteral("color: #b00000;") : QString());
 }
 
