@@ -4,6 +4,7 @@
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "fontconv/code_page.h"
+#include "fontconv/ui_strings.h"
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_module.h"
@@ -103,6 +104,9 @@ struct FontPlan {
     std::filesystem::path outDir;
     std::string binFile; // --bin-file as given ("-": standard output)
     std::vector<std::string> inputs; // files read, which no output may replace
+    std::vector<fontconv::UiString> strings; // --strings
+    std::string stringsFile;
+    std::filesystem::path stringsOut;
 };
 
 FontPlan planFontCommand(const Args& a) {
@@ -123,11 +127,27 @@ FontPlan planFontCommand(const Args& a) {
     in.sizeText = a.value("size-text").value_or(size);
     in.style = a.value("style") ? parseStyle(*a.value("style")) : 0;
 
-    // Characters.
+    // Characters: the strings' always join them, so the two cannot drift apart.
     std::u16string raw;
+    if (auto f = a.value("strings")) {
+        const auto data = readWholeFile(*f);
+        if (!data)
+            throw std::runtime_error("Cannot read the strings file " + *f);
+        plan.strings = fontconv::readUiStrings(*data, std::filesystem::path(*f).filename().string());
+        plan.stringsFile = *f;
+        plan.inputs.push_back(*f);
+        const auto out = a.value("strings-out");
+        if (!out)
+            throw UsageError("--strings needs --strings-out FILE, the header to write");
+        plan.stringsOut = *out;
+        raw += fontconv::uiStringCharacters(plan.strings);
+    } else if (a.value("strings-out")) {
+        throw UsageError("--strings-out needs --strings FILE");
+    }
     if (auto t = a.value("text"))
         raw += utf8ToUtf16(*t);
-    if (auto f = a.value("text-file")) {
+    // The strings file as the text file: the strings' characters are the set.
+    if (auto f = a.value("text-file"); f && !(plan.stringsFile.size() && isSameFile(*f, plan.stringsFile))) {
         auto data = readWholeFile(*f);
         if (!data)
             throw std::runtime_error("Cannot read the text file " + *f);
@@ -139,7 +159,7 @@ FontPlan planFontCommand(const Args& a) {
     for (const auto& r : a.values("range"))
         raw += parseRange(r);
     if (fontconv::isBlankText(raw))
-        throw UsageError("no characters to convert: give --text, --text-file or --range");
+        throw UsageError("no characters to convert: give --text, --text-file, --range or --strings");
     in.text = raw;
 
     // Output settings: start values or a profile, then the quick settings.
@@ -273,6 +293,9 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         if (in.binary)
             targets.push_back(outDir / "vx_fonts.c");
     }
+    if (!plan.stringsOut.empty()) {
+        targets.push_back(plan.stringsOut);
+    }
     for (const auto& target : targets)
         for (const auto& input : plan.inputs)
             if (isSameFile(target, input))
@@ -293,6 +316,17 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
         };
     }
+    // The strings in the module's code space, made before the module goes out: a character
+    // the font leaves out (--skip-missing) refuses them, and nothing is written.
+    std::string stringsHeader;
+    if (!plan.stringsOut.empty()) {
+        std::u16string set = fontconv::BuildGlyphSet(in.text);
+        if (in.settings.SkipMissing)
+            std::erase_if(set, [&](char16_t c) { return !renderer.hasCharacter(c); });
+        stringsHeader = fontconv::uiStringsHeader(plan.strings, set, in.settings.CodePage,
+                                                  plan.stringsOut.filename().string(),
+                                                  names.FontTitle);
+    }
     fontconv::BlockLineWriter writer(sink);
     const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
     writer.finish();
@@ -309,6 +343,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         if (in.binary)
             files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
     }
+    if (!plan.stringsOut.empty())
+        files.add(plan.stringsOut, stringsHeader);
     files.commit(false);
     if (binToOutput)
         out.write(reinterpret_cast<const char*>(module.binaryFile.data()),

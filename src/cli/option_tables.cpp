@@ -59,6 +59,12 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "contiguous (default: a descriptor for every code from the\n"
                   "first character to the last) or ranges (descriptors for\n"
                   "runs of codes only, found through a table of ranges)"},
+                 {nullptr, "strings", "FILE",
+                  "NAME=text lines (UTF-8) drawn with this font: their\n"
+                  "characters join the set; needs --strings-out"},
+                 {nullptr, "strings-out", "FILE",
+                  "write the strings as a header of PROGMEM strings in the\n"
+                  "font's code space (a code page's bytes, or UTF-8)"},
                  {nullptr, "lookup", nullptr,
                   "add text drawing C beside the font: a UTF-8 reader, the\n"
                   "glyph lookup and a string drawer over your set-pixel function"},

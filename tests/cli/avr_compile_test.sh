@@ -104,6 +104,27 @@ for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layou
     echo "compiled: the text drawing C ${combo:-(contiguous, Unicode)}"
 done
 
+# Strings built with their font, drawn from program memory, in a program for the ATmega328P.
+printf 'HELLO=Zażółć gęślą jaźń\nMENU=Menü?\n' > ui.txt
+for codes in unicode windows-1250; do
+    rm -f ./*.c ./*.h ./*.o ./*.elf
+    "$CLI" font -f "DejaVu Sans" -s 10 --strings ui.txt --strings-out ui_text.h --codes "$codes" \
+        --lookup --layout ranges -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
+    cat > main.c <<'C'
+#include "vx_fonts.h"
+#include "ui_text.h"
+static volatile int sink;
+static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
+int main(void) {
+    return DejaVuSans10pt_drawString_P(HELLO, 0, 0, '?', setPixel, 0) +
+           DejaVuSans10pt_drawString_P(MENU, 0, 20, '?', setPixel, 0);
+}
+C
+    avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans10pt.c -o prog.elf
+    echo "compiled and linked: strings in $codes drawn from flash"
+done
+rm -f ui.txt main.c
+
 # The reference modules kept under tests compile as they stand.
 if [ -n "$GOLDEN" ]; then
     for dir in "$GOLDEN"/*/; do

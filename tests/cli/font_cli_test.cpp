@@ -265,3 +265,94 @@ INSTANTIATE_TEST_SUITE_P(Modes, GoldenModules,
                                            std::pair{"binary", "vertical"}));
 
 } // namespace
+
+// Strings built with their font: the header's strings, drawn from program memory by the
+// generated drawer, are the same pixels as the UTF-8 text drawn from RAM, in Unicode and in a
+// code page; a bad file or a character the font leaves out is refused by line, nothing written.
+TEST(FontCli, StringsAreBuiltWithTheirFont) {
+    Folder dir;
+    std::ofstream(dir / "ui.txt") << "# screens\nHELLO=Zażółć gęślą jaźń\n\nMENU=Menu \"główne\"?\n";
+    std::filesystem::create_directories(dir / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h")
+        << "#pragma once\n#include <stdint.h>\n#define PROGMEM\n"
+           "#define pgm_read_byte(p) (*(const uint8_t*)(p))\n";
+    std::ofstream(dir / "draw.c") << R"(#include "vx_fonts.h"
+#include "ui_text.h"
+#include <stdio.h>
+#include <string.h>
+static char canvas[40][400];
+static void setPixel(int x, int y, void* context) {
+    (void)context;
+    if (x >= 0 && x < 400 && y >= 0 && y < 40)
+        canvas[y][x] = '#';
+}
+static void show(int end) {
+    int y, x;
+    printf("%d\n", end);
+    for (y = 0; y < 40; ++y) {
+        for (x = 0; x < end; ++x)
+            putchar(canvas[y][x]);
+        putchar('\n');
+    }
+    memset(canvas, '.', sizeof canvas);
+}
+int main(int argc, char** argv) {
+    (void)argc;
+    memset(canvas, '.', sizeof canvas);
+    if (argv[1][0] == 'P') {
+        show(FONT_drawString_P(HELLO, 0, 0, '?', setPixel, 0));
+        show(FONT_drawString_P(MENU, 0, 0, '?', setPixel, 0));
+    } else {
+        show(FONT_drawString("Zażółć gęślą jaźń", 0, 0, '?', setPixel, 0));
+        show(FONT_drawString("Menu \"główne\"?", 0, 0, '?', setPixel, 0));
+    }
+    return 0;
+}
+)";
+    for (const std::string codes : {"unicode", "windows-1250", "iso-8859-2"}) {
+        const std::string out = dir / codes;
+        std::filesystem::create_directories(out);
+        const auto made = run(kFont + " -f 'DejaVu Sans' -s 12px --strings " + dir / "ui.txt" +
+                              " --strings-out " + out + "/ui_text.h --codes " + codes +
+                              " --lookup --layout ranges --date-time D -d " + out + " 2>&1");
+        ASSERT_EQ(made.exitCode, 0) << made.out;
+        std::string header;
+        std::ifstream(out + "/ui_text.h") >> std::noskipws >> header;
+        const std::string exe = out + "/draw";
+        const auto compiled = run("cc -std=c99 -Wall -Wextra -Werror -I " + dir / "shim" + " -I " +
+                                  out + " -DFONT_drawString=DejaVuSans12pt_drawString "
+                                  "-DFONT_drawString_P=DejaVuSans12pt_drawString_P " +
+                                  dir / "draw.c" + " " + out + "/DejaVuSans12pt.c -o " + exe + " 2>&1");
+        ASSERT_EQ(compiled.out, "") << codes;
+        const auto fromFlash = run(exe + " P");
+        EXPECT_EQ(fromFlash.out, run(exe + " R").out) << codes;
+        EXPECT_NE(fromFlash.out.find('#'), std::string::npos) << codes;
+    }
+
+    struct Bad {
+        std::string file;
+        std::string options;
+        std::string refusal;
+    };
+    const Bad bad[] = {
+        {"A=ok\nno equals sign\n", "", "Line 2 of bad.txt is not NAME=text: no equals sign"},
+        {"2X=text\n", "", "Line 1 of bad.txt: \"2X\" is not a C identifier"},
+        {"A=x\nA=y\n", "", "Line 2 of bad.txt: the name A is given twice"},
+        {"A=a\xCD\xB8\n", "--skip-missing", "Line 1 (A): U+0378"},
+        {"A=\xD0\x96\n", "--codes windows-1250", "Line 1 (A): U+0416 Ж has no byte in windows-1250"},
+    };
+    for (const Bad& b : bad) {
+        std::ofstream(dir / "bad.txt", std::ios::trunc) << b.file;
+        std::filesystem::remove_all(dir / "badout");
+        std::filesystem::create_directories(dir / "badout");
+        const auto r = run(kFont + " -f 'DejaVu Sans' -s 12px --strings " + dir / "bad.txt" +
+                           " --strings-out " + dir / "badout/s.h " + b.options +
+                           " --date-time D -d " + dir / "badout" + " 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << b.file;
+        EXPECT_NE(r.out.find(b.refusal), std::string::npos) << r.out;
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "badout")) << b.file;
+    }
+    const auto alone = run(kFont + " -f 'DejaVu Sans' -t a --strings-out x.h 2>&1");
+    EXPECT_EQ(alone.exitCode, 2);
+}

@@ -1,6 +1,7 @@
 #include "../mono_art.h"
 #include "fontconv/code_page.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/ui_strings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -642,6 +643,13 @@ TEST(FontCodegen, FlashReportComparesTheChoices) {
     EXPECT_EQ(r.alternatives[0].choice, "contiguous, Unicode");
     EXPECT_NE(r.alternatives[0].refusal, "");
     EXPECT_EQ(r.flashReport()[1], "  contiguous, Unicode: cannot describe this set");
+}
+
+// A string's bytes in a C literal: octal escapes (three digits, so a digit after one stays a
+// digit), the quote, backslash and question mark escaped.
+TEST(FontCodegen, StringLiteralsKeepEveryByte) {
+    EXPECT_EQ(cStringBody("\xB9" "1\"\\?\n~ "), "\\2711\\\"\\\\\\?\\012~ ");
+    EXPECT_EQ(cStringBody(std::string("a\0b", 3)), "a\\000b");
 }
 
 TEST(FontCodegen, JoiningAndSplitting) {

@@ -40,31 +40,13 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 
 } // namespace
 
-std::vector<std::string> lookupHeaderLines(const LookupSpec& spec) {
-    std::vector<std::string> lines;
-    add(lines, R"(
-#ifndef VX_FONT_UTF8_READER_
-#define VX_FONT_UTF8_READER_
-#include <stdint.h>
-/* Program-memory reads on AVR, plain reads elsewhere. */
-#if defined(__AVR__)
-#include <avr/pgmspace.h>
-#define VX_FONT_READ8(p) pgm_read_byte(p)
-#define VX_FONT_READ16(p) pgm_read_word(p)
-#define VX_FONT_READ32(p) pgm_read_dword(p)
-#define VX_FONT_POINTER(p) ((const void*)pgm_read_word(p))
-#else
-#define VX_FONT_READ8(p) (*(const uint8_t*)(p))
-#define VX_FONT_READ16(p) (*(const uint16_t*)(p))
-#define VX_FONT_READ32(p) (*(const uint32_t*)(p))
-#define VX_FONT_POINTER(p) (*(const void* const*)(p))
-#endif
-/* The next character of a UTF-8 string; *s moves past it. Only well-formed sequences are
+// The UTF-8 reader's text, for strings in RAM and (SUFFIX _P) in program memory.
+constexpr const char* kReader = R"(/* The next character of a UTF-8 string; *s moves past it. Only well-formed sequences are
    read (no overlong forms, no surrogates, nothing above U+10FFFF); each maximal ill-formed
    part gives one U+FFFD. At the terminating zero it returns 0 and does not move. */
-static inline uint32_t vx_utf8_next(const char** s) {
+static inline uint32_t vx_utf8_nextSUFFIX(const char** s) {
     const unsigned char* p = (const unsigned char*)*s;
-    const unsigned c = p[0];
+    const unsigned c = BYTE(0);
     unsigned need, lo = 0x80, hi = 0xBF, i;
     uint32_t code;
     if (c == 0)
@@ -95,7 +77,7 @@ static inline uint32_t vx_utf8_next(const char** s) {
         return 0xFFFD;
     }
     for (i = 1; i <= need; ++i) {
-        const unsigned b = p[i];
+        const unsigned b = BYTE(i);
         if (b < lo || b > hi) {
             *s += i;
             return 0xFFFD;
@@ -107,7 +89,39 @@ static inline uint32_t vx_utf8_next(const char** s) {
     *s += need + 1;
     return code;
 }
-#endif /* VX_FONT_UTF8_READER_ */)");
+)";
+
+std::vector<std::string> lookupHeaderLines(const LookupSpec& spec) {
+    std::vector<std::string> lines;
+    std::string readers;
+    for (const bool progmem : {false, true}) {
+        std::string r = kReader;
+        r = replaceAll(r, "SUFFIX", progmem ? "_P" : "");
+        r = replaceAll(r, "BYTE(0)", progmem ? "VX_FONT_READ8(p)" : "p[0]");
+        r = replaceAll(r, "BYTE(i)", progmem ? "VX_FONT_READ8(p + i)" : "p[i]");
+        if (progmem)
+            r = replaceAll(r, "/* The next character of a UTF-8 string;",
+                           "/* The same for a string in program memory;");
+        readers += r;
+    }
+    add(lines, replaceAll(R"(
+#ifndef VX_FONT_UTF8_READER_
+#define VX_FONT_UTF8_READER_
+#include <stdint.h>
+/* Program-memory reads on AVR, plain reads elsewhere. */
+#if defined(__AVR__)
+#include <avr/pgmspace.h>
+#define VX_FONT_READ8(p) pgm_read_byte(p)
+#define VX_FONT_READ16(p) pgm_read_word(p)
+#define VX_FONT_READ32(p) pgm_read_dword(p)
+#define VX_FONT_POINTER(p) ((const void*)pgm_read_word(p))
+#else
+#define VX_FONT_READ8(p) (*(const uint8_t*)(p))
+#define VX_FONT_READ16(p) (*(const uint16_t*)(p))
+#define VX_FONT_READ32(p) (*(const uint32_t*)(p))
+#define VX_FONT_POINTER(p) (*(const void* const*)(p))
+#endif
+READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers).c_str());
     const std::string id = spec.fontId;
     lines.push_back("/* The descriptor index of a character of " + id +
                     " (a Unicode code), or -1 when the font has no glyph for it. */");
@@ -119,6 +133,11 @@ static inline uint32_t vx_utf8_next(const char** s) {
     lines.push_back("   advances spacePixels, each glyph its width and interspacePixels. Returns the "
                     "x after the string. */");
     lines.push_back("int " + id + "_drawString(const char* utf8, int x, int y, uint32_t fallback,");
+    lines.push_back("    void (*setPixel)(int x, int y, void* context), void* context);");
+    lines.push_back(std::string("/* The same for a string in program memory, as the strings header "
+                                "writes it (") +
+                    (spec.codePage ? "the code page's bytes" : "UTF-8") + "). */");
+    lines.push_back("int " + id + "_drawString_P(const char* text, int x, int y, uint32_t fallback,");
     lines.push_back("    void (*setPixel)(int x, int y, void* context), void* context);");
     return lines;
 }
@@ -143,24 +162,8 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
         }
         lines.push_back("};");
     }
-    lines.push_back("int " + id + "_glyphIndex(uint32_t code) {");
-    if (spec.codePage) {
-        add(lines, R"(    /* The code page's byte of the character. */
-    if (code >= 0x80) {
-        uint16_t b;
-        uint32_t found = 0;
-        if (code > 0xFFFF)
-            return -1;
-        for (b = 0; b < 128; ++b)
-            if (VX_FONT_READ16(&ID_upperHalf[b]) == code) {
-                found = 0x80 + b;
-                break;
-            }
-        if (!found)
-            return -1;
-        code = found;
-    })");
-    }
+    // The descriptor index of a code of the table (a byte of the code page, or Unicode).
+    lines.push_back("static int " + id + "_tableIndex(uint32_t code) {");
     if (spec.ranged) {
         add(lines, R"(    const FONT_RANGE* ranges = (const FONT_RANGE*)RANGESPTR;
     const uint16_t count = VX_FONT_READ16(&RECORD.rangeCount);
@@ -188,15 +191,38 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
     }
 })");
     }
-    add(lines, R"(
-int ID_drawString(const char* utf8, int x, int y, uint32_t fallback,
+    lines.push_back("");
+    lines.push_back("int " + id + "_glyphIndex(uint32_t code) {");
+    if (spec.codePage) {
+        add(lines, R"(    /* The code page's byte of the character. */
+    if (code >= 0x80) {
+        uint16_t b;
+        uint32_t found = 0;
+        if (code > 0xFFFF)
+            return -1;
+        for (b = 0; b < 128; ++b)
+            if (VX_FONT_READ16(&ID_upperHalf[b]) == code) {
+                found = 0x80 + b;
+                break;
+            }
+        if (!found)
+            return -1;
+        code = found;
+    })");
+    }
+    lines.push_back("    return " + id + "_tableIndex(code);");
+    lines.push_back("}");
+    // The drawer, for a UTF-8 string in RAM and for a string in program memory (as the strings
+    // header writes it: UTF-8 in a Unicode font, the code page's bytes in a code-page font).
+    const char* drawer = R"(
+int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
     void (*setPixel)(int x, int y, void* context), void* context) {
     const uint8_t height = VX_FONT_READ8(&RECORD.heightPixels);
     const uint8_t space = VX_FONT_READ8(&RECORD.spacePixels);
     const uint8_t interspace = VX_FONT_READ8(&RECORD.interspacePixels);
     const uint8_t* data = (const uint8_t*)DATAPTR;
     uint32_t code;
-    while ((code = vx_utf8_next(&utf8)) != 0) {
+    while ((code = NEXT_CODE) != 0) {
         int index;
         const FONT_CHAR_INFO* d;
         unsigned width, row, column;
@@ -205,7 +231,7 @@ int ID_drawString(const char* utf8, int x, int y, uint32_t fallback,
             x += space;
             continue;
         }
-        index = ID_glyphIndex(code);
+        index = LOOKUP(code);
         if (index < 0 && fallback != 0)
             index = ID_glyphIndex(fallback);
         if (index < 0)
@@ -221,7 +247,29 @@ int ID_drawString(const char* utf8, int x, int y, uint32_t fallback,
         x += (int)(width + interspace);
     }
     return x;
+})";
+    for (const bool progmem : {false, true}) {
+        std::string d = replaceAll(drawer, "SUFFIX", progmem ? "_P" : "");
+        std::string next = "vx_utf8_next(&text)";
+        std::string lookup = "ID_glyphIndex";
+        if (progmem && spec.codePage) {
+            add(lines, R"(
+/* The next byte of a string in program memory; it does not move past the zero. */
+static uint32_t ID_nextByte_P(const char** s) {
+    const uint8_t b = VX_FONT_READ8(*s);
+    if (b != 0)
+        *s += 1;
+    return b;
 })");
+            next = "ID_nextByte_P(&text)";
+            lookup = "ID_tableIndex";
+        } else if (progmem) {
+            next = "vx_utf8_next_P(&text)";
+        }
+        d = replaceAll(d, "NEXT_CODE", next);
+        d = replaceAll(d, "LOOKUP", lookup);
+        add(lines, d.c_str());
+    }
     const std::string pixelTest =
         spec.rows ? "if ((VX_FONT_READ8(data + offset + row * ((width + 7) / 8) + column / 8) >> "
                     "(7 - column % 8)) & 1)"
