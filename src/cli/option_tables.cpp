@@ -276,6 +276,9 @@ size, the other characters stay as drawn) and writes the result.
                   "leave out the AVR includes and PROGMEM"},
                  {nullptr, "include-width", nullptr,
                   "a width byte in front of each character of the single file"},
+                 {nullptr, "lookup", nullptr,
+                  "add text drawing C to the Larchleaf texts: a UTF-8 reader, the\n"
+                  "Windows-1250 glyph lookup and a string drawer"},
                  {nullptr, "delphi", nullptr,
                   "\"Delphi syntax\": complete T2B bytes written as $NN"},
                  {nullptr, "down-space", "TEXT",

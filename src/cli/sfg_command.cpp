@@ -112,6 +112,7 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         s.orientation = parseOrientation(a.value("orientation").value_or("T2B"));
         s.avr = !a.flag("no-avr");
         s.includeWidth = a.flag("include-width");
+        s.lookup = a.flag("lookup");
         s.delphiSyntax = a.flag("delphi");
         s.exportWindowOpen = true;
         s.downSpaceText = a.value("down-space").value_or("0");

@@ -153,6 +153,16 @@ for first in 39 92 32 160; do
     echo "compiled: hand-drawn font from code $first"
 done
 
+# The hand-drawn export's text drawing C in its four packings, for AVR with every warning.
+"$CLI" sfg --import-font "DejaVu Sans" --size 8 -W 6 -H 11 --from 160 --to 255 --output pl.vxf
+for orientation in T2B B2T L2R R2L; do
+    rm -f ./*.c ./*.o vx_fonts.h
+    "$CLI" sfg pl.vxf -o "$orientation" --lookup --source font.c --header vx_fonts.h
+    avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror -c font.c -o font.o
+done
+rm -f pl.vxf
+echo "compiled: the hand-drawn export's text drawing C, four packings"
+
 # Names as users type them become C identifiers that compile: picture tables (-n) and
 # hand-drawn fonts (--name) with blanks, dashes, national letters, a leading digit or a
 # keyword.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using namespace glyphmill;
 using namespace glyphmill::sfg;
 
@@ -602,4 +605,102 @@ TEST(SfgFont, CodesAreWindows1250) {
         for (int x = 0; x < a.width(); ++x)
             lowerInk = lowerInk || a.ink(x, y);
     EXPECT_TRUE(lowerInk);
+}
+
+namespace {
+
+std::string runCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    ::pclose(pipe);
+    return out;
+}
+
+} // namespace
+
+// The Larchleaf export's text drawing, run on the host in each of the four packings: a UTF-8
+// string comes out as the font's glyphs (ą found at its Windows-1250 code), side by side with
+// the interspace, the space as wide as the export says, a character outside the range drawn
+// as the fallback.
+TEST(SfgExport, TheLarchleafDrawRoutineDrawsTheGlyphs) {
+    SfgFont f = BuildEmptyFont(63, 190, 5, 9, false, {});
+    const std::vector<std::pair<int, std::vector<std::string>>> drawn = {
+        {63, {".###.", "#...#", "....#", "...#.", "..#..", "..#..", ".....", "..#..", "....."}},
+        {65, {"..#..", ".#.#.", "#...#", "#...#", "#####", "#...#", "#...#", ".....", "....."}},
+        {66, {"####.", "#...#", "####.", "#...#", "#...#", "#...#", "####.", ".....", "....."}},
+        {185, {".....", ".....", ".###.", "....#", ".####", "#...#", ".####", "....#", "...##"}},
+    };
+    for (const auto& [code, rows] : drawn) {
+        f.tbmp_buf[static_cast<size_t>(code - 63)].pixels = art(rows);
+        f.tbmp_buf[static_cast<size_t>(code - 63)].marker = '.';
+    }
+    const std::string text = "A\xC4\x85" "B \xC5\xBC"; // "Aą B ż": ż (191) is past the range
+    std::vector<std::string> expected(9);
+    int x = 0;
+    for (const int code : {65, 185, 66, 32, 63}) {
+        if (code == 32) {
+            x += 3;
+        } else {
+            const MonoImage& g = f.tbmp_buf[static_cast<size_t>(code - 63)].pixels;
+            for (int y = 0; y < 9; ++y)
+                for (int c = 0; c < g.width(); ++c)
+                    expected[static_cast<size_t>(y)] += g.ink(c, y) ? '#' : '.';
+            x += g.width() + 2;
+        }
+        for (auto& row : expected)
+            row.resize(static_cast<size_t>(x), '.');
+    }
+    std::string want = std::to_string(x) + "\n";
+    for (const auto& row : expected)
+        want += row + "\n";
+
+    glyphmill::test::TempDir dir;
+    std::ofstream(dir / "draw.c") << R"(#include "vx_fonts.h"
+#include <stdio.h>
+#include <string.h>
+static char canvas[9][200];
+static void setPixel(int x, int y, void* context) {
+    (void)context;
+    if (x >= 0 && x < 200 && y >= 0 && y < 9)
+        canvas[y][x] = '#';
+}
+int main(int argc, char** argv) {
+    int end, y, x;
+    (void)argc;
+    memset(canvas, '.', sizeof canvas);
+    end = Untitled5x9_drawString(argv[1], 0, 0, '?', setPixel, 0);
+    printf("%d\n", end);
+    for (y = 0; y < 9; ++y) {
+        for (x = 0; x < end; ++x)
+            putchar(canvas[y][x]);
+        putchar('\n');
+    }
+    return 0;
+}
+)";
+    for (const RFontOrientation o : {RFontOrientation::foT2b, RFontOrientation::foB2t,
+                                     RFontOrientation::foL2r, RFontOrientation::foR2l}) {
+        SfgExportSettings s;
+        s.orientation = o;
+        s.avr = false;
+        s.lookup = true;
+        s.spacePixels = 3;
+        s.interspacePixels = 2;
+        const SfgExportTexts t = GenerateCsources(f, s, f.rangeFrom, f.rangeTo());
+        std::ofstream(dir / "font.c", std::ios::binary) << t.larchleafSource;
+        std::ofstream(dir / "vx_fonts.h", std::ios::binary) << t.larchleafHeader;
+        const std::string exe = (dir / "draw").string();
+        ASSERT_EQ(runCommand("cc -std=c99 -Wall -Wextra -Werror -I " + dir.path().string() + " " +
+                             (dir / "draw.c").string() + " " + (dir / "font.c").string() +
+                             " -o " + exe + " 2>&1"),
+                  "")
+            << static_cast<int>(o);
+        EXPECT_EQ(runCommand(exe + " '" + text + "'"), want) << static_cast<int>(o);
+    }
 }

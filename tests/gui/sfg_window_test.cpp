@@ -614,6 +614,11 @@ private slots:
         child<QSpinBox>(ex, "spinTo")->setValue(95); // one code fewer fits
         child<QPushButton>(ex, "BitBtn4")->click();  // Refresh
         QVERIFY(!limit->isVisible());
+        // The Larchleaf page offers the text drawing C.
+        child<QTabWidget>(ex, "PageControl1")->setCurrentIndex(1);
+        child<QCheckBox>(ex, "cbLookup")->click();
+        QVERIFY(ex->lookupRoutine()); // (an empty font has no Larchleaf text to add it to)
+        screenshot(ex, "font_export_larchleaf");
     }
 
     void importToolRendersAndNudges() {

@@ -120,6 +120,9 @@ std::vector<std::string> lookupHeaderLines(const LookupSpec& spec) {
 #define VX_FONT_READ16(p) (*(const uint16_t*)(p))
 #define VX_FONT_READ32(p) (*(const uint32_t*)(p))
 #define VX_FONT_POINTER(p) (*(const void* const*)(p))
+#ifndef PROGMEM
+#define PROGMEM
+#endif
 #endif
 READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers).c_str());
     const std::string id = spec.fontId;
@@ -270,11 +273,13 @@ static uint32_t ID_nextByte_P(const char** s) {
         d = replaceAll(d, "LOOKUP", lookup);
         add(lines, d.c_str());
     }
+    const std::string along = spec.rows ? "column" : "row";
+    const std::string shift = spec.lsbFirst ? along + " % 8" : "7 - " + along + " % 8";
     const std::string pixelTest =
         spec.rows ? "if ((VX_FONT_READ8(data + offset + row * ((width + 7) / 8) + column / 8) >> "
-                    "(7 - column % 8)) & 1)"
+                    "(" + shift + ")) & 1)"
                   : "if ((VX_FONT_READ8(data + offset + column * ((height + 7u) / 8) + row / 8) >> "
-                    "(7 - row % 8)) & 1)";
+                    "(" + shift + ")) & 1)";
     for (auto& line : lines) {
         line = replaceAll(line, "PIXEL_TEST", pixelTest);
         line = replaceAll(line, "WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits"));

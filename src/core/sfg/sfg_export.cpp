@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/font_lookup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -245,6 +246,23 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
     value("0", "// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
     value(bitOrientText(s.orientation), "// bits and byte orientation 0-T2B, 1-L2R, 2-B2T, 3-R2L");
     src += std::string("};") + kCrLf;
+    // Text drawing C for this font's packing, its codes Windows-1250.
+    fontconv::LookupSpec lookup;
+    if (s.lookup) {
+        lookup.fontId = name;
+        lookup.recordName = name;
+        lookup.first = static_cast<unsigned>(first);
+        lookup.last = static_cast<unsigned>(last);
+        std::array<char16_t, 128> upper{};
+        for (int b = 0; b < 128; ++b)
+            upper[static_cast<size_t>(b)] = sfgCharacter(0x80 + b);
+        lookup.codePage = upper;
+        lookup.rows = !isVertical(s.orientation);
+        lookup.lsbFirst = s.orientation == RFontOrientation::foT2b ||
+                          s.orientation == RFontOrientation::foL2r;
+        for (const std::string& line : fontconv::lookupSourceLines(lookup))
+            src += line + kCrLf;
+    }
     out.larchleafSource = std::move(src);
 
     const std::string rule = "// " + std::string(74, '=');
@@ -285,6 +303,9 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
     h += "extern const uint8_t " + name + "Bitmaps[];" + kCrLf;
     h += "extern const FONT_CHAR_INFO " + name + "Descriptors[];" + kCrLf;
     h += "extern const FONT_INFO " + name + ";" + kCrLf;
+    if (s.lookup)
+        for (const std::string& line : fontconv::lookupHeaderLines(lookup))
+            h += line + kCrLf;
     h += std::string(kCrLf) + "#endif /* " + fontGuard + " */" + kCrLf + kCrLf;
     out.larchleafHeader = std::move(h);
     return out;

@@ -120,6 +120,14 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     edinterspacePixels =
         spin(QStringLiteral("pixexls of char interspace"), "edinterspacePixels", 1);
     edSpacePixels = spin(QStringLiteral("pixexls of SPACE char"), "edSpacePixels", 2);
+    // Text drawing C beside the Larchleaf font: UTF-8 in, the Windows-1250 glyph found.
+    cbLookup = new QCheckBox(QStringLiteral("drawString (UTF-8)"), gbSpacePixels);
+    cbLookup->setObjectName(QStringLiteral("cbLookup"));
+    cbLookup->setToolTip(QStringLiteral(
+        "<name>_drawString(utf8, x, y, fallback, setPixel, context) and <name>_glyphIndex(code) "
+        "beside the font; the UTF-8 reader vx_utf8_next in vx_fonts.h"));
+    connect(cbLookup, &QCheckBox::clicked, this, [this] { refresh(); });
+    sg->addWidget(cbLookup, 3, 0, 1, 2);
     connect(edinterspacePixels, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int v) { m_doc->interspacePixels = v; });
     connect(SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this,
@@ -256,6 +264,10 @@ void TFontExport::pokaz_rozmiar() {
     edinterspacePixels->setValue(m_doc->interspacePixels);
     edSpacePixels->setValue(m_doc->spacePixels);
     CheckBox1->setChecked(m_doc->run().includeWidth);
+}
+
+bool TFontExport::lookupRoutine() const {
+    return cbLookup->isChecked();
 }
 
 bool TFontExport::delphiSyntax() const {

@@ -40,6 +40,7 @@ public:
     void pokaz_rozmiar();
 
     bool delphiSyntax() const;
+    bool lookupRoutine() const; // "drawString (UTF-8)"
     std::string downSpaceText() const;
     const sfg::SfgExportTexts& texts() const { return m_texts; }
 
@@ -73,6 +74,7 @@ private:
     QLabel* lbRozmiar = nullptr;
     QLabel* lbFlash = nullptr;
     QLabel* lbLimit = nullptr;
+    QCheckBox* cbLookup = nullptr;
     QGroupBox* gbSpacePixels = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QSpinBox* edinterspacePixels = nullptr;

@@ -1369,6 +1369,7 @@ sfg::SfgExportSettings TUserSmallFontGen::exportSettings() const {
     s.exportWindowOpen = m_export != nullptr;
     if (m_export) {
         s.delphiSyntax = m_export->delphiSyntax();
+        s.lookup = m_export->lookupRoutine();
         s.downSpaceText = m_export->downSpaceText();
     }
     return s;
