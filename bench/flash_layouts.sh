@@ -17,12 +17,14 @@ for set in polish:windows-1250 russian:windows-1251; do
     name=${set%%:*}
     page=${set#*:}
     for codes in unicode "$page"; do
-        for layout in contiguous ranges; do
-            out="$work/$name-$codes-$layout"
+        for layout in contiguous ranges "contiguous cropped" "ranges cropped"; do
+            out="$work/$name-$codes-${layout// /-}"
             mkdir -p "$out"
+            height=fixed
+            [[ "$layout" == *cropped ]] && height=tighest
             report=$("$CLI" font -f "DejaVu Sans" -s 16px --width tighest --range 0x21-0x7E \
-                --text-file "$work/$name.txt" --codes "$codes" --layout "$layout" \
-                --date-time D -d "$out" 2>&1 >/dev/null | grep "flash on AVR")
+                --text-file "$work/$name.txt" --codes "$codes" --layout "${layout%% *}" \
+                --height "$height" --date-time D -d "$out" 2>&1 >/dev/null | grep "flash on AVR")
             avr-gcc -mmcu=atmega328p -Os -c "$out/DejaVuSans16pt.c" -o "$out/font.o"
             size=$(avr-size "$out/font.o" | awk 'NR == 2 { print $1 + $2 }')
             table=$(sed -n 's/.*table \([0-9,]*\) B.*/\1/p' <<<"$report" | tr -d ,)

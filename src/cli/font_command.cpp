@@ -178,6 +178,15 @@ FontPlan planFontCommand(const Args& a) {
         else
             throw UsageError("option '--width': use fixed or tighest");
     }
+    if (auto h = a.value("height")) {
+        const std::string m = foldCase(*h);
+        if (m == "fixed" || m == "0")
+            settings.HeightMode = 0;
+        else if (m == "tighest" || m == "tightest" || m == "cropped" || m == "1")
+            settings.HeightMode = 1;
+        else
+            throw UsageError("option '--height': use fixed or tighest");
+    }
     if (auto v = a.value("interspace"))
         settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
     if (auto v = a.value("space"))

@@ -42,6 +42,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "read the output settings from a profile INI file"},
                  {"w", "width", "MODE",
                   "fixed or tighest (proportional)"},
+                 {nullptr, "height", "MODE",
+                  "fixed (every glyph the cell's rows, default) or tighest (the\n"
+                  "cropped layout: each glyph's rows cut to its ink)"},
                  {nullptr, "interspace", "N",
                   "pixels of interspace between characters (0 to 255)"},
                  {nullptr, "space", "N",

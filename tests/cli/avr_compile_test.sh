@@ -92,7 +92,8 @@ echo "compiled: the ranges layout in Unicode, text and binary mode, C and C++"
 
 # The text drawing C, in both layouts and code spaces and both packings, as C99 and C++ with
 # every warning.
-for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layout ranges"; do
+for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layout ranges" \
+    "--height tighest" "--height tighest --layout ranges --codes windows-1250"; do
     for orientation in horizontal vertical; do
         rm -f ./*.c ./*.h ./*.o
         # shellcheck disable=SC2086

@@ -341,11 +341,16 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
         std::string codes;
         bool ranges;
         Orientation orientation;
+        bool cropped = false;
     };
     const Case cases[] = {
         {"", false, Orientation::Horizontal},           {"", true, Orientation::Horizontal},
         {"windows-1250", false, Orientation::Vertical}, {"windows-1250", true, Orientation::Vertical},
         {"", true, Orientation::Vertical},
+        // The cropped layout: each glyph's ink rows only, put back at their top row.
+        {"", false, Orientation::Horizontal, true},     {"", true, Orientation::Vertical, true},
+        {"windows-1250", true, Orientation::Horizontal, true},
+        {"windows-1250", false, Orientation::Vertical, true},
     };
     TempDir dir;
     std::filesystem::create_directories(dir / "shim/avr");
@@ -394,6 +399,7 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
     for (const Case& c : cases) {
         request.settings.CodePage = c.codes;
         request.settings.RangesLayout = c.ranges;
+        request.settings.HeightMode = c.cropped ? 1 : 0;
         request.orientation = c.orientation;
         const FontModule module = renderFontModule(request, renderer);
         const std::filesystem::path folder = dir / ("d" + std::to_string(n++));
@@ -411,6 +417,7 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
             ASSERT_EQ(compiled, "") << compiler << " " << c.codes << (c.ranges ? " ranges" : "");
             EXPECT_EQ(run(exe + " '" + text + "'"), expected)
                 << compiler << " " << c.codes << (c.ranges ? " ranges" : "")
+                << (c.cropped ? " cropped" : "")
                 << (c.orientation == Orientation::Horizontal ? " rows" : " columns");
         }
     }

@@ -652,6 +652,36 @@ TEST(FontCodegen, StringLiteralsKeepEveryByte) {
     EXPECT_EQ(cStringBody(std::string("a\0b", 3)), "a\\000b");
 }
 
+// The cropped layout: a glyph keeps only its rows with ink, its descriptor says where they
+// start and how many there are; a blank glyph keeps none; the record and descriptor types
+// are the cropped ones; the binary file, which keeps every row, refuses it.
+TEST(FontCodegen, CroppedGlyphsKeepTheirInkRowsOnly) {
+    FontModuleInput in = arialEight();
+    in.settings.HeightMode = 1;
+    in.CharHeight = 4;
+    in.font = fontFromStrip(u"!#", {art({"....", ".#..", "##..", "...."}), art({"...", "...", "...", "..."})},
+                            {4, 3}, 4);
+    for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical}) {
+        in.orientation = o;
+        const FontModule m = GenerujKodC(in);
+        const Lines& src = m.sourceLines;
+        const auto has = [&](const std::string& line) {
+            return std::find(src.begin(), src.end(), line) != src.end();
+        };
+        const bool rows = o == Orientation::Horizontal;
+        // Rows: 2 bytes; columns: 4 columns of 1 byte.
+        EXPECT_TRUE(has("    { 4,0,1,2 },\t\t// !  (33) ")) << rows;
+        EXPECT_TRUE(has(rows ? "    { 3,2,0,0 },\t\t// #  (35) " : "    { 3,4,0,0 },\t\t// #  (35) "));
+        EXPECT_TRUE(has(rows ? "     0x40,  //   .#..    //" : "     0x40,  //   .#    //"));
+        EXPECT_TRUE(has("const FONT_CHAR_INFO_CROPPED Arial8ptDescriptors[] PROGMEM ="));
+        EXPECT_TRUE(has("const FONT_INFO_CROPPED Arial8pt PROGMEM ="));
+        EXPECT_EQ(m.flash.tableBytes, 3u * 5);
+        EXPECT_EQ(m.flash.bitmapBytes, rows ? 2u : 4u);
+    }
+    in.binary = true;
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
+}
+
 TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));

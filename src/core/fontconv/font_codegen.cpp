@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <tuple>
 
 namespace glyphmill::fontconv {
 namespace {
@@ -92,6 +93,48 @@ constexpr const char* kRangesTemplate =
     "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R\r\n"
     "} FONT_INFO_RANGES;\r\n"
     "#endif /* {rangesguard} */\r\n";
+
+// The cropped layout's descriptor, under a guard of its own (named after the field types).
+constexpr const char* kCroppedTemplate =
+    "\r\n"
+    "#ifndef {croppedguard}\r\n"
+    "#define {croppedguard}\r\n"
+    "// A character stored with only the rows that hold ink: rows topRow .. topRow + rows - 1\r\n"
+    "// of the character cell (heightPixels rows); the rows above and below are blank\r\n"
+    "typedef struct\r\n"
+    "{\r\n"
+    "\tconst {typ8bit} widthBits;\t// width, in bits (or pixels), of the character\r\n"
+    "\tconst {typ16bit} offset;\t// offset of the character's bitmap, in bytes, into the data "
+    "array\r\n"
+    "\tconst uint8_t topRow;\t// the first stored row, counted from the top of the cell\r\n"
+    "\tconst uint8_t rows;\t// the rows stored\r\n"
+    "} FONT_CHAR_INFO_CROPPED;\r\n"
+    "#endif /* {croppedguard} */\r\n";
+
+// A record type for a layout beside the plain one: FONT_INFO's fields (with the ranges
+// after spacePixels in the ranges layout), its descriptors of the given type.
+std::string recordType(const std::string& name, bool ranged, const std::string& charInfoType) {
+    std::string t = "\r\n#ifndef VX_FONT_TYPE_" + name + "_\r\n#define VX_FONT_TYPE_" + name +
+                    "_\r\ntypedef struct\r\n{\r\n"
+                    "\tuint8_t DownSpace;\t// Downs Space in pixels\r\n"
+                    "\tuint8_t heightPixels;\t// height, in pixels, of the font's characters\r\n";
+    if (!ranged)
+        t += "\tuint8_t startChar;\t// the first character in the font (e.g. in charInfo and "
+             "data)\r\n";
+    t += "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters \r\n"
+         "\tuint8_t spacePixels;\t// number of pixels of space character \r\n";
+    if (ranged)
+        t += "\tuint16_t rangeCount;\t// entries of ranges\r\n"
+             "\tconst FONT_RANGE * ranges;\t// the runs of codes, ascending\r\n";
+    t += "\tconst " + charInfoType + " * charInfo;\t// pointer to array of char information\r\n"
+         "\tconst uint8_t* data;\t\t// pointer to generated array of character visual "
+         "representation\r\n"
+         "        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 "
+         "(null) otherwise \r\n"
+         "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R\r\n"
+         "} " + name + ";\r\n#endif /* VX_FONT_TYPE_" + name + "_ */\r\n";
+    return t;
+}
 
 // Codes above 126 whose character still stands in a descriptor comment.
 constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F,
@@ -330,12 +373,14 @@ void appendBitmapLine(std::string& line, const std::uint8_t* bytes, int count, i
 
 // Column x of the image packed from the top down, 8 pixels to a byte, the last padded
 // with 0 bits.
-void packColumn(const MonoImage& image, int x, std::vector<std::uint8_t>& bytes) {
-    bytes.assign(static_cast<size_t>((image.height() + 7) / 8), 0);
+// Rows y0 .. y0 + rows - 1 of column x, packed from the top down, 8 pixels to a byte, the
+// last padded with 0 bits.
+void packColumn(const MonoImage& image, int x, int y0, int rows, std::vector<std::uint8_t>& bytes) {
+    bytes.assign(static_cast<size_t>((rows + 7) / 8), 0);
     const int byteIndex = x >> 3;
     const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
-    for (int y = 0; y < image.height(); ++y)
-        if (image.row(y)[byteIndex] & mask)
+    for (int y = 0; y < rows; ++y)
+        if (image.row(y0 + y)[byteIndex] & mask)
             bytes[static_cast<size_t>(y >> 3)] |= static_cast<std::uint8_t>(0x80 >> (y & 7));
 }
 
@@ -355,11 +400,27 @@ fontmodel::Font fontFromStrip(const std::u16string& glyphSet, std::vector<MonoIm
     return f;
 }
 
+std::pair<int, int> inkRowsOf(const MonoImage& image) {
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::uint8_t* row = image.row(y);
+        if (std::any_of(row, row + image.stride(), [](std::uint8_t b) { return b != 0; })) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    return top < 0 ? std::pair{0, 0} : std::pair{top, bottom - top + 1};
+}
+
 std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font) {
     std::vector<GlyphBox> boxes;
     boxes.reserve(font.glyphs.size());
-    for (const fontmodel::Glyph& g : font.glyphs)
-        boxes.push_back({g.advance, g.pixels.width(), g.pixels.height()});
+    for (const fontmodel::Glyph& g : font.glyphs) {
+        const auto [top, rows] = inkRowsOf(g.pixels);
+        boxes.push_back({g.advance, g.pixels.width(), g.pixels.height(), top, rows});
+    }
     return boxes;
 }
 
@@ -384,6 +445,8 @@ struct Descriptor {
     int width = 0;
     long offset = 0;
     bool present = false;
+    int top = 0;  // the cropped layout: the first stored row
+    int rows = 0; // and how many
 };
 
 struct GlyphData {
@@ -407,6 +470,7 @@ struct CodeLayout {
     char16_t first = 0;
     char16_t last = 0;
     bool ranged = false;
+    bool cropped = false;          // each glyph's rows cut to its ink
     std::vector<CodeRange> ranges; // the ranges layout only
 
     size_t codeCount() const { return static_cast<size_t>(last - first) + 1; }
@@ -460,6 +524,7 @@ std::vector<CodeRange> chooseRanges(std::vector<char16_t> codes, unsigned entryB
 CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& settings) {
     CodeLayout l;
     l.ranged = settings.RangesLayout;
+    l.cropped = settings.HeightMode == 1;
     l.codes.assign(glyphSet.begin(), glyphSet.end());
     l.order.resize(glyphSet.size());
     for (size_t i = 0; i < l.order.size(); ++i)
@@ -492,7 +557,8 @@ CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& set
         if (l.ranged)
             l.ranges = chooseRanges(
                 l.codes, static_cast<unsigned>(cTypeBytes(settings.Type8Bit).value_or(1) +
-                                               cTypeBytes(settings.Type16Bit).value_or(2)));
+                                               cTypeBytes(settings.Type16Bit).value_or(2) +
+                                               (l.cropped ? 2 : 0)));
         return l;
     }
     // Unicode: the set as it is (sorted when it comes from the memo).
@@ -505,6 +571,33 @@ CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& set
             "page for the character codes (the settings dialog, or --codes, e.g. windows-1250), "
             "or the ranges layout (--layout ranges), or add a character at or below U+00FF.");
     return l;
+}
+
+// A declaration format with a type name of the layout's: the first `token` (a whole
+// identifier) gets the suffix ("FONT_INFO" -> "FONT_INFO_RANGES").
+std::string typedFormat(const std::string& format, std::string_view token,
+                        const std::string& suffix) {
+    if (suffix.empty())
+        return format;
+    const size_t at = format.find(token);
+    if (at == std::string::npos)
+        return format;
+    const size_t end = at + token.size();
+    if (end < format.size() &&
+        (std::isalnum(static_cast<unsigned char>(format[end])) || format[end] == '_'))
+        return format;
+    return format.substr(0, end) + suffix + format.substr(end);
+}
+
+// The record's and the descriptors' declarations: FONT_INFO, FONT_INFO_RANGES,
+// FONT_INFO_CROPPED, FONT_INFO_RANGES_CROPPED; FONT_CHAR_INFO or FONT_CHAR_INFO_CROPPED.
+std::string recordFormat(const OutputSettings& s, const CodeLayout& layout) {
+    return typedFormat(s.FontInfoFormat, "FONT_INFO",
+                       std::string(layout.ranged ? "_RANGES" : "") +
+                           (layout.cropped ? "_CROPPED" : ""));
+}
+std::string charInfoFormat(const OutputSettings& s, const CodeLayout& layout) {
+    return typedFormat(s.CharInfoFormat, "FONT_CHAR_INFO", layout.cropped ? "_CROPPED" : "");
 }
 
 // Own includes, the credit lines and, in text mode, the opening of the bitmap array.
@@ -543,8 +636,14 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
         const fontmodel::Glyph& glyph = glyphs(i);
         const int w = glyph.advance;
         const MonoImage& image = glyph.pixels;
+        // The rows stored: all, or (cropped) those with ink.
+        int y0 = 0;
+        int rowCount = image.height();
+        if (layout.cropped)
+            std::tie(y0, rowCount) = inkRowsOf(image);
         if (image.width() != boxes[i].width || image.height() != boxes[i].height ||
-            w != boxes[i].advance)
+            w != boxes[i].advance ||
+            (layout.cropped && (boxes[i].inkTop != y0 || boxes[i].inkRows != rowCount)))
             throw GenerationError("The glyph of character code " + std::to_string(ch) +
                                   " is not the size it was laid out with");
         if (!binary) {
@@ -561,17 +660,17 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
             src.endLine();
         }
         if (ch >= first && ch <= last) // the set is sorted; a hand-made one may not be
-            descriptors[ch - first] = {w, offset, true};
+            descriptors[ch - first] = {w, offset, true, y0, rowCount};
 
-        const int runs = horizontal ? image.height() : image.width();
+        const int runs = horizontal ? rowCount : (rowCount > 0 ? image.width() : 0);
         for (int r = 0; r < runs; ++r) {
             const std::uint8_t* bytes;
             int count;
             if (horizontal) {
-                bytes = image.row(r);
+                bytes = image.row(y0 + r);
                 count = image.stride();
             } else {
-                packColumn(image, r, column);
+                packColumn(image, r, y0, rowCount, column);
                 bytes = column.data();
                 count = static_cast<int>(column.size());
             }
@@ -579,7 +678,7 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
                 bitmapData.insert(bitmapData.end(), bytes, bytes + count);
             else {
                 appendBitmapLine(src.beginLine(), bytes, count,
-                                 horizontal ? image.width() : image.height());
+                                 horizontal ? image.width() : rowCount);
                 src.endLine();
             }
             offset += count;
@@ -603,7 +702,7 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
         src.line("// Character descriptors for " + n.FontTitle + " ");
         src.line("// { [Char width in bits], [Offset into " + n.FontBaseName +
                  "ptCharBitmaps in bytes] } ");
-        src.line(FormatVarName(s.CharInfoFormat, n.FontId) + " =");
+        src.line(FormatVarName(charInfoFormat(s, layout), n.FontId) + " =");
         src.line("{");
     }
 
@@ -651,13 +750,19 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
             appendNumber(line, d.width);
             line += ',';
             appendNumber(line, d.offset);
+            if (layout.cropped) {
+                line += ',';
+                appendNumber(line, d.top);
+                line += ',';
+                appendNumber(line, d.rows);
+            }
             line += " },\t\t// ";
             line += layout.comment(code);
             line += "  (";
             appendNumber(line, k);
             line += ") ";
         } else {
-            line += "    { 0,0 },\t\t// ";
+            line += layout.cropped ? "    { 0,0,0,0 },\t\t// " : "    { 0,0 },\t\t// ";
             line += layout.comment(code);
             line += ' ';
         }
@@ -708,19 +813,6 @@ std::vector<std::string> companionText(const FontModuleInput& in, const FontName
 }
 
 // The FONT_INFO record.
-// The record's declaration in the ranges layout: the same format with the record type
-// FONT_INFO_RANGES.
-std::string rangesRecordFormat(const std::string& format) {
-    const size_t at = format.find("FONT_INFO");
-    if (at == std::string::npos)
-        return format;
-    const size_t end = at + std::string_view("FONT_INFO").size();
-    if (end < format.size() &&
-        (std::isalnum(static_cast<unsigned char>(format[end])) || format[end] == '_'))
-        return format;
-    return format.substr(0, end) + "_RANGES" + format.substr(end);
-}
-
 void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLayout& layout,
                     const std::string& startValue, const std::string& startComment,
                     LineSink& src) {
@@ -728,9 +820,7 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLay
     const bool binary = in.binary;
     const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
     src.line("// Font information for " + n.FontTitle + " ");
-    src.line(FormatVarName(layout.ranged ? rangesRecordFormat(s.FontInfoFormat) : s.FontInfoFormat,
-                           n.RecordName) +
-             " =");
+    src.line(FormatVarName(recordFormat(s, layout), n.RecordName) + " =");
     src.line("{");
     src.line("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.line("    " + std::to_string(in.CharHeight) + ",  // Character height ");
@@ -779,6 +869,16 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     if (layout.ranged)
         header += replaceAll(kRangesTemplate, "{rangesguard}",
                              "VX_FONT_RANGES_" + fontTypesGuard(s.Type8Bit, s.Type16Bit).substr(8));
+    if (layout.cropped) {
+        std::string cropped = replaceAll(kCroppedTemplate, "{croppedguard}",
+                                         "VX_FONT_CROPPED_" +
+                                             fontTypesGuard(s.Type8Bit, s.Type16Bit).substr(8));
+        cropped = replaceAll(cropped, "{typ8bit}", s.Type8Bit);
+        cropped = replaceAll(cropped, "{typ16bit}", s.Type16Bit);
+        header += cropped + recordType(layout.ranged ? "FONT_INFO_RANGES_CROPPED"
+                                                     : "FONT_INFO_CROPPED",
+                                       layout.ranged, "FONT_CHAR_INFO_CROPPED");
+    }
     hdr = splitEditorLines(header);
     const std::string fontGuard = "VX_FONT_" + n.FontId + "_H_";
     hdr.push_back(" ");
@@ -792,14 +892,13 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     }
     if (!binary) {
         hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
-        hdr.push_back("extern " + FormatVarName(stripProgmem(s.CharInfoFormat), n.FontId) + ";");
+        hdr.push_back("extern " + FormatVarName(stripProgmem(charInfoFormat(s, layout)), n.FontId) +
+                      ";");
         if (layout.ranged)
             hdr.push_back("extern const FONT_RANGE " + n.FontId + "Ranges[];");
     }
     hdr.push_back("extern " +
-                  FormatVarName(stripProgmem(layout.ranged ? rangesRecordFormat(s.FontInfoFormat)
-                                                           : s.FontInfoFormat),
-                                n.RecordName) +
+                  FormatVarName(stripProgmem(recordFormat(s, layout)), n.RecordName) +
                   ";");
     if (binary) {
         hdr.push_back("extern const char FontNames[][13];");
@@ -832,9 +931,12 @@ std::vector<std::uint8_t> binaryFontFile(const std::vector<std::uint8_t>& table,
 }
 
 // The bytes of one glyph's picture: its rows, or its columns packed 8 pixels to a byte.
-std::uint64_t glyphBytes(const GlyphBox& box, Orientation orientation) {
+std::uint64_t glyphBytes(const GlyphBox& box, Orientation orientation, bool cropped) {
     const auto w = static_cast<std::uint64_t>(std::max(box.width, 0));
-    const auto h = static_cast<std::uint64_t>(std::max(box.height, 0));
+    const auto h = static_cast<std::uint64_t>(
+        std::max(cropped && box.inkRows >= 0 ? box.inkRows : box.height, 0));
+    if (h == 0)
+        return 0;
     return orientation == Orientation::Horizontal ? h * ((w + 7) / 8) : w * ((h + 7) / 8);
 }
 
@@ -900,7 +1002,7 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                                  ". Set the 16-bit type to uint32_t in the output settings, "
                                  "or choose fewer characters or a smaller size.") +
                 (in.binary ? kSmallerHint + std::string(".") : std::string()));
-        offset += glyphBytes(boxes[i], in.orientation);
+        offset += glyphBytes(boxes[i], in.orientation, layout.cropped);
     }
     // An array avr-gcc cannot compile is the first thing to say; its offsets come after.
     if (!in.binary && inProgramMemory(s.BitmapsFormat))
@@ -919,7 +1021,7 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
     if (inProgramMemory(s.CharInfoFormat) && entry8 && entry16)
         if (const std::string problem = avrObjectProblem(
                 declaredName(FormatVarName(s.CharInfoFormat, n.FontId)),
-                codeCount * static_cast<std::uint64_t>(*entry8 + *entry16));
+                codeCount * static_cast<std::uint64_t>(*entry8 + *entry16 + (layout.cropped ? 2 : 0)));
             !problem.empty())
             throw GenerationError(
                 problem + (layout.ranged
@@ -938,13 +1040,16 @@ constexpr std::uint64_t kFontInfoRangesBytes = 15;
 constexpr std::uint64_t kRangeBytes = 6;
 
 std::string choiceName(const OutputSettings& s) {
-    return std::string(s.RangesLayout ? "ranges" : "contiguous") + ", " +
+    return std::string(s.RangesLayout ? "ranges" : "contiguous") +
+           (s.HeightMode == 1 ? " cropped" : "") + ", " +
            (s.CodePage.empty() ? std::string("Unicode") : s.CodePage);
 }
 
 FlashFigures figuresOf(const OutputSettings& s, std::uint64_t bitmapBytes,
                        const CodeLayout& layout) {
-    const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2);
+    // A cropped descriptor also holds its top row and row count.
+    const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2) +
+                      (layout.cropped ? 2 : 0);
     FlashFigures f;
     f.choice = choiceName(s);
     std::vector<char16_t> codes = layout.codes;
@@ -1038,6 +1143,7 @@ std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames&
         spec.codePage = upper;
     }
     spec.rows = in.orientation == Orientation::Horizontal;
+    spec.cropped = layout.cropped;
     spec.widthBytes = *widthBytes;
     spec.offsetBytes = *offsetBytes;
     return spec;
@@ -1093,6 +1199,9 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
                            : charText(firstCharacter));
     // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
     // silently produce a font the firmware misreads.
+    if (in.binary && layout.cropped)
+        throw GenerationError("The binary font file keeps every row of a glyph: choose \"Fixed\" "
+                              "for the height (Y), or the C source for the cropped layout.");
     if (in.binary && !layout.ranged && 2 + 3 * codeCount > 0xFFFF)
         throw GenerationError("The binary font file can describe at most 21844 character "
                               "codes; this font spans " +

@@ -176,7 +176,13 @@ struct GlyphBox {
     int advance = 0;
     int width = 0;
     int height = 0;
+    // The rows that hold ink (the cropped layout stores only these): the first, and how
+    // many; -1 when not known (the full height is assumed).
+    int inkTop = 0;
+    int inkRows = -1;
 };
+// The rows of a glyph's picture that hold ink: {first, count}; {0, 0} for a blank glyph.
+std::pair<int, int> inkRowsOf(const MonoImage& image);
 std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font);
 
 // The generator. The source text goes to `source` as it is made, one glyph after the other,

@@ -178,7 +178,7 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
         const uint16_t n = VX_FONT_READ16(&ranges[r].count);
         if (code >= first && code < (uint32_t)first + n) {
             const int index = (int)(VX_FONT_READ16(&ranges[r].firstDescriptor) + (code - first));
-            const FONT_CHAR_INFO* d = (const FONT_CHAR_INFO*)DESCRIPTORSPTR + index;
+            const DESC_TYPE* d = (const DESC_TYPE*)DESCRIPTORSPTR + index;
             return WIDTH_OF_D != 0 ? index : -1;
         }
     }
@@ -189,7 +189,7 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
         return -1;
     {
         const int index = (int)(code - FIRST);
-        const FONT_CHAR_INFO* d = (const FONT_CHAR_INFO*)DESCRIPTORSPTR + index;
+        const DESC_TYPE* d = (const DESC_TYPE*)DESCRIPTORSPTR + index;
         return WIDTH_OF_D != 0 ? index : -1;
     }
 })");
@@ -227,8 +227,8 @@ int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
     uint32_t code;
     while ((code = NEXT_CODE) != 0) {
         int index;
-        const FONT_CHAR_INFO* d;
-        unsigned width, row, column;
+        const DESC_TYPE* d;
+        unsigned width, row, column, rows, top;
         uint32_t offset;
         if (code == 0x20) {
             x += space;
@@ -239,13 +239,14 @@ int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
             index = ID_glyphIndex(fallback);
         if (index < 0)
             continue;
-        d = (const FONT_CHAR_INFO*)DESCRIPTORSPTR + index;
+        d = (const DESC_TYPE*)DESCRIPTORSPTR + index;
         width = WIDTH_OF_D;
         offset = OFFSET_OF_D;
-        for (row = 0; row < height; ++row)
+        ROWS_OF_D
+        for (row = 0; row < rows; ++row)
             for (column = 0; column < width; ++column) {
                 PIXEL_TEST
-                    setPixel(x + (int)column, y + (int)row, context);
+                    setPixel(x + (int)column, y + (int)(top + row), context);
             }
         x += (int)(width + interspace);
     }
@@ -278,10 +279,15 @@ static uint32_t ID_nextByte_P(const char** s) {
     const std::string pixelTest =
         spec.rows ? "if ((VX_FONT_READ8(data + offset + row * ((width + 7) / 8) + column / 8) >> "
                     "(" + shift + ")) & 1)"
-                  : "if ((VX_FONT_READ8(data + offset + column * ((height + 7u) / 8) + row / 8) >> "
+                  : "if ((VX_FONT_READ8(data + offset + column * ((rows + 7u) / 8) + row / 8) >> "
                     "(" + shift + ")) & 1)";
     for (auto& line : lines) {
         line = replaceAll(line, "PIXEL_TEST", pixelTest);
+        line = replaceAll(line, "ROWS_OF_D",
+                          spec.cropped ? "top = VX_FONT_READ8(&d->topRow); rows = "
+                                         "VX_FONT_READ8(&d->rows); (void)height;"
+                                       : "top = 0; rows = height;");
+        line = replaceAll(line, "DESC_TYPE", spec.cropped ? "FONT_CHAR_INFO_CROPPED" : "FONT_CHAR_INFO");
         line = replaceAll(line, "WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits"));
         line = replaceAll(line, "OFFSET_OF_D", readField(spec.offsetBytes, "&d->offset"));
         line = replaceAll(line, "DESCRIPTORSPTR", "VX_FONT_POINTER(&" + spec.recordName + ".charInfo)");

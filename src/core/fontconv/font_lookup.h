@@ -19,7 +19,8 @@ struct LookupSpec {
     // The code page's characters of bytes 0x80..0xFF when the codes are a code page's.
     std::optional<std::array<char16_t, 128>> codePage;
     bool rows = true; // horizontal packing (rows); false: columns
-    bool lsbFirst = false; // the first pixel of a byte in its lowest bit (the hand-drawn T2B, L2R)
+    bool lsbFirst = false;
+    bool cropped = false; // descriptors of FONT_CHAR_INFO_CROPPED: only the rows with ink stored // the first pixel of a byte in its lowest bit (the hand-drawn T2B, L2R)
     int widthBytes = 1;  // the descriptor fields' sizes
     int offsetBytes = 2;
 };

@@ -3,6 +3,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace glyphmill::fontconv {
 
@@ -110,9 +111,14 @@ FontModule streamFontModule(const FontModuleRequest& request, render::TextRender
     std::vector<GlyphBox> boxes;
     placements.reserve(in.glyphSet.size());
     boxes.reserve(in.glyphSet.size());
+    const bool cropped = request.settings.HeightMode == 1;
     for (char16_t ch : in.glyphSet) {
         const GlyphPlacement& p = placements.emplace_back(rasterizer.MeasureGlyph(ch, mode, cellWidth));
-        boxes.push_back({p.width(), p.width(), range.CharHeight});
+        GlyphBox& box = boxes.emplace_back(GlyphBox{p.width(), p.width(), range.CharHeight});
+        // The cropped layout stores the ink rows only: known from the cut glyph.
+        if (cropped)
+            std::tie(box.inkTop, box.inkRows) =
+                inkRowsOf(rasterizer.CutGlyphImage(ch, p, range));
     }
     fontmodel::Glyph glyph;
     const GlyphFeed feed = [&](size_t i) -> const fontmodel::Glyph& {

@@ -14,7 +14,7 @@ std::vector<std::string> defaultOwnIncludes();
 
 // How the generated font module looks; one record for the whole program.
 struct OutputSettings {
-    int HeightMode = 0;
+    int HeightMode = 0; // 0 "Fixed"; 1 "Tighest": the cropped layout (each glyph's rows cut to its ink)
     int WidthMode = 0; // 0 "Fixed", anything else "Tighest"
     int InterspacePixels = 3;
     int SpacePixels = 2;

@@ -63,7 +63,9 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     cboxHeight = new QComboBox(padding);
     cboxHeight->setObjectName(QStringLiteral("cboxHeight"));
     cboxHeight->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
-    cboxHeight->setEnabled(false);
+    cboxHeight->setToolTip(QStringLiteral(
+        "Tighest: the cropped layout, each glyph stored with only its rows that hold ink "
+        "(FONT_CHAR_INFO_CROPPED carries the top row and the row count)"));
     pg->addWidget(cboxHeight, 0, 1);
     pg->addWidget(new QLabel(QStringLiteral("Width (X):"), padding), 1, 0);
     cboxWidth = new QComboBox(padding);
