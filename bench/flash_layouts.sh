@@ -2,7 +2,8 @@
 # The flash a font module takes on an AVR in each layout and code space: ASCII with the 18
 # Polish letters and ASCII with the Russian alphabet, DejaVu Sans at 16 px, 1 bit a pixel,
 # "Tighest" widths. Each module is compiled with avr-gcc -Os and measured with avr-size
-# (text + data), beside the total the generator's own flash report gives.
+# (text + data), beside the total the generator's own flash report gives. The run-length
+# coded layout brings its decoder (drawString), whose code avr-size counts too.
 # Usage: bench/flash_layouts.sh BUILD_DIR
 set -euo pipefail
 BUILD="$(realpath "${1:-build/test}")"
@@ -17,14 +18,16 @@ for set in polish:windows-1250 russian:windows-1251; do
     name=${set%%:*}
     page=${set#*:}
     for codes in unicode "$page"; do
-        for layout in contiguous ranges "contiguous cropped" "ranges cropped"; do
+        for layout in contiguous ranges "contiguous cropped" "ranges cropped" "ranges cropped rle"; do
             out="$work/$name-$codes-${layout// /-}"
             mkdir -p "$out"
             height=fixed
-            [[ "$layout" == *cropped ]] && height=tighest
+            coding=plain
+            [[ "$layout" == *cropped* ]] && height=tighest
+            [[ "$layout" == *rle ]] && coding=rle
             report=$("$CLI" font -f "DejaVu Sans" -s 16px --width tighest --range 0x21-0x7E \
                 --text-file "$work/$name.txt" --codes "$codes" --layout "${layout%% *}" \
-                --height "$height" --date-time D -d "$out" 2>&1 >/dev/null | grep "flash on AVR")
+                --height "$height" --coding "$coding" --date-time D -d "$out" 2>&1 >/dev/null | grep "flash on AVR")
             avr-gcc -mmcu=atmega328p -Os -c "$out/DejaVuSans16pt.c" -o "$out/font.o"
             size=$(avr-size "$out/font.o" | awk 'NR == 2 { print $1 + $2 }')
             table=$(sed -n 's/.*table \([0-9,]*\) B.*/\1/p' <<<"$report" | tr -d ,)

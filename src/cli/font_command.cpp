@@ -214,6 +214,15 @@ FontPlan planFontCommand(const Args& a) {
     }
     if (a.flag("lookup"))
         settings.LookupRoutine = true;
+    if (auto coding = a.value("coding")) {
+        const std::string m = foldCase(trimView(*coding));
+        if (m == "rle")
+            settings.Compressed = true;
+        else if (m == "plain")
+            settings.Compressed = false;
+        else
+            throw UsageError("option '--coding': use plain or rle");
+    }
     if (a.flag("skip-missing"))
         settings.SkipMissing = true;
     if (auto v = a.value("flash-size"))

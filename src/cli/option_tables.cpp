@@ -68,6 +68,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "strings-out", "FILE",
                   "write the strings as a header of PROGMEM strings in the\n"
                   "font's code space (a code page's bytes, or UTF-8)"},
+                 {nullptr, "coding", "CODING",
+                  "plain (default) or rle: the glyph bits run-length coded, row\n"
+                  "by row (horizontal only); the decoding drawString comes along"},
                  {nullptr, "lookup", nullptr,
                   "add text drawing C beside the font: a UTF-8 reader, the\n"
                   "glyph lookup and a string drawer over your set-pixel function"},

@@ -93,9 +93,12 @@ echo "compiled: the ranges layout in Unicode, text and binary mode, C and C++"
 # The text drawing C, in both layouts and code spaces and both packings, as C99 and C++ with
 # every warning.
 for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layout ranges" \
-    "--height tighest" "--height tighest --layout ranges --codes windows-1250"; do
+    "--height tighest" "--height tighest --layout ranges --codes windows-1250" "--coding rle" \
+    "--coding rle --height tighest --layout ranges"; do
     for orientation in horizontal vertical; do
         rm -f ./*.c ./*.h ./*.o
+        # The coded glyphs are read row by row: horizontal only.
+        [[ "$combo" == *rle* && "$orientation" == vertical ]] && continue
         # shellcheck disable=SC2086
         "$CLI" font -f "DejaVu Sans" -s 10 -t 'AZaz' $combo --lookup -o "$orientation" -d . \
             --date-time "2026-01-01 00:00:00"

@@ -342,6 +342,7 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
         bool ranges;
         Orientation orientation;
         bool cropped = false;
+        bool coded = false;
     };
     const Case cases[] = {
         {"", false, Orientation::Horizontal},           {"", true, Orientation::Horizontal},
@@ -351,6 +352,10 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
         {"", false, Orientation::Horizontal, true},     {"", true, Orientation::Vertical, true},
         {"windows-1250", true, Orientation::Horizontal, true},
         {"windows-1250", false, Orientation::Vertical, true},
+        // Run-length coded rows, full height and cropped, both indexes.
+        {"", false, Orientation::Horizontal, false, true},
+        {"", true, Orientation::Horizontal, true, true},
+        {"windows-1250", true, Orientation::Horizontal, false, true},
     };
     TempDir dir;
     std::filesystem::create_directories(dir / "shim/avr");
@@ -400,6 +405,7 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
         request.settings.CodePage = c.codes;
         request.settings.RangesLayout = c.ranges;
         request.settings.HeightMode = c.cropped ? 1 : 0;
+        request.settings.Compressed = c.coded;
         request.orientation = c.orientation;
         const FontModule module = renderFontModule(request, renderer);
         const std::filesystem::path folder = dir / ("d" + std::to_string(n++));
@@ -417,7 +423,7 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
             ASSERT_EQ(compiled, "") << compiler << " " << c.codes << (c.ranges ? " ranges" : "");
             EXPECT_EQ(run(exe + " '" + text + "'"), expected)
                 << compiler << " " << c.codes << (c.ranges ? " ranges" : "")
-                << (c.cropped ? " cropped" : "")
+                << (c.cropped ? " cropped" : "") << (c.coded ? " rle" : "")
                 << (c.orientation == Orientation::Horizontal ? " rows" : " columns");
         }
     }

@@ -1,6 +1,7 @@
 #include "../mono_art.h"
 #include "fontconv/code_page.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/glyph_runs.h"
 #include "fontconv/ui_strings.h"
 
 #include <gmock/gmock.h>
@@ -727,4 +728,78 @@ TEST(FontCodegen, StreamedSourceEqualsTheJoinedLines) {
     EXPECT_THROW(generateFontModule(in, glyphBoxes(in.font), feed, none),
                  GenerationError); // no Windows-1250 byte
     EXPECT_TRUE(none.lines.empty());
+}
+
+// The run-length coding reads back to the same pixels over awkward glyphs (blank, solid, runs
+// longer than their fields, a lone pixel at either end), and the widths chosen give the fewest
+// bytes of all 64.
+TEST(GlyphRuns, CodedGlyphsReadBack) {
+    std::vector<MonoImage> glyphs;
+    glyphs.push_back(MonoImage(7, 5));                                     // blank
+    glyphs.push_back(art({"#######", "#######", "#######"}));             // solid
+    glyphs.push_back(art({"#......", ".......", "......#"}));             // lone pixels
+    glyphs.push_back(art({"##.##.##.##", "...........", "###########"}));
+    MonoImage wide(300, 2); // runs longer than any field
+    for (int x = 0; x < 300; ++x)
+        wide.setInk(x, 1, true);
+    glyphs.push_back(wide);
+    MonoImage noisy(13, 11);
+    unsigned seed = 12345;
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noisy.setInk(x, y, (seed >> 16) & 1);
+        }
+    glyphs.push_back(noisy);
+
+    std::vector<std::vector<std::uint32_t>> runs;
+    for (const MonoImage& g : glyphs)
+        runs.push_back(glyphRuns(g, 0, g.height()));
+    const RunCoding best = chooseRunCoding(runs);
+    auto total = [&](RunCoding c) {
+        std::uint64_t bytes = 0;
+        for (const auto& r : runs)
+            bytes += codedBytes(r, c);
+        return bytes;
+    };
+    for (int zero = 1; zero <= 8; ++zero)
+        for (int one = 1; one <= 8; ++one) {
+            const RunCoding c{zero, one};
+            EXPECT_LE(total(best), total(c));
+            for (size_t i = 0; i < glyphs.size(); ++i) {
+                const std::vector<std::uint8_t> bytes = encodeRuns(runs[i], c);
+                EXPECT_EQ(bytes.size(), codedBytes(runs[i], c));
+                EXPECT_EQ(decodeRuns(bytes.data(), bytes.size(), glyphs[i].width(),
+                                     glyphs[i].height(), c),
+                          glyphs[i])
+                    << "glyph " << i << " in " << zero << "/" << one;
+            }
+        }
+    // Cut short, the decoder stops at the end of the bytes.
+    const std::vector<std::uint8_t> bytes = encodeRuns(runs[5], best);
+    EXPECT_NO_FATAL_FAILURE(decodeRuns(bytes.data(), bytes.size() / 2, 13, 11, best));
+}
+
+// The coded layout states its field widths and brings its decoder; it is refused where it
+// cannot be read (columns, the binary file).
+TEST(GlyphRuns, TheCodedLayoutComesWithItsDecoder) {
+    FontModuleInput in = arialEight();
+    in.settings.Compressed = true;
+    const FontModule m = GenerujKodC(in);
+    const std::string source = joinLines(m.sourceLines);
+    const std::string header = joinLines(m.headerLines);
+    EXPECT_NE(source.find("    3,// bits and byte orientation 0-T2B, 1-L2R; 3: runs, decoded by "
+                          "Arial8pt_drawString"),
+              std::string::npos);
+    EXPECT_NE(source.find("static void Arial8pt_drawRuns("), std::string::npos);
+    EXPECT_NE(header.find("#define Arial8pt_RUN_BITS_BLANK "), std::string::npos);
+    EXPECT_NE(header.find("int Arial8pt_drawString("), std::string::npos);
+    // Every line break is the texts' CR LF, none inside a line.
+    for (size_t at = source.find('\n'); at != std::string::npos; at = source.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && source[at - 1] == '\r') << at;
+    in.orientation = Orientation::Vertical;
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
+    in.orientation = Orientation::Horizontal;
+    in.binary = true;
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
 }

@@ -3,6 +3,7 @@
 #include "common/c_limits.h"
 #include "fontconv/code_page.h"
 #include "fontconv/font_lookup.h"
+#include "fontconv/glyph_runs.h"
 
 #include <cctype>
 #include <cstdio>
@@ -471,6 +472,9 @@ struct CodeLayout {
     char16_t last = 0;
     bool ranged = false;
     bool cropped = false;          // each glyph's rows cut to its ink
+    bool coded = false;            // the glyph bits run-length coded
+    RunCoding coding;
+    std::vector<std::vector<std::uint8_t>> codedGlyphs; // per index of the set
     std::vector<CodeRange> ranges; // the ranges layout only
 
     size_t codeCount() const { return static_cast<size_t>(last - first) + 1; }
@@ -525,6 +529,7 @@ CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& set
     CodeLayout l;
     l.ranged = settings.RangesLayout;
     l.cropped = settings.HeightMode == 1;
+    l.coded = settings.Compressed;
     l.codes.assign(glyphSet.begin(), glyphSet.end());
     l.order.resize(glyphSet.size());
     for (size_t i = 0; i < l.order.size(); ++i)
@@ -661,6 +666,21 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
         }
         if (ch >= first && ch <= last) // the set is sorted; a hand-made one may not be
             descriptors[ch - first] = {w, offset, true, y0, rowCount};
+
+        if (layout.coded) { // the runs' bytes, sixteen a line
+            const std::vector<std::uint8_t>& bytes = layout.codedGlyphs[i];
+            for (size_t at = 0; at < bytes.size(); at += 16) {
+                std::string& line = src.beginLine();
+                line += "    ";
+                for (size_t b = at; b < std::min(bytes.size(), at + 16); ++b) {
+                    line += ' ';
+                    line += cHexByte(bytes[b]);
+                }
+                src.endLine();
+            }
+            offset += static_cast<long>(bytes.size());
+            continue;
+        }
 
         const int runs = horizontal ? rowCount : (rowCount > 0 ? image.width() : 0);
         for (int r = 0; r < runs; ++r) {
@@ -845,8 +865,12 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLay
     }
     src.line("    " + (in.sdPointer ? pointerText : std::string("0")) +
                   ", // (Pointer) Font filename saved on SD card or 0 (null) otherwise ");
-    src.line(std::string("    ") + (in.orientation == Orientation::Horizontal ? "1" : "2") +
-                  ",// bits and byte orientation 0-T2B, 1-L2R");
+    if (layout.coded)
+        src.line("    3,// bits and byte orientation 0-T2B, 1-L2R; 3: runs, decoded by " + n.FontId +
+                 "_drawString");
+    else
+        src.line(std::string("    ") + (in.orientation == Orientation::Horizontal ? "1" : "2") +
+                 ",// bits and byte orientation 0-T2B, 1-L2R");
     src.line("};");
 
 }
@@ -885,6 +909,15 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     hdr.push_back("// Font data for " + n.FontTitle + " ");
     hdr.push_back("#ifndef " + fontGuard);
     hdr.push_back("#define " + fontGuard);
+    if (layout.coded) {
+        hdr.push_back("// Glyph bits run-length coded, row by row: pairs of a blank count (" +
+                      std::to_string(layout.coding.zeroBits) + " bits) and an ink count (" +
+                      std::to_string(layout.coding.oneBits) + " bits)");
+        hdr.push_back("#define " + n.FontId + "_RUN_BITS_BLANK " +
+                      std::to_string(layout.coding.zeroBits));
+        hdr.push_back("#define " + n.FontId + "_RUN_BITS_INK " +
+                      std::to_string(layout.coding.oneBits));
+    }
     if (layout.page) {
         hdr.push_back("// Character codes: bytes of " + layout.page->name +
                       " (the font's tables are indexed by them)");
@@ -1002,7 +1035,8 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                                  ". Set the 16-bit type to uint32_t in the output settings, "
                                  "or choose fewer characters or a smaller size.") +
                 (in.binary ? kSmallerHint + std::string(".") : std::string()));
-        offset += glyphBytes(boxes[i], in.orientation, layout.cropped);
+        offset += layout.coded ? layout.codedGlyphs[i].size()
+                               : glyphBytes(boxes[i], in.orientation, layout.cropped);
     }
     // An array avr-gcc cannot compile is the first thing to say; its offsets come after.
     if (!in.binary && inProgramMemory(s.BitmapsFormat))
@@ -1041,7 +1075,7 @@ constexpr std::uint64_t kRangeBytes = 6;
 
 std::string choiceName(const OutputSettings& s) {
     return std::string(s.RangesLayout ? "ranges" : "contiguous") +
-           (s.HeightMode == 1 ? " cropped" : "") + ", " +
+           (s.HeightMode == 1 ? " cropped" : "") + (s.Compressed ? " rle" : "") + ", " +
            (s.CodePage.empty() ? std::string("Unicode") : s.CodePage);
 }
 
@@ -1120,7 +1154,7 @@ void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const Code
 std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames& n,
                                      const CodeLayout& layout) {
     const OutputSettings& s = in.settings;
-    if (!s.LookupRoutine)
+    if (!s.LookupRoutine && !layout.coded)
         return std::nullopt;
     if (in.binary)
         throw GenerationError("The text drawing routine reads the glyphs from flash; in binary "
@@ -1144,6 +1178,9 @@ std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames&
     }
     spec.rows = in.orientation == Orientation::Horizontal;
     spec.cropped = layout.cropped;
+    spec.coded = layout.coded;
+    spec.zeroBits = layout.coding.zeroBits;
+    spec.oneBits = layout.coding.oneBits;
     spec.widthBytes = *widthBytes;
     spec.offsetBytes = *offsetBytes;
     return spec;
@@ -1187,7 +1224,27 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
     const FontNames& n = out.names;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
     // Everything that can refuse the font is checked before the first line goes out.
-    const CodeLayout layout = layoutCodes(in.glyphSet, in.settings);
+    CodeLayout layout = layoutCodes(in.glyphSet, in.settings);
+    if (layout.coded) {
+        if (in.binary)
+            throw GenerationError("The binary font file keeps plain glyph bits: choose the C "
+                                  "source for the run-length coded glyphs.");
+        if (in.orientation != Orientation::Horizontal)
+            throw GenerationError("The run-length coded glyphs are read row by row: choose the "
+                                  "horizontal orientation for them.");
+        // Every glyph's runs first: the field widths are chosen for the whole font.
+        std::vector<std::vector<std::uint32_t>> runs(in.glyphSet.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const MonoImage& image = glyphs(i).pixels;
+            const auto [top, rows] = layout.cropped ? inkRowsOf(image)
+                                                    : std::pair{0, image.height()};
+            runs[i] = glyphRuns(image, top, rows);
+        }
+        layout.coding = chooseRunCoding(runs);
+        layout.codedGlyphs.reserve(runs.size());
+        for (const auto& r : runs)
+            layout.codedGlyphs.push_back(encodeRuns(r, layout.coding));
+    }
     const size_t codeCount = layout.descriptorCount();
     const std::string startValue = layout.ranged ? std::string() : startCharacterValue(layout.first);
     // The start comment names the character (a control character shows as a space).

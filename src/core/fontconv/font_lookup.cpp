@@ -228,7 +228,7 @@ int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
     while ((code = NEXT_CODE) != 0) {
         int index;
         const DESC_TYPE* d;
-        unsigned width, row, column, rows, top;
+        unsigned UNSIGNED_DECLS;
         uint32_t offset;
         if (code == 0x20) {
             x += space;
@@ -243,15 +243,35 @@ int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
         width = WIDTH_OF_D;
         offset = OFFSET_OF_D;
         ROWS_OF_D
-        for (row = 0; row < rows; ++row)
-            for (column = 0; column < width; ++column) {
-                PIXEL_TEST
-                    setPixel(x + (int)column, y + (int)(top + row), context);
-            }
+        DRAW_GLYPH
         x += (int)(width + interspace);
     }
     return x;
 })";
+    if (spec.coded)
+        add(lines, R"(
+/* Draws a glyph's run-length coded rows: pairs of a blank count (ZBITS bits) and an ink
+   count (OBITS bits), most significant bit first, until the width x rows pixels are covered. */
+static uint32_t ID_bits(const uint8_t* p, uint32_t* at, uint8_t n) {
+    uint32_t value = 0;
+    while (n-- > 0) {
+        value = (value << 1) | ((VX_FONT_READ8(p + (*at >> 3)) >> (7 - (*at & 7))) & 1u);
+        ++*at;
+    }
+    return value;
+}
+static void ID_drawRuns(const uint8_t* p, unsigned width, unsigned rows, int x, int y,
+    void (*setPixel)(int x, int y, void* context), void* context) {
+    const uint32_t total = (uint32_t)width * rows;
+    uint32_t at = 0, pos = 0;
+    while (pos < total) {
+        uint32_t ink;
+        pos += ID_bits(p, &at, ZBITS);
+        ink = ID_bits(p, &at, OBITS);
+        for (; ink > 0 && pos < total; --ink, ++pos)
+            setPixel(x + (int)(pos % width), y + (int)(pos / width), context);
+    }
+})");
     for (const bool progmem : {false, true}) {
         std::string d = replaceAll(drawer, "SUFFIX", progmem ? "_P" : "");
         std::string next = "vx_utf8_next(&text)";
@@ -282,6 +302,18 @@ static uint32_t ID_nextByte_P(const char** s) {
                   : "if ((VX_FONT_READ8(data + offset + column * ((rows + 7u) / 8) + row / 8) >> "
                     "(" + shift + ")) & 1)";
     for (auto& line : lines) {
+        line = replaceAll(
+            line, "DRAW_GLYPH",
+            spec.coded ? "ID_drawRuns(data + offset, width, rows, x, y + (int)top, setPixel, context);"
+                       : "for (row = 0; row < rows; ++row)\n"
+                         "            for (column = 0; column < width; ++column) {\n"
+                         "                PIXEL_TEST\n"
+                         "                    setPixel(x + (int)column, y + (int)(top + row), context);\n"
+                         "            }");
+        line = replaceAll(line, "UNSIGNED_DECLS",
+                          spec.coded ? "width, rows, top" : "width, row, column, rows, top");
+        line = replaceAll(line, "ZBITS", std::to_string(spec.zeroBits));
+        line = replaceAll(line, "OBITS", std::to_string(spec.oneBits));
         line = replaceAll(line, "PIXEL_TEST", pixelTest);
         line = replaceAll(line, "ROWS_OF_D",
                           spec.cropped ? "top = VX_FONT_READ8(&d->topRow); rows = "
@@ -298,7 +330,15 @@ static uint32_t ID_nextByte_P(const char** s) {
         line = replaceAll(line, "LAST", std::to_string(spec.last) + "u");
         line = replaceAll(line, "ID_", id + "_");
     }
-    return lines;
+    // A replacement may have put line breaks inside a line: one line each.
+    std::vector<std::string> split;
+    for (const std::string& line : lines) {
+        size_t start = 0;
+        for (size_t at; (at = line.find('\n', start)) != std::string::npos; start = at + 1)
+            split.push_back(line.substr(start, at - start));
+        split.push_back(line.substr(start));
+    }
+    return split;
 }
 
 } // namespace glyphmill::fontconv

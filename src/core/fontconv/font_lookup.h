@@ -20,7 +20,10 @@ struct LookupSpec {
     std::optional<std::array<char16_t, 128>> codePage;
     bool rows = true; // horizontal packing (rows); false: columns
     bool lsbFirst = false;
-    bool cropped = false; // descriptors of FONT_CHAR_INFO_CROPPED: only the rows with ink stored // the first pixel of a byte in its lowest bit (the hand-drawn T2B, L2R)
+    bool cropped = false; // descriptors of FONT_CHAR_INFO_CROPPED: only the rows with ink stored
+    bool coded = false;   // the glyph bits run-length coded: pairs of blank and ink counts
+    int zeroBits = 4;
+    int oneBits = 4; // the first pixel of a byte in its lowest bit (the hand-drawn T2B, L2R)
     int widthBytes = 1;  // the descriptor fields' sizes
     int offsetBytes = 2;
 };

@@ -46,6 +46,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.CodePage = trim(readStr("UST_codes", ""));
     s.RangesLayout = foldCase(trim(readStr("UST_layout", ""))) == "ranges";
     s.LookupRoutine = readInt("UST_lookup") != 0;
+    s.Compressed = foldCase(trim(readStr("UST_coding", ""))) == "rle";
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -72,6 +73,10 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         ini.write(kSection, "UST_skip_missing", "1");
     else
         ini.eraseKey(kSection, "UST_skip_missing");
+    if (s.Compressed)
+        ini.write(kSection, "UST_coding", "rle");
+    else
+        ini.eraseKey(kSection, "UST_coding");
     if (s.LookupRoutine)
         ini.write(kSection, "UST_lookup", "1");
     else

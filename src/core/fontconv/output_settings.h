@@ -41,6 +41,9 @@ struct OutputSettings {
     bool RangesLayout = false;
     // Text drawing C beside the font: a UTF-8 reader, the glyph lookup and a string drawer.
     bool LookupRoutine = false;
+    // The glyph bits run-length coded (the compressed layout, rows only); the text drawing C,
+    // which decodes them, then always comes with the module.
+    bool Compressed = false;
 
     bool operator==(const OutputSettings&) const = default;
 };

@@ -124,6 +124,12 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
         "Ranges: no descriptors for the codes between scattered letters, and any character of "
         "the Basic Multilingual Plane; the record type is FONT_INFO_RANGES."));
     ng->addWidget(cboxLayout, 7, 1);
+    ng->addWidget(new QLabel(QStringLiteral("Bitmap coding:"), names), 10, 0);
+    cboxCoding = new QComboBox(names);
+    cboxCoding->setObjectName(QStringLiteral("cboxCoding"));
+    cboxCoding->addItems({QStringLiteral("plain bits"),
+                          QStringLiteral("run-length coded (horizontal; drawString decodes)")});
+    ng->addWidget(cboxCoding, 10, 1);
     cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
                                   names);
     cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
@@ -241,6 +247,7 @@ void TForm2::ZapiszUstawienia() {
     s.CodePage = cboxCodes->currentData().toString().toStdString();
     s.RangesLayout = cboxLayout->currentIndex() == 1;
     s.LookupRoutine = cbLookup->isChecked();
+    s.Compressed = cboxCoding->currentIndex() == 1;
     m_page->setOutputSettings(s);
 }
 
@@ -260,6 +267,7 @@ void TForm2::ZaladujUstawienia() {
     cbSkipMissing->setChecked(s.SkipMissing);
     cboxLayout->setCurrentIndex(s.RangesLayout ? 1 : 0);
     cbLookup->setChecked(s.LookupRoutine);
+    cboxCoding->setCurrentIndex(s.Compressed ? 1 : 0);
     // A code page the list does not have (a hand-edited profile) is shown as typed.
     int codes = cboxCodes->findData(QString::fromStdString(s.CodePage));
     if (codes < 0) {

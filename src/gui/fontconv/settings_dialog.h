@@ -67,6 +67,7 @@ private:
     QComboBox* cboxCodes = nullptr;
     QComboBox* cboxLayout = nullptr;
     QCheckBox* cbLookup = nullptr;
+    QComboBox* cboxCoding = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed
