@@ -214,6 +214,8 @@ FontPlan planFontCommand(const Args& a) {
     }
     if (a.flag("lookup"))
         settings.LookupRoutine = true;
+    if (a.flag("split-arrays"))
+        settings.SplitArrays = true;
     if (auto coding = a.value("coding")) {
         const std::string m = foldCase(trimView(*coding));
         if (m == "rle")

@@ -71,6 +71,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "coding", "CODING",
                   "plain (default) or rle: the glyph bits run-length coded, row\n"
                   "by row (horizontal only); the decoding drawString comes along"},
+                 {nullptr, "split-arrays", nullptr,
+                  "bitmaps in parts of at most 32,767 bytes (avr-gcc's largest\n"
+                  "object), read with far reads; the drawString comes along"},
                  {nullptr, "lookup", nullptr,
                   "add text drawing C beside the font: a UTF-8 reader, the\n"
                   "glyph lookup and a string drawer over your set-pixel function"},

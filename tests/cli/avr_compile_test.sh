@@ -108,6 +108,23 @@ for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layou
     echo "compiled: the text drawing C ${combo:-(contiguous, Unicode)}"
 done
 
+# A font larger than one avr-gcc object in split arrays, drawn through far reads in a program
+# for the ATmega2560 (its parts beyond 64 KiB), plain and run-length coded.
+for coding in plain rle; do
+    rm -f ./*.c ./*.h ./*.o ./*.elf
+    "$CLI" font -f "DejaVu Sans" -s 72px --range 0x21-0x7E --split-arrays --coding "$coding" \
+        -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
+    cat > main.c <<'C'
+#include "vx_fonts.h"
+static volatile int sink;
+static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
+int main(void) { return DejaVuSans72pt_drawString("Az~", 0, 0, '?', setPixel, 0); }
+C
+    avr-gcc -mmcu=atmega2560 -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72pt.c -o prog.elf
+    echo "compiled and linked: split arrays ($coding) for the ATmega2560"
+done
+rm -f main.c
+
 # Strings built with their font, drawn from program memory, in a program for the ATmega328P.
 printf 'HELLO=Zażółć gęślą jaźń\nMENU=Menü?\n' > ui.txt
 for codes in unicode windows-1250; do

@@ -289,10 +289,10 @@ namespace {
 constexpr const char* kDraw = R"(#include "vx_fonts.h"
 #include <stdio.h>
 #include <string.h>
-static char canvas[64][400];
+static char canvas[HEIGHT][2000];
 static void setPixel(int x, int y, void* context) {
     (void)context;
-    if (x >= 0 && x < 400 && y >= 0 && y < 64)
+    if (x >= 0 && x < 2000 && y >= 0 && y < HEIGHT)
         canvas[y][x] = '#';
 }
 int main(int argc, char** argv) {
@@ -469,5 +469,66 @@ TEST(FirmwareLookup, TheGeneratedUtf8ReaderTakesOnlyWellFormedSequences) {
         std::string expected = codes;
         expected += '\n';
         EXPECT_EQ(run(exe + " " + bytes), expected) << bytes;
+    }
+}
+
+// Split arrays: a font larger than one avr-gcc object in parts, each glyph in one, read by
+// the generated drawString from whichever part holds it (plain and run-length coded rows).
+TEST(FirmwareLookup, SplitArraysAreDrawnFromEveryPart) {
+    const std::string text = "A~z!M";
+    std::u16string set;
+    for (char16_t c = 0x21; c <= 0x7E; ++c)
+        set += c;
+    render::TextRenderer renderer({"DejaVu Sans", 72, 0});
+    GlyphRasterizer rasterizer(renderer, set);
+    const GlyphSet glyphSet = BuildGlyphSet(set);
+    const CharRowRange range = rasterizer.MeasureCharHeight(glyphSet);
+    const int cell = rasterizer.FixedCellWidth(glyphSet);
+    FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.sizeText = "72";
+    request.text = set;
+    request.settings.SplitArrays = true;
+    request.dateTime = "D";
+    std::vector<std::string> rows(static_cast<size_t>(range.CharHeight));
+    int x = 0;
+    for (char16_t ch : utf8ToUtf16(text)) {
+        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, kWidthFixed, cell);
+        const MonoImage image = rasterizer.CutGlyphImage(ch, p, range);
+        for (int y = 0; y < image.height(); ++y)
+            for (int c = 0; c < image.width(); ++c)
+                rows[static_cast<size_t>(y)] += image.ink(c, y) ? '#' : '.';
+        x += p.width() + request.settings.InterspacePixels;
+        for (auto& r : rows)
+            r.resize(static_cast<size_t>(x), '.');
+    }
+    std::string expected = std::to_string(x) + "\n";
+    for (const auto& r : rows)
+        expected += r + "\n";
+
+    TempDir dir;
+    std::filesystem::create_directories(dir / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
+    std::ofstream(dir / "draw.c") << kDraw;
+    for (const bool coded : {false, true}) {
+        request.settings.Compressed = coded;
+        const FontModule module = renderFontModule(request, renderer);
+        const std::string source = joinLines(module.sourceLines);
+        if (!coded) { // 63,450 bytes plain: two parts (coded, the runs fit in one)
+            ASSERT_NE(source.find("DejaVuSans72ptBitmaps1[] PROGMEM"), std::string::npos);
+        }
+        const std::filesystem::path folder = dir / (coded ? "rle" : "plain");
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "font.c", std::ios::binary) << source;
+        std::ofstream(folder / "vx_fonts.h", std::ios::binary) << joinLines(module.headerLines);
+        const std::string exe = (folder / "draw").string();
+        ASSERT_EQ(run("cc -std=c99 -Wall -Wextra -Werror -I " + (dir / "shim").string() + " -I " +
+                      folder.string() + " -DDRAW=DejaVuSans72pt_drawString -DHEIGHT=" +
+                      std::to_string(range.CharHeight) + " " + (dir / "draw.c").string() + " " +
+                      (folder / "font.c").string() + " -o " + exe + " 2>&1"),
+                  "")
+            << coded;
+        EXPECT_EQ(run(exe + " '" + text + "'"), expected) << (coded ? "rle" : "plain");
     }
 }

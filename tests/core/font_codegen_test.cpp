@@ -683,6 +683,36 @@ TEST(FontCodegen, CroppedGlyphsKeepTheirInkRowsOnly) {
     EXPECT_THROW(GenerujKodC(in), GenerationError);
 }
 
+// Split arrays: parts of at most 32,767 bytes, each glyph in one, its descriptor naming the
+// part and counting the offset from the part's start; a glyph larger than a part and the
+// binary file are refused.
+TEST(FontCodegen, SplitArraysKeepEachPartWithinAnAvrObject) {
+    FontModuleInput in = arialEight();
+    in.settings.SplitArrays = true;
+    in.CharHeight = 1;
+    in.font = fontFromStrip(u"!#$", {MonoImage(20000 * 8, 1), MonoImage(20000 * 8, 1), MonoImage(8, 1)},
+                            {1, 1, 1}, 1);
+    const FontModule m = GenerujKodC(in);
+    const Lines& src = m.sourceLines;
+    const auto has = [&](const std::string& line) {
+        return std::find(src.begin(), src.end(), line) != src.end();
+    };
+    EXPECT_TRUE(has("const uint8_t Arial8ptBitmaps0[] PROGMEM = "));
+    EXPECT_TRUE(has("const uint8_t Arial8ptBitmaps1[] PROGMEM = "));
+    EXPECT_TRUE(has("    { 1,0,0 },\t\t// !  (33) "));
+    EXPECT_TRUE(has("    { 1,0,1 },\t\t// #  (35) "));
+    EXPECT_TRUE(has("    { 1,20000,1 },\t\t// $  (36) "));
+    EXPECT_TRUE(has("const FONT_CHAR_INFO_SPLIT Arial8ptDescriptors[] PROGMEM ="));
+    EXPECT_TRUE(has("const FONT_INFO_SPLIT Arial8pt PROGMEM ="));
+    EXPECT_NE(joinLines(m.headerLines).find("int Arial8pt_drawString("), std::string::npos);
+
+    in.font.glyphs[0].pixels = MonoImage(32768 * 8, 1);
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
+    in.font.glyphs[0].pixels = MonoImage(8, 1);
+    in.binary = true;
+    EXPECT_THROW(GenerujKodC(in), GenerationError);
+}
+
 TEST(FontCodegen, JoiningAndSplitting) {
     EXPECT_EQ(splitListLines("a\r\nb\r\n"), (Lines{"a", "b"}));
     EXPECT_EQ(splitEditorLines("a\r\nb\r\n"), (Lines{"a", "b", ""}));

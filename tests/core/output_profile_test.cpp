@@ -27,6 +27,8 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.CodePage = "windows-1250";
     s.RangesLayout = true;
     s.LookupRoutine = true;
+    s.Compressed = true;
+    s.SplitArrays = true;
     writeProfile(file, s);
     EXPECT_EQ(readProfile(file), s);
     // The new keys are there only while they differ from the default.
@@ -39,12 +41,16 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.CodePage.clear();
     s.RangesLayout = false;
     s.LookupRoutine = false;
+    s.Compressed = false;
+    s.SplitArrays = false;
     writeProfile(file, s);
     EXPECT_EQ(test::readText(file).find("UST_flash_size"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_skip_missing"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_codes"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_layout"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_lookup"), std::string::npos);
+    EXPECT_EQ(test::readText(file).find("UST_coding"), std::string::npos);
+    EXPECT_EQ(test::readText(file).find("UST_split"), std::string::npos);
     EXPECT_EQ(readProfile(file), s);
 
     // A shorter template after a longer one leaves nothing of the longer behind.

@@ -95,22 +95,34 @@ constexpr const char* kRangesTemplate =
     "} FONT_INFO_RANGES;\r\n"
     "#endif /* {rangesguard} */\r\n";
 
-// The cropped layout's descriptor, under a guard of its own (named after the field types).
-constexpr const char* kCroppedTemplate =
-    "\r\n"
-    "#ifndef {croppedguard}\r\n"
-    "#define {croppedguard}\r\n"
-    "// A character stored with only the rows that hold ink: rows topRow .. topRow + rows - 1\r\n"
-    "// of the character cell (heightPixels rows); the rows above and below are blank\r\n"
-    "typedef struct\r\n"
-    "{\r\n"
-    "\tconst {typ8bit} widthBits;\t// width, in bits (or pixels), of the character\r\n"
-    "\tconst {typ16bit} offset;\t// offset of the character's bitmap, in bytes, into the data "
-    "array\r\n"
-    "\tconst uint8_t topRow;\t// the first stored row, counted from the top of the cell\r\n"
-    "\tconst uint8_t rows;\t// the rows stored\r\n"
-    "} FONT_CHAR_INFO_CROPPED;\r\n"
-    "#endif /* {croppedguard} */\r\n";
+// A descriptor type for a layout beside the plain one, under a guard of its own (named after
+// the type and the field types): the cropped layout adds the top row and the row count, split
+// arrays the part that holds the bitmap.
+std::string descriptorType(const std::string& name, bool cropped, bool split,
+                           const OutputSettings& s) {
+    const std::string guard =
+        "VX_FONT_TYPE_" + name + "_" + cIdentifierChars(s.Type8Bit) + "_" +
+        cIdentifierChars(s.Type16Bit) + "_";
+    std::string t = "\r\n#ifndef " + guard + "\r\n#define " + guard + "\r\n";
+    if (cropped)
+        t += "// A character stored with only the rows that hold ink: rows topRow .. topRow + "
+             "rows - 1\r\n// of the character cell (heightPixels rows); the rows above and "
+             "below are blank\r\n";
+    if (split)
+        t += "// The bitmaps stand in parts (arrays of at most 32,767 bytes): offset counts in "
+             "the part\r\n";
+    t += "typedef struct\r\n{\r\n"
+         "\tconst " + s.Type8Bit + " widthBits;\t// width, in bits (or pixels), of the character\r\n"
+         "\tconst " + s.Type16Bit + " offset;\t// offset of the character's bitmap, in bytes, "
+         "into the data array\r\n";
+    if (cropped)
+        t += "\tconst uint8_t topRow;\t// the first stored row, counted from the top of the cell\r\n"
+             "\tconst uint8_t rows;\t// the rows stored\r\n";
+    if (split)
+        t += "\tconst uint8_t part;\t// the bitmap array (part) that holds the character\r\n";
+    t += "} " + name + ";\r\n#endif /* " + guard + " */\r\n";
+    return t;
+}
 
 // A record type for a layout beside the plain one: FONT_INFO's fields (with the ranges
 // after spacePixels in the ranges layout), its descriptors of the given type.
@@ -448,6 +460,7 @@ struct Descriptor {
     bool present = false;
     int top = 0;  // the cropped layout: the first stored row
     int rows = 0; // and how many
+    int part = 0; // split arrays: the part that holds the bitmap
 };
 
 struct GlyphData {
@@ -473,6 +486,9 @@ struct CodeLayout {
     bool ranged = false;
     bool cropped = false;          // each glyph's rows cut to its ink
     bool coded = false;            // the glyph bits run-length coded
+    bool split = false;            // the bitmaps in parts of at most 32,767 bytes
+    std::vector<int> partOf;       // per index of the set: the part that holds the glyph
+    std::vector<std::uint64_t> partBytes;
     RunCoding coding;
     std::vector<std::vector<std::uint8_t>> codedGlyphs; // per index of the set
     std::vector<CodeRange> ranges; // the ranges layout only
@@ -530,6 +546,7 @@ CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& set
     l.ranged = settings.RangesLayout;
     l.cropped = settings.HeightMode == 1;
     l.coded = settings.Compressed;
+    l.split = settings.SplitArrays;
     l.codes.assign(glyphSet.begin(), glyphSet.end());
     l.order.resize(glyphSet.size());
     for (size_t i = 0; i < l.order.size(); ++i)
@@ -596,18 +613,36 @@ std::string typedFormat(const std::string& format, std::string_view token,
 
 // The record's and the descriptors' declarations: FONT_INFO, FONT_INFO_RANGES,
 // FONT_INFO_CROPPED, FONT_INFO_RANGES_CROPPED; FONT_CHAR_INFO or FONT_CHAR_INFO_CROPPED.
+std::string recordTypeName(const CodeLayout& layout) {
+    return std::string("FONT_INFO") + (layout.ranged ? "_RANGES" : "") +
+           (layout.cropped ? "_CROPPED" : "") + (layout.split ? "_SPLIT" : "");
+}
+std::string descriptorTypeName(const CodeLayout& layout) {
+    return std::string("FONT_CHAR_INFO") + (layout.cropped ? "_CROPPED" : "") +
+           (layout.split ? "_SPLIT" : "");
+}
 std::string recordFormat(const OutputSettings& s, const CodeLayout& layout) {
-    return typedFormat(s.FontInfoFormat, "FONT_INFO",
-                       std::string(layout.ranged ? "_RANGES" : "") +
-                           (layout.cropped ? "_CROPPED" : ""));
+    return typedFormat(s.FontInfoFormat, "FONT_INFO", recordTypeName(layout).substr(9));
 }
 std::string charInfoFormat(const OutputSettings& s, const CodeLayout& layout) {
-    return typedFormat(s.CharInfoFormat, "FONT_CHAR_INFO", layout.cropped ? "_CROPPED" : "");
+    return typedFormat(s.CharInfoFormat, "FONT_CHAR_INFO", descriptorTypeName(layout).substr(14));
 }
 
 // Own includes, the credit lines and, in text mode, the opening of the bitmap array.
+// The bitmap array's declaration; with split arrays, the part's ("...Bitmaps1[] PROGMEM").
+std::string bitmapsDeclaration(const OutputSettings& s, const FontNames& n,
+                               const CodeLayout& layout, int part) {
+    std::string declaration = FormatVarName(s.BitmapsFormat, n.FontId);
+    if (layout.split) {
+        const size_t bracket = declaration.find('[');
+        declaration.insert(bracket == std::string::npos ? declaration.size() : bracket,
+                           std::to_string(part));
+    }
+    return declaration;
+}
+
 void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::string& stamp,
-                  LineSink& src) {
+                  const CodeLayout& layout, LineSink& src) {
     const OutputSettings& s = in.settings;
     const bool binary = in.binary;
     std::string prologue = ownIncludesText(s.OwnIncludes) + kCrLf + "#include <avr/io.h>\r\n" +
@@ -616,15 +651,16 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
     if (!binary)
         prologue += kCrLf + std::string("//  Font data for ") + n.FontTitle + "  \r\n\r\n" +
                     "// Character bitmaps for " + n.FontTitle + "  \r\n" +
-                    FormatVarName(s.BitmapsFormat, n.FontId) + " = \r\n{";
+                    bitmapsDeclaration(s, n, layout, 0) + " = \r\n{";
     for (const auto& line : splitListLines(prologue))
         src.line(line);
 }
 
 // Each glyph's rows (or columns): text lines with their pictures, or, in binary mode, the
 // bytes of the binary file. Each glyph must be the size of its box.
-GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
-                           const GlyphFeed& glyphs, const CodeLayout& layout, LineSink& src) {
+GlyphData emitGlyphBitmaps(const FontModuleInput& in, const FontNames& names,
+                           const std::vector<GlyphBox>& boxes, const GlyphFeed& glyphs,
+                           const CodeLayout& layout, LineSink& src) {
     const bool binary = in.binary;
     const char16_t first = layout.first;
     const char16_t last = layout.last;
@@ -635,10 +671,20 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
     std::vector<std::uint8_t> column;
     const bool horizontal = in.orientation == Orientation::Horizontal;
     long offset = 0;
+    int part = 0;
     for (size_t k = 0; k < layout.order.size(); ++k) {
         const size_t i = layout.order[k];
         const char16_t ch = layout.codes[i];
         const fontmodel::Glyph& glyph = glyphs(i);
+        // Split arrays: the glyph's part ends the one before; offsets count from its start.
+        if (layout.split && layout.partOf[i] != part) {
+            part = layout.partOf[i];
+            offset = 0;
+            src.line("};");
+            src.line(" ");
+            src.line(bitmapsDeclaration(in.settings, names, layout, part) + " = ");
+            src.line("{");
+        }
         const int w = glyph.advance;
         const MonoImage& image = glyph.pixels;
         // The rows stored: all, or (cropped) those with ink.
@@ -665,7 +711,7 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const std::vector<GlyphBox
             src.endLine();
         }
         if (ch >= first && ch <= last) // the set is sorted; a hand-made one may not be
-            descriptors[ch - first] = {w, offset, true, y0, rowCount};
+            descriptors[ch - first] = {w, offset, true, y0, rowCount, part};
 
         if (layout.coded) { // the runs' bytes, sixteen a line
             const std::vector<std::uint8_t>& bytes = layout.codedGlyphs[i];
@@ -776,13 +822,18 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
                 line += ',';
                 appendNumber(line, d.rows);
             }
+            if (layout.split) {
+                line += ',';
+                appendNumber(line, d.part);
+            }
             line += " },\t\t// ";
             line += layout.comment(code);
             line += "  (";
             appendNumber(line, k);
             line += ") ";
         } else {
-            line += layout.cropped ? "    { 0,0,0,0 },\t\t// " : "    { 0,0 },\t\t// ";
+            line += std::string("    { 0,0") + (layout.cropped ? ",0,0" : "") +
+                    (layout.split ? ",0" : "") + " },\t\t// ";
             line += layout.comment(code);
             line += ' ';
         }
@@ -858,7 +909,9 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLay
     }
     if (!binary) {
         src.line("    " + n.FontId + "Descriptors, // Character descriptor array ");
-        src.line("    " + n.FontId + "Bitmaps, // Character bitmap array ");
+        src.line("    " + n.FontId + (layout.split ? "Bitmaps0" : "Bitmaps") +
+                 (layout.split ? ", // Character bitmap array (the first part) "
+                               : ", // Character bitmap array "));
     } else {
         src.line("    0, // Character descriptor array ");
         src.line("    0, // Character bitmap array ");
@@ -893,16 +946,13 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     if (layout.ranged)
         header += replaceAll(kRangesTemplate, "{rangesguard}",
                              "VX_FONT_RANGES_" + fontTypesGuard(s.Type8Bit, s.Type16Bit).substr(8));
-    if (layout.cropped) {
-        std::string cropped = replaceAll(kCroppedTemplate, "{croppedguard}",
-                                         "VX_FONT_CROPPED_" +
-                                             fontTypesGuard(s.Type8Bit, s.Type16Bit).substr(8));
-        cropped = replaceAll(cropped, "{typ8bit}", s.Type8Bit);
-        cropped = replaceAll(cropped, "{typ16bit}", s.Type16Bit);
-        header += cropped + recordType(layout.ranged ? "FONT_INFO_RANGES_CROPPED"
-                                                     : "FONT_INFO_CROPPED",
-                                       layout.ranged, "FONT_CHAR_INFO_CROPPED");
-    }
+    // The types of the layouts beside the plain ones: descriptor, then record.
+    const std::string descType = descriptorTypeName(layout);
+    const std::string recType = recordTypeName(layout);
+    if (descType != "FONT_CHAR_INFO")
+        header += descriptorType(descType, layout.cropped, layout.split, s);
+    if (recType != "FONT_INFO" && recType != "FONT_INFO_RANGES")
+        header += recordType(recType, layout.ranged, descType);
     hdr = splitEditorLines(header);
     const std::string fontGuard = "VX_FONT_" + n.FontId + "_H_";
     hdr.push_back(" ");
@@ -924,7 +974,13 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
         hdr.push_back("#define " + n.FontId + "_CODE_PAGE \"" + layout.page->name + "\"");
     }
     if (!binary) {
-        hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
+        if (layout.split)
+            for (size_t part = 0; part < layout.partBytes.size(); ++part)
+                hdr.push_back("extern " +
+                              stripProgmem(bitmapsDeclaration(s, n, layout, static_cast<int>(part))) +
+                              ";");
+        else
+            hdr.push_back("extern " + FormatVarName(stripProgmem(s.BitmapsFormat), n.FontId) + ";");
         hdr.push_back("extern " + FormatVarName(stripProgmem(charInfoFormat(s, layout)), n.FontId) +
                       ";");
         if (layout.ranged)
@@ -1014,9 +1070,15 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
     const std::optional<std::uint64_t> offsetMax =
         in.binary ? std::optional<std::uint64_t>(0xFFFF) : cTypeMax(s.Type16Bit);
     std::uint64_t offset = 0;
+    std::uint64_t inPart = 0; // split arrays: the offset counts from the part's start
+    int part = 0;
     std::string offsetProblem;
     for (const size_t i : layout.order) {
         const unsigned code = layout.codes[i];
+        if (layout.split && layout.partOf[i] != part) {
+            part = layout.partOf[i];
+            inPart = 0;
+        }
         const auto advance = static_cast<std::uint64_t>(std::max(boxes[i].advance, 0));
         if (widthMax && advance > *widthMax)
             throw GenerationError(
@@ -1025,7 +1087,7 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                 (in.binary ? std::string("the binary font file holds at most 255.")
                            : "the width field (" + s.Type8Bit + ") holds at most " +
                                  groupedNumber(*widthMax) + "."));
-        if (offsetMax && offset > *offsetMax && offsetProblem.empty())
+        if (offsetMax && (layout.split ? inPart : offset) > *offsetMax && offsetProblem.empty())
             offsetProblem = (
                 "The bitmap of character code " + std::to_string(code) + " starts at byte " +
                 groupedNumber(offset) +
@@ -1035,11 +1097,15 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                                  ". Set the 16-bit type to uint32_t in the output settings, "
                                  "or choose fewer characters or a smaller size.") +
                 (in.binary ? kSmallerHint + std::string(".") : std::string()));
-        offset += layout.coded ? layout.codedGlyphs[i].size()
-                               : glyphBytes(boxes[i], in.orientation, layout.cropped);
+        const std::uint64_t bytes = layout.coded ? layout.codedGlyphs[i].size()
+                                                 : glyphBytes(boxes[i], in.orientation,
+                                                              layout.cropped);
+        offset += bytes;
+        inPart += bytes;
     }
     // An array avr-gcc cannot compile is the first thing to say; its offsets come after.
-    if (!in.binary && inProgramMemory(s.BitmapsFormat))
+    // (Split arrays are parts of at most the largest object.)
+    if (!in.binary && !layout.split && inProgramMemory(s.BitmapsFormat))
         if (const std::string problem =
                 avrObjectProblem(declaredName(FormatVarName(s.BitmapsFormat, n.FontId)), offset);
             !problem.empty())
@@ -1075,7 +1141,8 @@ constexpr std::uint64_t kRangeBytes = 6;
 
 std::string choiceName(const OutputSettings& s) {
     return std::string(s.RangesLayout ? "ranges" : "contiguous") +
-           (s.HeightMode == 1 ? " cropped" : "") + (s.Compressed ? " rle" : "") + ", " +
+           (s.HeightMode == 1 ? " cropped" : "") + (s.Compressed ? " rle" : "") +
+           (s.SplitArrays ? " split" : "") + ", " +
            (s.CodePage.empty() ? std::string("Unicode") : s.CodePage);
 }
 
@@ -1154,7 +1221,7 @@ void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const Code
 std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames& n,
                                      const CodeLayout& layout) {
     const OutputSettings& s = in.settings;
-    if (!s.LookupRoutine && !layout.coded)
+    if (!s.LookupRoutine && !layout.coded && !layout.split)
         return std::nullopt;
     if (in.binary)
         throw GenerationError("The text drawing routine reads the glyphs from flash; in binary "
@@ -1179,6 +1246,7 @@ std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames&
     spec.rows = in.orientation == Orientation::Horizontal;
     spec.cropped = layout.cropped;
     spec.coded = layout.coded;
+    spec.parts = layout.split ? static_cast<int>(layout.partBytes.size()) : 0;
     spec.zeroBits = layout.coding.zeroBits;
     spec.oneBits = layout.coding.oneBits;
     spec.widthBytes = *widthBytes;
@@ -1268,11 +1336,35 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
                               groupedNumber(5 + 6 * layout.ranges.size() + 3 * codeCount) +
                               " bytes; its 16-bit fields address at most 65,535.");
 
+    if (layout.split) {
+        if (in.binary)
+            throw GenerationError("The binary font file is one file on the SD card: split arrays "
+                                  "are for the C source.");
+        // Each glyph in one part, a part at most avr-gcc's largest object.
+        layout.partOf.assign(in.glyphSet.size(), 0);
+        layout.partBytes.assign(1, 0);
+        for (const size_t i : layout.order) {
+            const std::uint64_t bytes = layout.coded ? layout.codedGlyphs[i].size()
+                                                     : glyphBytes(boxes[i], in.orientation,
+                                                                  layout.cropped);
+            if (bytes > kAvrMaxObjectBytes)
+                throw GenerationError("The glyph of character code " +
+                                      std::to_string(layout.codes[i]) + " takes " +
+                                      groupedNumber(bytes) + " bytes, more than one part (" +
+                                      groupedNumber(kAvrMaxObjectBytes) + ") holds.");
+            if (layout.partBytes.back() + bytes > kAvrMaxObjectBytes)
+                layout.partBytes.push_back(0);
+            if (layout.partBytes.size() > 255)
+                throw GenerationError("The bitmaps would take more than 255 parts.");
+            layout.partOf[i] = static_cast<int>(layout.partBytes.size() - 1);
+            layout.partBytes.back() += bytes;
+        }
+    }
     countFlash(in, checkModuleLimits(in, n, boxes, layout), layout, out);
     const std::optional<LookupSpec> lookup = lookupSpec(in, n, layout);
 
-    emitPrologue(in, n, stamp, src);
-    const GlyphData data = emitGlyphBitmaps(in, boxes, glyphs, layout, src);
+    emitPrologue(in, n, stamp, layout, src);
+    const GlyphData data = emitGlyphBitmaps(in, n, boxes, glyphs, layout, src);
     const std::vector<std::uint8_t> table =
         emitDescriptors(in, n, data.descriptors, layout, src);
     if (in.binary)

@@ -115,11 +115,17 @@ std::vector<std::string> lookupHeaderLines(const LookupSpec& spec) {
 #define VX_FONT_READ16(p) pgm_read_word(p)
 #define VX_FONT_READ32(p) pgm_read_dword(p)
 #define VX_FONT_POINTER(p) ((const void*)pgm_read_word(p))
+typedef uint32_t vx_font_far;
+#define VX_FONT_FAR(array) pgm_get_far_address(array)
+#define VX_FONT_READ_FAR(a) pgm_read_byte_far(a)
 #else
 #define VX_FONT_READ8(p) (*(const uint8_t*)(p))
 #define VX_FONT_READ16(p) (*(const uint16_t*)(p))
 #define VX_FONT_READ32(p) (*(const uint32_t*)(p))
 #define VX_FONT_POINTER(p) (*(const void* const*)(p))
+typedef uintptr_t vx_font_far;
+#define VX_FONT_FAR(array) ((vx_font_far)(array))
+#define VX_FONT_READ_FAR(a) (*(const uint8_t*)(a))
 #ifndef PROGMEM
 #define PROGMEM
 #endif
@@ -223,7 +229,7 @@ int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
     const uint8_t height = VX_FONT_READ8(&RECORD.heightPixels);
     const uint8_t space = VX_FONT_READ8(&RECORD.spacePixels);
     const uint8_t interspace = VX_FONT_READ8(&RECORD.interspacePixels);
-    const uint8_t* data = (const uint8_t*)DATAPTR;
+    DATA_DECL
     uint32_t code;
     while ((code = NEXT_CODE) != 0) {
         int index;
@@ -243,24 +249,37 @@ int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
         width = WIDTH_OF_D;
         offset = OFFSET_OF_D;
         ROWS_OF_D
+        GLYPH_BASE
         DRAW_GLYPH
         x += (int)(width + interspace);
     }
     return x;
 })";
+    if (spec.parts > 0) {
+        lines.push_back("");
+        lines.push_back("/* The far address of a bitmap part (beyond 64 KiB on the large AVRs). */");
+        lines.push_back("static vx_font_far ID_part(uint8_t part) {");
+        lines.push_back("    switch (part) {");
+        for (int part = 0; part < spec.parts; ++part)
+            lines.push_back("    case " + std::to_string(part) + ": return VX_FONT_FAR(" + id + "Bitmaps" +
+                            std::to_string(part) + ");");
+        lines.push_back("    default: return 0;");
+        lines.push_back("    }");
+        lines.push_back("}");
+    }
     if (spec.coded)
         add(lines, R"(
 /* Draws a glyph's run-length coded rows: pairs of a blank count (ZBITS bits) and an ink
    count (OBITS bits), most significant bit first, until the width x rows pixels are covered. */
-static uint32_t ID_bits(const uint8_t* p, uint32_t* at, uint8_t n) {
+static uint32_t ID_bits(BITS_TYPE p, uint32_t* at, uint8_t n) {
     uint32_t value = 0;
     while (n-- > 0) {
-        value = (value << 1) | ((VX_FONT_READ8(p + (*at >> 3)) >> (7 - (*at & 7))) & 1u);
+        value = (value << 1) | ((BITS_READ(p + (*at >> 3)) >> (7 - (*at & 7))) & 1u);
         ++*at;
     }
     return value;
 }
-static void ID_drawRuns(const uint8_t* p, unsigned width, unsigned rows, int x, int y,
+static void ID_drawRuns(BITS_TYPE p, unsigned width, unsigned rows, int x, int y,
     void (*setPixel)(int x, int y, void* context), void* context) {
     const uint32_t total = (uint32_t)width * rows;
     uint32_t at = 0, pos = 0;
@@ -297,14 +316,14 @@ static uint32_t ID_nextByte_P(const char** s) {
     const std::string along = spec.rows ? "column" : "row";
     const std::string shift = spec.lsbFirst ? along + " % 8" : "7 - " + along + " % 8";
     const std::string pixelTest =
-        spec.rows ? "if ((VX_FONT_READ8(data + offset + row * ((width + 7) / 8) + column / 8) >> "
+        spec.rows ? "if ((GLYPH_BYTE(row * ((width + 7) / 8) + column / 8) >> "
                     "(" + shift + ")) & 1)"
-                  : "if ((VX_FONT_READ8(data + offset + column * ((rows + 7u) / 8) + row / 8) >> "
+                  : "if ((GLYPH_BYTE(column * ((rows + 7u) / 8) + row / 8) >> "
                     "(" + shift + ")) & 1)";
     for (auto& line : lines) {
         line = replaceAll(
             line, "DRAW_GLYPH",
-            spec.coded ? "ID_drawRuns(data + offset, width, rows, x, y + (int)top, setPixel, context);"
+            spec.coded ? "ID_drawRuns(GLYPH_START, width, rows, x, y + (int)top, setPixel, context);"
                        : "for (row = 0; row < rows; ++row)\n"
                          "            for (column = 0; column < width; ++column) {\n"
                          "                PIXEL_TEST\n"
@@ -315,11 +334,23 @@ static uint32_t ID_nextByte_P(const char** s) {
         line = replaceAll(line, "ZBITS", std::to_string(spec.zeroBits));
         line = replaceAll(line, "OBITS", std::to_string(spec.oneBits));
         line = replaceAll(line, "PIXEL_TEST", pixelTest);
+        const bool split = spec.parts > 0;
+        line = replaceAll(line, "DATA_DECL",
+                          split ? "vx_font_far base;" : "const uint8_t* data = (const uint8_t*)DATAPTR;");
+        line = replaceAll(line, "GLYPH_BASE",
+                          split ? "base = ID_part(VX_FONT_READ8(&d->part)) + offset;" : "");
+        line = replaceAll(line, "GLYPH_BYTE(",
+                          split ? "VX_FONT_READ_FAR(base + " : "VX_FONT_READ8(data + offset + ");
+        line = replaceAll(line, "GLYPH_START", split ? "base" : "data + offset");
+        line = replaceAll(line, "BITS_TYPE", split ? "vx_font_far" : "const uint8_t*");
+        line = replaceAll(line, "BITS_READ(", split ? "VX_FONT_READ_FAR(" : "VX_FONT_READ8(");
         line = replaceAll(line, "ROWS_OF_D",
                           spec.cropped ? "top = VX_FONT_READ8(&d->topRow); rows = "
                                          "VX_FONT_READ8(&d->rows); (void)height;"
                                        : "top = 0; rows = height;");
-        line = replaceAll(line, "DESC_TYPE", spec.cropped ? "FONT_CHAR_INFO_CROPPED" : "FONT_CHAR_INFO");
+        line = replaceAll(line, "DESC_TYPE",
+                          std::string("FONT_CHAR_INFO") + (spec.cropped ? "_CROPPED" : "") +
+                              (spec.parts > 0 ? "_SPLIT" : ""));
         line = replaceAll(line, "WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits"));
         line = replaceAll(line, "OFFSET_OF_D", readField(spec.offsetBytes, "&d->offset"));
         line = replaceAll(line, "DESCRIPTORSPTR", "VX_FONT_POINTER(&" + spec.recordName + ".charInfo)");
@@ -337,6 +368,9 @@ static uint32_t ID_nextByte_P(const char** s) {
         for (size_t at; (at = line.find('\n', start)) != std::string::npos; start = at + 1)
             split.push_back(line.substr(start, at - start));
         split.push_back(line.substr(start));
+        // A placeholder that stands for nothing leaves only blanks: no such line.
+        if (!split.back().empty() && split.back().find_first_not_of(' ') == std::string::npos)
+            split.pop_back();
     }
     return split;
 }

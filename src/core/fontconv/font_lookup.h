@@ -23,7 +23,8 @@ struct LookupSpec {
     bool cropped = false; // descriptors of FONT_CHAR_INFO_CROPPED: only the rows with ink stored
     bool coded = false;   // the glyph bits run-length coded: pairs of blank and ink counts
     int zeroBits = 4;
-    int oneBits = 4; // the first pixel of a byte in its lowest bit (the hand-drawn T2B, L2R)
+    int oneBits = 4;
+    int parts = 0; // split arrays: the bitmap parts <fontId>Bitmaps0.. (read with far reads) // the first pixel of a byte in its lowest bit (the hand-drawn T2B, L2R)
     int widthBytes = 1;  // the descriptor fields' sizes
     int offsetBytes = 2;
 };

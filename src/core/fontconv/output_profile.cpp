@@ -47,6 +47,7 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.RangesLayout = foldCase(trim(readStr("UST_layout", ""))) == "ranges";
     s.LookupRoutine = readInt("UST_lookup") != 0;
     s.Compressed = foldCase(trim(readStr("UST_coding", ""))) == "rle";
+    s.SplitArrays = readInt("UST_split") != 0;
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -73,6 +74,10 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         ini.write(kSection, "UST_skip_missing", "1");
     else
         ini.eraseKey(kSection, "UST_skip_missing");
+    if (s.SplitArrays)
+        ini.write(kSection, "UST_split", "1");
+    else
+        ini.eraseKey(kSection, "UST_split");
     if (s.Compressed)
         ini.write(kSection, "UST_coding", "rle");
     else

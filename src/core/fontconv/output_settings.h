@@ -44,6 +44,10 @@ struct OutputSettings {
     // The glyph bits run-length coded (the compressed layout, rows only); the text drawing C,
     // which decodes them, then always comes with the module.
     bool Compressed = false;
+    // The bitmaps in parts of at most 32,767 bytes (avr-gcc's largest object), each glyph in
+    // one part, read with far reads beyond 64 KiB by the generated drawString, which then
+    // always comes with the module.
+    bool SplitArrays = false;
 
     bool operator==(const OutputSettings&) const = default;
 };

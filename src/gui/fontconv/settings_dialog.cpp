@@ -130,6 +130,13 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     cboxCoding->addItems({QStringLiteral("plain bits"),
                           QStringLiteral("run-length coded (horizontal; drawString decodes)")});
     ng->addWidget(cboxCoding, 10, 1);
+    cbSplit = new QCheckBox(
+        QStringLiteral("Split the bitmaps into arrays of at most 32,767 bytes (far reads)"), names);
+    cbSplit->setObjectName(QStringLiteral("cbSplit"));
+    cbSplit->setToolTip(QStringLiteral(
+        "For fonts larger than one avr-gcc object: each glyph in one part, read by the "
+        "generated drawString with pgm_read_byte_far beyond 64 KiB"));
+    ng->addWidget(cbSplit, 11, 0, 1, 2);
     cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
                                   names);
     cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
@@ -248,6 +255,7 @@ void TForm2::ZapiszUstawienia() {
     s.RangesLayout = cboxLayout->currentIndex() == 1;
     s.LookupRoutine = cbLookup->isChecked();
     s.Compressed = cboxCoding->currentIndex() == 1;
+    s.SplitArrays = cbSplit->isChecked();
     m_page->setOutputSettings(s);
 }
 
@@ -268,6 +276,7 @@ void TForm2::ZaladujUstawienia() {
     cboxLayout->setCurrentIndex(s.RangesLayout ? 1 : 0);
     cbLookup->setChecked(s.LookupRoutine);
     cboxCoding->setCurrentIndex(s.Compressed ? 1 : 0);
+    cbSplit->setChecked(s.SplitArrays);
     // A code page the list does not have (a hand-edited profile) is shown as typed.
     int codes = cboxCodes->findData(QString::fromStdString(s.CodePage));
     if (codes < 0) {

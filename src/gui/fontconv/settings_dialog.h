@@ -68,6 +68,7 @@ private:
     QComboBox* cboxLayout = nullptr;
     QCheckBox* cbLookup = nullptr;
     QComboBox* cboxCoding = nullptr;
+    QCheckBox* cbSplit = nullptr;
     CEditor* SynEditIncludes = nullptr;
     QCheckBox* cbNational = nullptr;
     QRect m_lastClientArea; // where the dialog was when it was last closed
