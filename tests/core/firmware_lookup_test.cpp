@@ -99,16 +99,45 @@ int main(int argc, char** argv) {
 )";
 
 std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    ::pclose(pipe);
-    return out;
+    return glyphmill::test::runCommand(command);
+}
+
+// What a string drawn with the generated drawString should look like: the rendered glyphs side
+// by side (a character outside `set` as '?'), `space` pixels for a space, `interspace` after
+// each glyph; the x after the string on the first line, then the rows.
+std::string expectedDrawing(GlyphRasterizer& rasterizer, const CharRowRange& range,
+                            std::u16string_view text, const GlyphSet& set, int mode, int cell,
+                            int space, int interspace) {
+    std::vector<std::string> rows(static_cast<size_t>(range.CharHeight));
+    int x = 0;
+    for (char16_t ch : text) {
+        if (ch == u' ') {
+            x += space;
+        } else {
+            if (set.find(ch) == std::u16string::npos)
+                ch = u'?';
+            const GlyphPlacement p = rasterizer.MeasureGlyph(ch, mode, cell);
+            const MonoImage image = rasterizer.CutGlyphImage(ch, p, range);
+            for (int y = 0; y < image.height(); ++y)
+                for (int c = 0; c < image.width(); ++c)
+                    rows[static_cast<size_t>(y)] += image.ink(c, y) ? '#' : '.';
+            x += p.width() + interspace;
+        }
+        for (auto& r : rows)
+            r.resize(static_cast<size_t>(x), '.');
+    }
+    std::string expected = std::to_string(x) + "\n";
+    for (const auto& r : rows)
+        expected += r + "\n";
+    return expected;
+}
+
+// A folder with the stand-ins for the AVR headers and the C program `name`.
+void writeShim(const TempDir& dir, const char* name, const char* program) {
+    std::filesystem::create_directories(dir / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
+    std::ofstream(dir / name) << program;
 }
 
 // The glyphs as the generator is handed them: the same measures, cut the same way.
@@ -166,10 +195,7 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
         {ascii + u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", "windows-1250", true},
     };
     TempDir dir;
-    std::filesystem::create_directories(dir / "shim/avr");
-    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
-    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
-    std::ofstream(dir / "lookup.c") << kLookup;
+    writeShim(dir, "lookup.c", kLookup);
     std::ofstream(dir / "ranges_lookup.c") << kRangesLookup;
     render::TextRenderer renderer({"DejaVu Sans", 12, 0});
     int n = 0;
@@ -358,10 +384,7 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
         {"windows-1250", true, Orientation::Horizontal, false, true},
     };
     TempDir dir;
-    std::filesystem::create_directories(dir / "shim/avr");
-    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
-    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
-    std::ofstream(dir / "draw.c") << kDraw;
+    writeShim(dir, "draw.c", kDraw);
     render::TextRenderer renderer({"DejaVu Sans", 12, 0});
 
     // The expected canvas, from the rendered glyphs.
@@ -376,29 +399,9 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
     request.settings.WidthMode = kWidthTighest;
     request.settings.LookupRoutine = true;
     request.dateTime = "D";
-    std::vector<std::string> rows(static_cast<size_t>(height));
-    int x = 0;
-    for (char16_t ch : utf8ToUtf16(text)) {
-        if (ch == u' ') {
-            x += request.settings.SpacePixels;
-            for (auto& r : rows)
-                r.resize(static_cast<size_t>(x), '.');
-            continue;
-        }
-        if (glyphSet.find(ch) == std::u16string::npos)
-            ch = u'?';
-        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, kWidthTighest, 0);
-        const MonoImage image = rasterizer.CutGlyphImage(ch, p, range);
-        for (int y = 0; y < height; ++y)
-            for (int c = 0; c < image.width(); ++c)
-                rows[static_cast<size_t>(y)] += image.ink(c, y) ? '#' : '.';
-        x += p.width() + request.settings.InterspacePixels;
-        for (auto& r : rows)
-            r.resize(static_cast<size_t>(x), '.');
-    }
-    std::string expected = std::to_string(x) + "\n";
-    for (const auto& r : rows)
-        expected += r + "\n";
+    const std::string expected =
+        expectedDrawing(rasterizer, range, utf8ToUtf16(text), glyphSet, kWidthTighest, 0,
+                        request.settings.SpacePixels, request.settings.InterspacePixels);
 
     int n = 0;
     for (const Case& c : cases) {
@@ -449,10 +452,7 @@ TEST(FirmwareLookup, TheGeneratedUtf8ReaderTakesOnlyWellFormedSequences) {
         {"EF BF BF", "FFFF | 3"},
     };
     TempDir dir;
-    std::filesystem::create_directories(dir / "shim/avr");
-    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
-    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
-    std::ofstream(dir / "utf8.c") << kUtf8;
+    writeShim(dir, "utf8.c", kUtf8);
     FontModuleRequest request;
     request.faceName = "DejaVu Sans";
     request.sizeText = "12px";
@@ -490,27 +490,12 @@ TEST(FirmwareLookup, SplitArraysAreDrawnFromEveryPart) {
     request.text = set;
     request.settings.SplitArrays = true;
     request.dateTime = "D";
-    std::vector<std::string> rows(static_cast<size_t>(range.CharHeight));
-    int x = 0;
-    for (char16_t ch : utf8ToUtf16(text)) {
-        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, kWidthFixed, cell);
-        const MonoImage image = rasterizer.CutGlyphImage(ch, p, range);
-        for (int y = 0; y < image.height(); ++y)
-            for (int c = 0; c < image.width(); ++c)
-                rows[static_cast<size_t>(y)] += image.ink(c, y) ? '#' : '.';
-        x += p.width() + request.settings.InterspacePixels;
-        for (auto& r : rows)
-            r.resize(static_cast<size_t>(x), '.');
-    }
-    std::string expected = std::to_string(x) + "\n";
-    for (const auto& r : rows)
-        expected += r + "\n";
+    const std::string expected =
+        expectedDrawing(rasterizer, range, utf8ToUtf16(text), glyphSet, kWidthFixed, cell,
+                        request.settings.SpacePixels, request.settings.InterspacePixels);
 
     TempDir dir;
-    std::filesystem::create_directories(dir / "shim/avr");
-    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n";
-    std::ofstream(dir / "shim/avr/pgmspace.h") << kPgmspaceShim;
-    std::ofstream(dir / "draw.c") << kDraw;
+    writeShim(dir, "draw.c", kDraw);
     for (const bool coded : {false, true}) {
         request.settings.Compressed = coded;
         const FontModule module = renderFontModule(request, renderer);

@@ -607,22 +607,7 @@ TEST(SfgFont, CodesAreWindows1250) {
     EXPECT_TRUE(lowerInk);
 }
 
-namespace {
-
-std::string runCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    ::pclose(pipe);
-    return out;
-}
-
-} // namespace
+using glyphmill::test::runCommand;
 
 // The Larchleaf export's text drawing, run on the host in each of the four packings: a UTF-8
 // string comes out as the font's glyphs (ą found at its Windows-1250 code), side by side with

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,20 @@
 #include <unistd.h>
 
 namespace glyphmill::test {
+
+// A shell command's standard output (the tests compile and run generated C with it).
+inline std::string runCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    ::pclose(pipe);
+    return out;
+}
 
 // A fresh folder removed at the end of the test.
 class TempDir {

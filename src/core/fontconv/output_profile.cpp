@@ -5,6 +5,7 @@
 #include "common/vx_tools.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace glyphmill::fontconv {
 namespace {
@@ -65,35 +66,23 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
     ini.write(kSection, "UST_bitmaps", s.BitmapsFormat);
     ini.write(kSection, "UST_char_info", s.CharInfoFormat);
     ini.write(kSection, "UST_font_info", s.FontInfoFormat);
-    // Written only when set: a profile without it reads and writes as before.
-    if (s.FlashBytes > 0)
-        ini.write(kSection, "UST_flash_size", std::to_string(s.FlashBytes));
-    else
-        ini.eraseKey(kSection, "UST_flash_size");
-    if (s.SkipMissing)
-        ini.write(kSection, "UST_skip_missing", "1");
-    else
-        ini.eraseKey(kSection, "UST_skip_missing");
-    if (s.SplitArrays)
-        ini.write(kSection, "UST_split", "1");
-    else
-        ini.eraseKey(kSection, "UST_split");
-    if (s.Compressed)
-        ini.write(kSection, "UST_coding", "rle");
-    else
-        ini.eraseKey(kSection, "UST_coding");
-    if (s.LookupRoutine)
-        ini.write(kSection, "UST_lookup", "1");
-    else
-        ini.eraseKey(kSection, "UST_lookup");
-    if (s.RangesLayout)
-        ini.write(kSection, "UST_layout", "ranges");
-    else
-        ini.eraseKey(kSection, "UST_layout");
-    if (!s.CodePage.empty())
-        ini.write(kSection, "UST_codes", s.CodePage);
-    else
-        ini.eraseKey(kSection, "UST_codes");
+    // The keys added later are written only when they differ from the default (an empty
+    // value): a profile saved with default settings stays as it always was.
+    const std::pair<const char*, std::string> optional[] = {
+        {"UST_flash_size", s.FlashBytes > 0 ? std::to_string(s.FlashBytes) : ""},
+        {"UST_skip_missing", s.SkipMissing ? "1" : ""},
+        {"UST_split", s.SplitArrays ? "1" : ""},
+        {"UST_coding", s.Compressed ? "rle" : ""},
+        {"UST_lookup", s.LookupRoutine ? "1" : ""},
+        {"UST_layout", s.RangesLayout ? "ranges" : ""},
+        {"UST_codes", s.CodePage},
+    };
+    for (const auto& [key, value] : optional) {
+        if (value.empty())
+            ini.eraseKey(kSection, key);
+        else
+            ini.write(kSection, key, value);
+    }
     ini.writeStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
     ini.save();
 }
