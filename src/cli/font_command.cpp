@@ -104,6 +104,9 @@ struct FontPlan {
     std::filesystem::path outDir;
     std::string binFile; // --bin-file as given ("-": standard output)
     std::vector<std::string> inputs; // files read, which no output may replace
+    std::string fontFile; // --font-file: the face read from this file, no fontconfig
+    int faceIndex = 0;
+    bool faceGiven = false; // -f as well: the names come from it
     std::vector<fontconv::UiString> strings; // --strings
     std::string stringsFile;
     std::filesystem::path stringsOut;
@@ -117,6 +120,18 @@ FontPlan planFontCommand(const Args& a) {
 
     // Font request.
     in.faceName = a.value("face").value_or("Arial");
+    plan.faceGiven = a.value("face").has_value();
+    if (auto file = a.value("font-file")) {
+        if (!std::filesystem::is_regular_file(*file))
+            throw std::runtime_error("Cannot read the font file " + *file);
+        plan.fontFile = *file;
+        plan.inputs.push_back(*file);
+    }
+    if (auto index = a.value("face-index")) {
+        if (plan.fontFile.empty())
+            throw UsageError("--face-index needs --font-file");
+        plan.faceIndex = parseIntOption("face-index", *index, 0, 65535);
+    }
     std::string size = trim(a.value("size").value_or("12"));
     plan.pixels = size.size() > 2 && size.compare(size.size() - 2, 2, "px") == 0;
     if (plan.pixels)
@@ -265,11 +280,14 @@ FontPlan planFontCommand(const Args& a) {
 }
 
 int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
-    const fontconv::FontModuleRequest& in = plan.request;
+    fontconv::FontModuleRequest in = plan.request;
     const int pixelSize =
         plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
-    render::TextRenderer renderer({in.faceName, pixelSize, in.style});
-    warnAboutStandIn(err, in.faceName, renderer.matchedFamily());
+    render::TextRenderer renderer({in.faceName, pixelSize, in.style, plan.fontFile, plan.faceIndex});
+    if (plan.fontFile.empty())
+        warnAboutStandIn(err, in.faceName, renderer.matchedFamily());
+    else if (!plan.faceGiven)
+        in.faceName = renderer.matchedFamily(); // the names come from the file's family
     // Characters the face lacks are drawn as its "missing" box: said, not left out.
     if (const std::string note = fontconv::missingCharactersNote(renderer, in.text); !note.empty())
         err << "glyphmill-cli font: warning: " << note

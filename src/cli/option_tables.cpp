@@ -14,6 +14,12 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
         {
             {"Font:",
              {
+                 {nullptr, "font-file", "PATH",
+                  "read the face from this file (.ttf, .otf, .ttc, .pcf, .bdf)\n"
+                  "instead of an installed one; a bitmap font's strike is the\n"
+                  "--size in pixels"},
+                 {nullptr, "face-index", "N",
+                  "the face within a font collection file (default 0)"},
                  {"f", "face", "NAME",
                   "font face as installed (default \"Arial\"; an unknown face is\n"
                   "replaced by the closest installed one)"},

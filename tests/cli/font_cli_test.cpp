@@ -356,3 +356,77 @@ int main(int argc, char** argv) {
     const auto alone = run(kFont + " -f 'DejaVu Sans' -t a --strings-out x.h 2>&1");
     EXPECT_EQ(alone.exitCode, 2);
 }
+
+// A face read from a file: a TrueType file gives the module the installed face gives; a
+// bitmap font (BDF) is drawn from its strike, pixel for pixel, and another size is refused
+// naming the strikes it has.
+TEST(FontCli, AFaceFromAFontFile) {
+    Folder dir;
+    std::ofstream(dir / "tiny.bdf") << R"(STARTFONT 2.1
+FONT -test-tiny-medium-r-normal--8-80-75-75-c-50-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 4 8 0 -1
+STARTPROPERTIES 4
+FONT_ASCENT 7
+FONT_DESCENT 1
+FAMILY_NAME "Tiny"
+PIXEL_SIZE 8
+ENDPROPERTIES
+CHARS 2
+STARTCHAR A
+ENCODING 65
+SWIDTH 625 0
+DWIDTH 5 0
+BBX 4 7 0 0
+BITMAP
+60
+90
+90
+F0
+90
+90
+90
+ENDCHAR
+STARTCHAR B
+ENCODING 66
+SWIDTH 625 0
+DWIDTH 5 0
+BBX 4 7 0 0
+BITMAP
+E0
+90
+90
+E0
+90
+90
+E0
+ENDCHAR
+ENDFONT
+)";
+    const auto bdf = run(kFont + " --font-file " + dir / "tiny.bdf" +
+                         " -s 8px -t AB --width tighest --date-time D 2>/dev/null");
+    ASSERT_EQ(bdf.exitCode, 0);
+    const std::string a = "     0x60,  //   .##.    //\r\n     0x90,  //   #..#    //\r\n"
+                          "     0x90,  //   #..#    //\r\n     0xF0,  //   ####    //\r\n";
+    EXPECT_NE(bdf.out.find(a), std::string::npos) << bdf.out;
+    EXPECT_NE(bdf.out.find("const FONT_INFO Tiny8pt PROGMEM ="), std::string::npos);
+
+    const auto other = run(kFont + " --font-file " + dir / "tiny.bdf" + " -s 12px -t AB 2>&1");
+    EXPECT_EQ(other.exitCode, 1);
+    EXPECT_NE(other.out.find("is a bitmap font without a 12 px strike; it has 8 px"),
+              std::string::npos)
+        << other.out;
+
+    const std::string dejavu = run("fc-match -f '%{file}' 'DejaVu Sans'").out;
+    const auto fromFile = run(kFont + " --font-file '" + dejavu + "' -s 12 -t AB --date-time D");
+    const auto installed = run(kFont + " -f 'DejaVu Sans' -s 12 -t AB --date-time D");
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_EQ(fromFile.out, installed.out);
+
+    EXPECT_EQ(run(kFont + " --font-file " + dir / "none.ttf" + " -t A 2>/dev/null").exitCode, 1);
+    std::ofstream(dir / "not_a_font.ttf") << "hello";
+    const auto bad = run(kFont + " --font-file " + dir / "not_a_font.ttf" + " -t A 2>&1");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("cannot be read as a font"), std::string::npos) << bad.out;
+    EXPECT_EQ(run(kFont + " --face-index 1 -t A 2>/dev/null").exitCode, 2);
+}

@@ -167,7 +167,19 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
     const std::string key = request.face + '\x1f' + std::to_string(request.style) + '\x1f' +
                             std::to_string(request.pixelSize);
     FontMatch match;
-    if (auto remembered = rememberedMatches().find(key)) {
+    if (!request.file.empty()) {
+        // The file itself; the style made from it as fontconfig makes a missing one.
+        match.file = request.file;
+        match.index = request.faceIndex;
+        match.embolden = request.style == kBold || request.style == kBoldItalic;
+        if (request.style == kItalic || request.style == kBoldItalic) {
+            match.hasMatrix = true;
+            match.xx = 1.0;
+            match.xy = 0.2;
+            match.yx = 0.0;
+            match.yy = 1.0;
+        }
+    } else if (auto remembered = rememberedMatches().find(key)) {
         match = *remembered;
     } else {
         FontMatchCache cache;
@@ -192,8 +204,33 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
     const int index = match.index;
     const bool hasMatrix = match.hasMatrix;
 
-    if (d->file.empty() || FT_New_Face(d->library, d->file.c_str(), index, &d->face) != 0)
+    if (!request.file.empty()) {
+        if (FT_New_Face(d->library, d->file.c_str(), index, &d->face) != 0)
+            throw RenderError("The font file " + request.file + " cannot be read as a font" +
+                              (index > 0 ? " (face " + std::to_string(index) + ")" : ""));
+        d->family = d->face->family_name ? d->face->family_name : request.file;
+        if (!FT_IS_SCALABLE(d->face)) {
+            // A bitmap font: one of its strikes, at its own pixel height.
+            std::string sizes;
+            for (int i = 0; i < d->face->num_fixed_sizes; ++i) {
+                const int height = d->face->available_sizes[i].height;
+                if (height == request.pixelSize) {
+                    if (FT_Select_Size(d->face, i) != 0)
+                        throw RenderError("The " + std::to_string(height) + " px strike of " +
+                                          request.file + " cannot be read");
+                    FT_Select_Charmap(d->face, FT_ENCODING_UNICODE);
+                    return;
+                }
+                sizes += (sizes.empty() ? "" : ", ") + std::to_string(height) + " px";
+            }
+            throw RenderError(request.file + " is a bitmap font without a " +
+                              std::to_string(request.pixelSize) + " px strike; it has " +
+                              (sizes.empty() ? std::string("none") : sizes));
+        }
+    } else if (d->file.empty() ||
+               FT_New_Face(d->library, d->file.c_str(), index, &d->face) != 0) {
         throw RenderError("The font file of \"" + request.face + "\" cannot be read");
+    }
     if (FT_Set_Pixel_Sizes(d->face, 0, static_cast<FT_UInt>(request.pixelSize)) != 0)
         throw RenderError("The font \"" + d->family + "\" cannot be scaled to " +
                           std::to_string(request.pixelSize) + " px");

@@ -25,6 +25,12 @@ struct FontRequest {
     std::string face;   // as typed; fontconfig picks a substitute for an unknown face
     int pixelSize = 16; // em size in pixels
     int style = kRegular;
+    // A font file to read instead (TrueType, OpenType, PCF, BDF; the face within a
+    // collection): no fontconfig, no substitute. A bitmap font (PCF, BDF) is drawn from the
+    // strike whose height is the pixel size; another size is refused naming the strikes.
+    // Bold and italic are made from the face as fontconfig would (emboldened, slanted).
+    std::string file = {};
+    int faceIndex = 0;
 };
 
 // Points to pixels at 96 DPI: round(pt * 96 / 72), 12 pt -> 16 px.
