@@ -1,3 +1,4 @@
+#include "../mono_art.h"
 #include "common/atomic_file.h"
 #include "common/vx_tools.h"
 #include "fontconv/font_codegen.h"
@@ -562,6 +563,47 @@ private slots:
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(withoutDateLines(win.source()->lines()),
                  withoutDateLines(fontconv::splitListLines(cli.readAllStandardOutput().toStdString())));
+    }
+
+    // "…" beside the face box: a bitmap font file's strike becomes the strip, pixel for pixel,
+    // and the module is named after its family; typing another face leaves the file.
+    void aFaceFromAFontFile() {
+        QTemporaryDir dir;
+        QFile bdf(dir.filePath("tiny.bdf"));
+        QVERIFY(bdf.open(QIODevice::WriteOnly));
+        bdf.write("STARTFONT 2.1\nFONT -test-tiny-medium-r-normal--8-80-75-75-c-50-iso10646-1\n"
+                  "SIZE 8 75 75\nFONTBOUNDINGBOX 4 8 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT 7\n"
+                  "FONT_DESCENT 1\nFAMILY_NAME \"Tiny\"\nPIXEL_SIZE 8\nENDPROPERTIES\nCHARS 1\n"
+                  "STARTCHAR A\nENCODING 65\nSWIDTH 625 0\nDWIDTH 5 0\nBBX 4 7 0 0\nBITMAP\n"
+                  "60\n90\n90\nF0\n90\n90\n90\nENDCHAR\nENDFONT\n");
+        bdf.close();
+        Window win;
+        win.get<QComboBox>("cboxFontSize")->setEditText("6"); // 6 pt: the 8 px strike
+        win.memo()->setPlainText("A");
+        {
+            FileDialogAnswer answer(bdf.fileName());
+            win.get<QPushButton>("btnFontFile")->click();
+        }
+        QCOMPARE(win.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("Tiny"));
+        win.w->refreshPreview();
+        QCOMPARE(glyphmill::test::toArt(win.w->fontEditWindow()->stripImage(0)),
+                 (std::vector<std::string>{".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}));
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("const FONT_INFO Tiny6pt PROGMEM ="));
+        screenshot(win.w.get(), "main_window_font_file");
+        // Another size: the strikes the file has are named.
+        {
+            MessageLog log;
+            win.get<QComboBox>("cboxFontSize")->setEditText("12");
+            win.w->refreshPreview();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY(log.texts.front().contains("it has 8 px"));
+        }
+        // Typing a face leaves the file.
+        win.useFont("DejaVu Sans", "6");
+        win.w->refreshPreview();
+        QVERIFY(win.w->fontEditWindow()->stripImage(0).width() > 0);
+        QVERIFY(!win.w->textPage()->renderedWith->face.startsWith("file:"));
     }
 
     void binaryModeChosenAndCancelled() {

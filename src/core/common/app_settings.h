@@ -58,6 +58,7 @@ inline constexpr IntKey kRgbRightPanel{"frkRGBpnl2"};
 
 // The Vered Azez Izevazure and its tools.
 inline constexpr TextKey kOpenFontFolder{"openfontdialog"};
+inline constexpr TextKey kFontFileFolder{"fontfiledialog"}; // the Tekst page's "Open font file…"
 inline constexpr TextKey kSaveFontFolder{"savefontdialog"};
 inline constexpr TextKey kWallpaperFile{"wallpaper_fname"};
 inline constexpr BoolKey kWallpaperVisible{"wallpaper_visible"};

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 #include <limits>
@@ -48,7 +50,17 @@ void TframeTekst::build() {
     FontCombo->setEditable(true);
     FontCombo->setInsertPolicy(QComboBox::NoInsert);
     FontCombo->installEventFilter(this);
-    grid->addWidget(FontCombo, 1, 0, 1, 2);
+    connect(FontCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (!m_fontFile.isEmpty() && text != m_fontFileFamily)
+            m_fontFile.clear();
+    });
+    grid->addWidget(FontCombo, 1, 0);
+    btnFontFile = new QPushButton(QStringLiteral("…"), this);
+    btnFontFile->setObjectName(QStringLiteral("btnFontFile"));
+    btnFontFile->setToolTip(QStringLiteral("Open font file… (.ttf, .otf, .ttc, .pcf, .bdf)"));
+    btnFontFile->setMaximumWidth(32);
+    connect(btnFontFile, &QPushButton::clicked, this, &TframeTekst::openFontFile);
+    grid->addWidget(btnFontFile, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("styl"), this), 0, 2);
     cboxFontStyle = new QComboBox(this);
     cboxFontStyle->setObjectName(QStringLiteral("cboxFontStyle"));
@@ -152,6 +164,8 @@ void TframeTekst::build() {
 // --- start and close --------------------------------------------------------------------
 
 void TframeTekst::fillFaceBox() {
+    // Refilled as it drops down, the box keeps its text (and a face from a file stays).
+    const QSignalBlocker quiet(FontCombo);
     const QString text = FontCombo->currentText();
     FontCombo->clear();
     for (const auto& face : render::TextRenderer::installedFaces())
@@ -262,14 +276,39 @@ QString TframeTekst::memoText() const {
 }
 
 TextPageDocument::RenderKey TframeTekst::renderKey() const {
-    return {FontCombo->currentText(), cboxFontSize->currentText(), styleIndex(),
-            m_doc->outputSettings().WidthMode, memoText()};
+    return {m_fontFile.isEmpty() ? FontCombo->currentText() : QStringLiteral("file:") + m_fontFile,
+            cboxFontSize->currentText(), styleIndex(), m_doc->outputSettings().WidthMode,
+            memoText()};
 }
 
 std::unique_ptr<render::TextRenderer> TframeTekst::rendererFromBoxes() const {
     const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
     return std::make_unique<render::TextRenderer>(render::FontRequest{
-        FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex()});
+        FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex(),
+        m_fontFile.toStdString(), 0});
+}
+
+void TframeTekst::openFontFile() {
+    const QString path = pickFileToOpen(
+        this, settings::kFontFileFolder,
+        QStringLiteral("Font files (*.ttf *.otf *.ttc *.pcf *.pcf.gz *.bdf)|*.ttf;*.otf;*.ttc;"
+                       "*.pcf;*.pcf.gz;*.bdf|All files (*)|*"));
+    if (path.isEmpty())
+        return;
+    // Read at the size in the box: a bitmap font without that strike says which it has.
+    try {
+        const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
+        const render::TextRenderer renderer(render::FontRequest{
+            "", render::pointsToPixels(points), styleIndex(), path.toStdString(), 0});
+        m_fontFileFamily = QString::fromStdString(renderer.matchedFamily());
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    m_fontFile = path;
+    FontCombo->setEditText(m_fontFileFamily); // keeps the file: the text is its family
+    QFontDatabase::addApplicationFont(path);  // the memo can show the characters in it
+    MeasureCharHeight();
 }
 
 void TframeTekst::markMemoEmpty() {
@@ -282,7 +321,8 @@ void TframeTekst::focusMemo() {
 }
 
 void TframeTekst::showStandIn(const render::TextRenderer& renderer) {
-    const QString asked = FontCombo->currentText().trimmed();
+    // A face from a file never has a stand-in.
+    const QString asked = m_fontFile.isEmpty() ? FontCombo->currentText().trimmed() : QString();
     const QString used = QString::fromStdString(renderer.matchedFamily());
     const bool standIn = !asked.isEmpty() && asked.compare(used, Qt::CaseInsensitive) != 0;
     QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")

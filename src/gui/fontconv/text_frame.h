@@ -58,6 +58,7 @@ public:
     void addCharacters();   // the add button
     void clearCharacters(); // "clear"
     void sfgGo();           // "SFG Go !"
+    void openFontFile();    // "…" beside the face box: a face read from a font file
 
     // The font the page describes, as "Generuj" needs it.
     QString faceName() const;
@@ -89,6 +90,11 @@ private:
     Host m_host;
 
     QComboBox* FontCombo = nullptr;
+    QPushButton* btnFontFile = nullptr;
+    // The font file the face comes from (empty: an installed face), and the family it gave
+    // the face box; typing or choosing another face leaves the file.
+    QString m_fontFile;
+    QString m_fontFileFamily;
     QComboBox* cboxFontStyle = nullptr;
     QComboBox* cboxFontSize = nullptr;
     QComboBox* cboxRange = nullptr;
