@@ -241,6 +241,12 @@ bool LineReader::next(std::string_view& line) {
     return true;
 }
 
+std::string replaceAll(std::string text, std::string_view what, std::string_view with) {
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
 std::vector<std::string> splitTextLines(std::string_view text) {
     std::vector<std::string> lines;
     LineReader reader(text);

@@ -52,6 +52,10 @@ public:
 // Decimal (or 0x/$ hexadecimal) whole number, blanks around it allowed; else ConversionError.
 int strToInt(const std::string& text);
 
+// Every occurrence of `what` replaced by `with`, left to right (the replacements themselves
+// are not searched again).
+std::string replaceAll(std::string text, std::string_view what, std::string_view with);
+
 // "%s"-style formatting with a single text argument.
 std::string formatMessage(std::string_view pattern, std::string_view arg);
 

@@ -207,15 +207,6 @@ std::string substitutePlaceholders(std::string text, const std::string& filename
     return text;
 }
 
-std::string replaceAll(std::string text, std::string_view what, std::string_view with) {
-    size_t pos = 0;
-    while ((pos = text.find(what, pos)) != std::string::npos) {
-        text.replace(pos, what.size(), with);
-        pos += with.size();
-    }
-    return text;
-}
-
 } // namespace
 
 std::optional<std::uint8_t> windows1250Byte(char16_t ch) {

@@ -1,5 +1,7 @@
 #include "fontconv/font_lookup.h"
 
+#include "common/text.h"
+
 #include <cstdio>
 
 namespace glyphmill::fontconv {
@@ -18,24 +20,10 @@ std::string readField(int bytes, const std::string& p) {
     }
 }
 
-void add(std::vector<std::string>& lines, const char* text) {
-    std::string s;
-    for (const char* c = text; *c; ++c) {
-        if (*c == '\n') {
-            lines.push_back(s);
-            s.clear();
-        } else {
-            s += *c;
-        }
-    }
-    if (!s.empty())
-        lines.push_back(s);
-}
-
-std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
-    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
-        text.replace(at, what.size(), with);
-    return text;
+// A block of C text added as lines.
+void add(std::vector<std::string>& lines, std::string_view text) {
+    for (std::string& line : splitTextLines(text))
+        lines.push_back(std::move(line));
 }
 
 } // namespace
@@ -130,7 +118,7 @@ typedef uintptr_t vx_font_far;
 #define PROGMEM
 #endif
 #endif
-READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers).c_str());
+READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers));
     const std::string id = spec.fontId;
     lines.push_back("/* The descriptor index of a character of " + id +
                     " (a Unicode code), or -1 when the font has no glyph for it. */");
@@ -311,7 +299,7 @@ static uint32_t ID_nextByte_P(const char** s) {
         }
         d = replaceAll(d, "NEXT_CODE", next);
         d = replaceAll(d, "LOOKUP", lookup);
-        add(lines, d.c_str());
+        add(lines, d);
     }
     const std::string along = spec.rows ? "column" : "row";
     const std::string shift = spec.lsbFirst ? along + " % 8" : "7 - " + along + " % 8";
@@ -361,16 +349,15 @@ static uint32_t ID_nextByte_P(const char** s) {
         line = replaceAll(line, "LAST", std::to_string(spec.last) + "u");
         line = replaceAll(line, "ID_", id + "_");
     }
-    // A replacement may have put line breaks inside a line: one line each.
+    // A replacement may have put line breaks inside a line: one line each; a placeholder that
+    // stands for nothing leaves only blanks: no such line.
     std::vector<std::string> split;
     for (const std::string& line : lines) {
-        size_t start = 0;
-        for (size_t at; (at = line.find('\n', start)) != std::string::npos; start = at + 1)
-            split.push_back(line.substr(start, at - start));
-        split.push_back(line.substr(start));
-        // A placeholder that stands for nothing leaves only blanks: no such line.
-        if (!split.back().empty() && split.back().find_first_not_of(' ') == std::string::npos)
-            split.pop_back();
+        if (!line.empty() && line.find_first_not_of(' ') == std::string::npos)
+            continue;
+        add(split, line);
+        if (line.empty())
+            split.emplace_back();
     }
     return split;
 }
