@@ -212,10 +212,7 @@ FontPlan planFontCommand(const Args& a) {
         } else if (const auto page = fontconv::findCodePage(*codes)) {
             settings.CodePage = page->name;
         } else {
-            std::string names;
-            for (const auto& n : fontconv::codePageNames())
-                names += ", " + n;
-            throw UsageError("option '--codes': use unicode" + names);
+            throw UsageError("option '--codes': use unicode, " + fontconv::codePageList());
         }
     }
     if (auto layout = a.value("layout")) {
@@ -358,10 +355,9 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     // the font leaves out (--skip-missing) refuses them, and nothing is written.
     std::string stringsHeader;
     if (!plan.stringsOut.empty()) {
-        std::u16string set = fontconv::BuildGlyphSet(in.text);
-        if (in.settings.SkipMissing)
-            std::erase_if(set, [&](char16_t c) { return !renderer.hasCharacter(c); });
-        stringsHeader = fontconv::uiStringsHeader(plan.strings, set, in.settings.CodePage,
+        stringsHeader = fontconv::uiStringsHeader(plan.strings,
+                                                  fontconv::moduleGlyphSet(in, renderer),
+                                                  in.settings.CodePage,
                                                   plan.stringsOut.filename().string(),
                                                   names.FontTitle);
     }

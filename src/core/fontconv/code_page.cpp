@@ -29,6 +29,13 @@ const std::vector<std::string>& codePageNames() {
     return names;
 }
 
+std::string codePageList() {
+    std::string list;
+    for (const std::string& name : codePageNames())
+        list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
 namespace {
 
 // Each byte converted alone: a byte the code page leaves undefined fails and stays 0.

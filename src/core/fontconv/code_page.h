@@ -23,6 +23,8 @@ struct CodePage {
 // The code pages offered (iconv names, lower case): Windows-1250/1251/1252, ISO-8859-1/2/5,
 // KOI8-R, CP437 and the other common single-byte pages.
 const std::vector<std::string>& codePageNames();
+// The same as a list for messages: "windows-1250, windows-1251, ...".
+std::string codePageList();
 
 // The code page of a name (case-insensitive; one of codePageNames()), or nullopt.
 std::optional<CodePage> findCodePage(std::string_view name);

@@ -61,12 +61,12 @@ constexpr const char* kHeaderTemplate =
     "} FONT_INFO;\r\n"
     "#endif /* {typesguard} */\r\n";
 
-// The ranges layout's own types, under a guard of their own: a driver that includes the
-// header for FONT_INFO compiles unchanged.
-constexpr const char* kRangesTemplate =
+// The ranges layout's run of codes, under a guard of its own (its record types come from
+// recordType): a driver that includes the header for FONT_INFO compiles unchanged.
+constexpr const char* kRangeTemplate =
     "\r\n"
-    "#ifndef {rangesguard}\r\n"
-    "#define {rangesguard}\r\n"
+    "#ifndef VX_FONT_TYPE_FONT_RANGE_\r\n"
+    "#define VX_FONT_TYPE_FONT_RANGE_\r\n"
     "// A run of character codes with descriptors: the descriptor of code c of the run is\r\n"
     "// charInfo[firstDescriptor + c - firstCode]\r\n"
     "typedef struct\r\n"
@@ -75,25 +75,7 @@ constexpr const char* kRangesTemplate =
     "\tuint16_t count;\t// codes in the run\r\n"
     "\tuint16_t firstDescriptor;\t// index of the run's first descriptor in charInfo\r\n"
     "} FONT_RANGE;\r\n"
-    "\r\n"
-    "// Describes a font whose descriptors are found through its ranges (codes in ascending\r\n"
-    "// order; a code in no range has no glyph)\r\n"
-    "typedef struct\r\n"
-    "{\r\n"
-    "\tuint8_t DownSpace;\t// Downs Space in pixels\r\n"
-    "\tuint8_t heightPixels;\t// height, in pixels, of the font's characters\r\n"
-    "\tuint8_t interspacePixels;\t// number of pixels of interspace between characters \r\n"
-    "\tuint8_t spacePixels;\t// number of pixels of space character \r\n"
-    "\tuint16_t rangeCount;\t// entries of ranges\r\n"
-    "\tconst FONT_RANGE * ranges;\t// the runs of codes, ascending\r\n"
-    "\tconst FONT_CHAR_INFO * charInfo;\t// pointer to array of char information\r\n"
-    "\tconst uint8_t* data;\t\t// pointer to generated array of character visual "
-    "representation\r\n"
-    "        const char * FontFileName;    // (Pointer) Font filename saved on SD card or 0 (null) "
-    "otherwise \r\n"
-    "        uint8_t bitOrientation;  // bits and byte orientation 0-T2B, 1-L2R\r\n"
-    "} FONT_INFO_RANGES;\r\n"
-    "#endif /* {rangesguard} */\r\n";
+    "#endif /* VX_FONT_TYPE_FONT_RANGE_ */\r\n";
 
 // A descriptor type for a layout beside the plain one, under a guard of its own (named after
 // the type and the field types): the cropped layout adds the top row and the row count, split
@@ -128,7 +110,11 @@ std::string descriptorType(const std::string& name, bool cropped, bool split,
 // after spacePixels in the ranges layout), its descriptors of the given type.
 std::string recordType(const std::string& name, bool ranged, const std::string& charInfoType) {
     std::string t = "\r\n#ifndef VX_FONT_TYPE_" + name + "_\r\n#define VX_FONT_TYPE_" + name +
-                    "_\r\ntypedef struct\r\n{\r\n"
+                    "_\r\n";
+    if (ranged)
+        t += "// Describes a font whose descriptors are found through its ranges (codes in "
+             "ascending\r\n// order; a code in no range has no glyph)\r\n";
+    t += "typedef struct\r\n{\r\n"
                     "\tuint8_t DownSpace;\t// Downs Space in pixels\r\n"
                     "\tuint8_t heightPixels;\t// height, in pixels, of the font's characters\r\n";
     if (!ranged)
@@ -153,8 +139,28 @@ std::string recordType(const std::string& name, bool ranged, const std::string& 
 constexpr char16_t kCommentCodes[] = {0xA5, 0xCA, 0xC6, 0xA3, 0xD1, 0xD3, 0x8C, 0xAF, 0x8F,
                                       0xB9, 0xEA, 0xE6, 0xB3, 0xF1, 0xF3, 0x9C, 0xBF, 0x9F};
 
+// The bytes of one glyph's picture: its rows, or its columns packed 8 pixels to a byte.
+std::uint64_t glyphBytes(const GlyphBox& box, Orientation orientation, bool cropped) {
+    const auto w = static_cast<std::uint64_t>(std::max(box.width, 0));
+    const auto h = static_cast<std::uint64_t>(
+        std::max(cropped && box.inkRows >= 0 ? box.inkRows : box.height, 0));
+    if (h == 0)
+        return 0;
+    return orientation == Orientation::Horizontal ? h * ((w + 7) / 8) : w * ((h + 7) / 8);
+}
+
+bool inProgramMemory(const std::string& format) {
+    return format.find("PROGMEM") != std::string::npos;
+}
+
 std::string charText(char16_t ch) {
     return utf16ToUtf8(std::u16string_view(&ch, 1));
+}
+
+// A character as a comment shows it: a control character (C0, DEL, C1) would break the
+// generated line apart, so it shows as a space.
+std::string shownCharacter(char16_t ch) {
+    return ch < 32 || (ch >= 0x7F && ch < 0xA0) ? std::string(" ") : charText(ch);
 }
 
 // Windows-1250, the 8-bit code page of the generated texts (the program's Polish letters
@@ -418,12 +424,13 @@ std::pair<int, int> inkRowsOf(const MonoImage& image) {
     return top < 0 ? std::pair{0, 0} : std::pair{top, bottom - top + 1};
 }
 
-std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font) {
+std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font, bool inkRows) {
     std::vector<GlyphBox> boxes;
     boxes.reserve(font.glyphs.size());
     for (const fontmodel::Glyph& g : font.glyphs) {
-        const auto [top, rows] = inkRowsOf(g.pixels);
-        boxes.push_back({g.advance, g.pixels.width(), g.pixels.height(), top, rows});
+        GlyphBox& box = boxes.emplace_back(GlyphBox{g.advance, g.pixels.width(), g.pixels.height()});
+        if (inkRows)
+            std::tie(box.inkTop, box.inkRows) = inkRowsOf(g.pixels);
     }
     return boxes;
 }
@@ -435,7 +442,8 @@ FontModule GenerujKodC(FontModuleInput in) {
     for (const fontmodel::Glyph& g : in.font.glyphs)
         in.glyphSet.push_back(static_cast<char16_t>(g.code));
     const GlyphFeed feed = [&in](size_t i) -> const fontmodel::Glyph& { return in.font.glyphs[i]; };
-    FontModule out = generateFontModule(in, glyphBoxes(in.font), feed, source);
+    FontModule out =
+        generateFontModule(in, glyphBoxes(in.font, in.settings.HeightMode == 1), feed, source);
     out.sourceLines = std::move(source.lines);
     return out;
 }
@@ -500,10 +508,7 @@ struct CodeLayout {
             return descriptorComment(static_cast<char16_t>(code));
         if (code == 0x5C)
             return "//"; // a backslash would carry the // comment onto the next line
-        const char16_t ch = page ? page->chars[code & 0xFF] : static_cast<char16_t>(code);
-        if (ch < 32 || (ch >= 0x7F && ch < 0xA0))
-            return " "; // a control character would break the generated line apart
-        return charText(ch);
+        return shownCharacter(page ? page->chars[code & 0xFF] : static_cast<char16_t>(code));
     }
 };
 
@@ -532,6 +537,13 @@ std::vector<CodeRange> chooseRanges(std::vector<char16_t> codes, unsigned entryB
     return ranges;
 }
 
+// The bytes glyph i takes in the bitmaps: its runs' code, or its (cropped) rows or columns.
+std::uint64_t storedBytes(const CodeLayout& layout, const GlyphBox& box, size_t i,
+                          Orientation orientation) {
+    return layout.coded ? layout.codedGlyphs[i].size()
+                        : glyphBytes(box, orientation, layout.cropped);
+}
+
 CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& settings) {
     CodeLayout l;
     l.ranged = settings.RangesLayout;
@@ -546,12 +558,8 @@ CodeLayout layoutCodes(const std::u16string& glyphSet, const OutputSettings& set
     if (!name.empty()) {
         l.page = findCodePage(name);
         if (!l.page)
-            throw GenerationError("Unknown code page \"" + name + "\"; use one of: " + [] {
-                std::string list;
-                for (const auto& n : codePageNames())
-                    list += (list.empty() ? "" : ", ") + n;
-                return list;
-            }() + ".");
+            throw GenerationError("Unknown code page \"" + name + "\"; use one of: " +
+                                  codePageList() + ".");
         for (size_t i = 0; i < l.codes.size(); ++i) {
             const auto byte = l.page->byteOf(glyphSet[i]);
             if (!byte)
@@ -841,7 +849,7 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
         src.line("// Character ranges for " + n.FontTitle + " ");
         src.line("// { [First code], [Codes], [First descriptor] } ");
         src.line("const FONT_RANGE " + n.FontId + "Ranges[]" +
-                 (s.CharInfoFormat.find("PROGMEM") != std::string::npos ? " PROGMEM" : "") + " =");
+                 (inProgramMemory(s.CharInfoFormat) ? " PROGMEM" : "") + " =");
         src.line("{");
         for (const CodeRange& r : layout.ranges) {
             const unsigned end = r.first + r.count - 1;
@@ -935,14 +943,13 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     // declarations under a guard of its own.
     header = replaceAll(header, "{typesguard}", fontTypesGuard(s.Type8Bit, s.Type16Bit));
     if (layout.ranged)
-        header += replaceAll(kRangesTemplate, "{rangesguard}",
-                             "VX_FONT_RANGES_" + fontTypesGuard(s.Type8Bit, s.Type16Bit).substr(8));
+        header += kRangeTemplate;
     // The types of the layouts beside the plain ones: descriptor, then record.
     const std::string descType = descriptorTypeName(layout);
     const std::string recType = recordTypeName(layout);
     if (descType != "FONT_CHAR_INFO")
         header += descriptorType(descType, layout.cropped, layout.split, s);
-    if (recType != "FONT_INFO" && recType != "FONT_INFO_RANGES")
+    if (recType != "FONT_INFO")
         header += recordType(recType, layout.ranged, descType);
     hdr = splitEditorLines(header);
     const std::string fontGuard = "VX_FONT_" + n.FontId + "_H_";
@@ -1010,16 +1017,6 @@ std::vector<std::uint8_t> binaryFontFile(const std::vector<std::uint8_t>& table,
     return file;
 }
 
-// The bytes of one glyph's picture: its rows, or its columns packed 8 pixels to a byte.
-std::uint64_t glyphBytes(const GlyphBox& box, Orientation orientation, bool cropped) {
-    const auto w = static_cast<std::uint64_t>(std::max(box.width, 0));
-    const auto h = static_cast<std::uint64_t>(
-        std::max(cropped && box.inkRows >= 0 ? box.inkRows : box.height, 0));
-    if (h == 0)
-        return 0;
-    return orientation == Orientation::Horizontal ? h * ((w + 7) / 8) : w * ((h + 7) / 8);
-}
-
 // The array's name in its declaration ("const uint8_t FooBitmaps[] PROGMEM": FooBitmaps).
 std::string declaredName(const std::string& declaration) {
     size_t end = declaration.find('[');
@@ -1034,9 +1031,6 @@ std::string declaredName(const std::string& declaration) {
     return declaration.substr(start, end - start);
 }
 
-bool inProgramMemory(const std::string& format) {
-    return format.find("PROGMEM") != std::string::npos;
-}
 
 const char kSmallerHint[] = " Choose fewer characters or a smaller size";
 
@@ -1088,9 +1082,7 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
                                  ". Set the 16-bit type to uint32_t in the output settings, "
                                  "or choose fewer characters or a smaller size.") +
                 (in.binary ? kSmallerHint + std::string(".") : std::string()));
-        const std::uint64_t bytes = layout.coded ? layout.codedGlyphs[i].size()
-                                                 : glyphBytes(boxes[i], in.orientation,
-                                                              layout.cropped);
+        const std::uint64_t bytes = storedBytes(layout, boxes[i], i, in.orientation);
         offset += bytes;
         inPart += bytes;
     }
@@ -1295,9 +1287,8 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
         std::vector<std::vector<std::uint32_t>> runs(in.glyphSet.size());
         for (size_t i = 0; i < runs.size(); ++i) {
             const MonoImage& image = glyphs(i).pixels;
-            const auto [top, rows] = layout.cropped ? inkRowsOf(image)
-                                                    : std::pair{0, image.height()};
-            runs[i] = glyphRuns(image, top, rows);
+            runs[i] = layout.cropped ? glyphRuns(image, boxes[i].inkTop, boxes[i].inkRows)
+                                     : glyphRuns(image, 0, image.height());
         }
         layout.coding = chooseRunCoding(runs);
         layout.codedGlyphs.reserve(runs.size());
@@ -1306,13 +1297,10 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
     }
     const size_t codeCount = layout.descriptorCount();
     const std::string startValue = layout.ranged ? std::string() : startCharacterValue(layout.first);
-    // The start comment names the character (a control character shows as a space).
-    const char16_t firstCharacter = in.glyphSet[layout.order.front()];
-    const std::string startComment =
-        layout.page ? layout.comment(layout.first)
-                    : (firstCharacter < 32 || (firstCharacter >= 0x7F && firstCharacter < 0xA0)
-                           ? std::string(" ")
-                           : charText(firstCharacter));
+    // The start comment names the character.
+    const std::string startComment = layout.page
+                                         ? layout.comment(layout.first)
+                                         : shownCharacter(in.glyphSet[layout.order.front()]);
     // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
     // silently produce a font the firmware misreads.
     if (in.binary && layout.cropped)
@@ -1335,9 +1323,7 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
         layout.partOf.assign(in.glyphSet.size(), 0);
         layout.partBytes.assign(1, 0);
         for (const size_t i : layout.order) {
-            const std::uint64_t bytes = layout.coded ? layout.codedGlyphs[i].size()
-                                                     : glyphBytes(boxes[i], in.orientation,
-                                                                  layout.cropped);
+            const std::uint64_t bytes = storedBytes(layout, boxes[i], i, in.orientation);
             if (bytes > kAvrMaxObjectBytes)
                 throw GenerationError("The glyph of character code " +
                                       std::to_string(layout.codes[i]) + " takes " +

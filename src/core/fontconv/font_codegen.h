@@ -183,7 +183,8 @@ struct GlyphBox {
 };
 // The rows of a glyph's picture that hold ink: {first, count}; {0, 0} for a blank glyph.
 std::pair<int, int> inkRowsOf(const MonoImage& image);
-std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font);
+// `inkRows`: the ink rows measured too (the cropped layout needs them).
+std::vector<GlyphBox> glyphBoxes(const fontmodel::Font& font, bool inkRows = false);
 
 // The generator. The source text goes to `source` as it is made, one glyph after the other,
 // so that neither the glyphs nor the text need to be held whole; the header, the companion

@@ -77,6 +77,13 @@ void leaveOutMissing(const FontModuleRequest& request, const render::TextRendere
 
 } // namespace
 
+std::u16string moduleGlyphSet(const FontModuleRequest& request,
+                              const render::TextRenderer& renderer) {
+    std::u16string set = BuildGlyphSet(request.text);
+    leaveOutMissing(request, renderer, set);
+    return set;
+}
+
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight) {
     FontModuleInput in = inputFor(request);

@@ -42,6 +42,11 @@ std::vector<char16_t> missingCharacters(const render::TextRenderer& renderer,
 std::string missingCharactersNote(const render::TextRenderer& renderer,
                                   std::u16string_view rawText);
 
+// The characters the module holds: the request's set, without those the face lacks when the
+// settings leave them out. Throws GenerationError when that leaves none.
+std::u16string moduleGlyphSet(const FontModuleRequest& request,
+                              const render::TextRenderer& renderer);
+
 // Builds the module from a strip rendered earlier; the widths are measured again with the
 // renderer, as the generator needs them. Throws GenerationError when the strip does not
 // fit the character set.
