@@ -62,7 +62,6 @@ using mainwindow::toU16;
 
 namespace {
 
-const QString kGenerujError = QStringLiteral("Wystąpił błąd!\r\n\r\n");
 const QString kSaveFilter = QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h");
 
 QString homeFolder() {
@@ -234,7 +233,7 @@ void TForm1::GenerujKodC() {
                                  module.binaryFile.size()));
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showError(kGenerujError + QString::fromStdString(e.what()));
+        showError(kFontErrorIntro + QString::fromStdString(e.what()));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }

@@ -31,6 +31,8 @@ enum MsgBoxFlag : unsigned {
 enum MsgBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 inline const QString kErrorCaption = QStringLiteral(" BŁĄD !");
+// The first line of the font workflow's error boxes (refresh, Generuj).
+inline const QString kFontErrorIntro = QStringLiteral("Wystąpił błąd!\r\n\r\n");
 inline const QString kWarningCaption = QStringLiteral(" OSTRZEŻENIE");
 inline const QString kQuestionCaption = QStringLiteral("Confirmation");
 

@@ -24,12 +24,12 @@
 #include <QTextDocument>
 
 #include <limits>
+#include <utility>
 
 namespace glyphmill::gui {
 
 namespace {
 
-const QString kRefreshError = QStringLiteral("Wystąpił błąd!\r\n\r\n");
 const QString kMemoStyle = QStringLiteral("QPlainTextEdit { background: white; }");
 
 } // namespace
@@ -295,17 +295,16 @@ void TframeTekst::openFontFile() {
                        "*.pcf;*.pcf.gz;*.bdf|All files (*)|*"));
     if (path.isEmpty())
         return;
-    // Read at the size in the box: a bitmap font without that strike says which it has.
+    // Read at the size in the box: a bitmap font without that strike says which it has, and
+    // the face stays what it was.
+    const QString previous = std::exchange(m_fontFile, path);
     try {
-        const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
-        const render::TextRenderer renderer(render::FontRequest{
-            "", render::pointsToPixels(points), styleIndex(), path.toStdString(), 0});
-        m_fontFileFamily = QString::fromStdString(renderer.matchedFamily());
+        m_fontFileFamily = QString::fromStdString(rendererFromBoxes()->matchedFamily());
     } catch (const std::exception& e) {
+        m_fontFile = previous;
         showError(QString::fromStdString(e.what()));
         return;
     }
-    m_fontFile = path;
     FontCombo->setEditText(m_fontFileFamily); // keeps the file: the text is its family
     QFontDatabase::addApplicationFont(path);  // the memo can show the characters in it
     MeasureCharHeight();
@@ -369,7 +368,7 @@ void TframeTekst::MeasureCharHeight() {
     try {
         measureCharHeightWith(*rendererFromBoxes(), raw);
     } catch (const std::exception& e) {
-        showError(kRefreshError + QString::fromStdString(e.what()));
+        showError(kFontErrorIntro + QString::fromStdString(e.what()));
     }
 }
 
@@ -412,7 +411,7 @@ void TframeTekst::refreshPreview() {
     } catch (const std::exception& e) {
         if (busy)
             QApplication::restoreOverrideCursor();
-        showError(kRefreshError + QString::fromStdString(e.what()));
+        showError(kFontErrorIntro + QString::fromStdString(e.what()));
         return;
     }
     QApplication::restoreOverrideCursor();
