@@ -338,6 +338,7 @@ int main(int argc, char** argv) {
     const Bad bad[] = {
         {"A=ok\nno equals sign\n", "", "Line 2 of bad.txt is not NAME=text: no equals sign"},
         {"2X=text\n", "", "Line 1 of bad.txt: \"2X\" is not a C identifier"},
+        {"int=text\n", "", "Line 1 of bad.txt: \"int\" is not a C identifier"},
         {"A=x\nA=y\n", "", "Line 2 of bad.txt: the name A is given twice"},
         {"A=a\xCD\xB8\n", "--skip-missing", "Line 1 (A): U+0378"},
         {"A=\xD0\x96\n", "--codes windows-1250", "Line 1 (A): U+0416 Ж has no byte in windows-1250"},

@@ -12,12 +12,10 @@ namespace glyphmill::fontconv {
 
 namespace {
 
+// A name the C writers' identifier rule leaves as it is (not empty, no leading digit, only
+// letters, digits and underscores, not a C or C++ keyword).
 bool isIdentifier(std::string_view name) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())))
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
+    return cIdentifier(name, "_") == name;
 }
 
 } // namespace
