@@ -833,3 +833,27 @@ TEST(GlyphRuns, TheCodedLayoutComesWithItsDecoder) {
     in.binary = true;
     EXPECT_THROW(GenerujKodC(in), GenerationError);
 }
+
+// Bytes written by hand from the formats' descriptions, so writer and decoder cannot share a
+// mistake: a ranges binary font file (0xFFFF, version 1, the range count, each range's first
+// code, count and first descriptor, then 3-byte descriptors and the bitmaps, all 16-bit
+// fields little-endian), and a glyph's run-length code (blank and ink counts, most
+// significant bit first, padded to a byte).
+TEST(FontCodegen, HandWrittenBytesOfTheNewLayouts) {
+    FontModuleInput in = arialEight();
+    in.binary = true;
+    in.settings.RangesLayout = true;
+    in.CharHeight = 1;
+    in.font = fontFromStrip(u"AD", {art({"#"}), art({"#"})}, {1, 1}, 1);
+    const std::vector<std::uint8_t> expected = {
+        0xFF, 0xFF, 0x01, 0x02, 0x00,             // marker, version, two ranges
+        0x41, 0x00, 0x01, 0x00, 0x00, 0x00,       // A: one code, descriptor 0
+        0x44, 0x00, 0x01, 0x00, 0x01, 0x00,       // D: one code, descriptor 1
+        0x01, 0x00, 0x00, 0x01, 0x01, 0x00,       // widths 1, offsets 0 and 1
+        0x80, 0x80};                              // one row of one inked pixel each
+    EXPECT_EQ(GenerujKodC(in).binaryFile, expected);
+
+    // "#.##": blank 0, ink 1, blank 1, ink 2 -> pairs (0,1) (1,2) in 1 + 2 bits: 0 01 1 10.
+    EXPECT_EQ(encodeRuns(glyphRuns(art({"#.##"}), 0, 1), RunCoding{1, 2}),
+              std::vector<std::uint8_t>{0x38});
+}
