@@ -11,6 +11,7 @@ PACKAGES=(
     fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox
     gcc-avr avr-libc
+    xfonts-utils pcf2bdf xfonts-base
     desktop-file-utils appstream dpkg-dev file man-db
 )
 

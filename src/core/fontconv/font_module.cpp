@@ -84,18 +84,53 @@ std::u16string moduleGlyphSet(const FontModuleRequest& request,
     return set;
 }
 
+fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRenderer& renderer,
+                            std::vector<MonoImage> strip, int charHeight) {
+    const StripPenMetrics m =
+        measurePenMetrics(renderer, request.text, request.settings.WidthMode);
+    std::vector<int> widths;
+    widths.reserve(m.glyphs.size());
+    for (const GlyphPenMetrics& g : m.glyphs)
+        widths.push_back(g.width);
+    const std::u16string set = BuildGlyphSet(request.text);
+    fontmodel::Font font = fontFromStrip(set, std::move(strip), widths, charHeight, request.faceName);
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        font.glyphs[i].bearing = m.glyphs[i].bearing;
+        font.glyphs[i].penAdvance = m.glyphs[i].penAdvance;
+    }
+    font.ascent = m.ascent;
+    font.spaceAdvance = m.spaceAdvance;
+    font.pixelSize = renderer.pixelSize();
+    if (request.settings.SkipMissing) {
+        std::erase_if(font.glyphs, [&](const fontmodel::Glyph& g) {
+            return !renderer.hasCharacter(static_cast<char16_t>(g.code));
+        });
+        if (font.glyphs.empty())
+            throw GenerationError(renderer.matchedFamily() + " has none of the characters");
+    }
+    return font;
+}
+
+fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRenderer& renderer) {
+    if (isBlankText(request.text))
+        throw GenerationError("The text holds no characters to convert");
+    GlyphRasterizer rasterizer(renderer, request.text);
+    const GlyphSet set = BuildGlyphSet(request.text);
+    const CharRowRange range = rasterizer.MeasureCharHeight(set);
+    const int mode = request.settings.WidthMode;
+    const int cellWidth = isFixedWidth(mode) ? rasterizer.FixedCellWidth(set) : 0;
+    std::vector<MonoImage> strip;
+    strip.reserve(set.size());
+    for (char16_t ch : set)
+        strip.push_back(rasterizer.CutGlyphImage(ch, rasterizer.MeasureGlyph(ch, mode, cellWidth), range));
+    return fontOfStrip(request, renderer, std::move(strip), range.CharHeight);
+}
+
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight) {
     FontModuleInput in = inputFor(request);
-    in.font = fontFromStrip(in.glyphSet, std::move(strip),
-                            measureGlyphWidths(renderer, request.text, request.settings.WidthMode),
-                            charHeight, request.faceName);
-    if (request.settings.SkipMissing) {
-        leaveOutMissing(request, renderer, in.glyphSet);
-        std::erase_if(in.font.glyphs, [&](const fontmodel::Glyph& g) {
-            return !renderer.hasCharacter(static_cast<char16_t>(g.code));
-        });
-    }
+    in.font = fontOfStrip(request, renderer, std::move(strip), charHeight);
+    leaveOutMissing(request, renderer, in.glyphSet);
     in.CharHeight = charHeight;
     return GenerujKodC(std::move(in));
 }

@@ -53,6 +53,15 @@ std::u16string moduleGlyphSet(const FontModuleRequest& request,
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight);
 
+// The font a strip rendered earlier describes, with where each glyph stands on the baseline
+// and the face's own advances (measured again with the renderer): what the writers of the
+// library formats read. Without the characters the face lacks when the settings leave them
+// out. Throws GenerationError when the strip does not fit the character set.
+fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRenderer& renderer,
+                            std::vector<MonoImage> strip, int charHeight);
+// The same with the strip rendered here.
+fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRenderer& renderer);
+
 // Renders glyph after glyph and hands the source text to `source` as it is made: the
 // memory taken does not grow with the text (the command-line tool writes it straight to
 // its file). The module's sourceLines stay empty. Throws GenerationError, also for a text

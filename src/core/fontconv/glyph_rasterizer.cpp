@@ -311,6 +311,23 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
     return result;
 }
 
+StripPenMetrics measurePenMetrics(render::TextRenderer& renderer, std::u16string_view rawText,
+                                  int widthMode) {
+    GlyphRasterizer rasterizer(renderer, std::u16string(rawText));
+    const GlyphSet set = BuildGlyphSet(rawText);
+    StripPenMetrics m;
+    m.range = rasterizer.MeasureCharHeight(set);
+    m.ascent = renderer.ascender() - m.range.TopRow;
+    m.spaceAdvance = renderer.advance(u' ');
+    const int cellWidth = isFixedWidth(widthMode) ? rasterizer.FixedCellWidth(set) : 0;
+    m.glyphs.reserve(set.size());
+    for (char16_t ch : set) {
+        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, widthMode, cellWidth);
+        m.glyphs.push_back({p.width(), p.Left - p.drawX, renderer.advance(ch)});
+    }
+    return m;
+}
+
 std::vector<int> measureGlyphWidths(render::TextRenderer& renderer, std::u16string_view rawText,
                                     int widthMode) {
     GlyphRasterizer rasterizer(renderer, std::u16string(rawText));

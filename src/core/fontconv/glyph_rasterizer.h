@@ -141,6 +141,24 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
                                               const std::string& sizeText, int style,
                                               int widthMode);
 
+// Where each glyph of the set stands for a library that draws from a pen on the baseline
+// (same rules, same inputs as the preview refresh): its strip width, the columns from the pen
+// to the strip image's first column, the face's own advance; the rows of the strip's cell
+// above the baseline, and the space's advance.
+struct GlyphPenMetrics {
+    int width = 0;
+    int bearing = 0;
+    int penAdvance = 0;
+};
+struct StripPenMetrics {
+    std::vector<GlyphPenMetrics> glyphs;
+    CharRowRange range;
+    int ascent = 0;
+    int spaceAdvance = 0;
+};
+StripPenMetrics measurePenMetrics(render::TextRenderer& renderer, std::u16string_view rawText,
+                                  int widthMode);
+
 // The widths the generator measures again for each glyph of the set (same rules, same
 // inputs as the preview refresh).
 std::vector<int> measureGlyphWidths(render::TextRenderer& renderer, std::u16string_view rawText,

@@ -10,4 +10,15 @@ const Glyph* Font::find(char32_t code) const {
     return it != glyphs.end() && it->code == code ? &*it : nullptr;
 }
 
+int Font::spaceMove() const {
+    if (spaceAdvance >= 0)
+        return spaceAdvance;
+    if (cellWidth > 0)
+        return cellWidth;
+    int widest = 0;
+    for (const Glyph& g : glyphs)
+        widest = std::max(widest, g.penMove());
+    return widest;
+}
+
 } // namespace glyphmill::fontmodel

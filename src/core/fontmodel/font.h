@@ -23,6 +23,14 @@ struct Glyph {
     MonoImage pixels;
     // False for a code a hand-drawn font leaves empty ("-"): it has a box but no glyph.
     bool defined = true;
+    // Where the box stands for a library that draws from a pen on the baseline: columns from
+    // the pen to the box's column 0 (negative: left of the pen).
+    int bearing = 0;
+    // How far such a library moves the pen after the glyph: the face's own advance for a
+    // rendered glyph, the width for a hand-drawn one. -1: the same as `advance`.
+    int penAdvance = -1;
+
+    int penMove() const { return penAdvance >= 0 ? penAdvance : advance; }
 
     int width() const { return pixels.width(); }
     int height() const { return pixels.height(); }
@@ -34,10 +42,21 @@ struct Font {
     CodeSpace codeSpace = CodeSpace::Unicode;
     int height = 0;    // the line cell, in rows
     int cellWidth = 0; // the fixed cell of a hand-drawn font; 0 when the font has none
+    // Rows of the cell above the baseline; -1: all of them (the baseline under the bottom
+    // row, as a hand-drawn font has it unless a descent is given).
+    int ascent = -1;
+    // The pen's move over a space, which the glyphs never hold; -1: the fixed cell's width,
+    // else the widest glyph's advance.
+    int spaceAdvance = -1;
+    // The em size in pixels the font was rendered at; 0: the cell's height.
+    int pixelSize = 0;
     std::vector<Glyph> glyphs; // ascending codes, each code at most once
 
     // The glyph of the code, or nullptr.
     const Glyph* find(char32_t code) const;
+    int baseline() const { return ascent >= 0 ? ascent : height; }
+    int emPixels() const { return pixelSize > 0 ? pixelSize : height; }
+    int spaceMove() const;
     bool operator==(const Font&) const = default;
 };
 

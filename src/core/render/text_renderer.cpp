@@ -148,6 +148,7 @@ struct TextRenderer::Impl {
     bool embolden = false;
     std::string family;
     std::string file;
+    int pixelSize = 0;
     std::unordered_map<char16_t, GlyphBitmap> cache;
 
     ~Impl() {
@@ -161,6 +162,7 @@ struct TextRenderer::Impl {
 TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl>()) {
     if (request.pixelSize <= 0)
         throw RenderError("Font size must be a positive number of pixels");
+    d->pixelSize = request.pixelSize;
     if (FT_Init_FreeType(&d->library) != 0)
         throw RenderError("FreeType could not be started");
 
@@ -243,6 +245,10 @@ TextRenderer::~TextRenderer() = default;
 
 // The size metrics are whole pixels for scalable faces already; ceiling and floor keep
 // the line cell around every glyph should a driver report fractions.
+int TextRenderer::pixelSize() const {
+    return d->pixelSize;
+}
+
 int TextRenderer::ascender() const {
     return static_cast<int>((d->face->size->metrics.ascender + 63) >> 6);
 }

@@ -73,6 +73,7 @@ public:
     int ascender() const;
     int descender() const;  // zero or negative
     int lineHeight() const; // ascender - descender
+    int pixelSize() const;  // the em size asked for
     std::string matchedFamily() const;
     std::string matchedFile() const;
 

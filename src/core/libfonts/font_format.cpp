@@ -1,0 +1,87 @@
+#include "libfonts/font_format.h"
+
+#include "common/text.h"
+#include "libfonts/bdf.h"
+#include "libfonts/gfxfont.h"
+#include "libfonts/library_font.h"
+
+namespace glyphmill::libfonts {
+
+namespace {
+struct FormatName {
+    FontFormat format;
+    const char* key;
+    const char* caption;
+};
+constexpr FormatName kFormats[] = {
+    {FontFormat::Module, "module", "Glyphmill module (FONT_INFO)"},
+    {FontFormat::Bdf, "bdf", "BDF 2.1"},
+    {FontFormat::GfxFont, "gfxfont", "Adafruit GFX (GFXfont)"},
+};
+} // namespace
+
+const char* formatKey(FontFormat format) {
+    for (const FormatName& f : kFormats)
+        if (f.format == format)
+            return f.key;
+    return "module";
+}
+
+const char* formatCaption(FontFormat format) {
+    for (const FormatName& f : kFormats)
+        if (f.format == format)
+            return f.caption;
+    return "";
+}
+
+std::optional<FontFormat> parseFontFormat(std::string_view key) {
+    const std::string k = foldCase(trimView(key));
+    if (k == "gfx" || k == "adafruit")
+        return FontFormat::GfxFont;
+    for (const FormatName& f : kFormats)
+        if (k == f.key)
+            return f.format;
+    return std::nullopt;
+}
+
+std::string formatKeyList() {
+    std::string list;
+    for (const FormatName& f : kFormats)
+        list += (list.empty() ? "" : ", ") + std::string(f.key);
+    return list;
+}
+
+LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
+                                 const LibraryWriteOptions& options) {
+    const LibraryFontResult lib = libraryFont(font);
+    LibraryOutput out;
+    if (!lib.unmapped.empty()) {
+        out.note = std::to_string(lib.unmapped.size()) +
+                   " codes of the font have no character in Windows-1250 and are left out:";
+        for (char32_t c : lib.unmapped)
+            out.note += " " + std::to_string(static_cast<unsigned>(c));
+    }
+    switch (format) {
+    case FontFormat::Bdf:
+        out.text = writeBdf(lib.font);
+        out.extension = ".bdf";
+        break;
+    case FontFormat::GfxFont: {
+        GfxOptions gfx;
+        gfx.codePage = options.codePage;
+        gfx.wideRange = options.wideRange;
+        gfx.title = options.title;
+        GfxFontOutput g = writeGfxFont(lib.font, gfx);
+        out.text = std::move(g.text);
+        out.extension = ".h";
+        out.flashBytes = g.flashBytes;
+        out.warning = g.warning;
+        break;
+    }
+    case FontFormat::Module:
+        throw LibraryFontError("The module format is written by the module generator");
+    }
+    return out;
+}
+
+} // namespace glyphmill::libfonts

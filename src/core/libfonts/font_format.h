@@ -1,0 +1,45 @@
+#pragma once
+
+#include "fontmodel/font.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The formats a font is written in: the program's own module (the default) or a display
+// library's. One place names them for the output panel, the export window, the profiles and
+// the command line, and writes a font model in a library format.
+namespace glyphmill::libfonts {
+
+enum class FontFormat { Module, Bdf, GfxFont };
+
+// "module", "bdf", "gfxfont": the names the profiles and the command line use.
+const char* formatKey(FontFormat format);
+// "Glyphmill module (FONT_INFO)", "BDF 2.1", "Adafruit GFX (GFXfont)": what the lists show.
+const char* formatCaption(FontFormat format);
+// A key (case-insensitive; "gfx" too), or nullopt.
+std::optional<FontFormat> parseFontFormat(std::string_view key);
+// "module, bdf, gfxfont": for messages.
+std::string formatKeyList();
+
+struct LibraryWriteOptions {
+    std::string codePage;   // the module's declared code page (8-bit formats)
+    bool wideRange = false; // GFXfont: 16-bit Unicode codes on request
+    std::string title;      // the first comment line of the C formats
+};
+
+struct LibraryOutput {
+    std::string text;
+    std::string extension; // ".bdf", ".h"
+    std::uint64_t flashBytes = 0; // what the firmware holds (0 for an exchange format)
+    std::string warning;
+    std::string note; // codes of a hand-drawn font left out, and the like
+};
+
+// The font in a library format (not Module). Throws LibraryFontError when the format cannot
+// hold it.
+LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
+                                 const LibraryWriteOptions& options);
+
+} // namespace glyphmill::libfonts

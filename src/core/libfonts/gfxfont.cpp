@@ -1,0 +1,393 @@
+#include "libfonts/gfxfont.h"
+
+#include "common/c_limits.h"
+#include "common/text.h"
+#include "fontconv/code_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace glyphmill::libfonts {
+
+namespace {
+
+std::string utf8Of(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+std::string hex(unsigned v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
+    return buf;
+}
+
+std::string padLeft(const std::string& s, size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+} // namespace
+
+std::string gfxFontName(const LibraryFont& font) {
+    return cIdentifier(cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "font_");
+}
+
+GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
+    // The record code of each glyph.
+    std::optional<fontconv::CodePage> page;
+    if (!options.codePage.empty() && !options.wideRange) {
+        page = fontconv::findCodePage(options.codePage);
+        if (!page)
+            throw LibraryFontError("Unknown code page " + options.codePage);
+    }
+    const unsigned limit = options.wideRange ? 0xFFFF : 0xFF;
+    struct Entry {
+        unsigned code;
+        const LibraryGlyph* glyph;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::string> lacking;
+    for (const LibraryGlyph& g : font.glyphs) {
+        std::optional<unsigned> code;
+        if (page) {
+            if (g.code <= 0xFFFF)
+                if (const auto byte = page->byteOf(static_cast<char16_t>(g.code)))
+                    code = *byte;
+        } else if (g.code <= limit) {
+            code = g.code;
+        }
+        if (code)
+            entries.push_back({*code, &g});
+        else
+            lacking.push_back(utf8Of(g.code) + " (" + hex(g.code, 4).replace(0, 2, "U+") + ")");
+    }
+    if (!lacking.empty()) {
+        std::string list;
+        for (size_t i = 0; i < lacking.size() && i < 8; ++i)
+            list += (i ? ", " : "") + lacking[i];
+        if (lacking.size() > 8)
+            list += ", ...";
+        throw LibraryFontError(
+            "An Adafruit GFX font takes 8-bit codes" +
+            std::string(page ? ", and the code page " + page->name + " has no byte for " : "; ") +
+            std::to_string(lacking.size()) + " of the characters" + (page ? ": " : " are past U+00FF: ") +
+            list + (options.wideRange ? "" : ". Choose a code page that holds them, or a 16-bit range (which the stock library's write() cannot draw)."));
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.code < b.code; });
+    for (size_t i = 1; i < entries.size(); ++i)
+        if (entries[i].code == entries[i - 1].code)
+            throw LibraryFontError("Two characters fall on the code " + hex(entries[i].code, 2));
+    if (entries.empty())
+        throw LibraryFontError("The font holds no glyphs");
+    const int lineHeight = font.lineHeight();
+    if (lineHeight > 255)
+        throw LibraryFontError("The line height of " + std::to_string(lineHeight) +
+                               " rows does not fit the GFXfont's 8-bit yAdvance (at most 255)");
+
+    // Every field checked before a line is written.
+    auto check = [](const Entry& e, const char* field, int value, int low, int high) {
+        if (value < low || value > high)
+            throw LibraryFontError("The glyph of " + hex(e.code, 2) + " has " +
+                                   (field[0] == 'a' ? "an " : "a ") + field + " of " +
+                                   std::to_string(value) + "; a GFXglyph holds " +
+                                   std::to_string(low) + " to " + std::to_string(high) +
+                                   ". Choose a smaller size.");
+    };
+    std::uint64_t bitmapBytes = 0;
+    for (const Entry& e : entries) {
+        const LibraryGlyph& g = *e.glyph;
+        check(e, "width", g.ink.width(), 0, 255);
+        check(e, "height", g.ink.height(), 0, 255);
+        check(e, "advance", g.advance, 0, 255);
+        check(e, "x offset", g.xOffset, -128, 127);
+        check(e, "y offset", g.yOffset, -128, 127);
+        if (bitmapBytes > 0xFFFF)
+            throw LibraryFontError("The glyphs' bits pass the 65,535 bytes a GFXglyph's 16-bit "
+                                   "bitmapOffset reaches, at the glyph of " + hex(e.code, 2) +
+                                   ". Choose fewer characters or a smaller size.");
+        bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() + 7) / 8;
+    }
+
+    GfxFontOutput out;
+    out.first = entries.front().code;
+    out.last = entries.back().code;
+    const std::uint64_t records = out.last - out.first + 1;
+    const std::uint64_t bitsArray = std::max<std::uint64_t>(bitmapBytes, 1);
+    out.flashBytes = bitsArray + records * 7 + 9;
+    const std::string name = options.name.empty() ? gfxFontName(font) : options.name;
+    for (const auto& [array, bytes] : {std::pair{name + "Bitmaps", bitsArray},
+                                       std::pair{name + "Glyphs", records * 7}}) {
+        const std::string problem = avrObjectProblem(array, bytes);
+        if (!problem.empty() && out.warning.empty())
+            out.warning = problem + " Fine on 32-bit targets.";
+    }
+    const int codeDigits = out.last > 0xFF ? 4 : 2;
+
+    std::string& t = out.text;
+    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px"
+                                                    : options.title;
+    t += "// " + title + ": an Adafruit GFX font (GFXfont), made by Glyphmill\n";
+    t += "// Codes " + hex(out.first, codeDigits) + "-" + hex(out.last, codeDigits) + ", " +
+         std::to_string(records) + " records; ";
+    if (options.wideRange)
+        t += "a 16-bit Unicode range: the stock library's write() and drawChar() take 8-bit codes\n"
+             "// and cannot draw the characters past 0xFF; a drawing routine of 16-bit codes can.\n";
+    else if (page)
+        t += "the characters at their bytes in the code page " + page->name +
+             ":\n// strings drawn with it must be written in that code page.\n";
+    else
+        t += "the characters' own codes (Latin-1).\n";
+    t += "// Flash: " + groupedNumber(out.flashBytes) + " bytes (bits " + groupedNumber(bitsArray) +
+         ", glyph records " + std::to_string(records) + " x 7, font record 9 on AVR).\n";
+    t += "// Include it after Adafruit_GFX.h.\n\n";
+
+    t += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
+    // The bits of every glyph, a glyph's rows run together, each glyph from a new byte.
+    std::vector<std::uint8_t> bits;
+    bits.reserve(bitsArray);
+    std::vector<unsigned> offsets;
+    for (const Entry& e : entries) {
+        offsets.push_back(static_cast<unsigned>(bits.size()));
+        const MonoImage& ink = e.glyph->ink;
+        std::uint8_t acc = 0;
+        int n = 0;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x) {
+                acc = static_cast<std::uint8_t>((acc << 1) | (ink.ink(x, y) ? 1 : 0));
+                if (++n == 8) {
+                    bits.push_back(acc);
+                    acc = 0;
+                    n = 0;
+                }
+            }
+        if (n)
+            bits.push_back(static_cast<std::uint8_t>(acc << (8 - n)));
+    }
+    if (bits.empty())
+        bits.push_back(0);
+    for (size_t i = 0; i < bits.size(); i += 12) {
+        t += " ";
+        for (size_t k = i; k < bits.size() && k < i + 12; ++k) {
+            t += " " + hex(bits[k], 2);
+            if (k + 1 < bits.size())
+                t += ",";
+        }
+        t += "\n";
+    }
+    t += "};\n\n";
+
+    t += "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
+    size_t next = 0;
+    for (unsigned code = out.first; code <= out.last; ++code) {
+        std::string record;
+        std::string comment = hex(code, codeDigits);
+        if (next < entries.size() && entries[next].code == code) {
+            const LibraryGlyph& g = *entries[next].glyph;
+            record = "{ " + padLeft(std::to_string(offsets[next]), 5) + ", " +
+                     padLeft(std::to_string(g.ink.width()), 3) + ", " +
+                     padLeft(std::to_string(g.ink.height()), 3) + ", " +
+                     padLeft(std::to_string(g.advance), 3) + ", " +
+                     padLeft(std::to_string(g.xOffset), 4) + ", " +
+                     padLeft(std::to_string(g.yOffset), 4) + " }";
+            if (g.code >= 0x20 && g.code != 0x7F)
+                comment += " '" + utf8Of(g.code) + "'";
+            else
+                comment += " " + hex(g.code, 4).replace(0, 2, "U+");
+            ++next;
+        } else {
+            // A gap in the codes: nothing drawn, the pen does not move; the offset is where
+            // the next glyph's bits start.
+            const size_t at = next < entries.size() ? offsets[next] : bits.size();
+            record = "{ " + padLeft(std::to_string(at), 5) + ",   0,   0,   0,    0,    0 }";
+            comment += " (none)";
+        }
+        t += "  " + record + (code < out.last ? ",  " : "   ") + "// " + comment + "\n";
+    }
+    t += "};\n\n";
+    t += "const GFXfont " + name + " PROGMEM = {\n";
+    t += "  (uint8_t  *)" + name + "Bitmaps,\n";
+    t += "  (GFXglyph *)" + name + "Glyphs,\n";
+    t += "  " + hex(out.first, codeDigits) + ", " + hex(out.last, codeDigits) + ", " +
+         std::to_string(lineHeight) + " };\n";
+    return out;
+}
+
+namespace {
+
+// The C text as tokens: names, numbers (with their sign folded in) and single characters;
+// comments and preprocessor lines dropped.
+struct Token {
+    enum Kind { Name, Number, Punct } kind;
+    std::string text;
+    long long value = 0;
+};
+
+std::vector<Token> tokenize(std::string_view s) {
+    std::vector<Token> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (s.compare(i, 2, "//") == 0 || c == '#') {
+            while (i < s.size() && s[i] != '\n')
+                ++i;
+        } else if (s.compare(i, 2, "/*") == 0) {
+            const size_t end = s.find("*/", i + 2);
+            i = end == std::string_view::npos ? s.size() : end + 2;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            const size_t start = i;
+            while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
+                ++i;
+            out.push_back({Token::Name, std::string(s.substr(start, i - start))});
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            const size_t start = i;
+            while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
+                ++i;
+            std::string digits(s.substr(start, i - start));
+            while (!digits.empty() && (digits.back() == 'u' || digits.back() == 'U' ||
+                                       digits.back() == 'l' || digits.back() == 'L'))
+                digits.pop_back();
+            const auto v = parseIntOrHex(digits);
+            if (!v)
+                throw LibraryFontError("\"" + std::string(s.substr(start, i - start)) +
+                                       "\" is not a number");
+            long long value = *v;
+            if (!out.empty() && out.back().kind == Token::Punct && out.back().text == "-") {
+                out.pop_back();
+                value = -value;
+            }
+            out.push_back({Token::Number, digits, value});
+        } else {
+            out.push_back({Token::Punct, std::string(1, c)});
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The numbers of the initializer that follows the declaration of type `type`: its name and
+// the numbers inside its braces, in order.
+std::optional<std::pair<std::string, std::vector<long long>>>
+initializerOf(const std::vector<Token>& tokens, std::string_view type) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != Token::Name || tokens[i].text != type)
+            continue;
+        if (tokens[i + 1].kind != Token::Name)
+            continue; // a cast such as (uint8_t *)
+        const std::string name = tokens[i + 1].text;
+        size_t k = i + 2;
+        while (k < tokens.size() && !(tokens[k].kind == Token::Punct && tokens[k].text == "{")) {
+            if (tokens[k].kind == Token::Punct && tokens[k].text == ";")
+                break;
+            ++k;
+        }
+        if (k >= tokens.size() || tokens[k].text != "{")
+            continue;
+        std::vector<long long> numbers;
+        int depth = 0;
+        for (; k < tokens.size(); ++k) {
+            const Token& t = tokens[k];
+            if (t.kind == Token::Punct && t.text == "{")
+                ++depth;
+            else if (t.kind == Token::Punct && t.text == "}" && --depth == 0)
+                break;
+            else if (t.kind == Token::Number)
+                numbers.push_back(t.value);
+        }
+        return std::pair{name, std::move(numbers)};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+GfxDecoded decodeGfxFont(std::string_view cText) {
+    const std::vector<Token> tokens = tokenize(cText);
+    const auto bits = initializerOf(tokens, "uint8_t");
+    const auto glyphs = initializerOf(tokens, "GFXglyph");
+    const auto record = initializerOf(tokens, "GFXfont");
+    if (!bits || !glyphs || !record)
+        throw LibraryFontError("The text holds no GFXfont with its bitmap and glyph arrays");
+    GfxDecoded d;
+    for (long long v : bits->second) {
+        if (v < 0 || v > 255)
+            throw LibraryFontError("The bitmap array holds " + std::to_string(v) + ", not a byte");
+        d.bitmap.push_back(static_cast<std::uint8_t>(v));
+    }
+    const std::vector<long long>& r = record->second;
+    if (r.size() != 3)
+        throw LibraryFontError("The GFXfont record holds " + std::to_string(r.size()) +
+                               " numbers, not first, last and yAdvance");
+    if (r[0] < 0 || r[1] < r[0] || r[1] > 0xFFFF || r[2] < 0 || r[2] > 255)
+        throw LibraryFontError("The GFXfont record's codes or line height are out of range");
+    d.first = static_cast<unsigned>(r[0]);
+    d.last = static_cast<unsigned>(r[1]);
+    d.yAdvance = static_cast<int>(r[2]);
+    const std::vector<long long>& g = glyphs->second;
+    if (g.size() != 6 * (static_cast<size_t>(d.last - d.first) + 1))
+        throw LibraryFontError("The glyph array holds " + std::to_string(g.size() / 6) +
+                               " records for the codes " + std::to_string(d.first) + " to " +
+                               std::to_string(d.last));
+    for (size_t i = 0; i < g.size(); i += 6) {
+        GfxGlyphRecord rec{static_cast<unsigned>(g[i]), static_cast<int>(g[i + 1]), static_cast<int>(g[i + 2]),
+                           static_cast<int>(g[i + 3]), static_cast<int>(g[i + 4]), static_cast<int>(g[i + 5])};
+        if (g[i] < 0 || g[i] > 0xFFFF || rec.width < 0 || rec.width > 255 || rec.height < 0 ||
+            rec.height > 255 || rec.xAdvance < 0 || rec.xAdvance > 255 || rec.xOffset < -128 ||
+            rec.xOffset > 127 || rec.yOffset < -128 || rec.yOffset > 127)
+            throw LibraryFontError("The record of code " + std::to_string(d.first + i / 6) +
+                                   " holds a field out of its type's range");
+        if (rec.bitmapOffset + (static_cast<size_t>(rec.width) * rec.height + 7) / 8 > d.bitmap.size())
+            throw LibraryFontError("The record of code " + std::to_string(d.first + i / 6) +
+                                   " points past the bitmap array");
+        d.records.push_back(rec);
+    }
+    // The glyphs, walked as drawChar walks them: bits run on across rows.
+    LibraryFont& font = d.font;
+    font.name = record->first;
+    for (size_t i = 0; i < d.records.size(); ++i) {
+        const GfxGlyphRecord& rec = d.records[i];
+        if (rec.width == 0 && rec.height == 0 && rec.xAdvance == 0)
+            continue;
+        LibraryGlyph glyph{static_cast<char32_t>(d.first + i), rec.xAdvance, 0, 0, {}};
+        if (rec.width > 0 && rec.height > 0) {
+            glyph.xOffset = rec.xOffset;
+            glyph.yOffset = rec.yOffset;
+            glyph.ink = MonoImage(rec.width, rec.height);
+            size_t bo = rec.bitmapOffset;
+            std::uint8_t byte = 0;
+            int bit = 0;
+            for (int y = 0; y < rec.height; ++y)
+                for (int x = 0; x < rec.width; ++x) {
+                    if (!(bit++ & 7))
+                        byte = d.bitmap[bo++];
+                    if (byte & 0x80)
+                        glyph.ink.setInk(x, y, true);
+                    byte = static_cast<std::uint8_t>(byte << 1);
+                }
+            font.ascent = std::max(font.ascent, -rec.yOffset);
+        }
+        font.glyphs.push_back(std::move(glyph));
+    }
+    font.descent = std::max(0, d.yAdvance - font.ascent);
+    return d;
+}
+
+} // namespace glyphmill::libfonts

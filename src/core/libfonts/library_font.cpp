@@ -1,0 +1,108 @@
+#include "libfonts/library_font.h"
+
+#include "fontconv/code_page.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace glyphmill::libfonts {
+
+const LibraryGlyph* LibraryFont::find(char32_t code) const {
+    const auto it = std::lower_bound(glyphs.begin(), glyphs.end(), code,
+                                     [](const LibraryGlyph& g, char32_t c) { return g.code < c; });
+    return it != glyphs.end() && it->code == code ? &*it : nullptr;
+}
+
+LibraryGlyph glyphFromBox(char32_t code, const MonoImage& box, int baseline, int bearing,
+                          int advance) {
+    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (box.ink(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    LibraryGlyph g{code, advance, 0, 0, {}};
+    if (right < 0)
+        return g;
+    g.xOffset = bearing + left;
+    g.yOffset = top - baseline;
+    g.ink = MonoImage(right - left + 1, bottom - top + 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (box.ink(x, y))
+                g.ink.setInk(x - left, y - top, true);
+    return g;
+}
+
+LibraryFontResult libraryFont(const fontmodel::Font& font) {
+    LibraryFontResult out;
+    LibraryFont& lib = out.font;
+    lib.name = font.name;
+    lib.pixelSize = font.emPixels();
+    lib.ascent = font.baseline();
+    lib.descent = std::max(0, font.height - lib.ascent);
+    static const fontconv::CodePage windows1250 = *fontconv::findCodePage("windows-1250");
+    for (const fontmodel::Glyph& g : font.glyphs) {
+        if (!g.defined)
+            continue;
+        char32_t code = g.code;
+        if (font.codeSpace == fontmodel::CodeSpace::Byte) {
+            const char16_t ch = g.code < 256 ? windows1250.chars[g.code] : 0;
+            // Byte 0 is U+0000 in every code page; elsewhere 0 means none.
+            if (ch == 0 && g.code != 0) {
+                out.unmapped.push_back(g.code);
+                continue;
+            }
+            code = ch;
+        }
+        lib.glyphs.push_back(glyphFromBox(code, g.pixels, lib.ascent, g.bearing, g.penMove()));
+    }
+    std::sort(lib.glyphs.begin(), lib.glyphs.end(),
+              [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code < b.code; });
+    if (!lib.find(U' ')) {
+        const LibraryGlyph space{U' ', font.spaceMove(), 0, 0, {}};
+        lib.glyphs.insert(std::lower_bound(lib.glyphs.begin(), lib.glyphs.end(), space,
+                                           [](const LibraryGlyph& a, const LibraryGlyph& b) {
+                                               return a.code < b.code;
+                                           }),
+                          space);
+    }
+    return out;
+}
+
+MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin) {
+    // Measure first: the pen's path and the ink's reach above and below the cell.
+    int pen = margin, right = margin, top = 0, bottom = font.lineHeight();
+    for (char32_t c : text) {
+        const LibraryGlyph* g = font.find(c);
+        if (!g)
+            continue;
+        if (g->ink.width() > 0) {
+            right = std::max(right, pen + g->xOffset + g->ink.width());
+            top = std::min(top, font.ascent + g->yOffset);
+            bottom = std::max(bottom, font.ascent + g->yOffset + g->ink.height());
+        }
+        pen += g->advance;
+        right = std::max(right, pen);
+    }
+    MonoImage line(right + margin, bottom - top);
+    pen = margin;
+    for (char32_t c : text) {
+        const LibraryGlyph* g = font.find(c);
+        if (!g)
+            continue;
+        const int x0 = pen + g->xOffset;
+        const int y0 = font.ascent + g->yOffset - top;
+        for (int y = 0; y < g->ink.height(); ++y)
+            for (int x = 0; x < g->ink.width(); ++x)
+                if (g->ink.ink(x, y))
+                    line.setInk(x0 + x, y0 + y, true);
+        pen += g->advance;
+    }
+    return line;
+}
+
+} // namespace glyphmill::libfonts

@@ -1,0 +1,116 @@
+#include "sfg/sfg_bdf.h"
+
+#include "common/text.h"
+
+#include <algorithm>
+#include <map>
+
+namespace glyphmill::sfg {
+
+namespace {
+
+// The glyph's cell: `width` columns, `height` rows, the baseline under row `ascent` - 1.
+// Returns false when ink fell outside.
+bool placeGlyph(const libfonts::LibraryGlyph& g, int width, int height, int ascent, MonoImage& cell) {
+    cell = MonoImage(width, height);
+    bool whole = true;
+    for (int y = 0; y < g.ink.height(); ++y)
+        for (int x = 0; x < g.ink.width(); ++x) {
+            if (!g.ink.ink(x, y))
+                continue;
+            const int cx = g.xOffset + x;
+            const int cy = ascent + g.yOffset + y;
+            if (cell.contains(cx, cy))
+                cell.setInk(cx, cy, true);
+            else
+                whole = false;
+        }
+    return whole;
+}
+
+int glyphWidth(const libfonts::LibraryGlyph& g) {
+    const int inkRight = g.ink.width() > 0 ? g.xOffset + g.ink.width() : 0;
+    return std::clamp(std::max(g.advance, inkRight), 1, 64);
+}
+
+void setGlyph(SfgFont& font, int code, MonoImage pixels) {
+    SfgGlyph& slot = font.tbmp_buf[static_cast<size_t>(code - font.rangeFrom)];
+    slot.pixels = std::move(pixels);
+    slot.marker = IsGlyphEmpty(slot, code) ? '-' : '.';
+}
+
+} // namespace
+
+LibraryImport fontFromLibrary(const libfonts::LibraryFont& lib, const std::string& name) {
+    LibraryImport out;
+    std::map<int, const libfonts::LibraryGlyph*> byCode;
+    for (const libfonts::LibraryGlyph& g : lib.glyphs) {
+        const int code = g.code <= 0xFFFF ? sfgCode(static_cast<char16_t>(g.code)) : -1;
+        if (code < 0)
+            out.skipped.push_back(g.code);
+        else
+            byCode.emplace(code, &g);
+    }
+    if (byCode.empty())
+        throw SfgError("None of the font's characters is in Windows-1250, the hand-drawn fonts' code page.");
+    const int height = lib.lineHeight();
+    if (height < 5 || height > 64)
+        throw SfgError("The font's line cell is " + std::to_string(height) +
+                       " rows high (ascent + descent); a hand-drawn font's cell is 5 to 64 rows.");
+    std::map<int, int> widths;
+    int widest = 1;
+    for (const auto& [code, g] : byCode) {
+        widths[code] = glyphWidth(*g);
+        widest = std::max(widest, widths[code]);
+    }
+    out.font = BuildEmptyFont(byCode.begin()->first, byCode.rbegin()->first, widest, height, false,
+                              u"", name);
+    for (const auto& [code, g] : byCode) {
+        MonoImage cell;
+        if (!placeGlyph(*g, widths[code], height, lib.ascent, cell))
+            out.clipped.push_back(g->code);
+        setGlyph(out.font, code, std::move(cell));
+        ++out.imported;
+    }
+    out.font.proportional = isProportional(out.font);
+    return out;
+}
+
+LibraryImport importIntoFont(const SfgFont& target, const libfonts::LibraryFont& lib) {
+    LibraryImport out;
+    out.font = target;
+    for (const libfonts::LibraryGlyph& g : lib.glyphs) {
+        const int code = g.code <= 0xFFFF ? sfgCode(static_cast<char16_t>(g.code)) : -1;
+        if (code < target.rangeFrom || code > target.rangeTo()) {
+            out.skipped.push_back(g.code);
+            continue;
+        }
+        MonoImage cell;
+        if (!placeGlyph(g, glyphWidth(g), target.charHeight, lib.ascent, cell))
+            out.clipped.push_back(g.code);
+        setGlyph(out.font, code, std::move(cell));
+        ++out.imported;
+    }
+    out.font.proportional = isProportional(out.font);
+    return out;
+}
+
+std::string importSummary(const LibraryImport& r) {
+    auto list = [](const std::vector<char32_t>& codes) {
+        std::string text;
+        for (size_t i = 0; i < codes.size() && i < 10; ++i)
+            text += (i ? ", " : "") + codePointName(static_cast<char16_t>(codes[i] <= 0xFFFF ? codes[i] : 0xFFFD));
+        if (codes.size() > 10)
+            text += ", ...";
+        return text;
+    };
+    std::string s = std::to_string(r.imported) + " glyphs imported.";
+    if (!r.skipped.empty())
+        s += "\n" + std::to_string(r.skipped.size()) + " characters left out (not in the font's codes): " +
+             list(r.skipped) + ".";
+    if (!r.clipped.empty())
+        s += "\n" + std::to_string(r.clipped.size()) + " glyphs cut to the cell: " + list(r.clipped) + ".";
+    return s;
+}
+
+} // namespace glyphmill::sfg

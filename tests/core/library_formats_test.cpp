@@ -1,0 +1,574 @@
+#include "fontconv/code_page.h"
+#include "fontconv/font_module.h"
+#include "libfonts/bdf.h"
+#include "libfonts/font_format.h"
+#include "libfonts/gfxfont.h"
+#include "libfonts/library_font.h"
+#include "sfg/sfg_bdf.h"
+#include "sfg/sfg_font.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace glyphmill;
+using namespace glyphmill::libfonts;
+using glyphmill::test::runCommand;
+using glyphmill::test::TempDir;
+
+namespace {
+
+struct Fixture {
+    std::string name;
+    fontmodel::Font font;
+    std::string codePage; // for the 8-bit formats
+};
+
+fontmodel::Font rendered(const std::u16string& text, int pixels, int widthMode = fontconv::kWidthTighest) {
+    render::TextRenderer renderer({"DejaVu Sans", pixels, 0});
+    fontconv::FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.sizeText = std::to_string(pixels) + "px";
+    request.text = text;
+    request.settings.WidthMode = widthMode;
+    return fontconv::renderFont(request, renderer);
+}
+
+// A hand-drawn font of the codes, each glyph a pattern of its own (the space blank).
+sfg::SfgFont drawn(int first, int last, int width, int height, const std::vector<int>& empty = {}) {
+    sfg::SfgFont f = sfg::BuildEmptyFont(first, last, width, height, false, u"", "Hand");
+    for (int code = first; code <= last; ++code) {
+        sfg::SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(code - first)];
+        if (code == 32 || std::find(empty.begin(), empty.end(), code) != empty.end())
+            continue;
+        const int w = code % 3 == 0 ? std::max(1, width - 2) : width; // some narrower
+        g.pixels = MonoImage(w, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < w; ++x)
+                g.pixels.setInk(x, y, ((x * 7 + y * 13 + code * 5) % 11) < 4);
+        g.marker = '.';
+    }
+    f.proportional = sfg::isProportional(f);
+    return f;
+}
+
+std::u16string ascii() {
+    std::u16string s;
+    for (char16_t c = 0x21; c <= 0x7E; ++c)
+        s += c;
+    return s;
+}
+
+const std::u16string kPolish = u"ĄąĆćĘęŁłŃńÓóŚśŹźŻż";
+
+// The table of fonts every format is checked over: both font paths; ASCII; ASCII with the
+// Polish letters; a set with gaps; a tall and a wide glyph; glyphs without ink.
+const std::vector<Fixture>& fixtures() {
+    static const std::vector<Fixture> all = [] {
+        std::vector<Fixture> f;
+        f.push_back({"rendered ASCII", rendered(ascii(), 16), ""});
+        f.push_back({"rendered Polish", rendered(ascii() + kPolish, 16), "windows-1250"});
+        f.push_back({"rendered gaps", rendered(u"AZaz09~", 13, fontconv::kWidthFixed), ""});
+        f.push_back({"rendered tall and wide", rendered(u"W|\u00A0", 120), ""});
+        f.push_back({"drawn ASCII", sfg::toFont(drawn(32, 126, 5, 7)), ""});
+        sfg::SfgFont polish = drawn(32, 255, 6, 9, {127, 129, 131, 136, 144, 152});
+        f.push_back({"drawn Polish", sfg::toFont(polish), "windows-1250"});
+        f.push_back({"drawn gaps", sfg::toFont(drawn(48, 90, 8, 12, {50, 51, 52, 70, 71})), ""});
+        fontmodel::Font big = sfg::toFont(drawn(32, 36, 64, 64));
+        big.ascent = 52; // a descent set in the export window
+        f.push_back({"drawn tall and wide", big, ""});
+        return f;
+    }();
+    return all;
+}
+
+// What a decoded font must equal: the model as a library sees it.
+void expectSameGlyphs(const LibraryFont& expected, const LibraryFont& actual, const std::string& what) {
+    ASSERT_EQ(expected.glyphs.size(), actual.glyphs.size()) << what;
+    for (size_t i = 0; i < expected.glyphs.size(); ++i) {
+        const LibraryGlyph& e = expected.glyphs[i];
+        const LibraryGlyph& a = actual.glyphs[i];
+        EXPECT_EQ(e.code, a.code) << what;
+        EXPECT_EQ(e.advance, a.advance) << what << " U+" << std::hex << unsigned(e.code);
+        EXPECT_EQ(e.xOffset, a.xOffset) << what << " U+" << std::hex << unsigned(e.code);
+        EXPECT_EQ(e.yOffset, a.yOffset) << what << " U+" << std::hex << unsigned(e.code);
+        EXPECT_TRUE(e.ink == a.ink) << what << " U+" << std::hex << unsigned(e.code);
+    }
+}
+
+std::string bdftopcfMessages(const TempDir& dir, const std::string& name, const std::string& bdf) {
+    std::ofstream(dir / (name + ".bdf"), std::ios::binary) << bdf;
+    return runCommand("bdftopcf -o '" + (dir / (name + ".pcf")).string() + "' '" +
+                      (dir / (name + ".bdf")).string() + "' 2>&1; echo rc=$?");
+}
+
+} // namespace
+
+// The model as a library sees it: ink boxes placed from the pen on the baseline, the face's
+// own advances, the space added; a hand-drawn font's codes read as Windows-1250.
+TEST(LibraryFont, PlacesGlyphsOnTheBaselineWithTheirOwnAdvances) {
+    fontmodel::Font font;
+    font.name = "T";
+    font.height = 5;
+    font.ascent = 4;
+    font.spaceAdvance = 3;
+    MonoImage box(3, 5);
+    box.setInk(1, 1, true);
+    box.setInk(2, 4, true);
+    font.glyphs.push_back({U'A', 3, box, true, -1, 5});
+    const LibraryFont lib = libraryFont(font).font;
+    EXPECT_EQ(lib.ascent, 4);
+    EXPECT_EQ(lib.descent, 1);
+    ASSERT_EQ(lib.glyphs.size(), 2u);
+    EXPECT_EQ(lib.glyphs[0].code, U' ');
+    EXPECT_EQ(lib.glyphs[0].advance, 3);
+    EXPECT_EQ(lib.glyphs[0].ink.width(), 0);
+    const LibraryGlyph& a = lib.glyphs[1];
+    EXPECT_EQ(a.advance, 5);
+    EXPECT_EQ(a.xOffset, 0); // bearing -1 + first ink column 1
+    EXPECT_EQ(a.yOffset, -3); // row 1, the baseline under row 3
+    EXPECT_EQ(a.ink.width(), 2);
+    EXPECT_EQ(a.ink.height(), 4);
+
+    sfg::SfgFont hand = sfg::BuildEmptyFont(0xB9, 0xB9, 4, 5, false, u"");
+    hand.tbmp_buf[0].pixels.setInk(0, 0, true);
+    hand.tbmp_buf[0].marker = '.';
+    const LibraryFont fromHand = libraryFont(sfg::toFont(hand)).font;
+    ASSERT_NE(fromHand.find(U'ą'), nullptr);
+    EXPECT_EQ(fromHand.find(U'ą')->advance, 4);
+    EXPECT_EQ(fromHand.find(U'ą')->yOffset, -5); // baseline under the bottom row
+    EXPECT_EQ(fromHand.find(U' ')->advance, 4);  // the cell's width
+}
+
+// The rendered font's model carries where the face puts each glyph: drawn from the library
+// view, a word matches the face's own line (the renderer drawing the text with its advances).
+TEST(LibraryFont, RenderedGlyphsStandWhereTheFaceDrawsThem) {
+    const std::u16string text = u"Hxg,";
+    render::TextRenderer renderer({"DejaVu Sans", 24, 0});
+    fontconv::FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.text = text;
+    request.settings.WidthMode = fontconv::kWidthFixed;
+    const LibraryFont lib = libraryFont(fontconv::renderFont(request, renderer)).font;
+    const MonoImage line = drawLine(lib, U"Hxg,", 4);
+    MonoImage face(line.width(), renderer.lineHeight() + 8);
+    renderer.drawText(face, text, 4, 0);
+    // The library line's row 0 is the cell's top: the face's row (ascender - ascent).
+    const int shift = renderer.ascender() - lib.ascent;
+    for (int y = 0; y < line.height(); ++y)
+        for (int x = 0; x < line.width(); ++x)
+            ASSERT_EQ(line.ink(x, y), face.ink(x, y + shift)) << x << "," << y;
+}
+
+TEST(Bdf, EveryFixtureRoundTripsAndPassesBdftopcf) {
+    TempDir dir;
+    int n = 0;
+    for (const Fixture& f : fixtures()) {
+        const LibraryFont lib = libraryFont(f.font).font;
+        const std::string text = writeBdf(lib);
+        const BdfFont back = readBdf(text);
+        EXPECT_EQ(back.registry, "ISO10646-1");
+        EXPECT_EQ(back.font.ascent, lib.ascent) << f.name;
+        EXPECT_EQ(back.font.descent, lib.descent) << f.name;
+        expectSameGlyphs(lib, back.font, f.name);
+        EXPECT_EQ(bdftopcfMessages(dir, "f" + std::to_string(n++), text), "rc=0\n") << f.name;
+    }
+}
+
+// Two glyphs and the space written by hand from the format's description.
+TEST(Bdf, TinyFontMatchesHandWrittenBytes) {
+    LibraryFont font;
+    font.name = "Tiny";
+    font.pixelSize = 4;
+    font.ascent = 3;
+    font.descent = 1;
+    MonoImage a(3, 3); // .#.  ###  #.#
+    a.setInk(1, 0, true);
+    for (int x = 0; x < 3; ++x)
+        a.setInk(x, 1, true);
+    a.setInk(0, 2, true);
+    a.setInk(2, 2, true);
+    MonoImage j(2, 2); // .# #.  below the baseline
+    j.setInk(1, 0, true);
+    j.setInk(0, 1, true);
+    font.glyphs = {{U' ', 2, 0, 0, {}}, {U'A', 4, 0, -3, a}, {U'j', 3, 1, 0, j}};
+    const std::string expected = "STARTFONT 2.1\n"
+                                 "FONT -Glyphmill-Tiny-Medium-R-Normal--4-40-72-72-P-30-ISO10646-1\n"
+                                 "SIZE 4 72 72\n"
+                                 "FONTBOUNDINGBOX 3 5 0 -2\n"
+                                 "STARTPROPERTIES 17\n"
+                                 "FOUNDRY \"Glyphmill\"\n"
+                                 "FAMILY_NAME \"Tiny\"\n"
+                                 "WEIGHT_NAME \"Medium\"\n"
+                                 "SLANT \"R\"\n"
+                                 "SETWIDTH_NAME \"Normal\"\n"
+                                 "ADD_STYLE_NAME \"\"\n"
+                                 "PIXEL_SIZE 4\n"
+                                 "POINT_SIZE 40\n"
+                                 "RESOLUTION_X 72\n"
+                                 "RESOLUTION_Y 72\n"
+                                 "SPACING \"P\"\n"
+                                 "AVERAGE_WIDTH 30\n"
+                                 "CHARSET_REGISTRY \"ISO10646\"\n"
+                                 "CHARSET_ENCODING \"1\"\n"
+                                 "FONT_ASCENT 3\n"
+                                 "FONT_DESCENT 1\n"
+                                 "DEFAULT_CHAR 32\n"
+                                 "ENDPROPERTIES\n"
+                                 "CHARS 3\n"
+                                 "STARTCHAR uni0020\nENCODING 32\nSWIDTH 500 0\nDWIDTH 2 0\n"
+                                 "BBX 0 0 0 0\nBITMAP\nENDCHAR\n"
+                                 "STARTCHAR uni0041\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 4 0\n"
+                                 "BBX 3 3 0 0\nBITMAP\n40\nE0\nA0\nENDCHAR\n"
+                                 "STARTCHAR uni006A\nENCODING 106\nSWIDTH 750 0\nDWIDTH 3 0\n"
+                                 "BBX 2 2 1 -2\nBITMAP\n40\n80\nENDCHAR\n"
+                                 "ENDFONT\n";
+    EXPECT_EQ(writeBdf(font), expected);
+    EXPECT_EQ(readBdf(expected).font, font);
+}
+
+// Malformed files are refused with the line that is wrong; the limits hold whatever the
+// file claims.
+TEST(Bdf, MalformedFilesAreRefusedWithTheirLine) {
+    const std::string head = "STARTFONT 2.1\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"ISO10646\"\n"
+                             "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 1\n"; // lines 1-6
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message; // part of the message
+    };
+    const Case cases[] = {
+        {"not BDF", "hello\n", "line 1: not a BDF font"},
+        {"no ENDFONT", head, "line 6: the file ends without ENDFONT"},
+        {"bad number", head + "STARTCHAR a\nENCODING x\n", "line 8: \"x\" is not a number"},
+        {"no BBX", head + "STARTCHAR a\nENCODING 65\nDWIDTH 1 0\nBITMAP\n", "line 10: the glyph that starts on line 7 has no BBX"},
+        {"short row", head + "STARTCHAR a\nENCODING 65\nDWIDTH 9 0\nBBX 9 1 0 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n",
+         "line 12: \"FF\" is not a row of 4 hexadecimal digits"},
+        {"too few rows", head + "STARTCHAR a\nENCODING 65\nDWIDTH 1 0\nBBX 1 2 0 0\nBITMAP\n80\nENDCHAR\n",
+         "line 13: the BITMAP has 1 of its 2 rows"},
+        {"huge box", head + "STARTCHAR a\nENCODING 65\nDWIDTH 1 0\nBBX 100000 1 0 0\n", "line 10: BBX 100000 is out of range"},
+        {"properties short", "STARTFONT 2.1\nSTARTPROPERTIES 3\nA 1\nENDPROPERTIES\n", "line 4: ENDPROPERTIES after 1 of 3"},
+        {"ends in glyph", head + "STARTCHAR a\nENCODING 65\n", "line 8: the file ends inside the glyph that starts on line 7"},
+        {"code too large", head + "STARTCHAR a\nENCODING 2000000\n", "line 8: ENCODING 2000000 is out of range"},
+    };
+    for (const Case& c : cases) {
+        try {
+            readBdf(c.text);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const LibraryFontError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    // Every glyph box at the largest side still stops at the pixel budget.
+    std::string many = head;
+    for (int i = 0; i < 80; ++i)
+        many += "STARTCHAR a\nENCODING " + std::to_string(65 + i) + "\nDWIDTH 1 0\nBBX 1024 1024 0 0\nBITMAP\n";
+    EXPECT_THROW(readBdf(many), LibraryFontError);
+    // Another character set is refused naming it; an 8-bit set is mapped.
+    std::string jis = "STARTFONT 2.1\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"JISX0208.1983\"\n"
+                      "CHARSET_ENCODING \"0\"\nENDPROPERTIES\nCHARS 0\nENDFONT\n";
+    try {
+        readBdf(jis);
+        ADD_FAILURE() << "JIS accepted";
+    } catch (const LibraryFontError& e) {
+        EXPECT_NE(std::string(e.what()).find("JISX0208.1983-0"), std::string::npos) << e.what();
+    }
+    const std::string latin2 = "STARTFONT 2.1\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"ISO8859\"\n"
+                               "CHARSET_ENCODING \"2\"\nENDPROPERTIES\nCHARS 1\nSTARTCHAR aogonek\n"
+                               "ENCODING 177\nDWIDTH 2 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\nENDFONT\n";
+    const BdfFont l2 = readBdf(latin2);
+    ASSERT_EQ(l2.font.glyphs.size(), 1u);
+    EXPECT_EQ(l2.font.glyphs[0].code, U'ą');
+}
+
+// The bitmap fonts Debian ships read (misc-fixed through pcf2bdf), the cell and the glyphs
+// as the font has them, and what they write again passes bdftopcf.
+TEST(Bdf, ReadsTheMiscFixedFonts) {
+    TempDir dir;
+    const std::filesystem::path misc = "/usr/share/fonts/X11/misc";
+    for (const char* name : {"6x13.pcf.gz", "5x7.pcf.gz", "10x20-ISO8859-2.pcf.gz", "9x15B.pcf.gz"}) {
+        const std::filesystem::path pcf = misc / name;
+        ASSERT_TRUE(std::filesystem::exists(pcf)) << pcf;
+        const std::string bdf = runCommand("pcf2bdf '" + pcf.string() + "'");
+        const BdfFont font = readBdf(bdf);
+        EXPECT_GT(font.font.glyphs.size(), 150u) << name;
+        EXPECT_EQ(font.family, "Fixed");
+        ASSERT_NE(font.font.find(U'A'), nullptr) << name;
+        EXPECT_GT(font.font.find(U'A')->ink.height(), 4);
+        if (std::string(name).find("8859-2") != std::string::npos) {
+            EXPECT_NE(font.font.find(U'ł'), nullptr);
+        }
+        const std::string again = writeBdf(font.font);
+        EXPECT_EQ(readBdf(again).font.glyphs, font.font.glyphs) << name;
+        EXPECT_EQ(bdftopcfMessages(dir, name, again), "rc=0\n") << name;
+    }
+}
+
+// Into a hand-drawn font: Windows-1250 codes, each glyph at its offset from the baseline in a
+// cell of ascent + descent rows; export -> import -> export is stable.
+TEST(Bdf, HandDrawnFontsRoundTripThroughBdf) {
+    for (const Fixture& f : fixtures()) {
+        if (f.font.codeSpace != fontmodel::CodeSpace::Byte)
+            continue;
+        const LibraryFont lib = libraryFont(f.font).font;
+        const BdfFont read = readBdf(writeBdf(lib));
+        const sfg::LibraryImport imported = sfg::fontFromLibrary(read.font, "Hand");
+        EXPECT_TRUE(imported.skipped.empty()) << f.name;
+        EXPECT_TRUE(imported.clipped.empty()) << f.name;
+        // The same defined glyphs, pixel for pixel.
+        const fontmodel::Font back = sfg::toFont(imported.font);
+        for (const fontmodel::Glyph& g : f.font.glyphs) {
+            const fontmodel::Glyph* b = back.find(g.code);
+            if (!g.defined) {
+                EXPECT_TRUE(!b || !b->defined) << f.name << " " << unsigned(g.code);
+                continue;
+            }
+            ASSERT_NE(b, nullptr) << f.name << " " << unsigned(g.code);
+            EXPECT_TRUE(b->defined);
+            EXPECT_EQ(b->pixels, g.pixels) << f.name << " " << unsigned(g.code);
+        }
+        fontmodel::Font backWithDescent = back;
+        backWithDescent.ascent = f.font.ascent;
+        EXPECT_EQ(writeBdf(libraryFont(backWithDescent).font), writeBdf(lib)) << f.name;
+    }
+    // Into a range of an existing font: only its codes, the rest named.
+    sfg::SfgFont target = sfg::BuildEmptyFont(65, 66, 4, 6, false, u"");
+    LibraryFont lib;
+    lib.ascent = 5;
+    lib.descent = 1;
+    MonoImage dot(1, 1);
+    dot.setInk(0, 0, true);
+    lib.glyphs = {{U'A', 3, 1, -1, dot}, {U'Z', 3, 0, 0, dot}};
+    const sfg::LibraryImport into = sfg::importIntoFont(target, lib);
+    EXPECT_EQ(into.imported, 1);
+    EXPECT_EQ(into.skipped, std::vector<char32_t>{U'Z'});
+    EXPECT_TRUE(into.font.tbmp_buf[0].pixels.ink(1, 4));
+    EXPECT_EQ(into.font.tbmp_buf[0].marker, '.');
+    EXPECT_EQ(into.font.tbmp_buf[0].width(), 3);
+}
+
+namespace {
+
+// The declarations of Adafruit GFX's gfxfont.h, written from the library's documentation.
+constexpr const char* kGfxFontShim = R"(#pragma once
+#include <stdint.h>
+#ifdef __AVR__
+#include <avr/pgmspace.h>
+#else
+#define PROGMEM
+#endif
+typedef struct {
+  uint16_t bitmapOffset;
+  uint8_t width;
+  uint8_t height;
+  uint8_t xAdvance;
+  int8_t xOffset;
+  int8_t yOffset;
+} GFXglyph;
+typedef struct {
+  uint8_t *bitmap;
+  GFXglyph *glyph;
+  uint16_t first;
+  uint16_t last;
+  uint8_t yAdvance;
+} GFXfont;
+)";
+
+// Prints the pixels a string of codes lights, walked as Adafruit_GFX::write() and drawChar()
+// walk a glyph: the cursor on the baseline, bits running on across the rows.
+constexpr const char* kGfxDraw = R"(#include "gfxfont.h"
+#include "font.h"
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    const GFXfont* f = &TestFont;
+    int cursor = 0;
+    for (int a = 1; a < argc; ++a) {
+        unsigned c = (unsigned)strtoul(argv[a], 0, 10);
+        if (c < f->first || c > f->last) continue;
+        const GFXglyph* g = &f->glyph[c - f->first];
+        const uint8_t* bitmap = f->bitmap;
+        unsigned bo = g->bitmapOffset;
+        uint8_t bits = 0, bit = 0;
+        for (int yy = 0; yy < g->height; ++yy)
+            for (int xx = 0; xx < g->width; ++xx) {
+                if (!(bit++ & 7)) bits = bitmap[bo++];
+                if (bits & 0x80) printf("%d,%d\n", cursor + g->xOffset + xx, g->yOffset + yy);
+                bits <<= 1;
+            }
+        cursor += g->xAdvance;
+    }
+    printf("end %d %d\n", cursor, f->yAdvance);
+    return 0;
+}
+)";
+
+// The same pixels from the model.
+std::string expectedPixels(const LibraryFont& lib, const std::u32string& text) {
+    std::ostringstream out;
+    int cursor = 0;
+    for (char32_t c : text) {
+        const LibraryGlyph* g = lib.find(c);
+        if (!g)
+            continue;
+        for (int y = 0; y < g->ink.height(); ++y)
+            for (int x = 0; x < g->ink.width(); ++x)
+                if (g->ink.ink(x, y))
+                    out << cursor + g->xOffset + x << "," << g->yOffset + y << "\n";
+        cursor += g->advance;
+    }
+    out << "end " << cursor << " " << lib.lineHeight() << "\n";
+    return out.str();
+}
+
+LibraryFont byteCoded(const LibraryFont& lib, const std::string& codePage) {
+    if (codePage.empty())
+        return lib;
+    const auto page = fontconv::findCodePage(codePage);
+    LibraryFont out = lib;
+    for (LibraryGlyph& g : out.glyphs)
+        g.code = *page->byteOf(static_cast<char16_t>(g.code));
+    std::sort(out.glyphs.begin(), out.glyphs.end(),
+              [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code < b.code; });
+    return out;
+}
+
+} // namespace
+
+// Every fixture written, decoded by the project's decoder and compared with the model;
+// compiled with gcc and g++ (warnings as errors) and avr-gcc; drawn by a host program the way
+// the library walks a glyph.
+TEST(GfxFont, EveryFixtureDecodesCompilesAndDraws) {
+    TempDir dir;
+    std::ofstream(dir / "gfxfont.h") << kGfxFontShim;
+    std::ofstream(dir / "draw.c") << kGfxDraw;
+    for (const Fixture& f : fixtures()) {
+        const LibraryFont lib = libraryFont(f.font).font;
+        GfxOptions options;
+        options.name = "TestFont";
+        options.codePage = f.codePage;
+        const GfxFontOutput out = writeGfxFont(lib, options);
+        const GfxDecoded back = decodeGfxFont(out.text);
+        const LibraryFont coded = byteCoded(lib, f.codePage);
+        expectSameGlyphs(coded, back.font, f.name);
+        EXPECT_EQ(back.yAdvance, lib.lineHeight());
+        EXPECT_EQ(out.flashBytes, back.bitmap.size() + back.records.size() * 7 + 9) << f.name;
+        EXPECT_NE(out.text.find("// Flash: "), std::string::npos);
+
+        std::ofstream(dir / "font.h", std::ios::binary) << out.text;
+        const std::string d = dir.path().string();
+        for (const std::string compiler : {"gcc -x c", "g++ -x c++"}) {
+            const std::string messages = runCommand(
+                "cd '" + d + "' && " + compiler + " -std=" + (compiler[0] == 'g' && compiler[1] == 'c' ? "c99" : "c++17") +
+                " -Wall -Wextra -Werror -o draw draw.c 2>&1; echo rc=$?");
+            ASSERT_EQ(messages, "rc=0\n") << f.name << " " << compiler;
+        }
+        std::u32string text;
+        std::string args;
+        for (const LibraryGlyph& g : coded.glyphs) {
+            text += g.code;
+            args += " " + std::to_string(static_cast<unsigned>(g.code));
+        }
+        EXPECT_EQ(runCommand("'" + d + "/draw'" + args), expectedPixels(coded, text)) << f.name;
+        std::ofstream(dir / "avr.c") << "#include \"gfxfont.h\"\n#include \"font.h\"\n"
+                                        "const GFXfont* use(void) { return &TestFont; }\n";
+        EXPECT_EQ(runCommand("cd '" + d + "' && avr-gcc -mmcu=atmega328p -Os -Wall -Wextra -Werror -c avr.c 2>&1; echo rc=$?"),
+                  "rc=0\n")
+            << f.name;
+    }
+}
+
+// Two glyphs and the space written by hand from the format's description: bits not padded
+// between rows, each glyph from a new byte, a gap record between codes.
+TEST(GfxFont, TinyFontMatchesHandWrittenBytes) {
+    LibraryFont font;
+    font.name = "Tiny";
+    font.pixelSize = 4;
+    font.ascent = 3;
+    font.descent = 1;
+    MonoImage a(3, 3); // .#.  ###  #.#  -> 010 111 101 -> 0101 1110 1(000 0000) = 0x5E 0x80
+    a.setInk(1, 0, true);
+    for (int x = 0; x < 3; ++x)
+        a.setInk(x, 1, true);
+    a.setInk(0, 2, true);
+    a.setInk(2, 2, true);
+    MonoImage c(2, 2); // #. .#  -> 1001 -> 0x90
+    c.setInk(0, 0, true);
+    c.setInk(1, 1, true);
+    font.glyphs = {{U' ', 2, 0, 0, {}}, {U'!', 4, 0, -3, a}, {U'#', 3, 1, -1, c}};
+    GfxOptions options;
+    options.name = "Tiny4px";
+    const std::string expected =
+        "// Tiny 4 px: an Adafruit GFX font (GFXfont), made by Glyphmill\n"
+        "// Codes 0x20-0x23, 4 records; the characters' own codes (Latin-1).\n"
+        "// Flash: 40 bytes (bits 3, glyph records 4 x 7, font record 9 on AVR).\n"
+        "// Include it after Adafruit_GFX.h.\n"
+        "\n"
+        "const uint8_t Tiny4pxBitmaps[] PROGMEM = {\n"
+        "  0x5E, 0x80, 0x90\n"
+        "};\n"
+        "\n"
+        "const GFXglyph Tiny4pxGlyphs[] PROGMEM = {\n"
+        "  {     0,   0,   0,   2,    0,    0 },  // 0x20 ' '\n"
+        "  {     0,   3,   3,   4,    0,   -3 },  // 0x21 '!'\n"
+        "  {     2,   0,   0,   0,    0,    0 },  // 0x22 (none)\n"
+        "  {     2,   2,   2,   3,    1,   -1 }   // 0x23 '#'\n"
+        "};\n"
+        "\n"
+        "const GFXfont Tiny4px PROGMEM = {\n"
+        "  (uint8_t  *)Tiny4pxBitmaps,\n"
+        "  (GFXglyph *)Tiny4pxGlyphs,\n"
+        "  0x20, 0x23, 4 };\n";
+    EXPECT_EQ(writeGfxFont(font, options).text, expected);
+    const GfxDecoded d = decodeGfxFont(expected);
+    EXPECT_EQ(d.bitmap, (std::vector<std::uint8_t>{0x5E, 0x80, 0x90}));
+    EXPECT_EQ(d.font.glyphs, font.glyphs);
+}
+
+// What the 8-bit fields cannot hold is refused before a line is written, naming the field;
+// characters past the codes are named with the way out.
+TEST(GfxFont, RefusesWhatTheFieldsCannotHold) {
+    auto refusal = [](const LibraryFont& font, const GfxOptions& options) {
+        try {
+            writeGfxFont(font, options);
+        } catch (const LibraryFontError& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    LibraryFont font;
+    font.ascent = 10;
+    font.descent = 2;
+    font.glyphs = {{U'A', 300, 0, -5, MonoImage(3, 3)}};
+    font.glyphs[0].ink.setInk(0, 0, true);
+    EXPECT_NE(refusal(font, {}).find("has an advance of 300; a GFXglyph holds 0 to 255"), std::string::npos);
+    font.glyphs[0].advance = 3;
+    font.glyphs[0].yOffset = -200;
+    EXPECT_NE(refusal(font, {}).find("y offset of -200"), std::string::npos);
+    font.glyphs[0].yOffset = -3;
+    font.descent = 250;
+    EXPECT_NE(refusal(font, {}).find("8-bit yAdvance"), std::string::npos);
+    font.descent = 2;
+    font.glyphs.push_back({U'ł', 3, 0, -3, font.glyphs[0].ink});
+    EXPECT_NE(refusal(font, {}).find("ł (U+0142)"), std::string::npos);
+    GfxOptions latin2;
+    latin2.codePage = "iso-8859-2";
+    EXPECT_EQ(refusal(font, latin2), "accepted");
+    GfxOptions wide;
+    wide.wideRange = true;
+    const GfxFontOutput w = writeGfxFont(font, wide);
+    EXPECT_NE(w.text.find("a 16-bit Unicode range"), std::string::npos);
+    EXPECT_EQ(w.last, 0x142u);
+    // Bits past the 16-bit offset.
+    LibraryFont big;
+    big.ascent = 200;
+    for (char32_t c = 0x21; c < 0x21 + 20; ++c) {
+        MonoImage ink(200, 200);
+        ink.setInk(0, 0, true);
+        ink.setInk(199, 199, true);
+        big.glyphs.push_back({c, 200, 0, -100, ink});
+    }
+    EXPECT_NE(refusal(big, {}).find("65,535 bytes"), std::string::npos);
+}
