@@ -10,6 +10,8 @@
 #include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_profile.h"
+#include "libfonts/font_format.h"
+#include "libfonts/library_font.h"
 #include "render/text_renderer.h"
 
 #include <cstdlib>
@@ -241,6 +243,26 @@ FontPlan planFontCommand(const Args& a) {
         settings.SkipMissing = true;
     if (auto v = a.value("flash-size"))
         settings.FlashBytes = parseIntOption("flash-size", *v, 1, 1 << 30);
+    if (auto f = a.value("format")) {
+        const auto format = libfonts::parseFontFormat(*f);
+        if (!format)
+            throw UsageError("option '--format': use " + libfonts::formatKeyList());
+        settings.FontFormat = *format == libfonts::FontFormat::Module ? "" : libfonts::formatKey(*format);
+    }
+    if (a.flag("gfx-wide-range"))
+        settings.GfxWideRange = true;
+    if (!settings.FontFormat.empty()) {
+        // What only the module has.
+        for (const char* option : {"binary", "sd-pointer"})
+            if (a.flag(option))
+                throw UsageError("--" + std::string(option) + " belongs to the module format, not " +
+                                 settings.FontFormat);
+        if (a.value("bin-file"))
+            throw UsageError("--bin-file belongs to the module format, not " + settings.FontFormat);
+        if (a.value("emit") && *a.value("emit") != "source")
+            throw UsageError("--emit " + *a.value("emit") + " belongs to the module format, not " +
+                             settings.FontFormat);
+    }
 
     if (auto o = a.value("orientation")) {
         std::string m = foldCase(*o);
@@ -276,6 +298,46 @@ FontPlan planFontCommand(const Args& a) {
     return plan;
 }
 
+// A display library's format: the whole font rendered into the model, then written.
+int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in,
+                     render::TextRenderer& renderer, const fontconv::FontNames& names,
+                     std::ostream& out, std::ostream& err) {
+    const libfonts::FontFormat format = *libfonts::parseFontFormat(in.settings.FontFormat);
+    const fontmodel::Font font = fontconv::renderFont(in, renderer);
+    libfonts::LibraryWriteOptions options;
+    options.codePage = in.settings.CodePage;
+    options.wideRange = in.settings.GfxWideRange;
+    options.title = names.FontTitle;
+    options.name = names.FontId;
+    const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, font, options);
+    if (!written.warning.empty())
+        err << "glyphmill-cli font: warning: " << written.warning << "\n";
+    if (written.flashBytes > 0)
+        err << "glyphmill-cli font: flash: " << written.flashBytes << " bytes\n";
+    std::string stringsHeader;
+    if (!plan.stringsOut.empty())
+        stringsHeader = fontconv::uiStringsHeader(plan.strings, fontconv::moduleGlyphSet(in, renderer),
+                                                  in.settings.CodePage,
+                                                  plan.stringsOut.filename().string(), names.FontTitle);
+    AtomicFileSet files;
+    std::vector<std::pair<std::filesystem::path, const std::string*>> targets;
+    if (!plan.outDir.empty())
+        targets.emplace_back(plan.outDir / (names.FontId + written.extension), &written.text);
+    if (!plan.stringsOut.empty())
+        targets.emplace_back(plan.stringsOut, &stringsHeader);
+    for (const auto& [target, text] : targets) {
+        for (const auto& input : plan.inputs)
+            if (isSameFile(target, input))
+                throw std::runtime_error("the output " + target.string() + " is the input file " +
+                                         input + "; nothing was written");
+        files.add(target, *text);
+    }
+    files.commit(false);
+    if (plan.outDir.empty())
+        out << written.text;
+    return 0;
+}
+
 int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     fontconv::FontModuleRequest in = plan.request;
     const int pixelSize =
@@ -306,6 +368,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
 
     // The files to write are known before the work starts: refuse one that is an input.
     const fontconv::FontNames names = fontconv::deriveFontNames(in.faceName, in.sizeText, in.style);
+    if (!in.settings.FontFormat.empty())
+        return runLibraryFormat(plan, in, renderer, names, out, err);
     if (in.binary && !names.LongBinFileName.empty())
         err << "glyphmill-cli font: note: the font file is named " << names.BinFileName
             << " instead of " << names.LongBinFileName

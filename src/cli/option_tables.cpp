@@ -46,6 +46,14 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
              {
                  {nullptr, "profile", "FILE.ini",
                   "read the output settings from a profile INI file"},
+                 {nullptr, "format", "FORMAT",
+                  "module (default: the C font module below), bdf (BDF 2.1,\n"
+                  "Unicode codes) or gfxfont (an Adafruit GFX font: 8-bit codes,\n"
+                  "the --codes code page's bytes past 0x7F); <FontId>.bdf or\n"
+                  "<FontId>.h in the output folder, else standard output"},
+                 {nullptr, "gfx-wide-range", nullptr,
+                  "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
+                  "takes 8-bit codes and cannot draw past 0xFF)"},
                  {"w", "width", "MODE",
                   "fixed or tighest (proportional)"},
                  {nullptr, "height", "MODE",
@@ -269,6 +277,8 @@ const CommandHelp& sfgHelp() {
         R"(Usage: glyphmill-cli sfg [OPTIONS] FONT.vxf
        glyphmill-cli sfg --import-font FACE --size N [OPTIONS] --output FONT.vxf
        glyphmill-cli sfg FONT.vxf --import-font FACE --size N [OPTIONS] --output OUT.vxf
+       glyphmill-cli sfg [FONT.vxf] --import-bdf FILE.bdf --output OUT.vxf
+       glyphmill-cli sfg FONT.vxf --format bdf|gfxfont [--output FILE]
 
 Exports a Vered Azez Izevazure font (.vxf) to C source, as the font export window shows
 it: the single-file byte array, and the Larchleaf source (bitmaps of the defined
@@ -311,6 +321,16 @@ size, the other characters stay as drawn) and writes the result.
                  {nullptr, "emit", "WHICH",
                   "with none of the three above: print single (default), source\n"
                   "or header to standard output"},
+                 {nullptr, "format", "FORMAT",
+                  "module (default: the texts above), bdf (BDF 2.1, Unicode codes)\n"
+                  "or gfxfont (an Adafruit GFX font, Windows-1250 bytes past 0x7F):\n"
+                  "the codes --from..--to written to --output FILE or standard output"},
+                 {nullptr, "descent", "N",
+                  "bdf, gfxfont: rows of the cell below the baseline (default 0:\n"
+                  "the baseline under the bottom row)"},
+                 {nullptr, "gfx-wide-range", nullptr,
+                  "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
+                  "takes 8-bit codes and cannot draw past 0xFF)"},
              }},
             {"Import:",
              {
@@ -330,6 +350,11 @@ size, the other characters stay as drawn) and writes the result.
                   "font name (default Untitled)"},
                  {nullptr, "output", "FILE",
                   "the .vxf file to write (- for standard output)"},
+                 {nullptr, "import-bdf", "FILE.bdf",
+                  "build the .vxf from a BDF font instead: its characters at\n"
+                  "their Windows-1250 codes (those it lacks are named and left\n"
+                  "out), the cell its ascent + descent; given FONT.vxf, the\n"
+                  "characters within that font's range replace its glyphs"},
              }},
             {nullptr,
              {

@@ -4,7 +4,10 @@
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
+#include "libfonts/bdf.h"
+#include "libfonts/font_format.h"
 #include "render/text_renderer.h"
+#include "sfg/sfg_bdf.h"
 #include "sfg/sfg_export.h"
 #include "sfg/sfg_file.h"
 #include "sfg/sfg_import.h"
@@ -37,6 +40,44 @@ int codeOption(const Args& a, const char* name, int fallback) {
     return *code;
 }
 
+// The codes --from..--to of a hand-drawn font in a display library's format.
+int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFormat format,
+                       std::ostream& out, std::ostream& err) {
+    const int first = codeOption(a, "from", font.rangeFrom);
+    const int last = codeOption(a, "to", font.rangeTo());
+    if (first < font.rangeFrom || last > font.rangeTo() || first > last)
+        throw UsageError("the exported codes must lie within the font's range " +
+                         std::to_string(font.rangeFrom) + ".." + std::to_string(font.rangeTo()));
+    fontmodel::Font model = sfg::toFont(font);
+    std::erase_if(model.glyphs, [&](const fontmodel::Glyph& g) {
+        return g.code < static_cast<char32_t>(first) || g.code > static_cast<char32_t>(last);
+    });
+    const int descent = parseIntOption("descent", a.value("descent").value_or("0"), 0, font.charHeight - 1);
+    model.ascent = font.charHeight - descent;
+    libfonts::LibraryWriteOptions options;
+    options.codePage = "windows-1250";
+    options.wideRange = a.flag("gfx-wide-range");
+    options.title = font.fontName + " " + std::to_string(font.charWidth) + "x" + std::to_string(font.charHeight);
+    options.name = cIdentifier(font.fontName, "font_");
+    const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, model, options);
+    if (!written.note.empty())
+        err << "glyphmill-cli sfg: note: " << written.note << "\n";
+    if (!written.warning.empty())
+        err << "glyphmill-cli sfg: warning: " << written.warning << "\n";
+    const std::string output = a.value("output").value_or("-");
+    if (output == "-") {
+        out << written.text;
+    } else {
+        if (isSameFile(output, a.positional().front()))
+            throw std::runtime_error("the output " + output + " is the input file " +
+                                     a.positional().front() + "; nothing was written");
+        AtomicFileSet files;
+        files.add(output, written.text);
+        files.commit(false);
+    }
+    return 0;
+}
+
 } // namespace
 
 int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
@@ -54,6 +95,32 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             else
                 sfg::SaveFontFile(font, path);
         };
+        if (auto bdfFile = a.value("import-bdf")) {
+            auto output = a.value("output");
+            if (!output)
+                throw UsageError("--import-bdf needs --output FILE.vxf");
+            if (a.positional().size() > 1)
+                throw UsageError("give at most one .vxf font file to import into");
+            for (const std::string& input : a.positional())
+                if (isSameFile(*output, input))
+                    throw std::runtime_error("the output " + *output + " is the input file " +
+                                             input + "; nothing was written");
+            const auto data = readWholeFile(*bdfFile);
+            if (!data)
+                throw std::runtime_error("Cannot read the BDF file " + *bdfFile);
+            const libfonts::BdfFont bdf = libfonts::readBdf(*data);
+            const sfg::LibraryImport imported =
+                a.positional().empty()
+                    ? sfg::fontFromLibrary(bdf.font, a.value("name").value_or(bdf.family))
+                    : sfg::importIntoFont(sfg::LoadFontFile(a.positional().front()), bdf.font);
+            sfg::SfgFont font = imported.font;
+            if (auto name = a.value("name"))
+                font.fontName = *name;
+            saveFont(font, *output);
+            for (const std::string& line : splitTextLines(sfg::importSummary(imported)))
+                err << "glyphmill-cli sfg: " << line << "\n";
+            return 0;
+        }
         if (auto face = a.value("import-font")) {
             auto output = a.value("output");
             if (!output)
@@ -107,6 +174,13 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 throw std::runtime_error("the output " + *path + " is the input file " +
                                          a.positional().front() + "; nothing was written");
         const sfg::SfgFont font = sfg::LoadFontFile(a.positional().front());
+        if (auto f = a.value("format")) {
+            const auto format = libfonts::parseFontFormat(*f);
+            if (!format)
+                throw UsageError("option '--format': use " + libfonts::formatKeyList());
+            if (*format != libfonts::FontFormat::Module)
+                return writeLibraryFormat(a, font, *format, out, err);
+        }
 
         sfg::SfgExportSettings s;
         s.orientation = parseOrientation(a.value("orientation").value_or("T2B"));

@@ -4,6 +4,8 @@
 #include "common/atomic_file.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/glyph_rasterizer.h"
+#include "libfonts/bdf.h"
+#include "libfonts/gfxfont.h"
 #include "render/text_renderer.h"
 
 #include <gtest/gtest.h>
@@ -430,4 +432,82 @@ ENDFONT
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.out.find("cannot be read as a font"), std::string::npos) << bad.out;
     EXPECT_EQ(run(kFont + " --face-index 1 -t A 2>/dev/null").exitCode, 2);
+}
+
+// A bitmap font read from its file and written in the library formats gives back its own
+// glyphs: box, offset from the pen and advance, pixel for pixel.
+TEST(FontCli, LibraryFormatsGiveBackABitmapFontsGlyphs) {
+    Folder dir;
+    const std::string tiny = R"(STARTFONT 2.1
+FONT -test-tiny-medium-r-normal--8-80-75-75-c-50-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 4 8 0 -1
+STARTPROPERTIES 4
+FONT_ASCENT 7
+FONT_DESCENT 1
+FAMILY_NAME "Tiny"
+PIXEL_SIZE 8
+ENDPROPERTIES
+CHARS 2
+STARTCHAR A
+ENCODING 65
+SWIDTH 625 0
+DWIDTH 5 0
+BBX 4 7 0 0
+BITMAP
+60
+90
+90
+F0
+90
+90
+90
+ENDCHAR
+STARTCHAR B
+ENCODING 66
+SWIDTH 625 0
+DWIDTH 5 0
+BBX 4 7 0 0
+BITMAP
+E0
+90
+90
+E0
+90
+90
+E0
+ENDCHAR
+ENDFONT
+)";
+    std::ofstream(dir / "tiny.bdf") << tiny;
+    const libfonts::BdfFont source = libfonts::readBdf(tiny);
+    const std::string common = kFont + " --font-file " + dir / "tiny.bdf" + " -s 8px -t AB --width tighest";
+    ASSERT_EQ(run(common + " --format bdf -d " + dir.path.string() + " 2>&1").exitCode, 0);
+    const auto written = glyphmill::readWholeFile(dir.path / "Tiny8pt.bdf");
+    ASSERT_TRUE(written);
+    const libfonts::BdfFont back = libfonts::readBdf(*written);
+    ASSERT_EQ(back.font.glyphs.size(), 3u); // with the space
+    EXPECT_EQ(back.font.glyphs[0].code, U' ');
+    EXPECT_EQ(back.font.glyphs[1], source.font.glyphs[0]);
+    EXPECT_EQ(back.font.glyphs[2], source.font.glyphs[1]);
+
+    const auto gfx = run(common + " --format gfxfont 2>/dev/null");
+    ASSERT_EQ(gfx.exitCode, 0);
+    const libfonts::GfxDecoded decoded = libfonts::decodeGfxFont(gfx.out);
+    EXPECT_EQ(*decoded.font.find(U'A'), source.font.glyphs[0]);
+    EXPECT_NE(gfx.out.find("const GFXfont Tiny8pt PROGMEM"), std::string::npos) << gfx.out;
+
+    // Usage errors: an unknown format, and what only the module has.
+    EXPECT_EQ(run(common + " --format xyz 2>/dev/null").exitCode, 2);
+    EXPECT_EQ(run(common + " --format bdf --binary 2>/dev/null").exitCode, 2);
+    // A character the 8-bit codes cannot hold is refused with the way out.
+    const auto wide = run(kFont + " -f 'DejaVu Sans' -s 12px -t 'Ał' --format gfxfont 2>&1");
+    EXPECT_EQ(wide.exitCode, 1);
+    EXPECT_NE(wide.out.find("ł (U+0142)"), std::string::npos) << wide.out;
+    EXPECT_EQ(run(kFont + " -f 'DejaVu Sans' -s 12px -t 'Ał' --format gfxfont --codes iso-8859-2 2>/dev/null").exitCode, 0);
+    EXPECT_EQ(run(kFont + " -f 'DejaVu Sans' -s 12px -t 'Ał' --format gfxfont --gfx-wide-range 2>/dev/null").exitCode, 0);
+    // The format from a profile.
+    std::ofstream(dir / "p.ini") << "[USTAWIENIA]\nUST_format=bdf\n";
+    const auto fromProfile = run(common + " --profile " + dir / "p.ini" + " 2>/dev/null");
+    EXPECT_EQ(fromProfile.out.rfind("STARTFONT 2.1\n", 0), 0u) << fromProfile.out;
 }

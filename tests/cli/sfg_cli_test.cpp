@@ -2,11 +2,13 @@
 // read back by a small C reader of the emitted format.
 #include "cli_run.h"
 #include "common/atomic_file.h"
+#include "libfonts/bdf.h"
 #include "sfg/sfg_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace glyphmill;
 using glyphmill::test::Folder;
@@ -183,4 +185,44 @@ TEST(SfgCli, ImportsARangeIntoAnExistingFont) {
                                    dir / "mine.vxf" + " 2>&1")
                   .exitCode,
               1);
+}
+
+// A BDF font into a .vxf and out again: the same glyphs; into an existing font's range only
+// its codes change; a malformed file is refused with its line, and nothing is written.
+TEST(SfgCli, BdfInAndOut) {
+    Folder dir;
+    const std::string pcf = "/usr/share/fonts/X11/misc/5x7-ISO8859-2.pcf.gz";
+    ASSERT_EQ(run("pcf2bdf -o " + dir / "5x7.bdf" + " " + pcf).exitCode, 0);
+    const auto in = run(kSfg + " --import-bdf " + dir / "5x7.bdf" + " --output " + dir / "f.vxf" + " 2>&1");
+    ASSERT_EQ(in.exitCode, 0) << in.out;
+    EXPECT_NE(in.out.find("glyphs imported."), std::string::npos);
+    const sfg::SfgFont font = sfg::LoadFontFile(dir / "f.vxf");
+    EXPECT_EQ(font.charHeight, 7);
+    EXPECT_EQ(font.fontName, "Fixed");
+    EXPECT_EQ(font.tbmp_buf[static_cast<size_t>(0xB3 - font.rangeFrom)].marker, '.'); // ł
+
+    const auto out = run(kSfg + " " + dir / "f.vxf" + " --format bdf --descent 1 --output " + dir / "back.bdf");
+    ASSERT_EQ(out.exitCode, 0) << out.out;
+    const libfonts::BdfFont original = libfonts::readBdf(*readWholeFile(dir.path / "5x7.bdf"));
+    const libfonts::BdfFont back = libfonts::readBdf(*readWholeFile(dir.path / "back.bdf"));
+    EXPECT_EQ(back.font.ascent, original.font.ascent);
+    EXPECT_EQ(back.font.descent, original.font.descent);
+    for (const libfonts::LibraryGlyph& g : back.font.glyphs) {
+        const libfonts::LibraryGlyph* o = original.font.find(g.code);
+        ASSERT_NE(o, nullptr) << unsigned(g.code);
+        EXPECT_EQ(*o, g) << unsigned(g.code);
+    }
+    const auto again = run(kSfg + " --import-bdf " + dir / "back.bdf" + " --output " + dir / "g.vxf" + " --name Fixed 2>/dev/null");
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_EQ(sfg::LoadFontFile(dir / "g.vxf").tbmp_buf, font.tbmp_buf);
+
+    std::ofstream(dir / "bad.bdf") << "STARTFONT 2.1\nCHARS 1\nSTARTCHAR a\nENCODING z\n";
+    const auto bad = run(kSfg + " --import-bdf " + dir / "bad.bdf" + " --output " + dir / "bad.vxf" + " 2>&1");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("BDF line 4"), std::string::npos) << bad.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.vxf"));
+
+    const auto gfx = run(kSfg + " " + dir / "f.vxf" + " --format gfxfont --from 65 --to 90");
+    EXPECT_EQ(gfx.exitCode, 0);
+    EXPECT_NE(gfx.out.find("const GFXfont Fixed PROGMEM"), std::string::npos) << gfx.out;
 }

@@ -29,8 +29,12 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.LookupRoutine = true;
     s.Compressed = true;
     s.SplitArrays = true;
+    s.FontFormat = "gfxfont";
+    s.GfxWideRange = true;
     writeProfile(file, s);
     EXPECT_EQ(readProfile(file), s);
+    EXPECT_NE(test::readText(file).find("UST_format=gfxfont\r\n"), std::string::npos);
+    EXPECT_NE(test::readText(file).find("UST_gfx_codes=unicode\r\n"), std::string::npos);
     // The new keys are there only while they differ from the default.
     EXPECT_NE(test::readText(file).find("UST_flash_size=32768\r\n"), std::string::npos);
     EXPECT_NE(test::readText(file).find("UST_skip_missing=1\r\n"), std::string::npos);
@@ -43,7 +47,11 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.LookupRoutine = false;
     s.Compressed = false;
     s.SplitArrays = false;
+    s.FontFormat.clear();
+    s.GfxWideRange = false;
     writeProfile(file, s);
+    EXPECT_EQ(test::readText(file).find("UST_format"), std::string::npos);
+    EXPECT_EQ(test::readText(file).find("UST_gfx_codes"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_flash_size"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_skip_missing"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_codes"), std::string::npos);

@@ -49,6 +49,10 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     s.LookupRoutine = readInt("UST_lookup") != 0;
     s.Compressed = foldCase(trim(readStr("UST_coding", ""))) == "rle";
     s.SplitArrays = readInt("UST_split") != 0;
+    s.FontFormat = foldCase(trim(readStr("UST_format", "")));
+    if (s.FontFormat == "module")
+        s.FontFormat.clear();
+    s.GfxWideRange = foldCase(trim(readStr("UST_gfx_codes", ""))) == "unicode";
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -76,6 +80,8 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         {"UST_lookup", s.LookupRoutine ? "1" : ""},
         {"UST_layout", s.RangesLayout ? "ranges" : ""},
         {"UST_codes", s.CodePage},
+        {"UST_format", s.FontFormat},
+        {"UST_gfx_codes", s.GfxWideRange ? "unicode" : ""},
     };
     for (const auto& [key, value] : optional) {
         if (value.empty())

@@ -48,6 +48,12 @@ struct OutputSettings {
     // one part, read with far reads beyond 64 KiB by the generated drawString, which then
     // always comes with the module.
     bool SplitArrays = false;
+    // The format "Generuj" writes: empty for the module above, else a display library's
+    // format by its key ("bdf", "gfxfont"); the module's own settings then do not apply.
+    std::string FontFormat;
+    // An Adafruit GFX font of 16-bit Unicode codes instead of 8-bit ones (which the stock
+    // library's write() cannot draw past 0xFF).
+    bool GfxWideRange = false;
 
     bool operator==(const OutputSettings&) const = default;
 };

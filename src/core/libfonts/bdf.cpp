@@ -17,6 +17,17 @@ namespace glyphmill::libfonts {
 
 namespace {
 
+std::vector<std::string> splitFields(const std::string& text, char separator) {
+    std::vector<std::string> fields(1);
+    for (char c : text) {
+        if (c == separator)
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
 std::string hexRow(const MonoImage& ink, int y) {
     static const char digits[] = "0123456789ABCDEF";
     std::string row;
@@ -357,8 +368,16 @@ BdfFont BdfReader::read() {
             throw LibraryFontError(std::string("BDF property ") + key + " \"" + *v + "\" is not a number");
         return n;
     };
-    const std::string registry = property("CHARSET_REGISTRY").value_or("");
-    const std::string encoding = property("CHARSET_ENCODING").value_or("");
+    std::string registry = property("CHARSET_REGISTRY").value_or("");
+    std::string encoding = property("CHARSET_ENCODING").value_or("");
+    if (registry.empty()) {
+        // No properties for it: the last two fields of an XLFD font name.
+        const std::vector<std::string> fields = splitFields(fontName, '-');
+        if (fields.size() == 15 && fields[0].empty()) {
+            registry = fields[13];
+            encoding = fields[14];
+        }
+    }
     m_out.registry = registry + (encoding.empty() ? "" : "-" + encoding);
     // Map the codes into Unicode.
     std::optional<fontconv::CodePage> page;

@@ -71,6 +71,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         gfx.codePage = options.codePage;
         gfx.wideRange = options.wideRange;
         gfx.title = options.title;
+        gfx.name = options.name;
         GfxFontOutput g = writeGfxFont(lib.font, gfx);
         out.text = std::move(g.text);
         out.extension = ".h";

@@ -27,6 +27,7 @@ struct LibraryWriteOptions {
     std::string codePage;   // the module's declared code page (8-bit formats)
     bool wideRange = false; // GFXfont: 16-bit Unicode codes on request
     std::string title;      // the first comment line of the C formats
+    std::string name;       // the C name of the font record (empty: from the font's name)
 };
 
 struct LibraryOutput {

@@ -104,12 +104,15 @@ std::string importSummary(const LibraryImport& r) {
             text += ", ...";
         return text;
     };
-    std::string s = std::to_string(r.imported) + " glyphs imported.";
+    auto count = [](size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string s = count(static_cast<size_t>(r.imported), "glyph", "glyphs") + " imported.";
     if (!r.skipped.empty())
-        s += "\n" + std::to_string(r.skipped.size()) + " characters left out (not in the font's codes): " +
-             list(r.skipped) + ".";
+        s += "\n" + count(r.skipped.size(), "character", "characters") +
+             " left out (not in the font's codes): " + list(r.skipped) + ".";
     if (!r.clipped.empty())
-        s += "\n" + std::to_string(r.clipped.size()) + " glyphs cut to the cell: " + list(r.clipped) + ".";
+        s += "\n" + count(r.clipped.size(), "glyph", "glyphs") + " cut to the cell: " + list(r.clipped) + ".";
     return s;
 }
 
