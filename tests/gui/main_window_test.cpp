@@ -2,6 +2,7 @@
 #include "common/atomic_file.h"
 #include "common/vx_tools.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_profile.h"
 #include "gui/app/about_window.h"
@@ -9,7 +10,10 @@
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
 #include "gui/common/tab_frame.h"
+#include "gui/fontconv/firmware_preview_window.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "libfonts/font_preview.h"
+#include "libfonts/gfxfont.h"
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/text_frame.h"
 #include "gui/fontconv/text_page_document.h"
@@ -491,6 +495,77 @@ private slots:
         const QString text = win.source()->text();
         QVERIFY(text.contains("(937) "));  // the omega's descriptor
         QVERIFY(!text.contains("(888) ")); // an empty one for U+0378
+    }
+
+    // A display library's format from the output panel: "Generuj" writes what the command
+    // line writes, the module-only controls are off, a profile shows its format in the list,
+    // and the preview draws, from the written bytes, the pixels of the font model.
+    void libraryFormatsFromTheOutputPanel() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        const QString chars = QString::fromUtf8("Agją");
+        win.memo()->setPlainText(chars);
+        win.w->refreshPreview();
+        auto* format = win.get<QComboBox>("cboxFormat");
+        QCOMPARE(format->currentIndex(), 0);
+        QVERIFY(!win.get<QPushButton>("btnPreview")->isEnabled());
+        win.w->chooseFormat(2); // Adafruit GFX
+        QCOMPARE(win.w->textPage()->outputSettings().FontFormat, std::string("gfxfont"));
+        QVERIFY(!win.get<QCheckBox>("cbBinary")->isEnabled());
+        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) { s.CodePage = "windows-1250"; });
+        win.w->Generuj();
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "12", "-t", chars, "--format",
+                                  "gfxfont", "--codes", "windows-1250"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        std::string fromGui;
+        for (const std::string& line : win.source()->lines())
+            fromGui += line + "\n";
+        QCOMPARE(fromGui, cli.readAllStandardOutput().toStdString());
+        QCOMPARE(win.get<QLabel>("lblSourceFile")->text(), QStringLiteral("DejaVuSans12pt.h"));
+        QVERIFY(win.get<QLabel>("lblFlash")->text().startsWith("flash: "));
+        QVERIFY(win.header()->lines().empty() || win.header()->text().isEmpty());
+
+        QVERIFY(win.get<QPushButton>("btnPreview")->isEnabled());
+        win.w->showFirmwarePreview();
+        TfrmFirmwarePreview* preview = win.w->firmwarePreview();
+        QVERIFY(preview && preview->isVisible());
+        preview->setSample(QString::fromUtf8("gąja Ab"));
+        // The same line from the model, drawn the library's way.
+        render::TextRenderer renderer({"DejaVu Sans", 16, 0});
+        fontconv::FontModuleRequest request;
+        request.faceName = "DejaVu Sans";
+        request.text = chars.toStdU16String();
+        request.settings = win.w->textPage()->outputSettings();
+        const libfonts::LibraryFont model =
+            libfonts::libraryFont(fontconv::renderFont(request, renderer)).font;
+        QCOMPARE(preview->line(), libfonts::drawLine(model, U"gąja A", 2));
+        QVERIFY2(preview->missingText().endsWith("b"), qPrintable(preview->missingText()));
+        QVERIFY(preview->infoText().contains("flash: "));
+        screenshot(preview, "firmware_preview");
+
+        // BDF, then back to the module: the controls and the output follow.
+        win.w->chooseFormat(1);
+        win.w->Generuj();
+        QVERIFY(win.source()->text().startsWith("STARTFONT 2.1"));
+        win.w->chooseFormat(0);
+        QVERIFY(win.get<QCheckBox>("cbBinary")->isEnabled());
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("FONT_INFO"));
+        QVERIFY(!win.get<QPushButton>("btnPreview")->isEnabled());
+
+        // A profile's format shows in the list.
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("p.ini");
+        fontconv::OutputSettings s;
+        s.FontFormat = "gfxfont";
+        s.GfxWideRange = true;
+        fontconv::writeProfile(profile.toStdString(), s);
+        win.w->textPage()->setOutputSettings(fontconv::readProfile(profile.toStdString()));
+        QCOMPARE(format->currentIndex(), 3);
+        win.w->show();
+        screenshot(win.w.get(), "main_window_format");
     }
 
     // The Tekst page is kept for the run: a visit to the picture pages leaves the memo, the

@@ -51,6 +51,27 @@ std::string formatKeyList() {
     return list;
 }
 
+const std::vector<FormatChoice>& formatChoices() {
+    static const std::vector<FormatChoice> choices = {
+        {FontFormat::Module, false, "Glyphmill module (FONT_INFO)"},
+        {FontFormat::Bdf, false, "BDF 2.1"},
+        {FontFormat::GfxFont, false, "Adafruit GFX (GFXfont)"},
+        {FontFormat::GfxFont, true, "Adafruit GFX, 16-bit codes"},
+    };
+    return choices;
+}
+
+int formatChoiceIndex(std::string_view key, bool wideRange) {
+    const auto format = key.empty() ? std::optional(FontFormat::Module) : parseFontFormat(key);
+    if (!format)
+        return 0;
+    const auto& choices = formatChoices();
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].format == *format && (choices[i].wideRange == wideRange || *format != FontFormat::GfxFont))
+            return static_cast<int>(i);
+    return 0;
+}
+
 LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
                                  const LibraryWriteOptions& options) {
     const LibraryFontResult lib = libraryFont(font);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The formats a font is written in: the program's own module (the default) or a display
 // library's. One place names them for the output panel, the export window, the profiles and
@@ -22,6 +23,18 @@ const char* formatCaption(FontFormat format);
 std::optional<FontFormat> parseFontFormat(std::string_view key);
 // "module, bdf, gfxfont": for messages.
 std::string formatKeyList();
+
+// The entries of a format list (the output panel's, the export window's): each format, and
+// the Adafruit GFX font once more with 16-bit codes.
+struct FormatChoice {
+    FontFormat format;
+    bool wideRange;
+    const char* caption;
+};
+const std::vector<FormatChoice>& formatChoices();
+// The entry of a format (its key, "" for the module) and the 16-bit choice; 0 for a key
+// not in the list.
+int formatChoiceIndex(std::string_view key, bool wideRange);
 
 struct LibraryWriteOptions {
     std::string codePage;   // the module's declared code page (8-bit formats)

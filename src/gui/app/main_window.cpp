@@ -92,6 +92,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     connect(m_text, &TextPageDocument::outputSettingsChanged, this, [this] {
         if (!cbQuickSettings->isChecked())
             showQuickSettings();
+        showFormatControls(); // the format list is not a quick setting: it always follows
     });
     m_rgbHeader = new TfrmRgbHeader(nullptr);
     m_cview = new TfrmCview(nullptr);

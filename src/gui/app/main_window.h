@@ -3,6 +3,7 @@
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_settings.h"
 #include "fontconv/sfg_handover.h"
+#include "libfonts/font_format.h"
 #include "gui/fontconv/font_settings.h"
 #include "gui/fontconv/text_page_document.h"
 
@@ -30,6 +31,8 @@ class QFrame;
 
 namespace glyphmill::fontconv {
 struct FontModule;
+struct FontModuleRequest;
+struct FontNames;
 }
 
 namespace glyphmill::gui {
@@ -42,6 +45,7 @@ class RgbDocument;
 class TabFrame;
 class TabFrameHost;
 class TfrmAbout;
+class TfrmFirmwarePreview;
 class TfrmFontEdit;
 class TForm2;
 class TfrmCview;
@@ -113,6 +117,11 @@ public:
     void showAbout();
     void MeasureCharHeight();
     void OdczytajUstawieniaZPliku(QComboBox* profileBox);
+    // The format list of the output panel (an entry of libfonts::formatChoices()).
+    void chooseFormat(int index);
+    // "Preview…": the last written font, decoded from its bytes and drawn.
+    void showFirmwarePreview();
+    TfrmFirmwarePreview* firmwarePreview() const { return m_preview; }
     // The character memo's text exactly as typed.
     QString memoText() const;
 
@@ -140,6 +149,21 @@ private:
     // lacks) in the status line and the output panel; empty clears it.
     void showFaceNote(const QString& text);
     void showFlash(const fontconv::FontModule& module);
+    // The controls only the module format has, enabled for it alone.
+    void showFormatControls();
+    // "Generuj" in a display library's format.
+    void generateLibraryFormat(const fontconv::FontModuleRequest& request,
+                               const fontconv::FontNames& names);
+
+    // What "Generuj" wrote last in a library format: the preview decodes it, saving writes it.
+    struct LibraryWritten {
+        libfonts::FontFormat format = libfonts::FontFormat::Module;
+        libfonts::LibraryWriteOptions options;
+        std::string extension;
+        QString title;
+    };
+    std::optional<LibraryWritten> m_libraryWritten;
+    TfrmFirmwarePreview* m_preview = nullptr;
 
     TVxOneInstance* VxOneInstance1 = nullptr;
     TVxFormSR* VxFormSR1 = nullptr;
@@ -191,6 +215,8 @@ private:
     QRadioButton* rbHorizontal = nullptr;
     QRadioButton* rbVertical = nullptr;
     QCheckBox* cbSdPointer = nullptr;
+    QComboBox* cboxFormat = nullptr;
+    QPushButton* btnPreview = nullptr;
     QPushButton* btnClearAll = nullptr;
     QLabel* lblSourceFile = nullptr;
     QLabel* lblOutputStandIn = nullptr; // the stand-in face, beside the module's name

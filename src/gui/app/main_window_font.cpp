@@ -12,6 +12,8 @@
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_module.h"
 #include "fontconv/output_profile.h"
+#include "libfonts/font_preview.h"
+#include "libfonts/library_font.h"
 #include "gui/app/about_window.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
@@ -19,6 +21,7 @@
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/common/vx_one_instance.h"
+#include "gui/fontconv/firmware_preview_window.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"
@@ -174,6 +177,16 @@ void TForm1::GenerujKodC() {
         const std::string sizeText = m_textFrame->sizeText().toStdString();
         const int style = m_textFrame->styleIndex();
         const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style);
+        if (!m_text->outputSettings().FontFormat.empty()) {
+            fontconv::FontModuleRequest in;
+            in.faceName = face;
+            in.sizeText = sizeText;
+            in.style = style;
+            in.text = raw;
+            in.settings = m_text->outputSettings();
+            generateLibraryFormat(in, names);
+            return;
+        }
 
         bool binary = false;
         QString binPath;
@@ -207,6 +220,8 @@ void TForm1::GenerujKodC() {
         const fontconv::FontModule module =
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange.CharHeight);
 
+        m_libraryWritten.reset();
+        btnPreview->setEnabled(false);
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         showFlash(module);
         SynEditSource->setLines(module.sourceLines);
@@ -238,6 +253,84 @@ void TForm1::GenerujKodC() {
     }
 }
 
+void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
+                                   const fontconv::FontNames& names) {
+    const auto format = libfonts::parseFontFormat(request.settings.FontFormat);
+    if (!format)
+        throw std::runtime_error("Unknown output format " + request.settings.FontFormat);
+    auto renderer = m_textFrame->rendererFromBoxes();
+    const fontmodel::Font font = fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(),
+                                                       m_text->charRowRange.CharHeight);
+    LibraryWritten written;
+    written.format = *format;
+    written.options.codePage = request.settings.CodePage;
+    written.options.wideRange = request.settings.GfxWideRange;
+    written.options.title = names.FontTitle;
+    written.options.name = names.FontId;
+    written.title = QString::fromStdString(names.FontTitle);
+    const libfonts::LibraryOutput out = libfonts::writeLibraryFormat(*format, font, written.options);
+    written.extension = out.extension;
+
+    lblSourceFile->setText(QString::fromStdString(names.FontId + out.extension));
+    lblFlash->setStyleSheet(out.warning.empty() ? QString() : QStringLiteral("color: #b00000;"));
+    lblFlash->setText(out.flashBytes > 0 ? QStringLiteral("flash: %1 bytes")
+                                               .arg(QString::fromStdString(groupedNumber(out.flashBytes)))
+                                         : QString());
+    lblFlash->setToolTip(QString::fromStdString(out.warning));
+    std::vector<std::string> lines = splitTextLines(out.text);
+    SynEditSource->setLines(lines);
+    SynEditHeader->clear();
+    SynEditCompanion->clear();
+    m_companionPanel->setVisible(false);
+    m_libraryWritten = written;
+    btnPreview->setEnabled(true);
+    if (m_preview && m_preview->isVisible())
+        showFirmwarePreview();
+}
+
+void TForm1::chooseFormat(int index) {
+    const auto& choices = libfonts::formatChoices();
+    if (index < 0 || index >= static_cast<int>(choices.size()))
+        return;
+    const libfonts::FormatChoice& choice = choices[static_cast<size_t>(index)];
+    m_text->changeOutputSettings([&choice](fontconv::OutputSettings& s) {
+        s.FontFormat = choice.format == libfonts::FontFormat::Module ? "" : libfonts::formatKey(choice.format);
+        s.GfxWideRange = choice.wideRange;
+    });
+    showFormatControls();
+}
+
+void TForm1::showFormatControls() {
+    // The binary file, the orientation and the SD pointer are the module's alone.
+    const fontconv::OutputSettings& s = m_text->outputSettings();
+    cboxFormat->setCurrentIndex(libfonts::formatChoiceIndex(s.FontFormat, s.GfxWideRange));
+    const bool module = s.FontFormat.empty();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbBinary, rbHorizontal, rbVertical, cbSdPointer})
+        w->setEnabled(module);
+}
+
+void TForm1::showFirmwarePreview() {
+    if (!m_libraryWritten)
+        return;
+    // Decoded from the text as it stands in the editor: what would be saved.
+    std::string text;
+    for (const std::string& line : SynEditSource->lines())
+        text += line + "\n";
+    try {
+        libfonts::FirmwareFont font =
+            libfonts::decodeWritten(m_libraryWritten->format, text, m_libraryWritten->options);
+        if (!m_preview)
+            m_preview = new TfrmFirmwarePreview(this);
+        m_preview->setFont(std::move(font), m_libraryWritten->title);
+        m_preview->show();
+        m_preview->raise();
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("The text in the editor cannot be read back as %1:\n\n%2")
+                      .arg(QString::fromLatin1(libfonts::formatCaption(m_libraryWritten->format)),
+                           QString::fromStdString(e.what())));
+    }
+}
+
 void TForm1::addCharacters() {
     m_textFrame->addCharacters();
 }
@@ -257,6 +350,29 @@ void TForm1::clearCharacters() {
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     const QString folder =
         QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
+    if (editor == SynEditSource && m_libraryWritten) {
+        // A display library's font: its own extension, LF line breaks, a final one.
+        const bool bdf = m_libraryWritten->format == libfonts::FontFormat::Bdf;
+        const QString filter = bdf ? QStringLiteral("BDF font (*.bdf)|*.bdf|All files (*)|*")
+                                   : QStringLiteral("C header (*.h)|*.h|All files (*)|*");
+        QString path = getSaveFileName(this, QString(), folder, lblSourceFile->text(), filter);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QString::fromStdString(m_libraryWritten->extension);
+        std::string text;
+        for (const std::string& line : editor->lines())
+            text += line + "\n";
+        try {
+            writeFileAtomically(path.toStdString(), text);
+        } catch (const std::exception& e) {
+            showError(QString::fromStdString(e.what()));
+            return;
+        }
+        editor->markSaved();
+        settings::write(settings::kSaveFolder, QFileInfo(path).absolutePath().toStdString());
+        return;
+    }
     // The names the module's own lines use: <FontId>.c and vx_fonts.h.
     const QString proposed =
         filterIndex == 0 ? (lblSourceFile->text().isEmpty() ? QString() : lblSourceFile->text())

@@ -304,10 +304,13 @@ QWidget* TForm1::buildOptionsPanel() {
         QStringLiteral("#pnlOptions { background: white; }"
                        "#pnlOptions QLabel, #pnlOptions QCheckBox, #pnlOptions QRadioButton,"
                        "#pnlOptions QLineEdit, #pnlOptions QComboBox { font-size: 8pt; }"));
-    panel->setFixedHeight(131);
-    auto* h = new QHBoxLayout(panel);
-    h->setContentsMargins(4, 2, 4, 2);
+    panel->setFixedHeight(157);
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(4, 2, 4, 2);
+    outer->setSpacing(2);
+    auto* h = new QHBoxLayout;
     h->setSpacing(4);
+    outer->addLayout(h);
 
     auto* quickColumn = new QVBoxLayout;
     cbQuickSettings = new QCheckBox(QStringLiteral("Quick settings"), panel);
@@ -367,6 +370,23 @@ QWidget* TForm1::buildOptionsPanel() {
     cbSdPointer->setObjectName(QStringLiteral("cbSdPointer"));
     genColumn->addWidget(cbSdPointer);
     h->addLayout(genColumn, 0);
+
+    // The format "Generuj" writes: the module, or a display library's font.
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(new QLabel(QStringLiteral("Format:"), panel));
+    cboxFormat = new QComboBox(panel);
+    cboxFormat->setObjectName(QStringLiteral("cboxFormat"));
+    for (const libfonts::FormatChoice& choice : libfonts::formatChoices())
+        cboxFormat->addItem(QString::fromLatin1(choice.caption));
+    connect(cboxFormat, qOverload<int>(&QComboBox::activated), this, &TForm1::chooseFormat);
+    formatRow->addWidget(cboxFormat, 1);
+    btnPreview = new QPushButton(QStringLiteral("Preview\u2026"), panel);
+    btnPreview->setObjectName(QStringLiteral("btnPreview"));
+    btnPreview->setToolTip(QStringLiteral("Draw a sample line from the bytes just generated, as the firmware will"));
+    btnPreview->setEnabled(false);
+    connect(btnPreview, &QPushButton::clicked, this, &TForm1::showFirmwarePreview);
+    formatRow->addWidget(btnPreview);
+    outer->addLayout(formatRow);
     return panel;
 }
 

@@ -116,6 +116,7 @@ void TForm1::showQuickSettings() {
     edInterspace->setText(QString::number(s.InterspacePixels));
     edSpace->setText(QString::number(s.SpacePixels));
     cboxWidth->setCurrentIndex(s.WidthMode == 0 || s.WidthMode == 1 ? s.WidthMode : -1);
+    showFormatControls();
 }
 
 void TForm1::writeSettingsAtClose() {

@@ -1,0 +1,83 @@
+#include "libfonts/font_preview.h"
+
+#include "fontconv/code_page.h"
+#include "libfonts/bdf.h"
+#include "libfonts/gfxfont.h"
+
+#include <optional>
+
+namespace glyphmill::libfonts {
+
+FirmwareFont decodeWritten(FontFormat format, std::string_view written,
+                           const LibraryWriteOptions& options) {
+    FirmwareFont out;
+    out.format = format;
+    switch (format) {
+    case FontFormat::Bdf:
+        out.font = readBdf(written).font;
+        break;
+    case FontFormat::GfxFont: {
+        GfxDecoded d = decodeGfxFont(written);
+        out.font = std::move(d.font);
+        out.flashBytes = d.bitmap.size() + d.records.size() * 7 + 9;
+        if (!options.wideRange)
+            out.codePage = options.codePage.empty() ? "iso-8859-1" : options.codePage;
+        break;
+    }
+    case FontFormat::Module:
+        throw LibraryFontError("The module is previewed from its own decoder");
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<char32_t> firmwareCode(const FirmwareFont& font, char32_t c) {
+    if (font.codePage.empty())
+        return c;
+    static thread_local std::optional<fontconv::CodePage> page;
+    if (!page || page->name != font.codePage)
+        page = fontconv::findCodePage(font.codePage);
+    if (!page || c > 0xFFFF)
+        return std::nullopt;
+    const auto byte = page->byteOf(static_cast<char16_t>(c));
+    return byte ? std::optional<char32_t>(*byte) : std::nullopt;
+}
+
+char32_t characterOf(const FirmwareFont& font, char32_t code) {
+    if (font.codePage.empty())
+        return code;
+    const auto page = fontconv::findCodePage(font.codePage);
+    return page && code < 256 ? page->chars[code] : 0;
+}
+
+} // namespace
+
+PreviewLine previewLine(const FirmwareFont& font, std::u32string_view sample, int margin) {
+    PreviewLine out;
+    std::u32string codes;
+    for (char32_t c : sample) {
+        const auto code = firmwareCode(font, c);
+        if (code && font.font.find(*code)) {
+            codes += *code;
+        } else if (out.missing.find(c) == std::u32string::npos) {
+            out.missing += c;
+        }
+    }
+    out.picture = drawLine(font.font, codes, margin);
+    return out;
+}
+
+std::u32string sampleOf(const FirmwareFont& font, size_t count) {
+    std::u32string s;
+    for (const LibraryGlyph& g : font.font.glyphs) {
+        if (s.size() >= count)
+            break;
+        const char32_t c = characterOf(font, g.code);
+        if (c > U' ')
+            s += c;
+    }
+    return s;
+}
+
+} // namespace glyphmill::libfonts

@@ -1,0 +1,121 @@
+#include "gui/fontconv/firmware_preview_window.h"
+
+#include "common/c_limits.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace glyphmill::gui {
+
+namespace {
+
+QString fromU32(const std::u32string& s) {
+    return QString::fromUcs4(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u32string toU32(const QString& s) {
+    const QList<uint> codes = s.toUcs4();
+    return std::u32string(codes.begin(), codes.end());
+}
+
+} // namespace
+
+TfrmFirmwarePreview::TfrmFirmwarePreview(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setObjectName(QStringLiteral("frmFirmwarePreview"));
+    setWindowTitle(QStringLiteral("Firmware preview"));
+    resize(640, 260);
+    auto* v = new QVBoxLayout(this);
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("lblInfo"));
+    v->addWidget(m_info);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Sample:"), this));
+    m_sample = new QLineEdit(this);
+    m_sample->setObjectName(QStringLiteral("edSample"));
+    row->addWidget(m_sample, 1);
+    row->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
+    m_zoom = new QSpinBox(this);
+    m_zoom->setObjectName(QStringLiteral("spZoom"));
+    m_zoom->setRange(1, 12);
+    m_zoom->setValue(3);
+    row->addWidget(m_zoom);
+    v->addLayout(row);
+    auto* scroll = new QScrollArea(this);
+    scroll->setBackgroundRole(QPalette::Dark);
+    m_picture = new QLabel(scroll);
+    m_picture->setObjectName(QStringLiteral("lblPicture"));
+    scroll->setWidget(m_picture);
+    v->addWidget(scroll, 1);
+    m_missing = new QLabel(this);
+    m_missing->setObjectName(QStringLiteral("lblMissing"));
+    m_missing->setStyleSheet(QStringLiteral("color: #A04000;"));
+    m_missing->setWordWrap(true);
+    v->addWidget(m_missing);
+    connect(m_sample, &QLineEdit::textChanged, this, &TfrmFirmwarePreview::redraw);
+    connect(m_zoom, qOverload<int>(&QSpinBox::valueChanged), this, &TfrmFirmwarePreview::redraw);
+}
+
+void TfrmFirmwarePreview::setFont(libfonts::FirmwareFont font, const QString& title) {
+    m_font = std::move(font);
+    m_hasFont = true;
+    QString info = title + QStringLiteral(": ") +
+                   QString::fromLatin1(libfonts::formatCaption(m_font.format)) +
+                   QStringLiteral(", decoded from the written bytes");
+    if (m_font.flashBytes > 0)
+        info += QStringLiteral(" \u2014 flash: %1 bytes")
+                    .arg(QString::fromStdString(groupedNumber(m_font.flashBytes)));
+    if (!m_font.codePage.empty())
+        info += QStringLiteral(" \u2014 8-bit codes (%1)").arg(QString::fromStdString(m_font.codePage));
+    m_info->setText(info);
+    if (m_sample->text().isEmpty())
+        m_sample->setText(fromU32(libfonts::sampleOf(m_font)));
+    redraw();
+}
+
+void TfrmFirmwarePreview::setSample(const QString& text) {
+    m_sample->setText(text);
+}
+
+QString TfrmFirmwarePreview::sample() const {
+    return m_sample->text();
+}
+
+void TfrmFirmwarePreview::setZoom(int zoom) {
+    m_zoom->setValue(zoom);
+}
+
+QString TfrmFirmwarePreview::infoText() const {
+    return m_info->text();
+}
+
+QString TfrmFirmwarePreview::missingText() const {
+    return m_missing->text();
+}
+
+void TfrmFirmwarePreview::redraw() {
+    if (!m_hasFont)
+        return;
+    const libfonts::PreviewLine drawn = libfonts::previewLine(m_font, toU32(m_sample->text()));
+    m_line = drawn.picture;
+    m_missing->setText(drawn.missing.empty()
+                           ? QString()
+                           : QStringLiteral("Not in the font (the firmware draws nothing for them): ") +
+                                 fromU32(drawn.missing));
+    const int zoom = m_zoom->value();
+    QImage image(std::max(1, m_line.width()), std::max(1, m_line.height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < m_line.height(); ++y)
+        for (int x = 0; x < m_line.width(); ++x)
+            if (m_line.ink(x, y))
+                image.setPixel(x, y, qRgb(0, 0, 0));
+    m_picture->setPixmap(QPixmap::fromImage(image.scaled(image.width() * zoom, image.height() * zoom)));
+    m_picture->adjustSize();
+}
+
+} // namespace glyphmill::gui

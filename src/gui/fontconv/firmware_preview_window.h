@@ -1,0 +1,44 @@
+#pragma once
+
+#include "libfonts/font_preview.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+namespace glyphmill::gui {
+
+// "Firmware preview": a sample line drawn from the bytes just written, decoded by the
+// format's own decoder and drawn as the target library's draw call walks the glyphs, beside
+// the flash the font takes. A tool window of the window that wrote the font.
+class TfrmFirmwarePreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFirmwarePreview(QWidget* parent);
+
+    // The decoded font to draw from, and what it is ("DejaVu Sans 16px, Adafruit GFX").
+    void setFont(libfonts::FirmwareFont font, const QString& title);
+    void setSample(const QString& text);
+    QString sample() const;
+    void setZoom(int zoom);
+    // The line as last drawn (1 bit a pixel, before the zoom), for tests.
+    const MonoImage& line() const { return m_line; }
+    QString infoText() const;
+    QString missingText() const;
+
+private:
+    void redraw();
+
+    libfonts::FirmwareFont m_font;
+    bool m_hasFont = false;
+    MonoImage m_line;
+    QLineEdit* m_sample = nullptr;
+    QSpinBox* m_zoom = nullptr;
+    QLabel* m_info = nullptr;
+    QLabel* m_missing = nullptr;
+    QLabel* m_picture = nullptr;
+};
+
+} // namespace glyphmill::gui

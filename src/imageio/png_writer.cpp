@@ -1,0 +1,47 @@
+#include "imageio/png_writer.h"
+
+#include <spng.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace glyphmill::imageio {
+
+std::string encodeMonoPng(const MonoImage& picture, int scale) {
+    scale = std::max(1, scale);
+    const auto width = static_cast<std::uint32_t>(std::max(1, picture.width() * scale));
+    const auto height = static_cast<std::uint32_t>(std::max(1, picture.height() * scale));
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height, 255);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.ink(x, y))
+                for (int dy = 0; dy < scale; ++dy)
+                    std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * scale + dy) * width +
+                                                                             static_cast<size_t>(x) * scale),
+                                scale, std::uint8_t{0});
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
+    if (!ctx)
+        throw std::runtime_error("The PNG encoder could not be started");
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = width;
+    ihdr.height = height;
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_GRAYSCALE;
+    spng_set_ihdr(ctx.get(), &ihdr);
+    if (const int rc = spng_encode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_PNG,
+                                         SPNG_ENCODE_FINALIZE);
+        rc != 0)
+        throw std::runtime_error(std::string("The PNG could not be made: ") + spng_strerror(rc));
+    size_t size = 0;
+    int error = 0;
+    void* data = spng_get_png_buffer(ctx.get(), &size, &error);
+    if (!data)
+        throw std::runtime_error(std::string("The PNG could not be made: ") + spng_strerror(error));
+    std::string out(static_cast<const char*>(data), size);
+    std::free(data);
+    return out;
+}
+
+} // namespace glyphmill::imageio

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/mono_image.h"
+
+#include <string>
+
+// A two-level picture as a PNG file (8-bit grey, ink black on white paper), each pixel a
+// `scale` x `scale` square. Without Qt: the command-line tool writes its previews with it.
+namespace glyphmill::imageio {
+
+std::string encodeMonoPng(const MonoImage& picture, int scale = 1);
+
+} // namespace glyphmill::imageio
