@@ -48,17 +48,9 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
     if (first < font.rangeFrom || last > font.rangeTo() || first > last)
         throw UsageError("the exported codes must lie within the font's range " +
                          std::to_string(font.rangeFrom) + ".." + std::to_string(font.rangeTo()));
-    fontmodel::Font model = sfg::toFont(font);
-    std::erase_if(model.glyphs, [&](const fontmodel::Glyph& g) {
-        return g.code < static_cast<char32_t>(first) || g.code > static_cast<char32_t>(last);
-    });
     const int descent = parseIntOption("descent", a.value("descent").value_or("0"), 0, font.charHeight - 1);
-    model.ascent = font.charHeight - descent;
-    libfonts::LibraryWriteOptions options;
-    options.codePage = "windows-1250";
-    options.wideRange = a.flag("gfx-wide-range");
-    options.title = font.fontName + " " + std::to_string(font.charWidth) + "x" + std::to_string(font.charHeight);
-    options.name = cIdentifier(font.fontName, "font_");
+    const fontmodel::Font model = sfg::libraryModel(font, first, last, descent);
+    const libfonts::LibraryWriteOptions options = sfg::libraryWriteOptions(font, a.flag("gfx-wide-range"));
     const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, model, options);
     if (!written.note.empty())
         err << "glyphmill-cli sfg: note: " << written.note << "\n";

@@ -343,7 +343,8 @@ TEST(Bdf, HandDrawnFontsRoundTripThroughBdf) {
     lib.glyphs = {{U'A', 3, 1, -1, dot}, {U'Z', 3, 0, 0, dot}};
     const sfg::LibraryImport into = sfg::importIntoFont(target, lib);
     EXPECT_EQ(into.imported, 1);
-    EXPECT_EQ(into.skipped, std::vector<char32_t>{U'Z'});
+    EXPECT_TRUE(into.skipped.empty());
+    EXPECT_EQ(into.outsideRange, 1);
     EXPECT_TRUE(into.font.tbmp_buf[0].pixels.ink(1, 4));
     EXPECT_EQ(into.font.tbmp_buf[0].marker, '.');
     EXPECT_EQ(into.font.tbmp_buf[0].width(), 3);

@@ -6,12 +6,15 @@
 #include "gui/app/main_window.h"
 #include "gui/common/c_editor.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/firmware_preview_window.h"
 #include "gui/sfg/char_import_window.h"
 #include "gui/sfg/font_export_window.h"
 #include "gui/sfg/glyph_views.h"
 #include "gui/sfg/sfg_document.h"
 #include "gui/sfg/sfg_window.h"
 #include "gui_test_support.h"
+#include "libfonts/bdf.h"
+#include "sfg/sfg_bdf.h"
 #include "sfg/sfg_file.h"
 
 #include <QAction>
@@ -583,6 +586,100 @@ private slots:
         ex->close();
         QTRY_VERIFY(!sfg->exportWindow());
         QCOMPARE(RegReadInt("fontExpActPage", 0), 1);
+    }
+
+    // A BDF font as a new font and into the range of an open one (one undo step); the export
+    // window's library page writes what the command line writes, and its preview draws it.
+    void bdfInAndLibraryFormatsOut() {
+        QTemporaryDir dir;
+        const QString bdf = dir.filePath("5x7.bdf");
+        QProcess pcf;
+        pcf.start("pcf2bdf", {"-o", bdf, "/usr/share/fonts/X11/misc/5x7-ISO8859-2.pcf.gz"});
+        QVERIFY(pcf.waitForFinished(30000));
+        QCOMPARE(pcf.exitCode(), 0);
+        App app;
+        TUserSmallFontGen* sfg = app.launch();
+        {
+            MessageLog log; // what was left out, if anything, is said
+            QVERIFY(sfg->importBdfFile(bdf));
+        }
+        QCOMPARE(sfg->editor().font.charHeight, 7);
+        QCOMPARE(sfg->editor().font.fontName, std::string("Fixed"));
+        QVERIFY(sfg->lastImportSummary().contains("glyphs imported."));
+        QVERIFY(sfg->fontDiffers()); // not saved as a .vxf yet
+        QVERIFY(sfg->saveFontFile(dir.filePath("f.vxf")));
+
+        // Into the range: a new font of blank glyphs, the BDF's letters come in, undo takes them out.
+        child<QSpinBox>(sfg, "spinFrom")->setValue(65);
+        child<QSpinBox>(sfg, "spinTo")->setValue(70);
+        child<QSpinBox>(sfg, "spinCharWidth")->setValue(6);
+        child<QSpinBox>(sfg, "spinHarHeight")->setValue(9);
+        {
+            MessageLog yes;
+            yes.answer = IDYES;
+            action(sfg, "actNewFont")->trigger();
+        }
+        const int steps = sfg->undoStack()->count();
+        QVERIFY(sfg->importBdfFile(bdf, TUserSmallFontGen::BdfTarget::IntoRange));
+        QCOMPARE(sfg->undoStack()->count(), steps + 1);
+        QCOMPARE(sfg->editor().font.tbmp_buf[0].marker, '.');
+        QCOMPARE(sfg->editor().font.charHeight, 9);
+        sfg->undoStack()->undo();
+        QCOMPARE(sfg->editor().font.tbmp_buf[0].marker, '-');
+
+        // A malformed file is refused with its line; the font stays.
+        writeFileAtomically(dir.filePath("bad.bdf").toStdString(), "STARTFONT 2.1\nSIZE x\n");
+        {
+            MessageLog log;
+            QVERIFY(!sfg->importBdfFile(dir.filePath("bad.bdf"), TUserSmallFontGen::BdfTarget::NewFont));
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts.front().contains("BDF line 2"), qPrintable(log.texts.front()));
+        }
+        QCOMPARE(sfg->editor().font.charHeight, 9);
+
+        // The saved BDF font, out through the export window's library page.
+        {
+            MessageLog yes;
+            yes.answer = IDYES;
+            QVERIFY(sfg->openFontFileAsking(dir.filePath("f.vxf")));
+        }
+        action(sfg, "actT2B")->trigger();
+        TFontExport* ex = sfg->exportWindow();
+        child<QTabWidget>(ex, "PageControl1")->setCurrentIndex(TFontExport::kLibraryPage);
+        ex->chooseLibraryFormat(1); // BDF
+        ex->setDescent(1);
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"sfg", dir.filePath("f.vxf"), "--format", "bdf", "--descent", "1"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        const std::string fromCli = cli.readAllStandardOutput().toStdString();
+        {
+            FileDialogAnswer answer(dir.filePath("gui"));
+            child<QPushButton>(ex, "BitBtn2")->click();
+        }
+        const std::string fromGui = *readWholeFile(dir.filePath("gui.bdf").toStdString());
+        QCOMPARE(fromGui.substr(0, 300), fromCli.substr(0, 300));
+        QCOMPARE(fromGui.size(), fromCli.size());
+        QCOMPARE(fromGui, fromCli);
+        // The same glyphs as the BDF it came from.
+        const libfonts::BdfFont original = libfonts::readBdf(*readWholeFile(bdf.toStdString()));
+        const libfonts::BdfFont back = libfonts::readBdf(fromCli);
+        for (const libfonts::LibraryGlyph& g : back.font.glyphs)
+            QVERIFY(*original.font.find(g.code) == g);
+
+        ex->chooseLibraryFormat(2); // Adafruit GFX
+        QVERIFY(ex->libraryEditor()->text().contains("const GFXfont Fixed PROGMEM"));
+        child<QPushButton>(ex, "btnPreview")->click();
+        TfrmFirmwarePreview* preview = ex->firmwarePreview();
+        QVERIFY(preview && preview->isVisible());
+        preview->setSample(QString::fromUtf8("Łódź 42"));
+        QVERIFY(preview->missingText().isEmpty());
+        const fontmodel::Font model = sfg::libraryModel(sfg->editor().font, sfg->editor().font.rangeFrom,
+                                                        sfg->editor().font.rangeTo(), 1);
+        QCOMPARE(preview->line(), libfonts::drawLine(libfonts::libraryFont(model).font, U"Łódź 42", 2));
+        screenshot(ex, "font_export_library");
+        screenshot(preview, "sfg_firmware_preview");
+        ex->close();
     }
 
     // A single-file array avr-gcc cannot compile: the window says why, and Save writes nothing.

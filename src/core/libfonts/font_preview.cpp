@@ -33,7 +33,7 @@ FirmwareFont decodeWritten(FontFormat format, std::string_view written,
 namespace {
 
 std::optional<char32_t> firmwareCode(const FirmwareFont& font, char32_t c) {
-    if (font.codePage.empty())
+    if (font.codePage.empty() || c == 0)
         return c;
     static thread_local std::optional<fontconv::CodePage> page;
     if (!page || page->name != font.codePage)

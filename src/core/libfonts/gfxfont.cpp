@@ -66,7 +66,9 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
     std::vector<std::string> lacking;
     for (const LibraryGlyph& g : font.glyphs) {
         std::optional<unsigned> code;
-        if (page) {
+        if (page && g.code == 0) {
+            code = 0; // byte 0 is U+0000 in every code page
+        } else if (page) {
             if (g.code <= 0xFFFF)
                 if (const auto byte = page->byteOf(static_cast<char16_t>(g.code)))
                     code = *byte;

@@ -9,6 +9,13 @@ namespace glyphmill::sfg {
 
 namespace {
 
+// The hand-drawn font's code of a character: its Windows-1250 byte (U+0000 is byte 0).
+int codeOf(char32_t c) {
+    if (c == 0)
+        return 0;
+    return c <= 0xFFFF ? sfgCode(static_cast<char16_t>(c)) : -1;
+}
+
 // The glyph's cell: `width` columns, `height` rows, the baseline under row `ascent` - 1.
 // Returns false when ink fell outside.
 bool placeGlyph(const libfonts::LibraryGlyph& g, int width, int height, int ascent, MonoImage& cell) {
@@ -45,7 +52,7 @@ LibraryImport fontFromLibrary(const libfonts::LibraryFont& lib, const std::strin
     LibraryImport out;
     std::map<int, const libfonts::LibraryGlyph*> byCode;
     for (const libfonts::LibraryGlyph& g : lib.glyphs) {
-        const int code = g.code <= 0xFFFF ? sfgCode(static_cast<char16_t>(g.code)) : -1;
+        const int code = codeOf(g.code);
         if (code < 0)
             out.skipped.push_back(g.code);
         else
@@ -80,9 +87,13 @@ LibraryImport importIntoFont(const SfgFont& target, const libfonts::LibraryFont&
     LibraryImport out;
     out.font = target;
     for (const libfonts::LibraryGlyph& g : lib.glyphs) {
-        const int code = g.code <= 0xFFFF ? sfgCode(static_cast<char16_t>(g.code)) : -1;
-        if (code < target.rangeFrom || code > target.rangeTo()) {
+        const int code = codeOf(g.code);
+        if (code < 0) {
             out.skipped.push_back(g.code);
+            continue;
+        }
+        if (code < target.rangeFrom || code > target.rangeTo()) {
+            ++out.outsideRange;
             continue;
         }
         MonoImage cell;
@@ -93,6 +104,32 @@ LibraryImport importIntoFont(const SfgFont& target, const libfonts::LibraryFont&
     }
     out.font.proportional = isProportional(out.font);
     return out;
+}
+
+fontmodel::Font libraryModel(const SfgFont& font, int first, int last, int descent) {
+    if (first < font.rangeFrom || last > font.rangeTo() || first > last)
+        throw SfgError("The codes " + std::to_string(first) + ".." + std::to_string(last) +
+                       " are not within the font's range " + std::to_string(font.rangeFrom) + ".." +
+                       std::to_string(font.rangeTo()));
+    if (descent < 0 || descent >= font.charHeight)
+        throw SfgError("A descent of " + std::to_string(descent) + " rows leaves no row of the " +
+                       std::to_string(font.charHeight) + "-row cell above the baseline");
+    fontmodel::Font model = toFont(font);
+    std::erase_if(model.glyphs, [&](const fontmodel::Glyph& g) {
+        return g.code < static_cast<char32_t>(first) || g.code > static_cast<char32_t>(last);
+    });
+    model.ascent = font.charHeight - descent;
+    return model;
+}
+
+libfonts::LibraryWriteOptions libraryWriteOptions(const SfgFont& font, bool wideRange) {
+    libfonts::LibraryWriteOptions options;
+    options.codePage = "windows-1250";
+    options.wideRange = wideRange;
+    options.title = font.fontName + " " + std::to_string(font.charWidth) + "x" +
+                    std::to_string(font.charHeight);
+    options.name = cIdentifier(font.fontName, "font_");
+    return options;
 }
 
 std::string importSummary(const LibraryImport& r) {
@@ -111,6 +148,9 @@ std::string importSummary(const LibraryImport& r) {
     if (!r.skipped.empty())
         s += "\n" + count(r.skipped.size(), "character", "characters") +
              " left out (not in the font's codes): " + list(r.skipped) + ".";
+    if (r.outsideRange > 0)
+        s += "\n" + count(static_cast<size_t>(r.outsideRange), "character", "characters") +
+             " outside the font's range not taken.";
     if (!r.clipped.empty())
         s += "\n" + count(r.clipped.size(), "glyph", "glyphs") + " cut to the cell: " + list(r.clipped) + ".";
     return s;

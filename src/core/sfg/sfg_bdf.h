@@ -1,5 +1,6 @@
 #pragma once
 
+#include "libfonts/font_format.h"
 #include "libfonts/library_font.h"
 #include "sfg/sfg_font.h"
 
@@ -13,7 +14,8 @@ namespace glyphmill::sfg {
 
 struct LibraryImport {
     SfgFont font;
-    std::vector<char32_t> skipped; // characters Windows-1250 lacks (or outside the range)
+    std::vector<char32_t> skipped; // characters Windows-1250 lacks
+    int outsideRange = 0;          // into a font: characters past its range, not taken
     std::vector<char32_t> clipped; // glyphs whose ink reached past their cell and was cut
     int imported = 0;
 };
@@ -27,6 +29,15 @@ LibraryImport fontFromLibrary(const libfonts::LibraryFont& lib, const std::strin
 // Into an existing font: every character whose code lies in its range replaces that glyph,
 // the library font's baseline `ascent` rows below the cell's top; ink past the cell is cut.
 LibraryImport importIntoFont(const SfgFont& target, const libfonts::LibraryFont& lib);
+
+// The codes first..last of a hand-drawn font as the font model the library formats read: the
+// baseline `descent` rows above the cell's bottom (0: under the bottom row). Throws SfgError
+// for a range outside the font or a descent that leaves no row above the baseline.
+fontmodel::Font libraryModel(const SfgFont& font, int first, int last, int descent);
+
+// How a hand-drawn font is written in a library format: its 8-bit codes are Windows-1250, its
+// C name and title from its name and cell.
+libfonts::LibraryWriteOptions libraryWriteOptions(const SfgFont& font, bool wideRange);
 
 // A two-line summary for the user: how many glyphs came in, which characters were left out
 // or cut.

@@ -313,9 +313,7 @@ void TForm1::showFirmwarePreview() {
     if (!m_libraryWritten)
         return;
     // Decoded from the text as it stands in the editor: what would be saved.
-    std::string text;
-    for (const std::string& line : SynEditSource->lines())
-        text += line + "\n";
+    const std::string text = SynEditSource->lfText();
     try {
         libfonts::FirmwareFont font =
             libfonts::decodeWritten(m_libraryWritten->format, text, m_libraryWritten->options);
@@ -360,9 +358,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
             return;
         if (QFileInfo(path).suffix().isEmpty())
             path += QString::fromStdString(m_libraryWritten->extension);
-        std::string text;
-        for (const std::string& line : editor->lines())
-            text += line + "\n";
+        const std::string text = editor->lfText();
         try {
             writeFileAtomically(path.toStdString(), text);
         } catch (const std::exception& e) {

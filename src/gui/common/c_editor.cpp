@@ -103,6 +103,16 @@ std::vector<std::string> CEditor::lines() const {
     return out;
 }
 
+std::string CEditor::lfText() const {
+    std::vector<std::string> all = lines();
+    if (!all.empty() && all.back().empty())
+        all.pop_back();
+    std::string text;
+    for (const std::string& line : all)
+        text += line + "\n";
+    return text;
+}
+
 void CEditor::scrollToLastLine() {
     setCursorPosition(QsciScintilla::lines() - 1, 0);
     ensureLineVisible(QsciScintilla::lines() - 1);

@@ -18,6 +18,9 @@ public:
     // Lines in and out as the core produces and saves them (UTF-8, no line breaks).
     void setLines(const std::vector<std::string>& lines);
     std::vector<std::string> lines() const;
+    // The text as a file of LF-ended lines (the display libraries' formats): a line break
+    // after every line, the last included, none added after an empty last line.
+    std::string lfText() const;
     void scrollToLastLine();
     // The clipboard's text inserted at the cursor (over the selection) as one undo step;
     // nothing when the clipboard holds no text.

@@ -108,12 +108,13 @@ void TfrmFirmwarePreview::redraw() {
                            : QStringLiteral("Not in the font (the firmware draws nothing for them): ") +
                                  fromU32(drawn.missing));
     const int zoom = m_zoom->value();
-    QImage image(std::max(1, m_line.width()), std::max(1, m_line.height()), QImage::Format_RGB32);
+    constexpr int kPad = 2; // rows of paper above and below the line
+    QImage image(std::max(1, m_line.width()), m_line.height() + 2 * kPad, QImage::Format_RGB32);
     image.fill(Qt::white);
     for (int y = 0; y < m_line.height(); ++y)
         for (int x = 0; x < m_line.width(); ++x)
             if (m_line.ink(x, y))
-                image.setPixel(x, y, qRgb(0, 0, 0));
+                image.setPixel(x, y + kPad, qRgb(0, 0, 0));
     m_picture->setPixmap(QPixmap::fromImage(image.scaled(image.width() * zoom, image.height() * zoom)));
     m_picture->adjustSize();
 }

@@ -6,7 +6,11 @@
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
+#include "gui/fontconv/firmware_preview_window.h"
 #include "gui/sfg/sfg_document.h"
+#include "libfonts/font_preview.h"
+#include "libfonts/library_font.h"
+#include "sfg/sfg_bdf.h"
 #include "sfg/sfg_file.h"
 
 #include <QAction>
@@ -14,6 +18,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -186,6 +191,41 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     SynEdit2->setObjectName(QStringLiteral("SynEdit2"));
     lv->addWidget(SynEdit2, 2);
     PageControl1->addTab(larchleaf, QStringLiteral("Larchleaf font style"));
+    // The display libraries' formats, beside the two C texts.
+    auto* library = new QWidget(PageControl1);
+    auto* libLayout = new QVBoxLayout(library);
+    libLayout->setContentsMargins(0, 0, 0, 0);
+    auto* libRow = new QHBoxLayout;
+    libRow->addWidget(new QLabel(QStringLiteral("Format:"), library));
+    cboxLibFormat = new QComboBox(library);
+    cboxLibFormat->setObjectName(QStringLiteral("cboxLibFormat"));
+    for (const libfonts::FormatChoice& choice : libfonts::formatChoices())
+        if (choice.format != libfonts::FontFormat::Module)
+            cboxLibFormat->addItem(QString::fromLatin1(choice.caption));
+    connect(cboxLibFormat, qOverload<int>(&QComboBox::activated), this,
+            [this] { writeLibraryFont(); });
+    libRow->addWidget(cboxLibFormat);
+    libRow->addWidget(new QLabel(QStringLiteral("Rows below the baseline:"), library));
+    spinDescent = new QSpinBox(library);
+    spinDescent->setObjectName(QStringLiteral("spinDescent"));
+    spinDescent->setToolTip(QStringLiteral("The descent: 0 puts the baseline under the bottom row"));
+    connect(spinDescent, qOverload<int>(&QSpinBox::valueChanged), this, [this] { writeLibraryFont(); });
+    libRow->addWidget(spinDescent);
+    libRow->addStretch(1);
+    auto* previewButton = new QPushButton(QStringLiteral("Preview\u2026"), library);
+    previewButton->setObjectName(QStringLiteral("btnPreview"));
+    connect(previewButton, &QPushButton::clicked, this, &TFontExport::showFirmwarePreview);
+    libRow->addWidget(previewButton);
+    libLayout->addLayout(libRow);
+    lbLibInfo = new QLabel(library);
+    lbLibInfo->setObjectName(QStringLiteral("lbLibInfo"));
+    lbLibInfo->setWordWrap(true);
+    libLayout->addWidget(lbLibInfo);
+    SynEditLib = new CEditor(library);
+    SynEditLib->setObjectName(QStringLiteral("SynEditLib"));
+    addCopyMenu(SynEditLib);
+    libLayout->addWidget(SynEditLib, 1);
+    PageControl1->addTab(library, QStringLiteral("Library formats"));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFontExport::onPageChanged);
     root->addWidget(PageControl1, 1);
 
@@ -206,7 +246,7 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     root->addLayout(buttons);
 
     const int page = settings::read(settings::kExportPage, 0);
-    PageControl1->setCurrentIndex(page == 1 ? 1 : 0);
+    PageControl1->setCurrentIndex(page >= 0 && page <= kLibraryPage ? page : 0);
     onPageChanged(PageControl1->currentIndex());
 }
 
@@ -231,10 +271,91 @@ void TFontExport::showTexts(const sfg::SfgExportTexts& texts) {
     SynEdit2->setText(cText(texts.larchleafHeader));
     lbFlash->setText(QStringLiteral("flash: %1 bytes").arg(texts.flashBytes()));
     showLimitProblem();
+    writeLibraryFont();
+}
+
+void TFontExport::chooseLibraryFormat(int index) {
+    cboxLibFormat->setCurrentIndex(index - 1);
+    writeLibraryFont();
+}
+
+void TFontExport::setDescent(int rows) {
+    spinDescent->setValue(rows);
+}
+
+void TFontExport::writeLibraryFont() {
+    const sfg::SfgFont& font = m_doc->editor.font;
+    if (!m_doc->editor.hasFont)
+        return;
+    {
+        const QSignalBlocker block(spinDescent);
+        spinDescent->setRange(0, std::max(0, font.charHeight - 1));
+    }
+    const libfonts::FormatChoice& choice =
+        libfonts::formatChoices()[static_cast<size_t>(cboxLibFormat->currentIndex() + 1)];
+    try {
+        const fontmodel::Font model =
+            sfg::libraryModel(font, spinFrom->value(), spinTo->value(), spinDescent->value());
+        const libfonts::LibraryOutput out =
+            libfonts::writeLibraryFormat(choice.format, model, sfg::libraryWriteOptions(font, choice.wideRange));
+        m_libExtension = out.extension;
+        SynEditLib->setText(cText(out.text));
+        QString info = out.flashBytes > 0 ? QStringLiteral("flash: %1 bytes").arg(out.flashBytes)
+                                          : QStringLiteral("Codes in Unicode (ISO10646-1)");
+        if (!out.warning.empty())
+            info += QStringLiteral("\n") + QString::fromStdString(out.warning);
+        if (!out.note.empty())
+            info += QStringLiteral("\n") + QString::fromStdString(out.note);
+        lbLibInfo->setStyleSheet(QString());
+        lbLibInfo->setText(info);
+    } catch (const std::exception& e) {
+        m_libExtension.clear();
+        SynEditLib->setText(QString());
+        lbLibInfo->setStyleSheet(QStringLiteral("color: #b00000;"));
+        lbLibInfo->setText(QString::fromStdString(e.what()));
+    }
+}
+
+void TFontExport::saveLibraryFont(const QString& path) {
+    const std::string text = SynEditLib->lfText();
+    try {
+        writeFileAtomically(path.toStdString(), text);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
+    SynEditLib->markSaved();
+}
+
+void TFontExport::showFirmwarePreview() {
+    if (m_libExtension.empty())
+        return;
+    const libfonts::FormatChoice& choice =
+        libfonts::formatChoices()[static_cast<size_t>(cboxLibFormat->currentIndex() + 1)];
+    const std::string text = SynEditLib->lfText();
+    try {
+        libfonts::FirmwareFont font = libfonts::decodeWritten(
+            choice.format, text, sfg::libraryWriteOptions(m_doc->editor.font, choice.wideRange));
+        if (!m_preview)
+            m_preview = new TfrmFirmwarePreview(this);
+        m_preview->setFont(std::move(font), QString::fromStdString(m_doc->editor.font.fontName));
+        m_preview->show();
+        m_preview->raise();
+    } catch (const std::exception& e) {
+        showError(QStringLiteral("The text cannot be read back: %1").arg(QString::fromStdString(e.what())));
+    }
 }
 
 const std::string& TFontExport::pageProblem() const {
-    return PageControl1->currentIndex() == 0 ? m_texts.singleProblem : m_texts.larchleafProblem;
+    static const std::string none;
+    switch (PageControl1->currentIndex()) {
+    case 0:
+        return m_texts.singleProblem;
+    case 1:
+        return m_texts.larchleafProblem;
+    default:
+        return none; // the library page says its own problems
+    }
 }
 
 void TFontExport::showLimitProblem() {
@@ -286,7 +407,7 @@ void TFontExport::onPageChanged(int page) {
     const bool single = page == 0;
     gbOtherOpt->setVisible(single);
     BitBtn1->setVisible(single);
-    gbSpacePixels->setVisible(!single);
+    gbSpacePixels->setVisible(page == 1);
     showLimitProblem();
 }
 
@@ -328,6 +449,26 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
 }
 
 void TFontExport::save() {
+    if (PageControl1->currentIndex() == kLibraryPage) {
+        if (m_libExtension.empty())
+            return;
+        const bool bdf = m_libExtension == ".bdf";
+        const QString folder = QString::fromStdString(settings::read(
+            settings::kExportSourceFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
+        const QString proposed = QString::fromStdString(m_doc->editor.font.fontName) +
+                                 QString::fromStdString(m_libExtension);
+        QString path = getSaveFileName(this, QString(), folder, proposed,
+                                       bdf ? QStringLiteral("BDF font (*.bdf)|*.bdf")
+                                           : QStringLiteral("( C header file *.h )|*.h"));
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QString::fromStdString(m_libExtension);
+        settings::write(settings::kExportSourceFolder,
+                        (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+        saveLibraryFont(path);
+        return;
+    }
     if (PageControl1->currentIndex() == 0)
         saveText(SynEdit4, settings::kExportSingleFolder, QStringLiteral("( C source file *.c )|*.c"),
                  QStringLiteral(".c"), m_texts.singleProblem);

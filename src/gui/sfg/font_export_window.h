@@ -9,6 +9,7 @@
 #include <utility>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ namespace glyphmill::gui {
 
 class CEditor;
 class SfgDocument;
+class TfrmFirmwarePreview;
 class TVxFormSR;
 
 // "Font Export ": the C texts of the SFG's font for a range of codes, with the spacing
@@ -48,6 +50,17 @@ public:
     void copyToClipboard(); // "Copy Code To Clipboard"
     void save();            // "Save" at the bottom: the text of the active page
     void saveSource();      // "Save" next to the Larchleaf source
+
+    // The "Library formats" page: the range in BDF or an Adafruit GFX font, with the descent
+    // (rows below the baseline) the formats need.
+    void chooseLibraryFormat(int index); // an entry of libfonts::formatChoices() but the module
+    void setDescent(int rows);
+    void writeLibraryFont();
+    void saveLibraryFont(const QString& path); // the text as shown, LF line breaks
+    void showFirmwarePreview();
+    TfrmFirmwarePreview* firmwarePreview() const { return m_preview; }
+    CEditor* libraryEditor() const { return SynEditLib; }
+    static constexpr int kLibraryPage = 2;
 
     CEditor* singleEditor() const { return SynEdit4; }
     CEditor* sourceEditor() const { return SynEdit1; }
@@ -87,6 +100,12 @@ private:
     CEditor* SynEdit1 = nullptr;
     CEditor* SynEdit2 = nullptr;
     QPushButton* BitBtn1 = nullptr;
+    QComboBox* cboxLibFormat = nullptr;
+    QSpinBox* spinDescent = nullptr;
+    QLabel* lbLibInfo = nullptr;
+    CEditor* SynEditLib = nullptr;
+    std::string m_libExtension;
+    TfrmFirmwarePreview* m_preview = nullptr;
 };
 
 } // namespace glyphmill::gui

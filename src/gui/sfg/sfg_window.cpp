@@ -9,6 +9,9 @@
 #include "gui/sfg/char_import_window.h"
 #include "gui/sfg/font_export_window.h"
 #include "gui/sfg/glyph_views.h"
+#include "common/atomic_file.h"
+#include "libfonts/bdf.h"
+#include "sfg/sfg_bdf.h"
 #include "sfg/sfg_file.h"
 #include "sfg/sfg_import.h"
 
@@ -312,6 +315,9 @@ void TUserSmallFontGen::buildMenus() {
     auto* file = menuBar()->addMenu(QStringLiteral("File"));
     file->addAction(actOpen);
     file->addAction(actSave);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Import &BDF font\u2026"), this, &TUserSmallFontGen::importBdf)
+        ->setObjectName(QStringLiteral("actImportBdf"));
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)
         ->setObjectName(QStringLiteral("actExit"));
@@ -1041,6 +1047,78 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
         showError(QStringLiteral("Open file problem ! "));
         return false;
     }
+    showOpenedFont(std::move(font), path);
+    return true;
+}
+
+void TUserSmallFontGen::importBdf() {
+    const QString folder = QString::fromStdString(
+        settings::read(settings::kOpenFontFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
+    const QString path = getOpenFileName(this, QString(), folder,
+                                         QStringLiteral("BDF font (*.bdf)|*.bdf|All files (*)|*"));
+    if (path.isEmpty())
+        return;
+    settings::write(settings::kOpenFontFolder,
+                    (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
+    importBdfFile(path);
+}
+
+bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
+    libfonts::BdfFont bdf;
+    try {
+        const auto text = readWholeFile(path.toStdString());
+        if (!text)
+            throw std::runtime_error("Cannot read " + path.toStdString());
+        bdf = libfonts::readBdf(*text);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    if (target == BdfTarget::Ask) {
+        target = BdfTarget::NewFont;
+        if (m_ed.hasFont) {
+            const int answer = MsgBox(
+                QStringLiteral("Put the characters of %1 into this font's range %2..%3 (Yes), or "
+                               "open it as a new font (No)?")
+                    .arg(QFileInfo(path).fileName())
+                    .arg(m_ed.font.rangeFrom)
+                    .arg(m_ed.font.rangeTo()),
+                kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+            if (answer == IDCANCEL)
+                return false;
+            target = answer == IDYES ? BdfTarget::IntoRange : BdfTarget::NewFont;
+        }
+    }
+    sfg::LibraryImport result;
+    try {
+        if (target == BdfTarget::IntoRange) {
+            if (!m_ed.hasFont || !settlePendingChar())
+                return false;
+            result = sfg::importIntoFont(m_ed.font, bdf.font);
+            m_doc->change(QStringLiteral("import BDF"), [&] {
+                m_ed.font = result.font;
+                m_ed.ZapiszZnakDoFontu(m_ed.char_idx);
+            });
+            m_doc->fontEdited();
+        } else {
+            if (!mayReplaceFont())
+                return false;
+            result = sfg::fontFromLibrary(bdf.font, bdf.family);
+            showOpenedFont(result.font, QString());
+            m_doc->forgetCleanFont(); // not saved as a .vxf yet
+        }
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return false;
+    }
+    m_lastImportSummary = QString::fromStdString(sfg::importSummary(result));
+    statusBar()->showMessage(m_lastImportSummary.section(QLatin1Char('\n'), 0, 0), 8000);
+    if (!result.skipped.empty() || !result.clipped.empty())
+        MsgBox(m_lastImportSummary, QStringLiteral("Import BDF"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+void TUserSmallFontGen::showOpenedFont(sfg::SfgFont font, const QString& path) {
     m_doc->fontPath = path;
     // The glyph in the editor goes to the copy buffer, as the busy notice leaves it.
     m_ed.tbmp_cp = m_ed.editGlyph;
@@ -1064,7 +1142,6 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
     redrawGlyph();
     setActionsEnabled(true, m_ed.canPaste());
     updateStatus();
-    return true;
 }
 
 void TUserSmallFontGen::saveFont() {

@@ -62,6 +62,13 @@ public:
     bool openFontFile(const QString& path);
     // The same after the unsaved-data question (a file handed over from outside).
     bool openFontFileAsking(const QString& path);
+    // "Import BDF font…": a BDF file as a new font, or into the current font's range (one
+    // undo step); Ask puts the question when a font is open. False when nothing came in.
+    enum class BdfTarget { Ask, NewFont, IntoRange };
+    void importBdf();
+    bool importBdfFile(const QString& path, BdfTarget target = BdfTarget::Ask);
+    // What the last BDF import brought in and left out.
+    const QString& lastImportSummary() const { return m_lastImportSummary; }
     void saveFont(); // "Save font", with the dialog
     bool saveFontFile(const QString& path);
     void SaveCharToFont(); // "write"
@@ -104,6 +111,9 @@ protected:
 
 private:
     void buildMenus();
+    // A font opened or made from a file: into the editor, the history cleared.
+    void showOpenedFont(sfg::SfgFont font, const QString& path);
+    QString m_lastImportSummary;
     QWidget* buildLeftPanel();
     QWidget* buildCentre();
     QWidget* buildRightPanel();
