@@ -1,6 +1,7 @@
 #include "cli/font_command.h"
 
 #include "cli/args.h"
+#include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "fontconv/code_page.h"
@@ -9,8 +10,10 @@
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"
+#include "fontconv/module_decode.h"
 #include "fontconv/output_profile.h"
 #include "libfonts/font_format.h"
+#include "libfonts/font_preview.h"
 #include "libfonts/library_font.h"
 #include "render/text_renderer.h"
 
@@ -112,6 +115,7 @@ struct FontPlan {
     std::vector<fontconv::UiString> strings; // --strings
     std::string stringsFile;
     std::filesystem::path stringsOut;
+    std::optional<PreviewRequest> preview; // --preview-png
 };
 
 FontPlan planFontCommand(const Args& a) {
@@ -295,6 +299,10 @@ FontPlan planFontCommand(const Args& a) {
     for (const char* input : {"text-file", "profile"})
         if (auto path = a.value(input))
             plan.inputs.push_back(*path);
+    plan.preview = previewRequest(a);
+    if (plan.preview && in.binary)
+        throw UsageError("--preview-png reads the module's tables from its source text; in binary "
+                         "mode the glyphs are in the font file");
     return plan;
 }
 
@@ -335,6 +343,8 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     files.commit(false);
     if (plan.outDir.empty())
         out << written.text;
+    if (plan.preview)
+        writePreviewPng(*plan.preview, libfonts::decodeWritten(format, written.text, options), "font", err);
     return 0;
 }
 
@@ -425,6 +435,12 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
                                                   plan.stringsOut.filename().string(),
                                                   names.FontTitle);
     }
+    std::string previewSource; // the source again for the preview, which decodes it
+    if (plan.preview)
+        sink = [inner = sink, &previewSource](std::string_view text) {
+            previewSource += text;
+            inner(text);
+        };
     fontconv::BlockLineWriter writer(sink);
     const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
     writer.finish();
@@ -447,6 +463,12 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     if (binToOutput)
         out.write(reinterpret_cast<const char*>(module.binaryFile.data()),
                   static_cast<std::streamsize>(module.binaryFile.size()));
+    if (plan.preview)
+        writePreviewPng(*plan.preview,
+                        libfonts::firmwareFontOfModule(
+                            fontconv::decodeModuleText(previewSource, fontconv::joinLines(module.headerLines)),
+                            module.flashBytes),
+                        "font", err);
     if (outDir.empty()) {
         if (plan.emit == "source")
             out << held; // empty unless binary: the text has gone out already

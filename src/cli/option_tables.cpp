@@ -118,6 +118,13 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "SOURCE_DATE_EPOCH if set, else now)"},
                  {nullptr, "credit", "TEXT",
                   "credit text after the date-time"},
+                 {nullptr, "preview-png", "FILE.png",
+                  "draw a sample line from the bytes just written, decoded as\n"
+                  "the firmware reads them (text-mode module or library format)"},
+                 {nullptr, "preview-text", "TEXT",
+                  "the sample (UTF-8; default: the font's own characters)"},
+                 {nullptr, "preview-zoom", "N",
+                  "pixels per font pixel in the preview (1 to 32, default 4)"},
                  {nullptr, "max-size", "MB",
                   "refuse a module of more text than this (default 1024; 0 to\n"
                   "1048576)"},
@@ -331,6 +338,13 @@ size, the other characters stay as drawn) and writes the result.
                  {nullptr, "gfx-wide-range", nullptr,
                   "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
                   "takes 8-bit codes and cannot draw past 0xFF)"},
+                 {nullptr, "preview-png", "FILE.png",
+                  "draw a sample line from the bytes just written, decoded as\n"
+                  "the firmware reads them (text-mode module or library format)"},
+                 {nullptr, "preview-text", "TEXT",
+                  "the sample (UTF-8; default: the font's own characters)"},
+                 {nullptr, "preview-zoom", "N",
+                  "pixels per font pixel in the preview (1 to 32, default 4)"},
              }},
             {"Import:",
              {

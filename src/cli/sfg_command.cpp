@@ -1,11 +1,13 @@
 #include "cli/sfg_command.h"
 
 #include "cli/args.h"
+#include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "libfonts/bdf.h"
 #include "libfonts/font_format.h"
+#include "libfonts/font_preview.h"
 #include "render/text_renderer.h"
 #include "sfg/sfg_bdf.h"
 #include "sfg/sfg_export.h"
@@ -56,6 +58,7 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
         err << "glyphmill-cli sfg: note: " << written.note << "\n";
     if (!written.warning.empty())
         err << "glyphmill-cli sfg: warning: " << written.warning << "\n";
+    const auto preview = previewRequest(a);
     const std::string output = a.value("output").value_or("-");
     if (output == "-") {
         out << written.text;
@@ -67,6 +70,8 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
         files.add(output, written.text);
         files.commit(false);
     }
+    if (preview)
+        writePreviewPng(*preview, libfonts::decodeWritten(format, written.text, options), "sfg", err);
     return 0;
 }
 

@@ -5,7 +5,9 @@
 #include "fontconv/font_codegen.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "libfonts/bdf.h"
+#include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
+#include "imageio/direct_decoders.h"
 #include "render/text_renderer.h"
 
 #include <gtest/gtest.h>
@@ -506,6 +508,25 @@ ENDFONT
     EXPECT_NE(wide.out.find("ł (U+0142)"), std::string::npos) << wide.out;
     EXPECT_EQ(run(kFont + " -f 'DejaVu Sans' -s 12px -t 'Ał' --format gfxfont --codes iso-8859-2 2>/dev/null").exitCode, 0);
     EXPECT_EQ(run(kFont + " -f 'DejaVu Sans' -s 12px -t 'Ał' --format gfxfont --gfx-wide-range 2>/dev/null").exitCode, 0);
+    // The preview: the sample drawn from the written bytes, zoomed, as a PNG.
+    const std::string png = dir / "p.png";
+    const auto previewed = run(common + " --format gfxfont --preview-png " + png +
+                               " --preview-text 'BAx' --preview-zoom 3 2>&1 >/dev/null");
+    ASSERT_EQ(previewed.exitCode, 0) << previewed.out;
+    EXPECT_NE(previewed.out.find("not in the font (drawn as nothing): x"), std::string::npos) << previewed.out;
+    const auto picture = imageio::decodeDirectly(png);
+    ASSERT_TRUE(picture);
+    const libfonts::PreviewLine line = libfonts::previewLine(
+        libfonts::decodeWritten(libfonts::FontFormat::GfxFont, gfx.out, {}), U"BA");
+    ASSERT_EQ(picture->width(), line.picture.width() * 3);
+    ASSERT_EQ(picture->height(), line.picture.height() * 3);
+    for (int y = 0; y < line.picture.height(); ++y)
+        for (int x = 0; x < line.picture.width(); ++x)
+            EXPECT_EQ(picture->pixel(x * 3 + 1, y * 3 + 1) == 0, line.picture.ink(x, y)) << x << "," << y;
+    // The module's own tables preview too; binary mode has none in its text.
+    EXPECT_EQ(run(common + " --preview-png " + png + " >/dev/null 2>&1").exitCode, 0);
+    EXPECT_EQ(run(common + " --binary --preview-png " + png + " 2>/dev/null").exitCode, 2);
+
     // The format from a profile.
     std::ofstream(dir / "p.ini") << "[USTAWIENIA]\nUST_format=bdf\n";
     const auto fromProfile = run(common + " --profile " + dir / "p.ini" + " 2>/dev/null");

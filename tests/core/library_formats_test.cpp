@@ -1,5 +1,7 @@
 #include "fontconv/code_page.h"
+#include "fontconv/font_decode.h"
 #include "fontconv/font_module.h"
+#include "fontconv/module_decode.h"
 #include "libfonts/bdf.h"
 #include "libfonts/font_format.h"
 #include "libfonts/gfxfont.h"
@@ -572,4 +574,57 @@ TEST(GfxFont, RefusesWhatTheFieldsCannotHold) {
         big.glyphs.push_back({c, 200, 0, -100, ink});
     }
     EXPECT_NE(refusal(big, {}).find("65,535 bytes"), std::string::npos);
+}
+
+// The module's own text read back by its decoder, for every layout: each glyph's pixels and
+// width as the font model holds them, by the module's codes.
+TEST(ModuleText, EveryLayoutDecodesToTheModel) {
+    struct Layout {
+        const char* name;
+        fontconv::Orientation orientation;
+        bool ranges, cropped, rle, split;
+        const char* codePage;
+    };
+    const Layout layouts[] = {
+        {"rows", fontconv::Orientation::Horizontal, false, false, false, false, ""},
+        {"columns", fontconv::Orientation::Vertical, false, false, false, false, ""},
+        {"ranges", fontconv::Orientation::Horizontal, true, false, false, false, ""},
+        {"cropped columns", fontconv::Orientation::Vertical, false, true, false, false, ""},
+        {"ranges cropped rle split", fontconv::Orientation::Horizontal, true, true, true, true, ""},
+        {"rle", fontconv::Orientation::Horizontal, false, false, true, false, ""},
+        {"code page", fontconv::Orientation::Horizontal, false, false, false, false, "windows-1250"},
+        {"code page ranges columns", fontconv::Orientation::Vertical, true, false, false, false, "iso-8859-2"},
+    };
+    render::TextRenderer renderer({"DejaVu Sans", 16, 0});
+    for (const Layout& l : layouts) {
+        fontconv::FontModuleRequest request;
+        request.faceName = "DejaVu Sans";
+        request.sizeText = "16px";
+        request.text = u"Ag|~" + kPolish;
+        request.orientation = l.orientation;
+        request.settings.WidthMode = fontconv::kWidthTighest;
+        request.settings.RangesLayout = l.ranges;
+        request.settings.HeightMode = l.cropped ? 1 : 0;
+        request.settings.Compressed = l.rle;
+        request.settings.SplitArrays = l.split;
+        request.settings.CodePage = l.codePage;
+        request.dateTime = "D";
+        const fontconv::FontModule module = fontconv::renderFontModule(request, renderer);
+        const fontconv::DecodedModule back = fontconv::decodeModuleText(
+            fontconv::joinLines(module.sourceLines), fontconv::joinLines(module.headerLines));
+        EXPECT_EQ(back.codePage, l.codePage) << l.name;
+        EXPECT_EQ(back.interspacePixels, request.settings.InterspacePixels);
+        const fontmodel::Font model = fontconv::renderFont(request, renderer);
+        ASSERT_EQ(back.font.glyphs.size(), model.glyphs.size()) << l.name;
+        const auto page = fontconv::findCodePage(l.codePage);
+        for (const fontmodel::Glyph& g : model.glyphs) {
+            const char32_t code = page ? *page->byteOf(static_cast<char16_t>(g.code)) : g.code;
+            const fontmodel::Glyph* d = back.font.find(code);
+            ASSERT_NE(d, nullptr) << l.name << " " << unsigned(g.code);
+            EXPECT_EQ(d->advance, g.advance) << l.name;
+            EXPECT_EQ(d->pixels, g.pixels) << l.name << " " << unsigned(g.code);
+        }
+    }
+    // A text that is no module, or whose table points past its bits, is refused.
+    EXPECT_THROW(fontconv::decodeModuleText("int x = 1;", ""), fontconv::DecodeError);
 }

@@ -551,9 +551,41 @@ private slots:
         QVERIFY(win.source()->text().startsWith("STARTFONT 2.1"));
         win.w->chooseFormat(0);
         QVERIFY(win.get<QCheckBox>("cbBinary")->isEnabled());
+        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) {
+            s.RangesLayout = true;
+            s.HeightMode = 1;
+        });
         win.w->Generuj();
         QVERIFY(win.source()->text().contains("FONT_INFO"));
-        QVERIFY(!win.get<QPushButton>("btnPreview")->isEnabled());
+        // The module's own tables, read back from the editors: the pen moves by each glyph's
+        // width and the interspace, the cell's top on the pen's row.
+        QVERIFY(win.get<QPushButton>("btnPreview")->isEnabled());
+        win.w->showFirmwarePreview();
+        QVERIFY(preview->infoText().contains("Glyphmill module"));
+        preview->setSample(QString::fromUtf8("Agą jA"));
+        const fontmodel::Font cells = fontconv::renderFont(request, renderer);
+        const int interspace = win.w->textPage()->outputSettings().InterspacePixels;
+        const int space = win.w->textPage()->outputSettings().SpacePixels;
+        MonoImage expected(2 + 2, cells.height);
+        int pen = 2;
+        for (char32_t c : std::u32string(U"Agą jA")) {
+            if (c == U' ') {
+                pen += space;
+                continue;
+            }
+            const fontmodel::Glyph* g = cells.find(c);
+            MonoImage wider(std::max(expected.width(), pen + g->advance + interspace + 2), cells.height);
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x)
+                    wider.setInk(x, y, expected.ink(x, y));
+            for (int y = 0; y < cells.height; ++y)
+                for (int x = 0; x < g->advance; ++x)
+                    if (g->pixels.ink(x, y))
+                        wider.setInk(pen + x, y, true);
+            expected = wider;
+            pen += g->advance + interspace;
+        }
+        QCOMPARE(preview->line(), expected);
 
         // A profile's format shows in the list.
         QTemporaryDir dir;

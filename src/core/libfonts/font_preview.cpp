@@ -4,6 +4,7 @@
 #include "libfonts/bdf.h"
 #include "libfonts/gfxfont.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace glyphmill::libfonts {
@@ -27,6 +28,27 @@ FirmwareFont decodeWritten(FontFormat format, std::string_view written,
     case FontFormat::Module:
         throw LibraryFontError("The module is previewed from its own decoder");
     }
+    return out;
+}
+
+FirmwareFont firmwareFontOfModule(const fontconv::DecodedModule& module, std::uint64_t flashBytes) {
+    FirmwareFont out;
+    out.format = FontFormat::Module;
+    out.flashBytes = flashBytes;
+    out.codePage = module.codePage;
+    LibraryFont& font = out.font;
+    font.name = module.font.name;
+    font.pixelSize = module.font.height;
+    font.ascent = module.font.height;
+    for (const fontmodel::Glyph& g : module.font.glyphs)
+        font.glyphs.push_back(glyphFromBox(g.code, g.pixels, font.ascent, 0,
+                                           g.advance + module.interspacePixels));
+    // drawString moves the pen over a space by the font's space pixels, whatever the table holds.
+    std::erase_if(font.glyphs, [](const LibraryGlyph& g) { return g.code == U' '; });
+    const LibraryGlyph space{U' ', module.spacePixels, 0, 0, {}};
+    font.glyphs.insert(std::lower_bound(font.glyphs.begin(), font.glyphs.end(), space,
+                                        [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code < b.code; }),
+                       space);
     return out;
 }
 

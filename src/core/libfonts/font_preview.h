@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/mono_image.h"
+#include "fontconv/module_decode.h"
 #include "libfonts/font_format.h"
 #include "libfonts/library_font.h"
 
@@ -21,6 +22,11 @@ struct FirmwareFont {
 // Decodes a library format's written text. Throws LibraryFontError.
 FirmwareFont decodeWritten(FontFormat format, std::string_view written,
                            const LibraryWriteOptions& options);
+
+// A module read back by its decoder, seen as the module's drawString draws it: the cell's
+// top at the pen's row (the baseline under the cell), each glyph advancing its width and the
+// interspace, the space its own pixels.
+FirmwareFont firmwareFontOfModule(const fontconv::DecodedModule& module, std::uint64_t flashBytes);
 
 struct PreviewLine {
     MonoImage picture;

@@ -1,5 +1,6 @@
 #include "libfonts/gfxfont.h"
 
+#include "common/c_initializers.h"
 #include "common/c_limits.h"
 #include "common/text.h"
 #include "fontconv/code_page.h"
@@ -231,110 +232,56 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
     return out;
 }
 
-namespace {
-
-// The C text as tokens: names, numbers (with their sign folded in) and single characters;
-// comments and preprocessor lines dropped.
-struct Token {
-    enum Kind { Name, Number, Punct } kind;
-    std::string text;
-    long long value = 0;
-};
-
-std::vector<Token> tokenize(std::string_view s) {
-    std::vector<Token> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++i;
-        } else if (s.compare(i, 2, "//") == 0 || c == '#') {
-            while (i < s.size() && s[i] != '\n')
-                ++i;
-        } else if (s.compare(i, 2, "/*") == 0) {
-            const size_t end = s.find("*/", i + 2);
-            i = end == std::string_view::npos ? s.size() : end + 2;
-        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-            const size_t start = i;
-            while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
-                ++i;
-            out.push_back({Token::Name, std::string(s.substr(start, i - start))});
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            const size_t start = i;
-            while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
-                ++i;
-            std::string digits(s.substr(start, i - start));
-            while (!digits.empty() && (digits.back() == 'u' || digits.back() == 'U' ||
-                                       digits.back() == 'l' || digits.back() == 'L'))
-                digits.pop_back();
-            const auto v = parseIntOrHex(digits);
-            if (!v)
-                throw LibraryFontError("\"" + std::string(s.substr(start, i - start)) +
-                                       "\" is not a number");
-            long long value = *v;
-            if (!out.empty() && out.back().kind == Token::Punct && out.back().text == "-") {
-                out.pop_back();
-                value = -value;
-            }
-            out.push_back({Token::Number, digits, value});
-        } else {
-            out.push_back({Token::Punct, std::string(1, c)});
-            ++i;
-        }
-    }
-    return out;
-}
-
-// The numbers of the initializer that follows the declaration of type `type`: its name and
-// the numbers inside its braces, in order.
-std::optional<std::pair<std::string, std::vector<long long>>>
-initializerOf(const std::vector<Token>& tokens, std::string_view type) {
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind != Token::Name || tokens[i].text != type)
-            continue;
-        if (tokens[i + 1].kind != Token::Name)
-            continue; // a cast such as (uint8_t *)
-        const std::string name = tokens[i + 1].text;
-        size_t k = i + 2;
-        while (k < tokens.size() && !(tokens[k].kind == Token::Punct && tokens[k].text == "{")) {
-            if (tokens[k].kind == Token::Punct && tokens[k].text == ";")
-                break;
-            ++k;
-        }
-        if (k >= tokens.size() || tokens[k].text != "{")
-            continue;
-        std::vector<long long> numbers;
-        int depth = 0;
-        for (; k < tokens.size(); ++k) {
-            const Token& t = tokens[k];
-            if (t.kind == Token::Punct && t.text == "{")
-                ++depth;
-            else if (t.kind == Token::Punct && t.text == "}" && --depth == 0)
-                break;
-            else if (t.kind == Token::Number)
-                numbers.push_back(t.value);
-        }
-        return std::pair{name, std::move(numbers)};
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 GfxDecoded decodeGfxFont(std::string_view cText) {
-    const std::vector<Token> tokens = tokenize(cText);
-    const auto bits = initializerOf(tokens, "uint8_t");
-    const auto glyphs = initializerOf(tokens, "GFXglyph");
-    const auto record = initializerOf(tokens, "GFXfont");
-    if (!bits || !glyphs || !record)
-        throw LibraryFontError("The text holds no GFXfont with its bitmap and glyph arrays");
+    std::vector<CDeclaration> declarations;
+    try {
+        declarations = initializedDeclarations(tokenizeC(cText));
+    } catch (const CTextError& e) {
+        throw LibraryFontError(std::string("The text is not C: ") + e.what());
+    }
+    auto byName = [&](const std::string& name) -> const CDeclaration* {
+        for (const CDeclaration& d : declarations)
+            if (d.name == name)
+                return &d;
+        return nullptr;
+    };
+    const CDeclaration* record = nullptr;
+    for (const CDeclaration& d : declarations)
+        if (d.hasWord("GFXfont"))
+            record = &d;
+    if (!record)
+        throw LibraryFontError("The text holds no GFXfont record");
+    // The record names its arrays (behind casts): the bits first, then the glyphs.
+    const CDeclaration* bitsArray = nullptr;
+    const CDeclaration* glyphArray = nullptr;
+    std::vector<long long> r;
+    for (const CToken& v : record->values) {
+        if (v.kind == CToken::Number) {
+            r.push_back(v.value);
+        } else if (const CDeclaration* d = v.kind == CToken::Name ? byName(v.text) : nullptr) {
+            (bitsArray ? glyphArray : bitsArray) = d;
+        }
+    }
+    if (!bitsArray || !glyphArray)
+        throw LibraryFontError("The GFXfont record does not name its bitmap and glyph arrays");
+    for (const CDeclaration* array : {bitsArray, glyphArray})
+        for (const CToken& v : array->values)
+            if (v.kind != CToken::Number)
+                throw LibraryFontError("The array " + array->name + " holds \"" + v.text + "\", not a number");
+    std::pair<std::string, std::vector<long long>> bitsValues{bitsArray->name, {}};
+    for (const CToken& v : bitsArray->values)
+        bitsValues.second.push_back(v.value);
+    std::pair<std::string, std::vector<long long>> glyphValues{glyphArray->name, {}};
+    for (const CToken& v : glyphArray->values)
+        glyphValues.second.push_back(v.value);
+    const auto* bits = &bitsValues;
+    const auto* glyphs = &glyphValues;
     GfxDecoded d;
     for (long long v : bits->second) {
         if (v < 0 || v > 255)
             throw LibraryFontError("The bitmap array holds " + std::to_string(v) + ", not a byte");
         d.bitmap.push_back(static_cast<std::uint8_t>(v));
     }
-    const std::vector<long long>& r = record->second;
     if (r.size() != 3)
         throw LibraryFontError("The GFXfont record holds " + std::to_string(r.size()) +
                                " numbers, not first, last and yAdvance");
@@ -363,7 +310,7 @@ GfxDecoded decodeGfxFont(std::string_view cText) {
     }
     // The glyphs, walked as drawChar walks them: bits run on across rows.
     LibraryFont& font = d.font;
-    font.name = record->first;
+    font.name = record->name;
     for (size_t i = 0; i < d.records.size(); ++i) {
         const GfxGlyphRecord& rec = d.records[i];
         if (rec.width == 0 && rec.height == 0 && rec.xAdvance == 0)

@@ -155,14 +155,17 @@ private:
     void generateLibraryFormat(const fontconv::FontModuleRequest& request,
                                const fontconv::FontNames& names);
 
-    // What "Generuj" wrote last in a library format: the preview decodes it, saving writes it.
-    struct LibraryWritten {
+    // What "Generuj" wrote last (a module in text mode, or a library format): the preview
+    // decodes it from the editors, saving a library format writes it with its extension.
+    struct Written {
         libfonts::FontFormat format = libfonts::FontFormat::Module;
         libfonts::LibraryWriteOptions options;
         std::string extension;
         QString title;
+        std::uint64_t flashBytes = 0; // the module's, as its generator counted it
+        bool library() const { return format != libfonts::FontFormat::Module; }
     };
-    std::optional<LibraryWritten> m_libraryWritten;
+    std::optional<Written> m_written;
     TfrmFirmwarePreview* m_preview = nullptr;
 
     TVxOneInstance* VxOneInstance1 = nullptr;

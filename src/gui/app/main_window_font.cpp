@@ -11,6 +11,7 @@
 #include "fontconv/char_ranges.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_module.h"
+#include "fontconv/module_decode.h"
 #include "fontconv/output_profile.h"
 #include "libfonts/font_preview.h"
 #include "libfonts/library_font.h"
@@ -220,8 +221,16 @@ void TForm1::GenerujKodC() {
         const fontconv::FontModule module =
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange.CharHeight);
 
-        m_libraryWritten.reset();
-        btnPreview->setEnabled(false);
+        // The preview reads the module's tables from the editors; a binary module keeps its
+        // glyphs in the file for the card.
+        m_written.reset();
+        if (!binary) {
+            Written written;
+            written.title = QString::fromStdString(module.names.FontTitle);
+            written.flashBytes = module.flashBytes;
+            m_written = written;
+        }
+        btnPreview->setEnabled(!binary);
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         showFlash(module);
         SynEditSource->setLines(module.sourceLines);
@@ -246,6 +255,8 @@ void TForm1::GenerujKodC() {
                 binPath.toStdString(),
                 std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
                                  module.binaryFile.size()));
+        else if (m_preview && m_preview->isVisible())
+            showFirmwarePreview();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         showError(kFontErrorIntro + QString::fromStdString(e.what()));
@@ -261,7 +272,7 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     auto renderer = m_textFrame->rendererFromBoxes();
     const fontmodel::Font font = fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(),
                                                        m_text->charRowRange.CharHeight);
-    LibraryWritten written;
+    Written written;
     written.format = *format;
     written.options.codePage = request.settings.CodePage;
     written.options.wideRange = request.settings.GfxWideRange;
@@ -282,7 +293,7 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     SynEditHeader->clear();
     SynEditCompanion->clear();
     m_companionPanel->setVisible(false);
-    m_libraryWritten = written;
+    m_written = written;
     btnPreview->setEnabled(true);
     if (m_preview && m_preview->isVisible())
         showFirmwarePreview();
@@ -310,21 +321,25 @@ void TForm1::showFormatControls() {
 }
 
 void TForm1::showFirmwarePreview() {
-    if (!m_libraryWritten)
+    if (!m_written)
         return;
-    // Decoded from the text as it stands in the editor: what would be saved.
-    const std::string text = SynEditSource->lfText();
     try {
+        // Decoded from the texts as they stand in the editors: what would be saved.
         libfonts::FirmwareFont font =
-            libfonts::decodeWritten(m_libraryWritten->format, text, m_libraryWritten->options);
+            m_written->library()
+                ? libfonts::decodeWritten(m_written->format, SynEditSource->lfText(), m_written->options)
+                : libfonts::firmwareFontOfModule(
+                      fontconv::decodeModuleText(fontconv::joinLines(SynEditSource->lines()),
+                                                 fontconv::joinLines(SynEditHeader->lines())),
+                      m_written->flashBytes);
         if (!m_preview)
             m_preview = new TfrmFirmwarePreview(this);
-        m_preview->setFont(std::move(font), m_libraryWritten->title);
+        m_preview->setFont(std::move(font), m_written->title);
         m_preview->show();
         m_preview->raise();
     } catch (const std::exception& e) {
-        showError(QStringLiteral("The text in the editor cannot be read back as %1:\n\n%2")
-                      .arg(QString::fromLatin1(libfonts::formatCaption(m_libraryWritten->format)),
+        showError(QStringLiteral("The text in the editors cannot be read back as %1:\n\n%2")
+                      .arg(QString::fromLatin1(libfonts::formatCaption(m_written->format)),
                            QString::fromStdString(e.what())));
     }
 }
@@ -348,16 +363,16 @@ void TForm1::clearCharacters() {
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     const QString folder =
         QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
-    if (editor == SynEditSource && m_libraryWritten) {
+    if (editor == SynEditSource && m_written && m_written->library()) {
         // A display library's font: its own extension, LF line breaks, a final one.
-        const bool bdf = m_libraryWritten->format == libfonts::FontFormat::Bdf;
+        const bool bdf = m_written->format == libfonts::FontFormat::Bdf;
         const QString filter = bdf ? QStringLiteral("BDF font (*.bdf)|*.bdf|All files (*)|*")
                                    : QStringLiteral("C header (*.h)|*.h|All files (*)|*");
         QString path = getSaveFileName(this, QString(), folder, lblSourceFile->text(), filter);
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
-            path += QString::fromStdString(m_libraryWritten->extension);
+            path += QString::fromStdString(m_written->extension);
         const std::string text = editor->lfText();
         try {
             writeFileAtomically(path.toStdString(), text);

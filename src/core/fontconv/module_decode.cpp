@@ -1,0 +1,215 @@
+#include "fontconv/module_decode.h"
+
+#include "common/c_initializers.h"
+#include "fontconv/font_decode.h"
+#include "fontconv/glyph_runs.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace glyphmill::fontconv {
+
+namespace {
+
+using Fields = std::map<std::string, CToken>;
+
+// The values of a struct initializer by the names of the struct's fields.
+Fields fieldsOf(const std::vector<CToken>& values, const std::vector<std::string>& names,
+                const std::string& what) {
+    if (values.size() != names.size())
+        throw DecodeError(what + " holds " + std::to_string(values.size()) + " values for the " +
+                          std::to_string(names.size()) + " fields of its type");
+    Fields f;
+    for (size_t i = 0; i < names.size(); ++i)
+        f[names[i]] = values[i];
+    return f;
+}
+
+long long number(const Fields& f, const std::string& name, const std::string& what) {
+    const auto it = f.find(name);
+    if (it == f.end() || it->second.kind != CToken::Number)
+        throw DecodeError(what + " has no number " + name);
+    return it->second.value;
+}
+
+std::optional<long long> optionalNumber(const Fields& f, const std::string& name) {
+    const auto it = f.find(name);
+    if (it == f.end() || it->second.kind != CToken::Number)
+        return std::nullopt;
+    return it->second.value;
+}
+
+std::string nameField(const Fields& f, const std::string& name, const std::string& what) {
+    const auto it = f.find(name);
+    if (it == f.end() || it->second.kind != CToken::Name)
+        throw DecodeError(what + " names no " + name);
+    return it->second.text;
+}
+
+} // namespace
+
+DecodedModule decodeModuleText(std::string_view source, std::string_view header) {
+    std::vector<CToken> headerTokens, sourceTokens;
+    try {
+        headerTokens = tokenizeC(header);
+        sourceTokens = tokenizeC(source);
+    } catch (const CTextError& e) {
+        throw DecodeError(std::string("The module is not C: ") + e.what());
+    }
+    const auto types = structTypedefs(headerTokens);
+    const std::vector<CDeclaration> declarations = initializedDeclarations(sourceTokens);
+    auto declaration = [&](const std::string& name) -> const CDeclaration& {
+        for (const CDeclaration& d : declarations)
+            if (d.name == name)
+                return d;
+        throw DecodeError("The module has no array " + name);
+    };
+    auto typeOf = [&](const CDeclaration& d) -> const std::vector<std::string>* {
+        for (const std::string& w : d.words)
+            if (const auto it = types.find(w); it != types.end())
+                return &it->second;
+        return nullptr;
+    };
+
+    // The font record: the one declaration of a type with charInfo.
+    const CDeclaration* record = nullptr;
+    const std::vector<std::string>* recordFields = nullptr;
+    for (const CDeclaration& d : declarations) {
+        const auto* fields = typeOf(d);
+        if (!d.array && fields && std::count(fields->begin(), fields->end(), "charInfo")) {
+            record = &d;
+            recordFields = fields;
+        }
+    }
+    if (!record)
+        throw DecodeError("The text holds no font record (a struct with charInfo)");
+    const Fields info = fieldsOf(record->values, *recordFields, "The font record " + record->name);
+    const std::string what = "The font record " + record->name;
+    DecodedModule out;
+    fontmodel::Font& font = out.font;
+    font.name = record->name;
+    font.height = static_cast<int>(number(info, "heightPixels", what));
+    out.interspacePixels = static_cast<int>(number(info, "interspacePixels", what));
+    out.spacePixels = static_cast<int>(number(info, "spacePixels", what));
+    const long long orientation = number(info, "bitOrientation", what);
+    // 1: rows, the leftmost pixel in the top bit; 2: columns, the top row in the top bit; 0:
+    // columns, the top row in the lowest bit (T2B); 3: rows run-length coded.
+    if (orientation < 0 || orientation > 3)
+        throw DecodeError("Unknown bitOrientation " + std::to_string(orientation));
+
+    const std::map<std::string, std::string> defines = cDefines(std::string(header) + "\n" + std::string(source));
+    std::optional<RunCoding> coding;
+    for (const auto& [name, value] : defines) {
+        auto ends = [&](std::string_view tail) {
+            return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (ends("_CODE_PAGE"))
+            out.codePage = value;
+        if (ends("_RUN_BITS_BLANK"))
+            (coding ? *coding : coding.emplace()).zeroBits = std::stoi(value);
+        if (ends("_RUN_BITS_INK"))
+            (coding ? *coding : coding.emplace()).oneBits = std::stoi(value);
+    }
+    if (orientation == 3 && !coding)
+        throw DecodeError("The glyphs are run-length coded but the header gives no run widths");
+
+    // The descriptors and the codes they stand for.
+    const CDeclaration& descriptors = declaration(nameField(info, "charInfo", what));
+    const std::vector<std::string>* descriptorFields = typeOf(descriptors);
+    if (!descriptorFields)
+        throw DecodeError("The descriptors' type is not declared in the header");
+    std::vector<std::pair<unsigned, size_t>> codes; // code, descriptor index
+    if (info.count("ranges")) {
+        const CDeclaration& ranges = declaration(nameField(info, "ranges", what));
+        const auto* rangeFields = typeOf(ranges);
+        if (!rangeFields)
+            throw DecodeError("The ranges' type is not declared in the header");
+        for (const auto& group : ranges.groups) {
+            const Fields r = fieldsOf(group, *rangeFields, "A range");
+            const long long first = number(r, "firstCode", "A range");
+            const long long count = number(r, "count", "A range");
+            const long long at = number(r, "firstDescriptor", "A range");
+            for (long long k = 0; k < count; ++k)
+                codes.emplace_back(static_cast<unsigned>(first + k), static_cast<size_t>(at + k));
+        }
+    } else {
+        const long long start = number(info, "startChar", what);
+        for (size_t k = 0; k < descriptors.groups.size(); ++k)
+            codes.emplace_back(static_cast<unsigned>(start + static_cast<long long>(k)), k);
+    }
+
+    // The bits: one array, or parts named as the first one with their index for its 0.
+    const std::string dataName = nameField(info, "data", what);
+    auto bitsOf = [&](long long part) {
+        std::string name = dataName;
+        if (part > 0) {
+            if (name.empty() || name.back() != '0')
+                throw DecodeError("A glyph stands in part " + std::to_string(part) + " of an array not in parts");
+            name.pop_back();
+            name += std::to_string(part);
+        }
+        std::vector<std::uint8_t> bytes;
+        for (const CToken& v : declaration(name).values) {
+            if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
+                throw DecodeError("The array " + name + " holds \"" + v.text + "\", not a byte");
+            bytes.push_back(static_cast<std::uint8_t>(v.value));
+        }
+        return bytes;
+    };
+    std::map<long long, std::vector<std::uint8_t>> parts;
+
+    for (const auto& [code, index] : codes) {
+        if (index >= descriptors.groups.size())
+            throw DecodeError("The code " + std::to_string(code) + " points past the descriptors");
+        const Fields d = fieldsOf(descriptors.groups[index], *descriptorFields, "A descriptor");
+        const int width = static_cast<int>(number(d, "widthBits", "A descriptor"));
+        if (width == 0)
+            continue;
+        const auto offset = static_cast<size_t>(number(d, "offset", "A descriptor"));
+        const int top = static_cast<int>(optionalNumber(d, "topRow").value_or(0));
+        const int rows = static_cast<int>(optionalNumber(d, "rows").value_or(font.height));
+        const long long part = optionalNumber(d, "part").value_or(0);
+        if (!parts.count(part))
+            parts[part] = bitsOf(part);
+        const std::vector<std::uint8_t>& bits = parts[part];
+        if (top < 0 || rows < 0 || top + rows > font.height)
+            throw DecodeError("The glyph of " + std::to_string(code) + " stands outside the cell");
+        MonoImage stored;
+        if (orientation == 3) {
+            if (offset > bits.size())
+                throw DecodeError("The glyph of " + std::to_string(code) + " starts past its array");
+            stored = decodeRuns(bits.data() + offset, bits.size() - offset, width, rows, *coding);
+        } else {
+            const bool byRows = orientation == 1;
+            const size_t perRun = static_cast<size_t>(byRows ? (width + 7) / 8 : (rows + 7) / 8);
+            const size_t runs = static_cast<size_t>(byRows ? rows : width);
+            if (offset + perRun * runs > bits.size())
+                throw DecodeError("The glyph of " + std::to_string(code) + " runs past its array");
+            stored = MonoImage(width, rows);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const size_t byte = offset + (byRows ? static_cast<size_t>(y) * perRun + static_cast<size_t>(x / 8)
+                                                         : static_cast<size_t>(x) * perRun + static_cast<size_t>(y / 8));
+                    const int bit = byRows ? 7 - x % 8 : orientation == 0 ? y % 8 : 7 - y % 8;
+                    if ((bits[byte] >> bit) & 1)
+                        stored.setInk(x, y, true);
+                }
+        }
+        MonoImage cell(width, font.height);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                if (stored.ink(x, y))
+                    cell.setInk(x, top + y, true);
+        fontmodel::Glyph g;
+        g.code = code;
+        g.advance = width;
+        g.pixels = std::move(cell);
+        font.glyphs.push_back(std::move(g));
+    }
+    std::sort(font.glyphs.begin(), font.glyphs.end(),
+              [](const fontmodel::Glyph& a, const fontmodel::Glyph& b) { return a.code < b.code; });
+    return out;
+}
+
+} // namespace glyphmill::fontconv
