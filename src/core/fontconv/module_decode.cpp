@@ -89,7 +89,14 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
     DecodedModule out;
     fontmodel::Font& font = out.font;
     font.name = record->name;
-    font.height = static_cast<int>(number(info, "heightPixels", what));
+    // What a module's fields can hold, whatever the text says: a glyph of at most this side,
+    // codes of the Basic Multilingual Plane.
+    constexpr long long kMaxSide = 4096;
+    constexpr long long kMaxCodes = 0x10000;
+    const long long height = number(info, "heightPixels", what);
+    if (height < 0 || height > kMaxSide)
+        throw DecodeError("The font record's height " + std::to_string(height) + " is out of range");
+    font.height = static_cast<int>(height);
     out.interspacePixels = static_cast<int>(number(info, "interspacePixels", what));
     out.spacePixels = static_cast<int>(number(info, "spacePixels", what));
     const long long orientation = number(info, "bitOrientation", what);
@@ -100,8 +107,10 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
 
     const std::map<std::string, std::string> defines = cDefines(std::string(header) + "\n" + std::string(source));
     std::optional<RunCoding> coding;
-    for (const auto& [name, value] : defines) {
-        auto ends = [&](std::string_view tail) {
+    for (const auto& define : defines) {
+        const std::string& name = define.first;
+        const std::string& value = define.second;
+        auto ends = [&name](std::string_view tail) {
             return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
         };
         if (ends("_CODE_PAGE"))
@@ -130,11 +139,17 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
             const long long first = number(r, "firstCode", "A range");
             const long long count = number(r, "count", "A range");
             const long long at = number(r, "firstDescriptor", "A range");
+            if (first < 0 || count < 0 || at < 0 || first + count > kMaxCodes ||
+                static_cast<long long>(codes.size()) + count > kMaxCodes)
+                throw DecodeError("A range of " + std::to_string(count) + " codes from " +
+                                  std::to_string(first) + " is out of range");
             for (long long k = 0; k < count; ++k)
                 codes.emplace_back(static_cast<unsigned>(first + k), static_cast<size_t>(at + k));
         }
     } else {
         const long long start = number(info, "startChar", what);
+        if (start < 0 || start + static_cast<long long>(descriptors.groups.size()) > kMaxCodes)
+            throw DecodeError("The start character " + std::to_string(start) + " is out of range");
         for (size_t k = 0; k < descriptors.groups.size(); ++k)
             codes.emplace_back(static_cast<unsigned>(start + static_cast<long long>(k)), k);
     }
@@ -158,17 +173,31 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
         return bytes;
     };
     std::map<long long, std::vector<std::uint8_t>> parts;
+    // All glyphs together hold at most this many pixels (a hostile text cannot make the
+    // decoder take more memory than a real font's tables would).
+    constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
+    std::uint64_t pixels = 0;
 
     for (const auto& [code, index] : codes) {
         if (index >= descriptors.groups.size())
             throw DecodeError("The code " + std::to_string(code) + " points past the descriptors");
         const Fields d = fieldsOf(descriptors.groups[index], *descriptorFields, "A descriptor");
-        const int width = static_cast<int>(number(d, "widthBits", "A descriptor"));
-        if (width == 0)
+        const long long wide = number(d, "widthBits", "A descriptor");
+        if (wide == 0)
             continue;
-        const auto offset = static_cast<size_t>(number(d, "offset", "A descriptor"));
-        const int top = static_cast<int>(optionalNumber(d, "topRow").value_or(0));
-        const int rows = static_cast<int>(optionalNumber(d, "rows").value_or(font.height));
+        const long long at = number(d, "offset", "A descriptor");
+        const long long topRow = optionalNumber(d, "topRow").value_or(0);
+        const long long rowCount = optionalNumber(d, "rows").value_or(font.height);
+        if (wide < 0 || wide > kMaxSide || at < 0 || topRow < 0 || rowCount < 0 ||
+            topRow + rowCount > font.height)
+            throw DecodeError("The descriptor of " + std::to_string(code) + " is out of range");
+        pixels += static_cast<std::uint64_t>(wide) * static_cast<std::uint64_t>(font.height);
+        if (pixels > kMaxPixels)
+            throw DecodeError("The glyphs hold more than " + std::to_string(kMaxPixels) + " pixels");
+        const int width = static_cast<int>(wide);
+        const auto offset = static_cast<size_t>(at);
+        const int top = static_cast<int>(topRow);
+        const int rows = static_cast<int>(rowCount);
         const long long part = optionalNumber(d, "part").value_or(0);
         if (!parts.count(part))
             parts[part] = bitsOf(part);
