@@ -185,12 +185,14 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
     }
     if (bits.empty())
         bits.push_back(0);
+    t.reserve(t.size() + bits.size() * 6 + (out.last - out.first + 1) * 64 + 256);
     for (size_t i = 0; i < bits.size(); i += 12) {
         t += " ";
         for (size_t k = i; k < bits.size() && k < i + 12; ++k) {
-            t += " " + hex(bits[k], 2);
-            if (k + 1 < bits.size())
-                t += ",";
+            t += ' ';
+            // "0xAB," from the one table of the C writers; the last byte without its comma.
+            const std::string_view byte = cHexByte(bits[k]);
+            t += k + 1 < bits.size() ? byte : byte.substr(0, 4);
         }
         t += "\n";
     }
