@@ -4,6 +4,7 @@
 #include "fontconv/module_decode.h"
 #include "libfonts/bdf.h"
 #include "libfonts/font_format.h"
+#include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
 #include "libfonts/library_font.h"
 #include "sfg/sfg_bdf.h"
@@ -627,4 +628,51 @@ TEST(ModuleText, EveryLayoutDecodesToTheModel) {
     }
     // A text that is no module, or whose table points past its bits, is refused.
     EXPECT_THROW(fontconv::decodeModuleText("int x = 1;", ""), fontconv::DecodeError);
+}
+
+// The preview draws, from the written bytes decoded by each format's decoder, the line the
+// model draws: BDF and GFXfont from the pen on the baseline, the module cell by cell.
+TEST(FirmwarePreview, EveryFormatDrawsTheModelsLine) {
+    for (const Fixture& f : fixtures()) {
+        const LibraryFont lib = libraryFont(f.font).font;
+        LibraryWriteOptions options;
+        options.codePage = f.codePage;
+        std::u32string sample;
+        for (const LibraryGlyph& g : lib.glyphs)
+            sample += g.code;
+        sample += U'\u4E00'; // in no font: drawn as nothing
+        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont}) {
+            const LibraryOutput written = writeLibraryFormat(format, f.font, options);
+            const PreviewLine line = previewLine(decodeWritten(format, written.text, options), sample);
+            EXPECT_EQ(line.picture, drawLine(lib, sample, 2)) << f.name << " " << formatKey(format);
+            EXPECT_EQ(line.missing, U"\u4E00");
+        }
+    }
+    // The module: each glyph's cell at the pen, the pen moved by its width and the interspace.
+    render::TextRenderer renderer({"DejaVu Sans", 16, 0});
+    fontconv::FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.sizeText = "16px";
+    request.text = u"AVj";
+    request.dateTime = "D";
+    const fontconv::FontModule module = fontconv::renderFontModule(request, renderer);
+    const FirmwareFont decoded = firmwareFontOfModule(
+        fontconv::decodeModuleText(fontconv::joinLines(module.sourceLines), fontconv::joinLines(module.headerLines)),
+        module.flashBytes);
+    EXPECT_EQ(decoded.flashBytes, module.flashBytes);
+    const fontmodel::Font model = fontconv::renderFont(request, renderer);
+    const MonoImage line = previewLine(decoded, U"VA j").picture;
+    const int inter = request.settings.InterspacePixels;
+    int pen = 2;
+    for (char32_t c : std::u32string(U"VA j")) {
+        if (c == U' ') {
+            pen += request.settings.SpacePixels;
+            continue;
+        }
+        const fontmodel::Glyph* g = model.find(c);
+        for (int y = 0; y < model.height; ++y)
+            for (int x = 0; x < g->advance; ++x)
+                EXPECT_EQ(line.ink(pen + x, y), g->pixels.ink(x, y)) << char(c) << " " << x << "," << y;
+        pen += g->advance + inter;
+    }
 }
