@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The flash a font takes in each format Glyphmill writes, for the same glyphs (DejaVu Sans,
-# "Tighest" widths): ASCII at 16, 48 and 120 px, and U+0020..U+024F at 48 px. The module's
+# "Tighest" widths): ASCII at 16, 48, 72 and 120 px, ASCII + Polish at 16 px, and
+# U+0020..U+024F at 48 px. The module's
 # figures are its generator's flash report on an AVR (contiguous, and the ranges layout); the
 # Adafruit GFX font's are its bits + 7-byte records + the 9-byte font record (its own comment,
-# checked against avr-size of the compiled file); BDF is an exchange format: its file size.
+# checked against avr-size of the compiled file); the LVGL font's its own figure for a 32-bit
+# target (bits, descriptors, maps, records); BDF is an exchange format: its file size.
 # Usage: bench/library_flash.sh BUILD_DIR
 set -euo pipefail
 BUILD="$(realpath "${1:-build/test}")"
@@ -16,11 +18,17 @@ cat > "$work/gfxfont.h" <<'H'
 typedef struct { uint16_t bitmapOffset; uint8_t width, height, xAdvance; int8_t xOffset, yOffset; } GFXglyph;
 typedef struct { uint8_t *bitmap; GFXglyph *glyph; uint16_t first, last; uint8_t yAdvance; } GFXfont;
 H
-printf '%-22s %12s %12s %12s %12s %12s\n' "glyphs" "module" "module rng" "GFXfont" "GFX avr-size" "BDF file"
-for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:120" "0x21-0x24F:48"; do
+printf 'ĄĆĘŁŃÓŚŹŻąćęłńóśźż' > "$work/polish.txt"
+printf '%-24s %10s %10s %10s %12s %10s %10s\n' "glyphs" "module" "module rng" "GFXfont" "GFX avr-size" "LVGL" "BDF file"
+for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:72" "0x21-0x7E:120" "0x21-0x7E+pl:16" "0x21-0x24F:48"; do
     range=${spec%%:*}
     px=${spec#*:}
-    common=(font -f "DejaVu Sans" -s "${px}px" --width tighest --range "$range" --date-time D)
+    extra=()
+    if [[ "$range" == *+pl ]]; then
+        range=${range%+pl}
+        extra=(--text-file "$work/polish.txt" --codes windows-1250)
+    fi
+    common=(font -f "DejaVu Sans" -s "${px}px" --width tighest --range "$range" "${extra[@]}" --date-time D)
     # A module past avr-gcc's largest object is written in parts (--split-arrays).
     flash() {
         local report
@@ -41,6 +49,9 @@ for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:120" "0x21-0x24F:48"; do
     if command -v avr-gcc >/dev/null && avr-gcc -mmcu=atmega328p -Os -c -I"$work" "$work/use.c" -o "$work/use.o" 2>/dev/null; then
         size=$(avr-size "$work/use.o" | awk 'NR == 2 { print $1 + $2 }')
     fi
+    lvgl=$("$CLI" "${common[@]}" --format lvgl 2>/dev/null | sed -n 's|^ \* Flash: about \([0-9,]*\) bytes.*|\1|p')
     bdf=$("$CLI" "${common[@]}" --format bdf 2>/dev/null | wc -c)
-    printf '%-22s %12s %12s %12s %12s %12s\n' "$range at $px px" "$module" "$ranges" "$gfx" "$size" "$bdf"
+    label="$range at $px px"
+    [ ${#extra[@]} -gt 0 ] && label="$range+PL at $px px"
+    printf '%-24s %10s %10s %10s %12s %10s %10s\n' "$label" "$module" "$ranges" "$gfx" "$size" "$lvgl" "$bdf"
 done

@@ -7,6 +7,7 @@
 #include "libfonts/bdf.h"
 #include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
+#include "libfonts/lvgl_font.h"
 #include "imageio/direct_decoders.h"
 #include "render/text_renderer.h"
 
@@ -498,6 +499,10 @@ ENDFONT
     const libfonts::GfxDecoded decoded = libfonts::decodeGfxFont(gfx.out);
     EXPECT_EQ(*decoded.font.find(U'A'), source.font.glyphs[0]);
     EXPECT_NE(gfx.out.find("const GFXfont Tiny8pt PROGMEM"), std::string::npos) << gfx.out;
+
+    const auto lvgl = run(common + " --format lvgl 2>/dev/null");
+    ASSERT_EQ(lvgl.exitCode, 0);
+    EXPECT_EQ(*libfonts::decodeLvglFont(lvgl.out).find(U'B'), source.font.glyphs[1]);
 
     // Usage errors: an unknown format, and what only the module has.
     EXPECT_EQ(run(common + " --format xyz 2>/dev/null").exitCode, 2);

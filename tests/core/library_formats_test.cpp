@@ -7,6 +7,7 @@
 #include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
 #include "libfonts/library_font.h"
+#include "libfonts/lvgl_font.h"
 #include "sfg/sfg_bdf.h"
 #include "sfg/sfg_font.h"
 #include "test_support.h"
@@ -641,7 +642,7 @@ TEST(FirmwarePreview, EveryFormatDrawsTheModelsLine) {
         for (const LibraryGlyph& g : lib.glyphs)
             sample += g.code;
         sample += U'\u4E00'; // in no font: drawn as nothing
-        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont}) {
+        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont, FontFormat::Lvgl}) {
             const LibraryOutput written = writeLibraryFormat(format, f.font, options);
             const PreviewLine line = previewLine(decodeWritten(format, written.text, options), sample);
             EXPECT_EQ(line.picture, drawLine(lib, sample, 2)) << f.name << " " << formatKey(format);
@@ -675,4 +676,143 @@ TEST(FirmwarePreview, EveryFormatDrawsTheModelsLine) {
                 EXPECT_EQ(line.ink(pen + x, y), g->pixels.ink(x, y)) << char(c) << " " << x << "," << y;
         pen += g->advance + inter;
     }
+}
+
+namespace {
+
+// Prints the pixels a string of codes lights, found and walked as LVGL's fmt_txt code finds
+// and walks a glyph: the first map whose range holds the code decides, a sparse map by its
+// sorted list; the bits run on across rows; the box's bottom ofs_y above the baseline.
+constexpr const char* kLvglDraw = R"(#include "lvgl.h"
+#include <stdio.h>
+#include <stdlib.h>
+LV_FONT_DECLARE(TestFont)
+#ifdef __cplusplus
+extern "C" {
+#endif
+bool lv_font_get_glyph_dsc_fmt_txt(const lv_font_t* f, lv_font_glyph_dsc_t* d, uint32_t a, uint32_t b) {
+    (void)f; (void)d; (void)a; (void)b; return false;
+}
+#if LVGL_VERSION_MAJOR == 8
+const uint8_t* lv_font_get_bitmap_fmt_txt(const lv_font_t* f, uint32_t a) { (void)f; (void)a; return NULL; }
+#else
+const void* lv_font_get_bitmap_fmt_txt(lv_font_glyph_dsc_t* d, lv_draw_buf_t* b) { (void)d; (void)b; return NULL; }
+#endif
+#ifdef __cplusplus
+}
+#endif
+static unsigned glyphId(const lv_font_fmt_txt_dsc_t* f, uint32_t letter) {
+    for (unsigned i = 0; i < f->cmap_num; ++i) {
+        const lv_font_fmt_txt_cmap_t* m = &f->cmaps[i];
+        uint32_t rcp = letter - m->range_start;
+        if (rcp >= m->range_length) continue;
+        if (m->type == LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY) return m->glyph_id_start + rcp;
+        if (m->type == LV_FONT_FMT_TXT_CMAP_SPARSE_TINY) {
+            int lo = 0, hi = (int)m->list_length - 1;
+            while (lo <= hi) {
+                int mid = (lo + hi) / 2;
+                if (m->unicode_list[mid] == rcp) return m->glyph_id_start + (unsigned)mid;
+                if (m->unicode_list[mid] < rcp) lo = mid + 1; else hi = mid - 1;
+            }
+        }
+        return 0;
+    }
+    return 0;
+}
+int main(int argc, char** argv) {
+    const lv_font_fmt_txt_dsc_t* f = (const lv_font_fmt_txt_dsc_t*)TestFont.dsc;
+    int cursor = 0;
+    for (int a = 1; a < argc; ++a) {
+        unsigned id = glyphId(f, (uint32_t)strtoul(argv[a], 0, 10));
+        if (id == 0) continue;
+        const lv_font_fmt_txt_glyph_dsc_t* g = &f->glyph_dsc[id];
+        unsigned long bit = (unsigned long)g->bitmap_index * 8;
+        for (int y = 0; y < g->box_h; ++y)
+            for (int x = 0; x < g->box_w; ++x, ++bit)
+                if ((f->glyph_bitmap[bit / 8] >> (7 - bit % 8)) & 1)
+                    printf("%d,%d\n", cursor + g->ofs_x + x, -(g->ofs_y + g->box_h) + y);
+        cursor += g->adv_w >> 4;
+    }
+    printf("end %d %d\n", cursor, (int)TestFont.line_height);
+    return 0;
+}
+)";
+
+} // namespace
+
+// Every fixture written as an LVGL font, decoded and compared with the model; compiled as C
+// and as C++ against LVGL 8.3, 9.2 and 9.3 (warnings as errors) and drawn by a host program
+// the way LVGL finds and walks a glyph.
+TEST(LvglFont, EveryFixtureDecodesCompilesForThreeVersionsAndDraws) {
+    TempDir dir;
+    std::ofstream(dir / "draw.c") << kLvglDraw;
+    const std::string shims = std::string(GLYPHMILL_TEST_DATA) + "/lvgl";
+    for (const Fixture& f : fixtures()) {
+        const LibraryFont lib = libraryFont(f.font).font;
+        LvglOptions options;
+        options.name = "TestFont";
+        const LvglFontOutput out = writeLvglFont(lib, options);
+        const LibraryFont back = decodeLvglFont(out.text);
+        expectSameGlyphs(lib, back, f.name);
+        EXPECT_EQ(back.ascent, lib.ascent);
+        EXPECT_EQ(back.descent, lib.descent);
+        std::ofstream(dir / "font.c", std::ios::binary) << out.text;
+        std::u32string text;
+        std::string args;
+        for (const LibraryGlyph& g : lib.glyphs) {
+            text += g.code;
+            args += " " + std::to_string(static_cast<unsigned>(g.code));
+        }
+        const std::string d = dir.path().string();
+        for (const char* version : {"v8.3", "v9.2", "v9.3"}) {
+            for (const std::string compiler : {"gcc -std=c99 -x c", "g++ -std=c++20 -x c++"}) {
+                const std::string build = "cd '" + d + "' && " + compiler + " -Wall -Wextra -Werror -DLV_LVGL_H_INCLUDE_SIMPLE -I'" +
+                                          shims + "/" + version + "' font.c draw.c -o draw 2>&1; echo rc=$?";
+                ASSERT_EQ(runCommand(build), "rc=0\n") << f.name << " " << version << " " << compiler;
+                EXPECT_EQ(runCommand("'" + d + "/draw'" + args), expectedPixels(lib, text))
+                    << f.name << " " << version << " " << compiler;
+            }
+        }
+    }
+}
+
+// Three glyphs written by hand from the format's description: id 0 reserved, adv_w in 1/16
+// pixel, ofs_y the box's bottom above the baseline, the bits run on across rows, one map for
+// the run of two codes and the single code its own range.
+TEST(LvglFont, TinyFontMatchesHandWrittenTables) {
+    LibraryFont font;
+    font.name = "Tiny";
+    font.pixelSize = 4;
+    font.ascent = 3;
+    font.descent = 1;
+    MonoImage a(3, 3); // .#. ### #.# -> 010 111 101 -> 0x5E 0x80
+    a.setInk(1, 0, true);
+    for (int x = 0; x < 3; ++x)
+        a.setInk(x, 1, true);
+    a.setInk(0, 2, true);
+    a.setInk(2, 2, true);
+    MonoImage j(2, 2); // .# #. -> 0110 -> 0x60
+    j.setInk(1, 0, true);
+    j.setInk(0, 1, true);
+    font.glyphs = {{U' ', 2, 0, 0, {}}, {U'!', 4, 0, -3, a}, {U'j', 3, 1, 0, j}};
+    LvglOptions options;
+    options.name = "Tiny4px";
+    const std::string text = writeLvglFont(font, options).text;
+    auto has = [&](const std::string& piece) {
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+    };
+    has("static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n"
+        "    /* U+0021 \"!\" */\n    0x5E, 0x80,\n\n    /* U+006A \"j\" */\n    0x60,\n\n};");
+    has("    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0} /* id 0 reserved */,\n"
+        "    {.bitmap_index = 0, .adv_w = 32, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0} /* U+0020 */,\n"
+        "    {.bitmap_index = 0, .adv_w = 64, .box_w = 3, .box_h = 3, .ofs_x = 0, .ofs_y = 0} /* U+0021 */,\n"
+        "    {.bitmap_index = 2, .adv_w = 48, .box_w = 2, .box_h = 2, .ofs_x = 1, .ofs_y = -2} /* U+006A */\n};");
+    has("static const uint16_t unicode_list_0[] = {\n    0, 1, 74\n};");
+    has("    {.range_start = 32, .range_length = 75, .glyph_id_start = 1, .unicode_list = unicode_list_0, "
+        ".glyph_id_ofs_list = NULL, .list_length = 3, .type = LV_FONT_FMT_TXT_CMAP_SPARSE_TINY}\n};");
+    has("    .line_height = 4,\n    .base_line = 1,");
+    has("#if LVGL_VERSION_MAJOR == 8\n    .cache = &cache,\n#endif");
+    has("#if LV_VERSION_CHECK(9, 3, 0)\n    .static_bitmap = 0,\n#endif");
+    has("#if LV_VERSION_CHECK(8, 2, 0) || LVGL_VERSION_MAJOR >= 9\n    .fallback = NULL,\n#endif");
+    EXPECT_EQ(decodeLvglFont(text).glyphs, font.glyphs);
 }

@@ -4,6 +4,7 @@
 #include "libfonts/bdf.h"
 #include "libfonts/gfxfont.h"
 #include "libfonts/library_font.h"
+#include "libfonts/lvgl_font.h"
 
 namespace glyphmill::libfonts {
 
@@ -17,6 +18,7 @@ constexpr FormatName kFormats[] = {
     {FontFormat::Module, "module", "Glyphmill module (FONT_INFO)"},
     {FontFormat::Bdf, "bdf", "BDF 2.1"},
     {FontFormat::GfxFont, "gfxfont", "Adafruit GFX (GFXfont)"},
+    {FontFormat::Lvgl, "lvgl", "LVGL (lv_font_fmt_txt)"},
 };
 } // namespace
 
@@ -57,6 +59,7 @@ const std::vector<FormatChoice>& formatChoices() {
         {FontFormat::Bdf, false, "BDF 2.1"},
         {FontFormat::GfxFont, false, "Adafruit GFX (GFXfont)"},
         {FontFormat::GfxFont, true, "Adafruit GFX, 16-bit codes"},
+        {FontFormat::Lvgl, false, "LVGL (lv_font_fmt_txt)"},
     };
     return choices;
 }
@@ -70,6 +73,14 @@ int formatChoiceIndex(std::string_view key, bool wideRange) {
         if (choices[i].format == *format && (choices[i].wideRange == wideRange || *format != FontFormat::GfxFont))
             return static_cast<int>(i);
     return 0;
+}
+
+std::string saveFilterFor(std::string_view extension) {
+    if (extension == ".bdf")
+        return "BDF font (*.bdf)|*.bdf|All files (*)|*";
+    if (extension == ".c")
+        return "C source (*.c)|*.c|All files (*)|*";
+    return "C header (*.h)|*.h|All files (*)|*";
 }
 
 LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
@@ -98,6 +109,16 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         out.extension = ".h";
         out.flashBytes = g.flashBytes;
         out.warning = g.warning;
+        break;
+    }
+    case FontFormat::Lvgl: {
+        LvglOptions lvgl;
+        lvgl.name = options.name;
+        lvgl.title = options.title;
+        LvglFontOutput l = writeLvglFont(lib.font, lvgl);
+        out.text = std::move(l.text);
+        out.extension = ".c";
+        out.flashBytes = l.flashBytes;
         break;
     }
     case FontFormat::Module:

@@ -13,9 +13,9 @@
 // the command line, and writes a font model in a library format.
 namespace glyphmill::libfonts {
 
-enum class FontFormat { Module, Bdf, GfxFont };
+enum class FontFormat { Module, Bdf, GfxFont, Lvgl };
 
-// "module", "bdf", "gfxfont": the names the profiles and the command line use.
+// "module", "bdf", "gfxfont", "lvgl": the names the profiles and the command line use.
 const char* formatKey(FontFormat format);
 // "Glyphmill module (FONT_INFO)", "BDF 2.1", "Adafruit GFX (GFXfont)": what the lists show.
 const char* formatCaption(FontFormat format);
@@ -45,11 +45,14 @@ struct LibraryWriteOptions {
 
 struct LibraryOutput {
     std::string text;
-    std::string extension; // ".bdf", ".h"
+    std::string extension; // ".bdf", ".h", ".c"
     std::uint64_t flashBytes = 0; // what the firmware holds (0 for an exchange format)
     std::string warning;
     std::string note; // codes of a hand-drawn font left out, and the like
 };
+
+// "BDF font (*.bdf)|*.bdf", "C header (*.h)|*.h", ...: a save dialog's filter for an extension.
+std::string saveFilterFor(std::string_view extension);
 
 // The font in a library format (not Module). Throws LibraryFontError when the format cannot
 // hold it.

@@ -3,11 +3,29 @@
 #include "fontconv/code_page.h"
 #include "libfonts/bdf.h"
 #include "libfonts/gfxfont.h"
+#include "libfonts/lvgl_font.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace glyphmill::libfonts {
+
+namespace {
+
+// The flash a written C font states in its "Flash: about N bytes" comment (0 without one).
+std::uint64_t writtenFlash(std::string_view text) {
+    const size_t at = text.find("Flash: about ");
+    if (at == std::string_view::npos)
+        return 0;
+    std::uint64_t value = 0;
+    for (size_t i = at + 13; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i)
+        if (text[i] != ',')
+            value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    return value;
+}
+
+} // namespace
 
 FirmwareFont decodeWritten(FontFormat format, std::string_view written,
                            const LibraryWriteOptions& options) {
@@ -25,6 +43,10 @@ FirmwareFont decodeWritten(FontFormat format, std::string_view written,
             out.codePage = options.codePage.empty() ? "iso-8859-1" : options.codePage;
         break;
     }
+    case FontFormat::Lvgl:
+        out.font = decodeLvglFont(written);
+        out.flashBytes = writtenFlash(written);
+        break;
     case FontFormat::Module:
         throw LibraryFontError("The module is previewed from its own decoder");
     }

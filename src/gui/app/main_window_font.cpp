@@ -365,9 +365,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
         QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
     if (editor == SynEditSource && m_written && m_written->library()) {
         // A display library's font: its own extension, LF line breaks, a final one.
-        const bool bdf = m_written->format == libfonts::FontFormat::Bdf;
-        const QString filter = bdf ? QStringLiteral("BDF font (*.bdf)|*.bdf|All files (*)|*")
-                                   : QStringLiteral("C header (*.h)|*.h|All files (*)|*");
+        const QString filter = QString::fromStdString(libfonts::saveFilterFor(m_written->extension));
         QString path = getSaveFileName(this, QString(), folder, lblSourceFile->text(), filter);
         if (path.isEmpty())
             return;

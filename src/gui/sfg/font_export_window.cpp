@@ -452,14 +452,12 @@ void TFontExport::save() {
     if (PageControl1->currentIndex() == kLibraryPage) {
         if (m_libExtension.empty())
             return;
-        const bool bdf = m_libExtension == ".bdf";
         const QString folder = QString::fromStdString(settings::read(
             settings::kExportSourceFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
         const QString proposed = QString::fromStdString(m_doc->editor.font.fontName) +
                                  QString::fromStdString(m_libExtension);
         QString path = getSaveFileName(this, QString(), folder, proposed,
-                                       bdf ? QStringLiteral("BDF font (*.bdf)|*.bdf")
-                                           : QStringLiteral("( C header file *.h )|*.h"));
+                                       QString::fromStdString(libfonts::saveFilterFor(m_libExtension)));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())

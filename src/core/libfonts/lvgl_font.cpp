@@ -1,0 +1,380 @@
+#include "libfonts/lvgl_font.h"
+
+#include "common/c_initializers.h"
+#include "common/c_limits.h"
+#include "common/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace glyphmill::libfonts {
+
+namespace {
+
+// A character map: codes first .. first + length - 1, glyph ids from `glyphStart`; a sparse
+// map lists the offsets of its codes.
+struct Cmap {
+    char32_t first = 0;
+    std::uint32_t length = 0;
+    std::uint32_t glyphStart = 0;
+    bool sparse = false;
+    std::vector<std::uint16_t> offsets;
+};
+
+// A map record takes 24 bytes on a 32-bit target, a list entry 2: a run of consecutive codes
+// gets a map of its own when that is smaller than listing its codes in a sparse map.
+constexpr std::uint32_t kCmapBytes = 24;
+
+std::vector<Cmap> chooseCmaps(const std::vector<char32_t>& codes) {
+    // Runs of consecutive codes.
+    std::vector<std::pair<char32_t, std::uint32_t>> runs;
+    for (char32_t c : codes) {
+        if (!runs.empty() && runs.back().first + runs.back().second == c)
+            ++runs.back().second;
+        else
+            runs.emplace_back(c, 1);
+    }
+    std::vector<Cmap> maps;
+    std::uint32_t glyph = 1; // id 0 is reserved
+    Cmap sparse;
+    auto flushSparse = [&] {
+        if (sparse.offsets.empty())
+            return;
+        // A lone short run is a range all the same: no list needed.
+        if (sparse.offsets.back() + 1u == sparse.offsets.size()) {
+            sparse.sparse = false;
+            sparse.offsets.clear();
+        }
+        maps.push_back(sparse);
+        sparse = Cmap{};
+    };
+    for (const auto& [first, length] : runs) {
+        if (2 * length > kCmapBytes) {
+            flushSparse();
+            maps.push_back({first, length, glyph, false, {}});
+        } else {
+            if (!sparse.offsets.empty() && first + length - 1 - sparse.first > 0xFFFF)
+                flushSparse();
+            if (sparse.offsets.empty()) {
+                sparse.first = first;
+                sparse.glyphStart = glyph;
+                sparse.sparse = true;
+            }
+            for (std::uint32_t k = 0; k < length; ++k)
+                sparse.offsets.push_back(static_cast<std::uint16_t>(first + k - sparse.first));
+            sparse.length = first + length - sparse.first;
+        }
+        glyph += length;
+    }
+    flushSparse();
+    return maps;
+}
+
+std::string utf8Of(char32_t c) {
+    std::u16string s;
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        s += static_cast<char16_t>(0xD800 + (c >> 10));
+        s += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+        s += static_cast<char16_t>(c);
+    }
+    return utf16ToUtf8(s);
+}
+
+// A comment's text for a character: printable, and never ending a comment.
+std::string commentText(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+        return "";
+    std::string s = utf8Of(c);
+    return s == "\\" ? "backslash" : s == "*" ? "asterisk" : s;
+}
+
+std::string codeName(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+} // namespace
+
+LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options) {
+    if (font.glyphs.empty())
+        throw LibraryFontError("The font holds no glyphs");
+    const std::string name =
+        options.name.empty() ? cIdentifier(cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "font_")
+                             : options.name;
+    auto check = [](const LibraryGlyph& g, const char* field, long value, long low, long high) {
+        if (value < low || value > high)
+            throw LibraryFontError("The glyph of " + codeName(g.code) + " has " +
+                                   (field[0] == 'a' ? "an " : "a ") + field + " of " +
+                                   std::to_string(value) + "; an LVGL glyph descriptor holds " +
+                                   std::to_string(low) + " to " + std::to_string(high) +
+                                   ". Choose a smaller size.");
+    };
+    std::vector<std::uint32_t> offsets;
+    std::vector<char32_t> codes;
+    std::uint64_t bitmapBytes = 0;
+    for (const LibraryGlyph& g : font.glyphs) {
+        check(g, "width", g.ink.width(), 0, 255);
+        check(g, "height", g.ink.height(), 0, 255);
+        check(g, "advance", g.advance, 0, 255);
+        check(g, "x offset", g.xOffset, -128, 127);
+        check(g, "y offset", -(g.yOffset + g.ink.height()), -128, 127);
+        if (bitmapBytes >= (1u << 20))
+            throw LibraryFontError("The glyphs' bits pass the 1 MiB an LVGL glyph descriptor's "
+                                   "20-bit bitmap_index reaches, at " + codeName(g.code));
+        offsets.push_back(static_cast<std::uint32_t>(bitmapBytes));
+        bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() + 7) / 8;
+        codes.push_back(g.code);
+    }
+    const std::vector<Cmap> cmaps = chooseCmaps(codes);
+    std::uint64_t lists = 0;
+    for (const Cmap& m : cmaps)
+        lists += 2 * m.offsets.size();
+    LvglFontOutput out;
+    out.cmapCount = static_cast<int>(cmaps.size());
+    // Bits (one byte at least), 8-byte descriptors with the reserved one, maps and lists, the
+    // 24-byte lv_font_fmt_txt_dsc_t and the 40-byte lv_font_t of a 32-bit target.
+    out.flashBytes = std::max<std::uint64_t>(bitmapBytes, 1) + 8 * (font.glyphs.size() + 1) +
+                     kCmapBytes * cmaps.size() + lists + 24 + 40;
+
+    std::string& t = out.text;
+    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px" : options.title;
+    std::string guard = name;
+    std::transform(guard.begin(), guard.end(), guard.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    t += "/*******************************************************************************\n";
+    t += " * " + title + ": an LVGL font (lv_font_fmt_txt), made by Glyphmill\n";
+    t += " * " + std::to_string(font.glyphs.size()) + " glyphs, 1 bit a pixel, " + std::to_string(cmaps.size()) +
+         " character maps; no kerning (each glyph's own advance).\n";
+    t += " * Flash: about " + groupedNumber(out.flashBytes) + " bytes on a 32-bit target (bits " +
+         groupedNumber(std::max<std::uint64_t>(bitmapBytes, 1)) + ").\n";
+    t += " * Compiles against LVGL 8 and 9, as C and as C++; declare it with LV_FONT_DECLARE(" + name + ").\n";
+    t += " ******************************************************************************/\n\n";
+    t += "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n";
+    t += "#ifndef " + guard + "\n#define " + guard + " 1\n#endif\n\n#if " + guard + "\n\n";
+
+    t += "/* The glyphs' bits: 1 bit a pixel, leftmost first, rows run on, each glyph from a new byte */\n";
+    t += "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
+    bool anyBits = false;
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        const MonoImage& ink = font.glyphs[i].ink;
+        if (ink.width() == 0 || ink.height() == 0)
+            continue;
+        const std::string label = commentText(font.glyphs[i].code);
+        t += "    /* " + codeName(font.glyphs[i].code) + (label.empty() ? "" : " \"" + label + "\"") + " */\n   ";
+        std::uint8_t acc = 0;
+        int n = 0, column = 0;
+        auto emit = [&](std::uint8_t byte) {
+            if (column == 12) {
+                t += "\n   ";
+                column = 0;
+            }
+            t += ' ';
+            t += cHexByte(byte);
+            ++column;
+        };
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x) {
+                acc = static_cast<std::uint8_t>((acc << 1) | (ink.ink(x, y) ? 1 : 0));
+                if (++n == 8) {
+                    emit(acc);
+                    acc = 0;
+                    n = 0;
+                }
+            }
+        if (n)
+            emit(static_cast<std::uint8_t>(acc << (8 - n)));
+        t += "\n\n";
+        anyBits = true;
+    }
+    if (!anyBits)
+        t += "    0x00\n";
+    t += "};\n\n";
+
+    t += "/* A descriptor per glyph: adv_w in 1/16 pixel, ofs_y the box's bottom from the baseline */\n";
+    t += "static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {\n";
+    t += "    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0} /* id 0 reserved */";
+    for (size_t i = 0; i < font.glyphs.size(); ++i) {
+        const LibraryGlyph& g = font.glyphs[i];
+        const bool ink = g.ink.width() > 0 && g.ink.height() > 0;
+        t += ",\n    {.bitmap_index = " + std::to_string(ink ? offsets[i] : 0) +
+             ", .adv_w = " + std::to_string(g.advance * 16) + ", .box_w = " + std::to_string(ink ? g.ink.width() : 0) +
+             ", .box_h = " + std::to_string(ink ? g.ink.height() : 0) + ", .ofs_x = " + std::to_string(ink ? g.xOffset : 0) +
+             ", .ofs_y = " + std::to_string(ink ? -(g.yOffset + g.ink.height()) : 0) + "} /* " + codeName(g.code) + " */";
+    }
+    t += "\n};\n\n";
+
+    for (size_t m = 0; m < cmaps.size(); ++m) {
+        if (!cmaps[m].sparse)
+            continue;
+        t += "static const uint16_t unicode_list_" + std::to_string(m) + "[] = {\n   ";
+        for (size_t k = 0; k < cmaps[m].offsets.size(); ++k) {
+            t += " " + std::to_string(cmaps[m].offsets[k]) + (k + 1 < cmaps[m].offsets.size() ? "," : "");
+            if (k % 12 == 11 && k + 1 < cmaps[m].offsets.size())
+                t += "\n   ";
+        }
+        t += "\n};\n\n";
+    }
+    t += "/* Consecutive codes as ranges; scattered ones as lists of offsets from range_start */\n";
+    t += "static const lv_font_fmt_txt_cmap_t cmaps[] = {\n";
+    for (size_t m = 0; m < cmaps.size(); ++m) {
+        const Cmap& c = cmaps[m];
+        t += "    {.range_start = " + std::to_string(static_cast<unsigned long>(c.first)) +
+             ", .range_length = " + std::to_string(c.length) + ", .glyph_id_start = " + std::to_string(c.glyphStart) +
+             ", .unicode_list = " + (c.sparse ? "unicode_list_" + std::to_string(m) : std::string("NULL")) +
+             ", .glyph_id_ofs_list = NULL, .list_length = " + std::to_string(c.offsets.size()) +
+             ", .type = " + (c.sparse ? "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY" : "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY") + "}" +
+             (m + 1 < cmaps.size() ? "," : "") + "\n";
+    }
+    t += "};\n\n";
+
+    t += "/* Kerning is left out: every glyph advances by its own width. */\n";
+    t += "#if LVGL_VERSION_MAJOR == 8\n/* The last glyph looked up, kept by LVGL 8 */\nstatic lv_font_fmt_txt_glyph_cache_t cache;\n#endif\n\n";
+    t += "static const lv_font_fmt_txt_dsc_t font_dsc = {\n";
+    t += "    .glyph_bitmap = glyph_bitmap,\n    .glyph_dsc = glyph_dsc,\n    .cmaps = cmaps,\n";
+    t += "    .kern_dsc = NULL,\n    .kern_scale = 0,\n    .cmap_num = " + std::to_string(cmaps.size()) + ",\n";
+    t += "    .bpp = 1,\n    .kern_classes = 0,\n    .bitmap_format = 0,\n";
+    t += "#if LVGL_VERSION_MAJOR == 8\n    .cache = &cache,\n#endif\n";
+    t += "#if LVGL_VERSION_MAJOR > 9 || LV_VERSION_CHECK(9, 1, 0)\n    .stride = 0,\n#endif\n};\n\n";
+    t += "/* The fields in their declaration order (C++ takes designated initializers in no other) */\n";
+    t += "extern const lv_font_t " + name + "; /* external in C++ as well */\n";
+    t += "const lv_font_t " + name + " = {\n";
+    t += "    .get_glyph_dsc = lv_font_get_glyph_dsc_fmt_txt,\n";
+    t += "    .get_glyph_bitmap = lv_font_get_bitmap_fmt_txt,\n";
+    t += "#if LVGL_VERSION_MAJOR >= 9\n    .release_glyph = NULL,\n#endif\n";
+    t += "    .line_height = " + std::to_string(font.lineHeight()) + ",\n";
+    t += "    .base_line = " + std::to_string(font.descent) + ", /* from the bottom of the line */\n";
+    t += "    .subpx = LV_FONT_SUBPX_NONE,\n";
+    t += "#if LVGL_VERSION_MAJOR >= 9\n    .kerning = 0, /* no kerning table: nothing to apply */\n#endif\n";
+    t += "#if LV_VERSION_CHECK(9, 3, 0)\n    .static_bitmap = 0,\n#endif\n";
+    t += "    .underline_position = -1,\n    .underline_thickness = 1,\n";
+    t += "    .dsc = &font_dsc,\n";
+    // LV_VERSION_CHECK holds within one major version only.
+    t += "#if LV_VERSION_CHECK(8, 2, 0) || LVGL_VERSION_MAJOR >= 9\n    .fallback = NULL,\n#endif\n";
+    t += "#if LVGL_VERSION_MAJOR >= 9 || LV_USE_USER_DATA\n    .user_data = NULL,\n#endif\n";
+    t += "};\n\n#endif /* " + guard + " */\n";
+    return out;
+}
+
+LibraryFont decodeLvglFont(std::string_view cText) {
+    std::vector<CDeclaration> declarations;
+    try {
+        declarations = initializedDeclarations(tokenizeC(cText));
+    } catch (const CTextError& e) {
+        throw LibraryFontError(std::string("The text is not C: ") + e.what());
+    }
+    auto find = [&](const std::string& name) -> const CDeclaration& {
+        for (const CDeclaration& d : declarations)
+            if (d.name == name)
+                return d;
+        throw LibraryFontError("The LVGL font has no array " + name);
+    };
+    // Designated initializers: a field's name, then its value.
+    using Fields = std::map<std::string, CToken>;
+    auto fields = [](const std::vector<CToken>& values) {
+        Fields f;
+        for (size_t i = 0; i + 1 < values.size(); i += 2) {
+            if (values[i].kind != CToken::Name)
+                throw LibraryFontError("An LVGL initializer is not designated at \"" + values[i].text + "\"");
+            f[values[i].text] = values[i + 1];
+        }
+        return f;
+    };
+    auto number = [](const Fields& f, const char* name) {
+        const auto it = f.find(name);
+        if (it == f.end() || it->second.kind != CToken::Number)
+            throw LibraryFontError(std::string("The LVGL font has no number ") + name);
+        return it->second.value;
+    };
+    auto nameOf = [](const Fields& f, const char* name) {
+        const auto it = f.find(name);
+        if (it == f.end() || it->second.kind != CToken::Name)
+            throw LibraryFontError(std::string("The LVGL font names no ") + name);
+        return it->second.text;
+    };
+    const CDeclaration* record = nullptr;
+    for (const CDeclaration& d : declarations)
+        if (d.hasWord("lv_font_t"))
+            record = &d;
+    if (!record)
+        throw LibraryFontError("The text holds no lv_font_t");
+    const Fields font = fields(record->values);
+    const Fields dsc = fields(find(nameOf(font, "dsc")).values);
+    if (number(dsc, "bpp") != 1 || number(dsc, "bitmap_format") != 0)
+        throw LibraryFontError("Only plain 1-bit LVGL fonts are read back");
+    std::vector<std::uint8_t> bits;
+    for (const CToken& v : find(nameOf(dsc, "glyph_bitmap")).values) {
+        if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
+            throw LibraryFontError("The glyph bits hold \"" + v.text + "\", not a byte");
+        bits.push_back(static_cast<std::uint8_t>(v.value));
+    }
+    const CDeclaration& descriptors = find(nameOf(dsc, "glyph_dsc"));
+    LibraryFont out;
+    out.name = record->name;
+    const long long lineHeight = number(font, "line_height");
+    const long long baseLine = number(font, "base_line");
+    if (lineHeight < 0 || lineHeight > 4096 || baseLine < 0 || baseLine > lineHeight)
+        throw LibraryFontError("The LVGL font's line height or base line is out of range");
+    out.descent = static_cast<int>(baseLine);
+    out.ascent = static_cast<int>(lineHeight - baseLine);
+    const CDeclaration& maps = find(nameOf(dsc, "cmaps"));
+    std::uint64_t pixels = 0;
+    for (const auto& group : maps.groups) {
+        const Fields m = fields(group);
+        const long long first = number(m, "range_start");
+        const long long length = number(m, "range_length");
+        const long long glyphStart = number(m, "glyph_id_start");
+        const std::string type = nameOf(m, "type");
+        if (first < 0 || length < 0 || length > 0x10000 || first + length > 0x110000)
+            throw LibraryFontError("A character map is out of range");
+        std::vector<std::pair<long long, long long>> entries; // code, glyph id
+        if (type == "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY") {
+            for (long long k = 0; k < length; ++k)
+                entries.emplace_back(first + k, glyphStart + k);
+        } else if (type == "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY") {
+            const CDeclaration& list = find(nameOf(m, "unicode_list"));
+            if (static_cast<long long>(list.values.size()) != number(m, "list_length"))
+                throw LibraryFontError("A character list's length is not its list_length");
+            for (size_t k = 0; k < list.values.size(); ++k) {
+                const long long ofs = list.values[k].value;
+                if (ofs < 0 || ofs >= length)
+                    throw LibraryFontError("A character list's offset is outside its range");
+                entries.emplace_back(first + ofs, glyphStart + static_cast<long long>(k));
+            }
+        } else {
+            throw LibraryFontError("Unknown character map type " + type);
+        }
+        for (const auto& [code, id] : entries) {
+            if (id <= 0 || id >= static_cast<long long>(descriptors.groups.size()))
+                throw LibraryFontError("A character map points past the descriptors");
+            const Fields g = fields(descriptors.groups[static_cast<size_t>(id)]);
+            const long long w = number(g, "box_w"), h = number(g, "box_h");
+            const long long at = number(g, "bitmap_index");
+            if (w < 0 || w > 255 || h < 0 || h > 255 || at < 0 ||
+                static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h + 7) / 8 > bits.size())
+                throw LibraryFontError("The descriptor of " + codeName(static_cast<char32_t>(code)) + " is out of range");
+            pixels += static_cast<std::uint64_t>(w * h);
+            if (pixels > (std::uint64_t{1} << 26))
+                throw LibraryFontError("The glyphs hold too many pixels");
+            LibraryGlyph glyph{static_cast<char32_t>(code), static_cast<int>(number(g, "adv_w") / 16), 0, 0, {}};
+            if (w > 0 && h > 0) {
+                glyph.xOffset = static_cast<int>(number(g, "ofs_x"));
+                glyph.yOffset = -static_cast<int>(number(g, "ofs_y") + h);
+                glyph.ink = MonoImage(static_cast<int>(w), static_cast<int>(h));
+                std::uint64_t bit = static_cast<std::uint64_t>(at) * 8;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x, ++bit)
+                        if ((bits[bit / 8] >> (7 - bit % 8)) & 1)
+                            glyph.ink.setInk(x, y, true);
+            }
+            out.glyphs.push_back(std::move(glyph));
+        }
+    }
+    std::sort(out.glyphs.begin(), out.glyphs.end(),
+              [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code < b.code; });
+    return out;
+}
+
+} // namespace glyphmill::libfonts
