@@ -5,7 +5,8 @@
 # figures are its generator's flash report on an AVR (contiguous, and the ranges layout); the
 # Adafruit GFX font's are its bits + 7-byte records + the 9-byte font record (its own comment,
 # checked against avr-size of the compiled file); the LVGL font's its own figure for a 32-bit
-# target (bits, descriptors, maps, records); BDF is an exchange format: its file size.
+# target (bits, descriptors, maps, records); the u8g2 font's its byte string (- where a glyph
+# passes u8g2's 255-byte record); BDF is an exchange format: its file size.
 # Usage: bench/library_flash.sh BUILD_DIR
 set -euo pipefail
 BUILD="$(realpath "${1:-build/test}")"
@@ -19,7 +20,7 @@ typedef struct { uint16_t bitmapOffset; uint8_t width, height, xAdvance; int8_t 
 typedef struct { uint8_t *bitmap; GFXglyph *glyph; uint16_t first, last; uint8_t yAdvance; } GFXfont;
 H
 printf 'ĄĆĘŁŃÓŚŹŻąćęłńóśźż' > "$work/polish.txt"
-printf '%-24s %10s %10s %10s %12s %10s %10s\n' "glyphs" "module" "module rng" "GFXfont" "GFX avr-size" "LVGL" "BDF file"
+printf '%-24s %10s %10s %10s %12s %10s %10s %10s\n' "glyphs" "module" "module rng" "GFXfont" "GFX avr-size" "LVGL" "u8g2" "BDF file"
 for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:72" "0x21-0x7E:120" "0x21-0x7E+pl:16" "0x21-0x24F:48"; do
     range=${spec%%:*}
     px=${spec#*:}
@@ -50,8 +51,9 @@ for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:72" "0x21-0x7E:120" "0x21-0
         size=$(avr-size "$work/use.o" | awk 'NR == 2 { print $1 + $2 }')
     fi
     lvgl=$("$CLI" "${common[@]}" --format lvgl 2>/dev/null | sed -n 's|^ \* Flash: about \([0-9,]*\) bytes.*|\1|p')
+    u8g2=$("$CLI" "${common[@]}" --format u8g2 2>/dev/null | sed -n 's|^const uint8_t [A-Za-z0-9_]*\[\([0-9]*\)\].*|\1|p')
     bdf=$("$CLI" "${common[@]}" --format bdf 2>/dev/null | wc -c)
     label="$range at $px px"
     [ ${#extra[@]} -gt 0 ] && label="$range+PL at $px px"
-    printf '%-24s %10s %10s %10s %12s %10s %10s\n' "$label" "$module" "$ranges" "$gfx" "$size" "$lvgl" "$bdf"
+    printf '%-24s %10s %10s %10s %12s %10s %10s %10s\n' "$label" "$module" "$ranges" "$gfx" "$size" "$lvgl" "${u8g2:--}" "$bdf"
 done

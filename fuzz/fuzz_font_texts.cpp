@@ -1,10 +1,13 @@
 // The font texts read back from outside: BDF files (Import BDF font, sfg --import-bdf), and the
-// Adafruit GFX and module C texts the previews decode from editors the user may have changed.
-// The first byte picks the reader; a module's source and header are split at the first NUL.
+// module, Adafruit GFX, LVGL and u8g2 C texts the previews decode from editors the user may
+// have changed. The first byte picks the reader (0 BDF, 1 GFX, 2 module, 3 LVGL, 4 u8g2); a
+// module's source and header are split at the first NUL.
 #include "fontconv/font_decode.h"
 #include "fontconv/module_decode.h"
 #include "libfonts/bdf.h"
 #include "libfonts/gfxfont.h"
+#include "libfonts/lvgl_font.h"
+#include "libfonts/u8g2_font.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,7 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
-        switch (data[0] % 3) {
+        switch (data[0] % 5) {
+        case 3:
+            glyphmill::libfonts::decodeLvglFont(text);
+            break;
+        case 4:
+            glyphmill::libfonts::decodeU8g2Font(text);
+            break;
         case 0:
             glyphmill::libfonts::readBdf(text);
             break;

@@ -49,9 +49,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "format", "FORMAT",
                   "module (default: the C font module below), bdf (BDF 2.1,\n"
                   "Unicode codes), gfxfont (an Adafruit GFX font: 8-bit codes,\n"
-                  "the --codes code page's bytes past 0x7F) or lvgl (an LVGL font\n"
-                  "for v8 and v9); <FontId>.bdf, .h or .c in the output folder,\n"
-                  "else standard output"},
+                  "the --codes code page's bytes past 0x7F), lvgl (an LVGL font\n"
+                  "for v8 and v9) or u8g2 (a u8g2 font string, Unicode past 0xFF);\n"
+                  "<FontId>.bdf, .h or .c in the output folder, else standard output"},
                  {nullptr, "gfx-wide-range", nullptr,
                   "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
                   "takes 8-bit codes and cannot draw past 0xFF)"},
@@ -331,8 +331,8 @@ size, the other characters stay as drawn) and writes the result.
                   "or header to standard output"},
                  {nullptr, "format", "FORMAT",
                   "module (default: the texts above), bdf (BDF 2.1, Unicode codes),\n"
-                  "gfxfont (an Adafruit GFX font, Windows-1250 bytes past 0x7F) or\n"
-                  "lvgl (an LVGL font for v8 and v9):\n"
+                  "gfxfont (an Adafruit GFX font, Windows-1250 bytes past 0x7F),\n"
+                  "lvgl (an LVGL font for v8 and v9) or u8g2:\n"
                   "the codes --from..--to written to --output FILE or standard output"},
                  {nullptr, "descent", "N",
                   "bdf, gfxfont: rows of the cell below the baseline (default 0:\n"

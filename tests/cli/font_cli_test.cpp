@@ -8,6 +8,7 @@
 #include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
 #include "libfonts/lvgl_font.h"
+#include "libfonts/u8g2_font.h"
 #include "imageio/direct_decoders.h"
 #include "render/text_renderer.h"
 
@@ -503,6 +504,10 @@ ENDFONT
     const auto lvgl = run(common + " --format lvgl 2>/dev/null");
     ASSERT_EQ(lvgl.exitCode, 0);
     EXPECT_EQ(*libfonts::decodeLvglFont(lvgl.out).find(U'B'), source.font.glyphs[1]);
+
+    const auto u8g2 = run(common + " --format u8g2 2>/dev/null");
+    ASSERT_EQ(u8g2.exitCode, 0);
+    EXPECT_EQ(*libfonts::decodeU8g2Font(u8g2.out).find(U'A'), source.font.glyphs[0]);
 
     // Usage errors: an unknown format, and what only the module has.
     EXPECT_EQ(run(common + " --format xyz 2>/dev/null").exitCode, 2);

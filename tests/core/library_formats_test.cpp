@@ -8,6 +8,7 @@
 #include "libfonts/gfxfont.h"
 #include "libfonts/library_font.h"
 #include "libfonts/lvgl_font.h"
+#include "libfonts/u8g2_font.h"
 #include "sfg/sfg_bdf.h"
 #include "sfg/sfg_font.h"
 #include "test_support.h"
@@ -642,7 +643,9 @@ TEST(FirmwarePreview, EveryFormatDrawsTheModelsLine) {
         for (const LibraryGlyph& g : lib.glyphs)
             sample += g.code;
         sample += U'\u4E00'; // in no font: drawn as nothing
-        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont, FontFormat::Lvgl}) {
+        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont, FontFormat::Lvgl, FontFormat::U8g2}) {
+            if (format == FontFormat::U8g2 && f.name.find("tall") != std::string::npos)
+                continue; // past u8g2's 255-byte glyph record
             const LibraryOutput written = writeLibraryFormat(format, f.font, options);
             const PreviewLine line = previewLine(decodeWritten(format, written.text, options), sample);
             EXPECT_EQ(line.picture, drawLine(lib, sample, 2)) << f.name << " " << formatKey(format);
@@ -815,4 +818,169 @@ TEST(LvglFont, TinyFontMatchesHandWrittenTables) {
     has("#if LV_VERSION_CHECK(9, 3, 0)\n    .static_bitmap = 0,\n#endif");
     has("#if LV_VERSION_CHECK(8, 2, 0) || LVGL_VERSION_MAJOR >= 9\n    .fallback = NULL,\n#endif");
     EXPECT_EQ(decodeLvglFont(text).glyphs, font.glyphs);
+}
+
+namespace {
+
+// The u8g2 shim: what a u8g2 font file needs of u8g2.h.
+constexpr const char* kU8g2Shim = R"(#pragma once
+#include <stdint.h>
+#ifdef __AVR__
+#include <avr/pgmspace.h>
+#define U8G2_FONT_SECTION(name) __attribute__((section(".progmem." name)))
+#else
+#define U8G2_FONT_SECTION(name)
+#endif
+)";
+
+// Prints the pixels a string of codes lights, each glyph found and drawn as u8g2 finds and
+// draws it: codes up to 255 from the header's start of "A" or "a" record by record, the others
+// through the Unicode jump table; the fields and runs read lowest bit first, the signed ones
+// offset by half their range, runs wrapping at the glyph's width, a pair repeated while a 1
+// follows it.
+constexpr const char* kU8g2Draw = R"(#include "u8g2.h"
+#include "font.c"
+#include <stdio.h>
+#include <stdlib.h>
+static const uint8_t* ptr; static unsigned bitPos;
+static unsigned bits(unsigned cnt) {
+    unsigned val = 0, i;
+    for (i = 0; i < cnt; ++i) {
+        val |= (unsigned)((*ptr >> bitPos) & 1u) << i;
+        if (++bitPos == 8) { bitPos = 0; ++ptr; }
+    }
+    return val;
+}
+static int sbits(unsigned cnt) { return (int)bits(cnt) - (1 << (cnt - 1)); }
+static unsigned word(const uint8_t* p) { return ((unsigned)p[0] << 8) | p[1]; }
+static const uint8_t* glyph(const uint8_t* f, unsigned enc) {
+    const uint8_t* p = f + 23;
+    if (enc <= 255) {
+        if (enc >= 'a') p += word(f + 19); else if (enc >= 'A') p += word(f + 17);
+        for (;;) {
+            if (p[1] == 0) return 0;
+            if (p[0] == enc) return p + 2;
+            p += p[1];
+        }
+    } else {
+        const uint8_t* table = p + word(f + 21);
+        unsigned e;
+        p = table;
+        do { p += word(table); e = word(table + 2); table += 4; } while (e < enc);
+        for (;;) {
+            e = word(p);
+            if (e == 0) return 0;
+            if (e == enc) return p + 3;
+            p += p[2];
+        }
+    }
+}
+int main(int argc, char** argv) {
+    const uint8_t* f = TestFont;
+    int cursor = 0;
+    for (int a = 1; a < argc; ++a) {
+        const uint8_t* g = glyph(f, (unsigned)strtoul(argv[a], 0, 10));
+        if (!g) continue;
+        ptr = g; bitPos = 0;
+        unsigned w = bits(f[4]), h = bits(f[5]);
+        int x = sbits(f[6]), y = sbits(f[7]), d = sbits(f[8]);
+        if (w > 0) {
+            unsigned lx = 0, ly = 0;
+            while (ly < h) {
+                unsigned zeros = bits(f[2]), ones = bits(f[3]);
+                do {
+                    unsigned k;
+                    for (k = 0; k < zeros + ones; ++k) {
+                        if (k >= zeros) printf("%d,%d\n", cursor + x + (int)lx, -(int)(h + y) + (int)ly);
+                        if (++lx == w) { lx = 0; ++ly; }
+                    }
+                } while (bits(1));
+            }
+        }
+        cursor += d;
+    }
+    printf("end %d\n", cursor);
+    return 0;
+}
+)";
+
+std::string expectedU8g2Pixels(const LibraryFont& lib, const std::u32string& text) {
+    std::string all = expectedPixels(lib, text);
+    all.erase(all.rfind("end "));
+    int cursor = 0;
+    for (char32_t c : text)
+        if (const LibraryGlyph* g = lib.find(c))
+            cursor += g->advance;
+    return all + "end " + std::to_string(cursor) + "\n";
+}
+
+} // namespace
+
+// Every fixture written as a u8g2 font, decoded and compared with the model; compiled with
+// gcc, g++ and avr-gcc; its string walked by a host program as u8g2 finds and draws glyphs.
+TEST(U8g2Font, EveryFixtureDecodesCompilesAndDraws) {
+    TempDir dir;
+    std::ofstream(dir / "u8g2.h") << kU8g2Shim;
+    std::ofstream(dir / "draw.c") << kU8g2Draw;
+    for (const Fixture& f : fixtures()) {
+        const LibraryFont lib = libraryFont(f.font).font;
+        U8g2Options options;
+        options.name = "TestFont";
+        U8g2FontOutput out;
+        try {
+            out = writeU8g2Font(lib, options);
+        } catch (const LibraryFontError& e) {
+            // The tall and wide fixtures pass the 255-byte glyph record: refused, named.
+            EXPECT_NE(f.name.find("tall"), std::string::npos) << f.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("at most 255"), std::string::npos) << e.what();
+            continue;
+        }
+        expectSameGlyphs(lib, decodeU8g2Font(out.text), f.name);
+        EXPECT_EQ(decodeU8g2Bytes(out.bytes).glyphs, decodeU8g2Font(out.text).glyphs);
+        std::ofstream(dir / "font.c", std::ios::binary) << out.text;
+        std::u32string text;
+        std::string args;
+        for (const LibraryGlyph& g : lib.glyphs) {
+            text += g.code;
+            args += " " + std::to_string(static_cast<unsigned>(g.code));
+        }
+        const std::string d = dir.path().string();
+        for (const std::string compiler : {"gcc -std=c99 -x c", "g++ -std=c++17 -x c++"}) {
+            ASSERT_EQ(runCommand("cd '" + d + "' && " + compiler + " -Wall -Wextra -Werror -I. draw.c -o draw 2>&1; echo rc=$?"),
+                      "rc=0\n")
+                << f.name << " " << compiler;
+            EXPECT_EQ(runCommand("'" + d + "/draw'" + args), expectedU8g2Pixels(lib, text)) << f.name << " " << compiler;
+        }
+        std::ofstream(dir / "avr.c") << "#include \"u8g2.h\"\n#include \"font.c\"\nconst uint8_t* use(void) { return TestFont; }\n";
+        EXPECT_EQ(runCommand("cd '" + d + "' && avr-gcc -mmcu=atmega328p -Os -Wall -Wextra -Werror -I. -c avr.c 2>&1; echo rc=$?"),
+                  "rc=0\n")
+            << f.name;
+    }
+}
+
+// Two glyphs written by hand from the format's description: the header's field widths and
+// start positions, each field lowest bit first, the run pair with its repeat bit, the empty
+// Unicode part (a jump table of one entry, 0xFFFF, then the end).
+TEST(U8g2Font, TinyFontMatchesHandWrittenBytes) {
+    LibraryFont font;
+    font.name = "Tiny";
+    MonoImage bar(1, 2);
+    bar.setInk(0, 0, true);
+    bar.setInk(0, 1, true);
+    font.glyphs = {{U' ', 2, 0, 0, {}}, {U'I', 2, 0, -2, bar}};
+    const std::vector<std::uint8_t> expected = {
+        2, 0, 1, 1, 1, 2, 1, 1, 3, // count, mode, run widths 1 and 1, w 1, h 2, x 1, y 1, advance 3 bits
+        1, 2, 0, 0,                // the font box
+        0, 0, 0, 0,                // no "A", "g" or "(": no reference heights
+        0, 3, 0, 7, 0, 9,          // "A" starts at 3 (the "I"), "a" at the end (7), Unicode at 9
+        0x20, 3, 0xD8,             // space: w 0, h 0, x 0+1, y 0+1, advance 2+4
+        0x49, 4, 0xDD, 0x06,       // I: w 1, h 2, x 1, y 1, advance 6; runs 0 and 1, repeated once, then 0
+        0, 0,                      // the end of the 8-bit part
+        0, 4, 0xFF, 0xFF,          // the jump table: its one entry
+        0, 0,                      // the end of the Unicode part
+    };
+    const U8g2FontOutput out = writeU8g2Font(font, {"Tiny", ""});
+    EXPECT_EQ(out.bytes, expected);
+    EXPECT_EQ(decodeU8g2Bytes(expected).glyphs, font.glyphs);
+    EXPECT_NE(out.text.find("const uint8_t Tiny[38] U8G2_FONT_SECTION(\"Tiny\") =\n"), std::string::npos) << out.text;
 }

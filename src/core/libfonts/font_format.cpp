@@ -5,6 +5,7 @@
 #include "libfonts/gfxfont.h"
 #include "libfonts/library_font.h"
 #include "libfonts/lvgl_font.h"
+#include "libfonts/u8g2_font.h"
 
 namespace glyphmill::libfonts {
 
@@ -19,6 +20,7 @@ constexpr FormatName kFormats[] = {
     {FontFormat::Bdf, "bdf", "BDF 2.1"},
     {FontFormat::GfxFont, "gfxfont", "Adafruit GFX (GFXfont)"},
     {FontFormat::Lvgl, "lvgl", "LVGL (lv_font_fmt_txt)"},
+    {FontFormat::U8g2, "u8g2", "u8g2"},
 };
 } // namespace
 
@@ -60,6 +62,7 @@ const std::vector<FormatChoice>& formatChoices() {
         {FontFormat::GfxFont, false, "Adafruit GFX (GFXfont)"},
         {FontFormat::GfxFont, true, "Adafruit GFX, 16-bit codes"},
         {FontFormat::Lvgl, false, "LVGL (lv_font_fmt_txt)"},
+        {FontFormat::U8g2, false, "u8g2"},
     };
     return choices;
 }
@@ -119,6 +122,16 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         out.text = std::move(l.text);
         out.extension = ".c";
         out.flashBytes = l.flashBytes;
+        break;
+    }
+    case FontFormat::U8g2: {
+        U8g2Options u8g2;
+        u8g2.name = options.name.empty() ? std::string() : "u8g2_font_" + options.name;
+        u8g2.title = options.title;
+        U8g2FontOutput u = writeU8g2Font(lib.font, u8g2);
+        out.text = std::move(u.text);
+        out.extension = ".c";
+        out.flashBytes = u.bytes.size();
         break;
     }
     case FontFormat::Module:

@@ -13,9 +13,9 @@
 // the command line, and writes a font model in a library format.
 namespace glyphmill::libfonts {
 
-enum class FontFormat { Module, Bdf, GfxFont, Lvgl };
+enum class FontFormat { Module, Bdf, GfxFont, Lvgl, U8g2 };
 
-// "module", "bdf", "gfxfont", "lvgl": the names the profiles and the command line use.
+// "module", "bdf", "gfxfont", "lvgl", "u8g2": the names the profiles and the command line use.
 const char* formatKey(FontFormat format);
 // "Glyphmill module (FONT_INFO)", "BDF 2.1", "Adafruit GFX (GFXfont)": what the lists show.
 const char* formatCaption(FontFormat format);

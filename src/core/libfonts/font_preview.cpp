@@ -4,9 +4,11 @@
 #include "libfonts/bdf.h"
 #include "libfonts/gfxfont.h"
 #include "libfonts/lvgl_font.h"
+#include "libfonts/u8g2_font.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 namespace glyphmill::libfonts {
@@ -47,6 +49,12 @@ FirmwareFont decodeWritten(FontFormat format, std::string_view written,
         out.font = decodeLvglFont(written);
         out.flashBytes = writtenFlash(written);
         break;
+    case FontFormat::U8g2: {
+        out.font = decodeU8g2Font(written);
+        const size_t open = written.find('[');
+        out.flashBytes = open == std::string_view::npos ? 0 : std::strtoull(std::string(written.substr(open + 1, 12)).c_str(), nullptr, 10);
+        break;
+    }
     case FontFormat::Module:
         throw LibraryFontError("The module is previewed from its own decoder");
     }

@@ -1,0 +1,495 @@
+#include "libfonts/u8g2_font.h"
+
+#include "common/c_initializers.h"
+#include "common/c_limits.h"
+#include "common/text.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace glyphmill::libfonts {
+
+namespace {
+
+// Bits appended lowest first, as u8g2 reads them.
+class BitWriter {
+public:
+    void put(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) {
+            if (m_bit == 0)
+                m_bytes.push_back(0);
+            if ((value >> i) & 1)
+                m_bytes.back() |= static_cast<std::uint8_t>(1 << m_bit);
+            m_bit = (m_bit + 1) & 7;
+        }
+    }
+    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+    int m_bit = 0;
+};
+
+class BitReader {
+public:
+    BitReader(const std::uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    unsigned get(int count) {
+        unsigned v = 0;
+        for (int i = 0; i < count; ++i, ++m_pos) {
+            if (m_pos / 8 >= m_size)
+                throw LibraryFontError("A u8g2 glyph's bits run past its record");
+            v |= ((m_data[m_pos / 8] >> (m_pos % 8)) & 1u) << i;
+        }
+        return v;
+    }
+    int getSigned(int count) { return static_cast<int>(get(count)) - (count > 0 ? 1 << (count - 1) : 0); }
+
+private:
+    const std::uint8_t* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+};
+
+int unsignedBits(int value) {
+    int n = 0;
+    while ((1 << n) <= value)
+        ++n;
+    return n;
+}
+
+// The fewest bits holding value as u8g2's signed fields do (-2^(n-1) .. 2^(n-1) - 1).
+int signedBits(int value) {
+    int n = 1;
+    while (value < -(1 << (n - 1)) || value >= (1 << (n - 1)))
+        ++n;
+    return n;
+}
+
+// The glyph's pixels, row after row, as runs: blank, ink, blank, ... (starting blank).
+std::vector<int> runsOf(const MonoImage& ink) {
+    std::vector<int> runs{0};
+    bool inked = false;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x) {
+            const bool on = ink.ink(x, y);
+            if (on != inked) {
+                runs.push_back(0);
+                inked = on;
+            }
+            ++runs.back();
+        }
+    if (runs.size() % 2)
+        runs.push_back(0); // the last pair without ink
+    return runs;
+}
+
+// The pairs of a glyph in given field widths: a run longer than its field is split, with an
+// empty run of the other kind between the parts.
+std::vector<std::pair<int, int>> pairsOf(const std::vector<int>& runs, int zeroBits, int oneBits) {
+    const int maxZero = (1 << zeroBits) - 1, maxOne = (1 << oneBits) - 1;
+    std::vector<std::pair<int, int>> pairs;
+    for (size_t i = 0; i < runs.size(); i += 2) {
+        int zeros = runs[i], ones = runs[i + 1];
+        while (zeros > maxZero) {
+            pairs.emplace_back(maxZero, 0);
+            zeros -= maxZero;
+        }
+        while (ones > maxOne) {
+            pairs.emplace_back(zeros, maxOne);
+            zeros = 0;
+            ones -= maxOne;
+        }
+        pairs.emplace_back(zeros, ones);
+    }
+    return pairs;
+}
+
+// Bits of a glyph's runs: each group of equal pairs once, a bit per repetition and a 0.
+std::uint64_t runBits(const std::vector<std::pair<int, int>>& pairs, int zeroBits, int oneBits) {
+    std::uint64_t bits = 0;
+    for (size_t i = 0; i < pairs.size();) {
+        size_t j = i + 1;
+        while (j < pairs.size() && pairs[j] == pairs[i])
+            ++j;
+        bits += static_cast<std::uint64_t>(zeroBits + oneBits) + (j - i);
+        i = j;
+    }
+    return bits;
+}
+
+struct Widths {
+    int w = 0, h = 0, x = 1, y = 1, d = 1, zero = 1, one = 1;
+};
+
+std::vector<std::uint8_t> glyphRecord(const LibraryGlyph& g, const Widths& b) {
+    BitWriter bits;
+    const bool ink = g.ink.width() > 0 && g.ink.height() > 0;
+    const int w = ink ? g.ink.width() : 0, h = ink ? g.ink.height() : 0;
+    const int x = ink ? g.xOffset : 0, y = ink ? -(g.yOffset + h) : 0;
+    bits.put(static_cast<std::uint32_t>(w), b.w);
+    bits.put(static_cast<std::uint32_t>(h), b.h);
+    bits.put(static_cast<std::uint32_t>(x + (1 << (b.x - 1))), b.x);
+    bits.put(static_cast<std::uint32_t>(y + (1 << (b.y - 1))), b.y);
+    bits.put(static_cast<std::uint32_t>(g.advance + (1 << (b.d - 1))), b.d);
+    if (ink) {
+        const auto pairs = pairsOf(runsOf(g.ink), b.zero, b.one);
+        for (size_t i = 0; i < pairs.size();) {
+            size_t j = i + 1;
+            while (j < pairs.size() && pairs[j] == pairs[i])
+                ++j;
+            bits.put(static_cast<std::uint32_t>(pairs[i].first), b.zero);
+            bits.put(static_cast<std::uint32_t>(pairs[i].second), b.one);
+            for (size_t k = i + 1; k < j; ++k)
+                bits.put(1, 1);
+            bits.put(0, 1);
+            i = j;
+        }
+    }
+    return bits.bytes();
+}
+
+std::string codeName(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+} // namespace
+
+U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options) {
+    if (font.glyphs.empty())
+        throw LibraryFontError("The font holds no glyphs");
+    // The widths of the fields: the fewest bits every glyph's value fits.
+    Widths b;
+    int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+    for (const LibraryGlyph& g : font.glyphs) {
+        if (g.code > 0xFFFF)
+            throw LibraryFontError("u8g2 draws codes up to U+FFFF; " + codeName(g.code) + " is past them");
+        const bool ink = g.ink.width() > 0 && g.ink.height() > 0;
+        const int w = ink ? g.ink.width() : 0, h = ink ? g.ink.height() : 0;
+        const int x = ink ? g.xOffset : 0, y = ink ? -(g.yOffset + h) : 0;
+        b.w = std::max(b.w, unsignedBits(w));
+        b.h = std::max(b.h, unsignedBits(h));
+        b.x = std::max(b.x, signedBits(x));
+        b.y = std::max(b.y, signedBits(y));
+        b.d = std::max(b.d, signedBits(g.advance));
+        if (ink) {
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x + w);
+            maxY = std::max(maxY, y + h);
+        }
+    }
+    for (const auto& [field, width] : {std::pair{"width", b.w}, std::pair{"height", b.h}, std::pair{"x offset", b.x},
+                                       std::pair{"y offset", b.y}, std::pair{"advance", b.d}})
+        if (width > 8)
+            throw LibraryFontError(std::string("A glyph's ") + field + " passes the 8 bits of a u8g2 glyph field. "
+                                   "Choose a smaller size.");
+    if (maxX == INT_MIN)
+        minX = maxX = minY = maxY = 0;
+    // The run widths that give the fewest bits over all glyphs.
+    std::vector<std::vector<int>> runs;
+    for (const LibraryGlyph& g : font.glyphs)
+        if (g.ink.width() > 0 && g.ink.height() > 0)
+            runs.push_back(runsOf(g.ink));
+    std::uint64_t best = UINT64_MAX;
+    for (int zero = 1; zero <= 8; ++zero)
+        for (int one = 1; one <= 8; ++one) {
+            std::uint64_t total = 0;
+            for (const auto& r : runs)
+                total += (runBits(pairsOf(r, zero, one), zero, one) + 7) / 8 * 8; // whole bytes a glyph
+            if (total < best) {
+                best = total;
+                b.zero = zero;
+                b.one = one;
+            }
+        }
+
+    // The records: codes up to 255, then the Unicode part in blocks behind its jump table.
+    std::vector<std::uint8_t> low, high;
+    std::vector<std::pair<size_t, char32_t>> blocks; // start in `high`, last code
+    int startA = -1, startLowerA = -1;
+    size_t inBlock = 0;
+    for (const LibraryGlyph& g : font.glyphs) {
+        const std::vector<std::uint8_t> bits = glyphRecord(g, b);
+        const bool wide = g.code > 0xFF;
+        const size_t size = bits.size() + (wide ? 3 : 2);
+        if (size > 255)
+            throw LibraryFontError("The glyph of " + codeName(g.code) + " takes " + std::to_string(size) +
+                                   " bytes; a u8g2 glyph record holds at most 255. Choose a smaller size.");
+        if (!wide) {
+            if (g.code == 0)
+                continue; // a code 0 would read as the end of the list
+            if (startA < 0 && g.code >= 'A')
+                startA = static_cast<int>(low.size());
+            if (startLowerA < 0 && g.code >= 'a')
+                startLowerA = static_cast<int>(low.size());
+            low.push_back(static_cast<std::uint8_t>(g.code));
+            low.push_back(static_cast<std::uint8_t>(size));
+            low.insert(low.end(), bits.begin(), bits.end());
+        } else {
+            // A block of at most 100 glyphs and 32 KiB: its offset fits the table's 16 bits.
+            if (blocks.empty() || inBlock == 100 || high.size() - blocks.back().first > 32000) {
+                blocks.emplace_back(high.size(), g.code);
+                inBlock = 0;
+            }
+            ++inBlock;
+            blocks.back().second = g.code;
+            high.push_back(static_cast<std::uint8_t>(g.code >> 8));
+            high.push_back(static_cast<std::uint8_t>(g.code & 0xFF));
+            high.push_back(static_cast<std::uint8_t>(size));
+            high.insert(high.end(), bits.begin(), bits.end());
+        }
+    }
+    const size_t lowEnd = low.size();
+    low.push_back(0); // the end of the 8-bit part: a record of size 0
+    low.push_back(0);
+    if (low.size() > 0xFFFF)
+        throw LibraryFontError("The glyphs up to U+00FF take more than the 64 KiB u8g2's start positions reach");
+    if (startA < 0)
+        startA = static_cast<int>(lowEnd);
+    if (startLowerA < 0)
+        startLowerA = static_cast<int>(lowEnd);
+
+    // The jump table: from the table to the first block, then block to block; the last entry's
+    // code is 0xFFFF so that the search always stops in the table.
+    if (blocks.empty())
+        blocks.emplace_back(0, 0xFFFF);
+    std::vector<std::uint8_t> table;
+    size_t previous = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const size_t jump = i == 0 ? 4 * blocks.size() + blocks[0].first : blocks[i].first - previous;
+        previous = blocks[i].first;
+        const unsigned last = i + 1 == blocks.size() ? 0xFFFF : static_cast<unsigned>(blocks[i].second);
+        table.push_back(static_cast<std::uint8_t>(jump >> 8));
+        table.push_back(static_cast<std::uint8_t>(jump & 0xFF));
+        table.push_back(static_cast<std::uint8_t>(last >> 8));
+        table.push_back(static_cast<std::uint8_t>(last & 0xFF));
+    }
+    high.push_back(0); // the end of the Unicode part: code 0
+    high.push_back(0);
+
+    auto heights = [&](char32_t c) -> std::pair<int, int> { // ascent (top), descent (bottom)
+        const LibraryGlyph* g = font.find(c);
+        if (!g || g->ink.width() == 0)
+            return {0, 0};
+        return {-g->yOffset, -(g->yOffset + g->ink.height())};
+    };
+    U8g2FontOutput out;
+    out.zeroBits = b.zero;
+    out.oneBits = b.one;
+    std::vector<std::uint8_t>& bytes = out.bytes;
+    const size_t glyphCount = font.glyphs.size();
+    bytes = {static_cast<std::uint8_t>(std::min<size_t>(glyphCount, 255)), 0,
+             static_cast<std::uint8_t>(b.zero), static_cast<std::uint8_t>(b.one),
+             static_cast<std::uint8_t>(b.w), static_cast<std::uint8_t>(b.h),
+             static_cast<std::uint8_t>(b.x), static_cast<std::uint8_t>(b.y), static_cast<std::uint8_t>(b.d),
+             static_cast<std::uint8_t>(std::clamp(maxX - minX, 0, 255)),
+             static_cast<std::uint8_t>(std::clamp(maxY - minY, 0, 255)),
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(minX, -128, 127))),
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(minY, -128, 127))),
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'A').first, -128, 127))),
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'g').second, -128, 127))),
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'(').first, -128, 127))),
+             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'(').second, -128, 127))),
+             static_cast<std::uint8_t>(startA >> 8), static_cast<std::uint8_t>(startA & 0xFF),
+             static_cast<std::uint8_t>(startLowerA >> 8), static_cast<std::uint8_t>(startLowerA & 0xFF),
+             static_cast<std::uint8_t>(low.size() >> 8), static_cast<std::uint8_t>(low.size() & 0xFF)};
+    bytes.insert(bytes.end(), low.begin(), low.end());
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.insert(bytes.end(), high.begin(), high.end());
+
+    // The C text: the bytes as one string literal (its closing NUL is the last byte, 0), in
+    // three-digit octal escapes where a character would not stand for itself.
+    const std::string name = options.name.empty()
+                                 ? cIdentifier("u8g2_font_" + cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "u8g2_font_")
+                                 : options.name;
+    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px" : options.title;
+    std::string& t = out.text;
+    t += "/*\n  " + title + ": a u8g2 font, made by Glyphmill\n";
+    t += "  " + std::to_string(glyphCount) + " glyphs; runs in " + std::to_string(b.zero) + " and " +
+         std::to_string(b.one) + " bits; " + groupedNumber(bytes.size()) + " bytes.\n";
+    t += "  Codes above U+00FF are found by u8g2_DrawUTF8 through the Unicode part.\n";
+    t += "  u8g2_SetFont(&u8g2, " + name + "); in C++ u8g2.setFont(" + name + ");\n*/\n";
+    t += "#ifndef U8G2_FONT_SECTION\n#include <u8g2.h>\n#endif\n\n";
+    t += "const uint8_t " + name + "[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"" + name + "\") =\n  \"";
+    size_t column = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        const std::uint8_t c = bytes[i];
+        std::string piece;
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
+            piece = std::string(1, static_cast<char>(c));
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            piece = buf;
+        }
+        if (column + piece.size() > 76) {
+            t += "\"\n  \"";
+            column = 0;
+        }
+        t += piece;
+        column += piece.size();
+    }
+    t += "\";\n";
+    if (bytes.back() != 0)
+        throw LibraryFontError("internal: the font's last byte is not 0");
+    return out;
+}
+
+LibraryFont decodeU8g2Bytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 23)
+        throw LibraryFontError("A u8g2 font starts with a 23-byte header");
+    const std::uint8_t* h = bytes.data();
+    const int zeroBits = h[2], oneBits = h[3], wBits = h[4], hBits = h[5], xBits = h[6], yBits = h[7], dBits = h[8];
+    for (int v : {zeroBits, oneBits, wBits, hBits, xBits, yBits, dBits})
+        if (v > 8)
+            throw LibraryFontError("A u8g2 field width passes 8 bits");
+    const size_t unicodeStart = 23 + static_cast<size_t>((h[21] << 8) | h[22]);
+    LibraryFont font;
+    std::uint64_t pixels = 0;
+    auto decodeGlyph = [&](char32_t code, const std::uint8_t* data, size_t size) {
+        BitReader r(data, size);
+        LibraryGlyph g{code, 0, 0, 0, {}};
+        const int w = static_cast<int>(r.get(wBits)), height = static_cast<int>(r.get(hBits));
+        const int x = r.getSigned(xBits), y = r.getSigned(yBits);
+        g.advance = r.getSigned(dBits);
+        if (w > 0) {
+            pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(height);
+            if (pixels > (std::uint64_t{1} << 26))
+                throw LibraryFontError("The glyphs hold too many pixels");
+            g.xOffset = x;
+            g.yOffset = -(y + height);
+            g.ink = MonoImage(w, height);
+            // As u8g2 draws: pairs of runs wrapping at the glyph's width, each pair repeated
+            // while a 1 follows, until the rows are filled.
+            int px = 0, py = 0;
+            auto run = [&](int length, bool on) {
+                for (int k = 0; k < length; ++k) {
+                    if (on)
+                        g.ink.setInk(px, py, true);
+                    if (++px == w) {
+                        px = 0;
+                        ++py;
+                    }
+                }
+            };
+            while (py < height) {
+                const int a = static_cast<int>(r.get(zeroBits)), b = static_cast<int>(r.get(oneBits));
+                do {
+                    run(a, false);
+                    run(b, true);
+                } while (r.get(1) != 0);
+                if (a == 0 && b == 0 && py < height)
+                    throw LibraryFontError("A u8g2 glyph's runs do not fill it");
+            }
+            if (g.ink.height() > 0) {
+                // Cut to the ink, as the model holds glyphs.
+                const LibraryGlyph cut = glyphFromBox(code, g.ink, -g.yOffset, g.xOffset, g.advance);
+                g = cut;
+            }
+        }
+        font.glyphs.push_back(std::move(g));
+    };
+    // The 8-bit part, record by record to its end.
+    size_t at = 23;
+    while (true) {
+        if (at + 2 > bytes.size())
+            throw LibraryFontError("The u8g2 font's 8-bit part has no end");
+        const size_t size = bytes[at + 1];
+        if (size == 0)
+            break;
+        if (size < 2 || at + size > bytes.size())
+            throw LibraryFontError("A u8g2 glyph record runs past the font");
+        decodeGlyph(bytes[at], bytes.data() + at + 2, size - 2);
+        at += size;
+    }
+    // The Unicode part: past the jump table (its last entry names 0xFFFF), record by record.
+    if (unicodeStart + 4 > bytes.size())
+        throw LibraryFontError("The u8g2 font's Unicode part lies past its end");
+    size_t table = unicodeStart;
+    size_t glyphs = unicodeStart;
+    bool first = true;
+    while (true) {
+        if (table + 4 > bytes.size())
+            throw LibraryFontError("The u8g2 jump table has no end");
+        const size_t jump = static_cast<size_t>((bytes[table] << 8) | bytes[table + 1]);
+        const unsigned last = static_cast<unsigned>((bytes[table + 2] << 8) | bytes[table + 3]);
+        if (first)
+            glyphs += jump;
+        first = false;
+        table += 4;
+        if (last == 0xFFFF)
+            break;
+    }
+    at = glyphs;
+    while (true) {
+        if (at + 2 > bytes.size())
+            throw LibraryFontError("The u8g2 font's Unicode part has no end");
+        const unsigned code = static_cast<unsigned>((bytes[at] << 8) | bytes[at + 1]);
+        if (code == 0)
+            break;
+        if (at + 3 > bytes.size())
+            throw LibraryFontError("A u8g2 glyph record runs past the font");
+        const size_t size = bytes[at + 2];
+        if (size < 3 || at + size > bytes.size())
+            throw LibraryFontError("A u8g2 glyph record runs past the font");
+        decodeGlyph(code, bytes.data() + at + 3, size - 3);
+        at += size;
+    }
+    std::sort(font.glyphs.begin(), font.glyphs.end(),
+              [](const LibraryGlyph& a, const LibraryGlyph& b2) { return a.code < b2.code; });
+    // The line: the font box's height around its offset.
+    font.descent = std::max(0, -static_cast<int>(static_cast<std::int8_t>(h[12])));
+    font.ascent = std::max(0, static_cast<int>(h[10]) + static_cast<int>(static_cast<std::int8_t>(h[12])));
+    return font;
+}
+
+LibraryFont decodeU8g2Font(std::string_view cText) {
+    std::vector<CToken> tokens;
+    try {
+        tokens = tokenizeC(cText);
+    } catch (const CTextError& e) {
+        throw LibraryFontError(std::string("The text is not C: ") + e.what());
+    }
+    // The string literal(s) after "=": adjacent ones join.
+    std::string raw;
+    bool after = false, found = false;
+    for (const CToken& t : tokens) {
+        if (t.kind == CToken::Punct && t.text == "=")
+            after = true;
+        else if (after && t.kind == CToken::String) {
+            raw += t.text;
+            found = true;
+        } else if (after && found)
+            break;
+    }
+    if (!found)
+        throw LibraryFontError("The text holds no u8g2 font string");
+    std::vector<std::uint8_t> bytes;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\') {
+            bytes.push_back(static_cast<std::uint8_t>(raw[i]));
+            continue;
+        }
+        if (++i >= raw.size())
+            throw LibraryFontError("A u8g2 font string ends inside an escape");
+        if (raw[i] >= '0' && raw[i] <= '7') {
+            unsigned v = 0;
+            for (int k = 0; k < 3 && i < raw.size() && raw[i] >= '0' && raw[i] <= '7'; ++k, ++i)
+                v = v * 8 + static_cast<unsigned>(raw[i] - '0');
+            --i;
+            if (v > 255)
+                throw LibraryFontError("A u8g2 font string's escape passes a byte");
+            bytes.push_back(static_cast<std::uint8_t>(v));
+        } else {
+            const char c = raw[i];
+            bytes.push_back(static_cast<std::uint8_t>(c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c));
+        }
+    }
+    bytes.push_back(0); // the literal's closing NUL is the font's last byte
+    return decodeU8g2Bytes(bytes);
+}
+
+} // namespace glyphmill::libfonts
