@@ -51,7 +51,7 @@ for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:72" "0x21-0x7E:120" "0x21-0
         size=$(avr-size "$work/use.o" | awk 'NR == 2 { print $1 + $2 }')
     fi
     lvgl=$("$CLI" "${common[@]}" --format lvgl 2>/dev/null | sed -n 's|^ \* Flash: about \([0-9,]*\) bytes.*|\1|p')
-    u8g2=$("$CLI" "${common[@]}" --format u8g2 2>/dev/null | sed -n 's|^const uint8_t [A-Za-z0-9_]*\[\([0-9]*\)\].*|\1|p')
+    u8g2=$("$CLI" "${common[@]}" --format u8g2 2>/dev/null | sed -n 's|^const uint8_t [A-Za-z0-9_]*\[\([0-9]*\)\].*|\1|p' || true)
     bdf=$("$CLI" "${common[@]}" --format bdf 2>/dev/null | wc -c)
     label="$range at $px px"
     [ ${#extra[@]} -gt 0 ] && label="$range+PL at $px px"
