@@ -85,3 +85,27 @@ BENCHMARK(BM_WriteBdf) FONT_SIZES;
 BENCHMARK(BM_WriteGfxFont) FONT_SIZES;
 
 } // namespace
+
+namespace {
+
+// Rendering ASCII into the font model at 1 bit a pixel (the strip's measures and cuts) and
+// anti-aliased at 2 and 4: grey is to cost at most 1.5 times the 1-bit rendering.
+void BM_RenderFont(benchmark::State& state) {
+    const int bits = static_cast<int>(state.range(0));
+    const int pixels = static_cast<int>(state.range(1));
+    fontconv::FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.text = range(0x21, 0x7E);
+    request.settings.WidthMode = fontconv::kWidthTighest;
+    request.settings.BitsPerPixel = bits;
+    for (auto _ : state) {
+        render::TextRenderer renderer({"DejaVu Sans", pixels, 0});
+        benchmark::DoNotOptimize(bits == 1 ? fontconv::renderFont(request, renderer)
+                                           : fontconv::renderGreyFont(request, renderer));
+    }
+}
+BENCHMARK(BM_RenderFont)
+    ->ArgsProduct({{1, 2, 4}, {16, 48, 120}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

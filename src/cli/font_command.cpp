@@ -255,6 +255,15 @@ FontPlan planFontCommand(const Args& a) {
     }
     if (a.flag("gfx-wide-range"))
         settings.GfxWideRange = true;
+    if (auto bpp = a.value("bpp")) {
+        const int n = parseIntOption("bpp", *bpp, 1, 4);
+        if (n == 3)
+            throw UsageError("option '--bpp': use 1, 2 or 4");
+        settings.BitsPerPixel = n;
+    }
+    if (settings.BitsPerPixel > 1 && settings.FontFormat != "lvgl")
+        throw UsageError("anti-aliased glyphs (--bpp " + std::to_string(settings.BitsPerPixel) +
+                         ") are written by --format lvgl only; the other formats hold ink and paper");
     if (!settings.FontFormat.empty()) {
         // What only the module has.
         for (const char* option : {"binary", "sd-pointer"})
@@ -311,7 +320,8 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
                      render::TextRenderer& renderer, const fontconv::FontNames& names,
                      std::ostream& out, std::ostream& err) {
     const libfonts::FontFormat format = *libfonts::parseFontFormat(in.settings.FontFormat);
-    const fontmodel::Font font = fontconv::renderFont(in, renderer);
+    const fontmodel::Font font = in.settings.BitsPerPixel > 1 ? fontconv::renderGreyFont(in, renderer)
+                                                              : fontconv::renderFont(in, renderer);
     libfonts::LibraryWriteOptions options;
     options.codePage = in.settings.CodePage;
     options.wideRange = in.settings.GfxWideRange;

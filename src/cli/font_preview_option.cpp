@@ -40,7 +40,11 @@ void writePreviewPng(const PreviewRequest& request, const libfonts::FirmwareFont
         err << "glyphmill-cli " << command << ": preview: not in the font (drawn as nothing): "
             << utf16ToUtf8(missing) << "\n";
     }
-    writeFileAtomically(request.path, imageio::encodeMonoPng(line.picture, request.zoom));
+    writeFileAtomically(request.path,
+                        line.coverage.empty()
+                            ? imageio::encodeMonoPng(line.picture, request.zoom)
+                            : imageio::encodeCoveragePng(line.coverage, line.picture.width(),
+                                                         line.picture.height(), request.zoom));
 }
 
 } // namespace glyphmill::cli

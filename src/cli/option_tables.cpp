@@ -55,6 +55,9 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "gfx-wide-range", nullptr,
                   "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
                   "takes 8-bit codes and cannot draw past 0xFF)"},
+                 {nullptr, "bpp", "N",
+                  "bits a pixel: 1 (default: ink or paper), or 2 or 4 for\n"
+                  "anti-aliased glyphs (levels of coverage; --format lvgl)"},
                  {"w", "width", "MODE",
                   "fixed or tighest (proportional)"},
                  {nullptr, "height", "MODE",

@@ -8,18 +8,22 @@
 
 namespace glyphmill::imageio {
 
-std::string encodeMonoPng(const MonoImage& picture, int scale) {
+namespace {
+
+// Grey pixels (0 black .. 255 white), `width` x `height`, each `scale` times as a PNG.
+std::string encodeGrey(const std::vector<std::uint8_t>& grey, int pictureWidth, int pictureHeight, int scale) {
     scale = std::max(1, scale);
-    const auto width = static_cast<std::uint32_t>(std::max(1, picture.width() * scale));
-    const auto height = static_cast<std::uint32_t>(std::max(1, picture.height() * scale));
+    const auto width = static_cast<std::uint32_t>(std::max(1, pictureWidth * scale));
+    const auto height = static_cast<std::uint32_t>(std::max(1, pictureHeight * scale));
     std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height, 255);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.ink(x, y))
-                for (int dy = 0; dy < scale; ++dy)
-                    std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * scale + dy) * width +
-                                                                             static_cast<size_t>(x) * scale),
-                                scale, std::uint8_t{0});
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x) {
+            const std::uint8_t v = grey[static_cast<size_t>(y) * pictureWidth + x];
+            for (int dy = 0; dy < scale; ++dy)
+                std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * scale + dy) * width +
+                                                                         static_cast<size_t>(x) * scale),
+                            scale, v);
+        }
     std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), spng_ctx_free);
     if (!ctx)
         throw std::runtime_error("The PNG encoder could not be started");
@@ -42,6 +46,24 @@ std::string encodeMonoPng(const MonoImage& picture, int scale) {
     std::string out(static_cast<const char*>(data), size);
     std::free(data);
     return out;
+}
+
+} // namespace
+
+std::string encodeMonoPng(const MonoImage& picture, int scale) {
+    std::vector<std::uint8_t> grey(static_cast<size_t>(picture.width()) * picture.height(), 255);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.ink(x, y))
+                grey[static_cast<size_t>(y) * picture.width() + x] = 0;
+    return encodeGrey(grey, picture.width(), picture.height(), scale);
+}
+
+std::string encodeCoveragePng(const std::vector<std::uint8_t>& coverage, int width, int height, int scale) {
+    std::vector<std::uint8_t> grey(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i)
+        grey[i] = static_cast<std::uint8_t>(255 - coverage[i]);
+    return encodeGrey(grey, width, height, scale);
 }
 
 } // namespace glyphmill::imageio

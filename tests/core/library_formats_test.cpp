@@ -100,6 +100,7 @@ void expectSameGlyphs(const LibraryFont& expected, const LibraryFont& actual, co
         EXPECT_EQ(e.xOffset, a.xOffset) << what << " U+" << std::hex << unsigned(e.code);
         EXPECT_EQ(e.yOffset, a.yOffset) << what << " U+" << std::hex << unsigned(e.code);
         EXPECT_TRUE(e.ink == a.ink) << what << " U+" << std::hex << unsigned(e.code);
+        EXPECT_TRUE(e.levels == a.levels) << what << " U+" << std::hex << unsigned(e.code);
     }
 }
 
@@ -730,10 +731,15 @@ int main(int argc, char** argv) {
         if (id == 0) continue;
         const lv_font_fmt_txt_glyph_dsc_t* g = &f->glyph_dsc[id];
         unsigned long bit = (unsigned long)g->bitmap_index * 8;
+        const unsigned bpp = f->bpp, mask = (1u << bpp) - 1;
         for (int y = 0; y < g->box_h; ++y)
-            for (int x = 0; x < g->box_w; ++x, ++bit)
-                if ((f->glyph_bitmap[bit / 8] >> (7 - bit % 8)) & 1)
+            for (int x = 0; x < g->box_w; ++x, bit += bpp) {
+                unsigned level = (f->glyph_bitmap[bit / 8] >> (8 - bpp - bit % 8)) & mask;
+                if (level && bpp == 1)
                     printf("%d,%d\n", cursor + g->ofs_x + x, -(g->ofs_y + g->box_h) + y);
+                else if (level)
+                    printf("%d,%d:%u\n", cursor + g->ofs_x + x, -(g->ofs_y + g->box_h) + y, level);
+            }
         cursor += g->adv_w >> 4;
     }
     printf("end %d %d\n", cursor, (int)TestFont.line_height);
@@ -983,4 +989,111 @@ TEST(U8g2Font, TinyFontMatchesHandWrittenBytes) {
     EXPECT_EQ(out.bytes, expected);
     EXPECT_EQ(decodeU8g2Bytes(expected).glyphs, font.glyphs);
     EXPECT_NE(out.text.find("const uint8_t Tiny[38] U8G2_FONT_SECTION(\"Tiny\") =\n"), std::string::npos) << out.text;
+}
+
+// Coverage in levels: round(v * (2^n - 1) / 255), at the boundaries of each level.
+TEST(GreyGlyphs, CoverageIsQuantisedToTheNearestLevel) {
+    struct Case {
+        int coverage, bits, level;
+    };
+    const Case cases[] = {
+        {0, 2, 0},   {42, 2, 0},  {43, 2, 1},  {127, 2, 1}, {128, 2, 2}, {212, 2, 2},
+        {213, 2, 3}, {255, 2, 3}, {0, 4, 0},   {8, 4, 0},   {9, 4, 1},   {25, 4, 1},
+        {26, 4, 2},  {246, 4, 14}, {247, 4, 15}, {255, 4, 15}, {-5, 4, 0}, {300, 2, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(render::quantizeCoverage(c.coverage, c.bits), c.level) << c.coverage << " in " << c.bits << " bits";
+}
+
+namespace {
+
+fontmodel::Font greyFont(const std::u16string& text, int pixels, int bits) {
+    render::TextRenderer renderer({"DejaVu Sans", pixels, 0});
+    fontconv::FontModuleRequest request;
+    request.faceName = "DejaVu Sans";
+    request.text = text;
+    request.settings.BitsPerPixel = bits;
+    return fontconv::renderGreyFont(request, renderer);
+}
+
+// The pixels and levels a string lights, from the model, as the LVGL walk prints them.
+std::string expectedLevels(const LibraryFont& lib, const std::u32string& text) {
+    std::ostringstream out;
+    int cursor = 0;
+    for (char32_t c : text) {
+        const LibraryGlyph* g = lib.find(c);
+        if (!g)
+            continue;
+        for (int y = 0; y < g->ink.height(); ++y)
+            for (int x = 0; x < g->ink.width(); ++x)
+                if (const int level = g->level(x, y))
+                    out << cursor + g->xOffset + x << "," << g->yOffset + y << ":" << level << "\n";
+        cursor += g->advance;
+    }
+    out << "end " << cursor << " " << lib.lineHeight() << "\n";
+    return out.str();
+}
+
+} // namespace
+
+// Anti-aliased fonts: each glyph's levels the renderer's coverage quantised, placed from the
+// pen on the baseline; written as LVGL at 2 and 4 bits a pixel, decoded back level for level,
+// compiled for LVGL 8 and 9 and walked as LVGL walks a glyph; the other formats refuse them.
+TEST(GreyGlyphs, LvglWritesTwoAndFourBitsAndTheOthersRefuse) {
+    TempDir dir;
+    std::ofstream(dir / "draw.c") << kLvglDraw;
+    const std::string shims = std::string(GLYPHMILL_TEST_DATA) + "/lvgl";
+    render::TextRenderer renderer({"DejaVu Sans", 20, 0});
+    for (const int bits : {2, 4}) {
+        const fontmodel::Font font = greyFont(u"Ag\u0105W.", 20, bits);
+        EXPECT_EQ(font.bitsPerPixel, bits);
+        // The model holds the renderer's levels where the renderer put them.
+        const render::GreyGlyph g = renderer.greyGlyph(u'g', bits);
+        const fontmodel::Glyph* model = font.find(U'g');
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->penAdvance, g.advance);
+        EXPECT_EQ(model->bearing, g.left);
+        for (int r = 0; r < g.rows; ++r)
+            for (int c = 0; c < g.width; ++c)
+                ASSERT_EQ(model->levels[static_cast<size_t>(font.baseline() - g.top + r) * model->pixels.width() + c], g.at(c, r));
+        EXPECT_TRUE(std::any_of(model->levels.begin(), model->levels.end(), [&](std::uint8_t v) { return v > 0 && v < (1 << bits) - 1; }))
+            << "no level between paper and ink";
+
+        const LibraryFont lib = libraryFont(font).font;
+        LvglOptions options;
+        options.name = "TestFont";
+        const LvglFontOutput out = writeLvglFont(lib, options);
+        EXPECT_NE(out.text.find(".bpp = " + std::to_string(bits) + ","), std::string::npos);
+        const LibraryFont back = decodeLvglFont(out.text);
+        EXPECT_EQ(back.bitsPerPixel, bits);
+        expectSameGlyphs(lib, back, "grey " + std::to_string(bits));
+        std::ofstream(dir / "font.c", std::ios::binary) << out.text;
+        std::u32string text;
+        std::string args;
+        for (const LibraryGlyph& lg : lib.glyphs) {
+            text += lg.code;
+            args += " " + std::to_string(static_cast<unsigned>(lg.code));
+        }
+        const std::string d = dir.path().string();
+        for (const char* version : {"v8.3", "v9.3"}) {
+            ASSERT_EQ(runCommand("cd '" + d + "' && gcc -std=c99 -x c -Wall -Wextra -Werror -DLV_LVGL_H_INCLUDE_SIMPLE -I'" + shims + "/" +
+                                 version + "' font.c draw.c -o draw 2>&1; echo rc=$?"),
+                      "rc=0\n");
+            EXPECT_EQ(runCommand("'" + d + "/draw'" + args), expectedLevels(lib, text)) << version;
+        }
+        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont, FontFormat::U8g2}) {
+            try {
+                writeLibraryFormat(format, font, {});
+                ADD_FAILURE() << formatKey(format) << " took a grey font";
+            } catch (const LibraryFontError& e) {
+                EXPECT_NE(std::string(e.what()).find("LVGL takes anti-aliased glyphs"), std::string::npos) << e.what();
+            }
+        }
+        // The preview blends the levels: coverage in proportion to each level.
+        const PreviewLine line = previewLine(decodeWritten(FontFormat::Lvgl, out.text, {}), U"Ag");
+        ASSERT_EQ(line.coverage.size(), static_cast<size_t>(line.picture.width()) * line.picture.height());
+        for (int y = 0; y < line.picture.height(); ++y)
+            for (int x = 0; x < line.picture.width(); ++x)
+                EXPECT_EQ(line.coverage[static_cast<size_t>(y) * line.picture.width() + x] > 0, line.picture.ink(x, y));
+    }
 }

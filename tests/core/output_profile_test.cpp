@@ -31,6 +31,7 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.SplitArrays = true;
     s.FontFormat = "gfxfont";
     s.GfxWideRange = true;
+    s.BitsPerPixel = 4;
     writeProfile(file, s);
     EXPECT_EQ(readProfile(file), s);
     EXPECT_NE(test::readText(file).find("UST_format=gfxfont\r\n"), std::string::npos);
@@ -49,7 +50,9 @@ TEST(OutputProfile, RoundTripsEveryField) {
     s.SplitArrays = false;
     s.FontFormat.clear();
     s.GfxWideRange = false;
+    s.BitsPerPixel = 1;
     writeProfile(file, s);
+    EXPECT_EQ(test::readText(file).find("UST_bpp"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_format"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_gfx_codes"), std::string::npos);
     EXPECT_EQ(test::readText(file).find("UST_flash_size"), std::string::npos);

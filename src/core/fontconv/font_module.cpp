@@ -126,6 +126,62 @@ fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRendere
     return fontOfStrip(request, renderer, std::move(strip), range.CharHeight);
 }
 
+fontmodel::Font renderGreyFont(const FontModuleRequest& request, render::TextRenderer& renderer) {
+    if (isBlankText(request.text))
+        throw GenerationError("The text holds no characters to convert");
+    const int bits = request.settings.BitsPerPixel;
+    if (bits != 2 && bits != 4)
+        throw GenerationError("Anti-aliased glyphs take 2 or 4 bits a pixel, not " + std::to_string(bits));
+    const std::u16string set = moduleGlyphSet(request, renderer);
+    std::vector<render::GreyGlyph> rendered;
+    rendered.reserve(set.size());
+    int above = 0, below = 0;
+    bool ink = false;
+    for (char16_t ch : set) {
+        render::GreyGlyph& g = rendered.emplace_back(renderer.greyGlyph(ch, bits));
+        if (g.hasInk) {
+            above = std::max(above, g.top);
+            below = std::max(below, g.rows - g.top);
+            ink = true;
+        }
+    }
+    fontmodel::Font font;
+    font.name = request.faceName;
+    font.bitsPerPixel = bits;
+    font.pixelSize = renderer.pixelSize();
+    font.ascent = ink ? above : renderer.ascender();
+    font.height = ink ? above + below : renderer.lineHeight();
+    font.spaceAdvance = renderer.greyGlyph(u' ', bits).advance;
+    for (size_t i = 0; i < set.size(); ++i) {
+        const render::GreyGlyph& g = rendered[i];
+        fontmodel::Glyph glyph;
+        glyph.code = set[i];
+        glyph.advance = g.width;
+        glyph.bearing = g.left;
+        glyph.penAdvance = g.advance;
+        glyph.pixels = MonoImage(g.width, font.height);
+        glyph.levels.assign(static_cast<size_t>(g.width) * static_cast<size_t>(font.height), 0);
+        for (int r = 0; r < g.rows; ++r) {
+            const int y = font.ascent - g.top + r;
+            if (y < 0 || y >= font.height)
+                continue;
+            const std::uint8_t* in = g.levels.data() + static_cast<size_t>(r) * g.width;
+            std::copy_n(in, g.width, glyph.levels.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
+            // Eight levels to a byte of ink bits at a time, without a branch per pixel.
+            std::uint8_t* row = glyph.pixels.row(y);
+            for (int c0 = 0; c0 < g.width; c0 += 8) {
+                unsigned byte = 0;
+                const int n = std::min(8, g.width - c0);
+                for (int k = 0; k < n; ++k)
+                    byte |= static_cast<unsigned>(in[c0 + k] != 0) << (7 - k);
+                row[c0 >> 3] = static_cast<std::uint8_t>(byte);
+            }
+        }
+        font.glyphs.push_back(std::move(glyph));
+    }
+    return font;
+}
+
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
                            std::vector<MonoImage> strip, int charHeight) {
     FontModuleInput in = inputFor(request);

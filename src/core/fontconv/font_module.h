@@ -62,6 +62,12 @@ fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRender
 // The same with the strip rendered here.
 fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRenderer& renderer);
 
+// The font anti-aliased, 2 or 4 bits a pixel (settings.BitsPerPixel): each glyph its smooth
+// rendering's own box, advance and levels, the cell the rows any glyph inks (the baseline
+// inside it). The characters the face lacks leave when the settings say so. Throws
+// GenerationError for a text without characters.
+fontmodel::Font renderGreyFont(const FontModuleRequest& request, render::TextRenderer& renderer);
+
 // Renders glyph after glyph and hands the source text to `source` as it is made: the
 // memory taken does not grow with the text (the command-line tool writes it straight to
 // its file). The module's sourceLines stay empty. Throws GenerationError, also for a text

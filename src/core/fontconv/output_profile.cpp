@@ -53,6 +53,8 @@ OutputSettings readProfile(const std::filesystem::path& file) {
     if (s.FontFormat == "module")
         s.FontFormat.clear();
     s.GfxWideRange = foldCase(trim(readStr("UST_gfx_codes", ""))) == "unicode";
+    if (const int bpp = readInt("UST_bpp"); bpp == 2 || bpp == 4)
+        s.BitsPerPixel = bpp;
     if (const auto flash = ini.read(kSection, "UST_flash_size"))
         s.FlashBytes = std::max(0, parseDecimalInt(trimView(*flash)).value_or(0));
     ini.readStringList(kIncludesSection, kIncludesPrefix, s.OwnIncludes);
@@ -82,6 +84,7 @@ void writeProfile(const std::filesystem::path& file, const OutputSettings& s) {
         {"UST_codes", s.CodePage},
         {"UST_format", s.FontFormat},
         {"UST_gfx_codes", s.GfxWideRange ? "unicode" : ""},
+        {"UST_bpp", s.BitsPerPixel != 1 ? std::to_string(s.BitsPerPixel) : ""},
     };
     for (const auto& [key, value] : optional) {
         if (value.empty())

@@ -54,6 +54,9 @@ struct OutputSettings {
     // An Adafruit GFX font of 16-bit Unicode codes instead of 8-bit ones (which the stock
     // library's write() cannot draw past 0xFF).
     bool GfxWideRange = false;
+    // 1: every pixel ink or paper; 2 or 4: anti-aliased glyphs, each pixel one of 4 or 16
+    // levels (the display libraries' formats that blend them: LVGL).
+    int BitsPerPixel = 1;
 
     bool operator==(const OutputSettings&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "common/mono_image.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Glyph {
     // How far such a library moves the pen after the glyph: the face's own advance for a
     // rendered glyph, the width for a hand-drawn one. -1: the same as `advance`.
     int penAdvance = -1;
+    // An anti-aliased glyph's levels (0 paper .. 2^bits - 1 ink), row by row over the box;
+    // empty in a font of 1 bit a pixel. `pixels` then holds the pixels of any level above 0.
+    std::vector<std::uint8_t> levels = {};
 
     int penMove() const { return penAdvance >= 0 ? penAdvance : advance; }
 
@@ -50,6 +54,8 @@ struct Font {
     int spaceAdvance = -1;
     // The em size in pixels the font was rendered at; 0: the cell's height.
     int pixelSize = 0;
+    // 1 (ink or paper), or 2 and 4 for anti-aliased glyphs (their levels in each glyph).
+    int bitsPerPixel = 1;
     std::vector<Glyph> glyphs; // ascending codes, each code at most once
 
     // The glyph of the code, or nullptr.

@@ -96,6 +96,11 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         for (char32_t c : lib.unmapped)
             out.note += " " + std::to_string(static_cast<unsigned>(c));
     }
+    if (lib.font.bitsPerPixel > 1 && format != FontFormat::Lvgl)
+        throw LibraryFontError("The font has " + std::to_string(lib.font.bitsPerPixel) +
+                               " bits a pixel (anti-aliased); " + formatCaption(format) +
+                               " holds ink and paper only. Of the formats Glyphmill writes, LVGL takes "
+                               "anti-aliased glyphs; choose it, or 1 bit a pixel.");
     switch (format) {
     case FontFormat::Bdf:
         out.text = writeBdf(lib.font);

@@ -117,6 +117,8 @@ PreviewLine previewLine(const FirmwareFont& font, std::u32string_view sample, in
         }
     }
     out.picture = drawLine(font.font, codes, margin);
+    if (font.font.bitsPerPixel > 1)
+        out.coverage = drawCoverage(font.font, codes, margin);
     return out;
 }
 

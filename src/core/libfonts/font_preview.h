@@ -6,6 +6,7 @@
 #include "libfonts/library_font.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 // What the firmware will draw: the bytes a writer just wrote, decoded by the format's own
@@ -30,6 +31,9 @@ FirmwareFont firmwareFontOfModule(const fontconv::DecodedModule& module, std::ui
 
 struct PreviewLine {
     MonoImage picture;
+    // An anti-aliased font's line as coverage (0 paper .. 255 ink), the picture's size; empty
+    // at 1 bit a pixel.
+    std::vector<std::uint8_t> coverage;
     std::u32string missing; // characters of the sample the font cannot draw, each once
 };
 

@@ -14,7 +14,7 @@ const LibraryGlyph* LibraryFont::find(char32_t code) const {
 }
 
 LibraryGlyph glyphFromBox(char32_t code, const MonoImage& box, int baseline, int bearing,
-                          int advance) {
+                          int advance, const std::vector<std::uint8_t>* levels) {
     int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x)
@@ -34,6 +34,12 @@ LibraryGlyph glyphFromBox(char32_t code, const MonoImage& box, int baseline, int
         for (int x = left; x <= right; ++x)
             if (box.ink(x, y))
                 g.ink.setInk(x - left, y - top, true);
+    if (levels) {
+        g.levels.reserve(static_cast<size_t>(g.ink.width()) * g.ink.height());
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                g.levels.push_back((*levels)[static_cast<size_t>(y) * box.width() + x]);
+    }
     return g;
 }
 
@@ -44,6 +50,7 @@ LibraryFontResult libraryFont(const fontmodel::Font& font) {
     lib.pixelSize = font.emPixels();
     lib.ascent = font.baseline();
     lib.descent = std::max(0, font.height - lib.ascent);
+    lib.bitsPerPixel = font.bitsPerPixel;
     static const fontconv::CodePage windows1250 = *fontconv::findCodePage("windows-1250");
     for (const fontmodel::Glyph& g : font.glyphs) {
         if (!g.defined)
@@ -58,7 +65,8 @@ LibraryFontResult libraryFont(const fontmodel::Font& font) {
             }
             code = ch;
         }
-        lib.glyphs.push_back(glyphFromBox(code, g.pixels, lib.ascent, g.bearing, g.penMove()));
+        lib.glyphs.push_back(glyphFromBox(code, g.pixels, lib.ascent, g.bearing, g.penMove(),
+                                          font.bitsPerPixel > 1 && !g.levels.empty() ? &g.levels : nullptr));
     }
     std::sort(lib.glyphs.begin(), lib.glyphs.end(),
               [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code < b.code; });
@@ -103,6 +111,45 @@ MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin
         pen += g->advance;
     }
     return line;
+}
+
+std::vector<std::uint8_t> drawCoverage(const LibraryFont& font, std::u32string_view text, int margin) {
+    // The same extent as drawLine.
+    int pen = margin, right = margin, top = 0, bottom = font.lineHeight();
+    for (char32_t c : text) {
+        const LibraryGlyph* g = font.find(c);
+        if (!g)
+            continue;
+        if (g->ink.width() > 0) {
+            right = std::max(right, pen + g->xOffset + g->ink.width());
+            top = std::min(top, font.ascent + g->yOffset);
+            bottom = std::max(bottom, font.ascent + g->yOffset + g->ink.height());
+        }
+        pen += g->advance;
+        right = std::max(right, pen);
+    }
+    const int width = right + margin, height = bottom - top;
+    std::vector<std::uint8_t> out(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
+    const int maxLevel = (1 << std::max(1, font.bitsPerPixel)) - 1;
+    pen = margin;
+    for (char32_t c : text) {
+        const LibraryGlyph* g = font.find(c);
+        if (!g)
+            continue;
+        const int x0 = pen + g->xOffset;
+        const int y0 = font.ascent + g->yOffset - top;
+        for (int y = 0; y < g->ink.height(); ++y)
+            for (int x = 0; x < g->ink.width(); ++x) {
+                const int px = x0 + x, py = y0 + y;
+                if (px < 0 || py < 0 || px >= width || py >= height)
+                    continue;
+                const int cover = g->level(x, y) * 255 / maxLevel;
+                std::uint8_t& dst = out[static_cast<size_t>(py) * width + px];
+                dst = static_cast<std::uint8_t>(std::max<int>(dst, cover));
+            }
+        pen += g->advance;
+    }
+    return out;
 }
 
 } // namespace glyphmill::libfonts

@@ -25,6 +25,11 @@ struct LibraryGlyph {
     int xOffset = 0;   // columns from the pen to the ink box's left column
     int yOffset = 0;   // rows from the baseline down to the ink box's top row (above: negative)
     MonoImage ink;     // the ink box; 0 x 0 for a glyph without ink
+    // An anti-aliased glyph's levels over the ink box, row by row (empty at 1 bit a pixel).
+    std::vector<std::uint8_t> levels = {};
+    int level(int x, int y) const {
+        return levels.empty() ? (ink.ink(x, y) ? 1 : 0) : levels[static_cast<size_t>(y) * ink.width() + x];
+    }
     bool operator==(const LibraryGlyph&) const = default;
 };
 
@@ -33,6 +38,7 @@ struct LibraryFont {
     int pixelSize = 0; // the em size
     int ascent = 0;    // rows of the line cell above the baseline
     int descent = 0;   // rows below it
+    int bitsPerPixel = 1;
     std::vector<LibraryGlyph> glyphs; // ascending codes, each once
 
     int lineHeight() const { return ascent + descent; }
@@ -42,8 +48,9 @@ struct LibraryFont {
 
 // The glyph of a box of pixels whose baseline lies above row `baseline` and whose column 0
 // stands `bearing` columns right of the pen: the box cut to its ink.
+// `levels`: an anti-aliased box's levels, row by row (cut with it).
 LibraryGlyph glyphFromBox(char32_t code, const MonoImage& box, int baseline, int bearing,
-                          int advance);
+                          int advance, const std::vector<std::uint8_t>* levels = nullptr);
 
 struct LibraryFontResult {
     LibraryFont font;
@@ -64,5 +71,9 @@ LibraryFontResult libraryFont(const fontmodel::Font& font);
 // baseline `ascent` rows down; a character the font lacks draws nothing and does not move the
 // pen. The picture is the line cell high (plus any ink beyond it) and as wide as the pen went.
 MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin = 0);
+// The same line as coverage (0 paper .. 255 ink), each glyph's levels scaled to 0..255 and
+// laid over what is there as a firmware blending onto its background would (the larger
+// coverage wins where two boxes overlap); the picture's size is drawLine's.
+std::vector<std::uint8_t> drawCoverage(const LibraryFont& font, std::u32string_view text, int margin = 0);
 
 } // namespace glyphmill::libfonts

@@ -113,6 +113,9 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
                                    std::to_string(low) + " to " + std::to_string(high) +
                                    ". Choose a smaller size.");
     };
+    const int bpp = font.bitsPerPixel;
+    if (bpp != 1 && bpp != 2 && bpp != 4)
+        throw LibraryFontError("An LVGL font takes 1, 2 or 4 bits a pixel, not " + std::to_string(bpp));
     std::vector<std::uint32_t> offsets;
     std::vector<char32_t> codes;
     std::uint64_t bitmapBytes = 0;
@@ -126,7 +129,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
             throw LibraryFontError("The glyphs' bits pass the 1 MiB an LVGL glyph descriptor's "
                                    "20-bit bitmap_index reaches, at " + codeName(g.code));
         offsets.push_back(static_cast<std::uint32_t>(bitmapBytes));
-        bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() + 7) / 8;
+        bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() * bpp + 7) / 8;
         codes.push_back(g.code);
     }
     const std::vector<Cmap> cmaps = chooseCmaps(codes);
@@ -146,7 +149,8 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     std::transform(guard.begin(), guard.end(), guard.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
     t += "/*******************************************************************************\n";
     t += " * " + title + ": an LVGL font (lv_font_fmt_txt), made by Glyphmill\n";
-    t += " * " + std::to_string(font.glyphs.size()) + " glyphs, 1 bit a pixel, " + std::to_string(cmaps.size()) +
+    t += " * " + std::to_string(font.glyphs.size()) + " glyphs, " + std::to_string(bpp) + " bit" + (bpp > 1 ? "s" : "") +
+         " a pixel, " + std::to_string(cmaps.size()) +
          " character maps; no kerning (each glyph's own advance).\n";
     t += " * Flash: about " + groupedNumber(out.flashBytes) + " bytes on a 32-bit target (bits " +
          groupedNumber(std::max<std::uint64_t>(bitmapBytes, 1)) + ").\n";
@@ -155,7 +159,8 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     t += "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n";
     t += "#ifndef " + guard + "\n#define " + guard + " 1\n#endif\n\n#if " + guard + "\n\n";
 
-    t += "/* The glyphs' bits: 1 bit a pixel, leftmost first, rows run on, each glyph from a new byte */\n";
+    t += "/* The glyphs' bits: " + std::to_string(bpp) + " bit" + (bpp > 1 ? "s" : "") +
+         " a pixel, leftmost first, rows run on, each glyph from a new byte */\n";
     t += "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
     bool anyBits = false;
     for (size_t i = 0; i < font.glyphs.size(); ++i) {
@@ -175,10 +180,13 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
             t += cHexByte(byte);
             ++column;
         };
+        // Each pixel `bpp` bits, the leftmost in the highest bits of a byte.
+        const LibraryGlyph& glyph = font.glyphs[i];
         for (int y = 0; y < ink.height(); ++y)
             for (int x = 0; x < ink.width(); ++x) {
-                acc = static_cast<std::uint8_t>((acc << 1) | (ink.ink(x, y) ? 1 : 0));
-                if (++n == 8) {
+                acc = static_cast<std::uint8_t>((acc << bpp) | glyph.level(x, y));
+                n += bpp;
+                if (n == 8) {
                     emit(acc);
                     acc = 0;
                     n = 0;
@@ -235,7 +243,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     t += "static const lv_font_fmt_txt_dsc_t font_dsc = {\n";
     t += "    .glyph_bitmap = glyph_bitmap,\n    .glyph_dsc = glyph_dsc,\n    .cmaps = cmaps,\n";
     t += "    .kern_dsc = NULL,\n    .kern_scale = 0,\n    .cmap_num = " + std::to_string(cmaps.size()) + ",\n";
-    t += "    .bpp = 1,\n    .kern_classes = 0,\n    .bitmap_format = 0,\n";
+    t += "    .bpp = " + std::to_string(bpp) + ",\n    .kern_classes = 0,\n    .bitmap_format = 0,\n";
     t += "#if LVGL_VERSION_MAJOR == 8\n    .cache = &cache,\n#endif\n";
     t += "#if LVGL_VERSION_MAJOR > 9 || LV_VERSION_CHECK(9, 1, 0)\n    .stride = 0,\n#endif\n};\n\n";
     t += "/* The fields in their declaration order (C++ takes designated initializers in no other) */\n";
@@ -302,8 +310,9 @@ LibraryFont decodeLvglFont(std::string_view cText) {
         throw LibraryFontError("The text holds no lv_font_t");
     const Fields font = fields(record->values);
     const Fields dsc = fields(find(nameOf(font, "dsc")).values);
-    if (number(dsc, "bpp") != 1 || number(dsc, "bitmap_format") != 0)
-        throw LibraryFontError("Only plain 1-bit LVGL fonts are read back");
+    const long long bpp = number(dsc, "bpp");
+    if ((bpp != 1 && bpp != 2 && bpp != 4) || number(dsc, "bitmap_format") != 0)
+        throw LibraryFontError("Only plain LVGL fonts of 1, 2 or 4 bits a pixel are read back");
     std::vector<std::uint8_t> bits;
     for (const CToken& v : find(nameOf(dsc, "glyph_bitmap")).values) {
         if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
@@ -319,6 +328,7 @@ LibraryFont decodeLvglFont(std::string_view cText) {
         throw LibraryFontError("The LVGL font's line height or base line is out of range");
     out.descent = static_cast<int>(baseLine);
     out.ascent = static_cast<int>(lineHeight - baseLine);
+    out.bitsPerPixel = static_cast<int>(bpp);
     const CDeclaration& maps = find(nameOf(dsc, "cmaps"));
     std::uint64_t pixels = 0;
     for (const auto& group : maps.groups) {
@@ -353,7 +363,7 @@ LibraryFont decodeLvglFont(std::string_view cText) {
             const long long w = number(g, "box_w"), h = number(g, "box_h");
             const long long at = number(g, "bitmap_index");
             if (w < 0 || w > 255 || h < 0 || h > 255 || at < 0 ||
-                static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h + 7) / 8 > bits.size())
+                static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h * bpp + 7) / 8 > bits.size())
                 throw LibraryFontError("The descriptor of " + codeName(static_cast<char32_t>(code)) + " is out of range");
             pixels += static_cast<std::uint64_t>(w * h);
             if (pixels > (std::uint64_t{1} << 26))
@@ -364,10 +374,17 @@ LibraryFont decodeLvglFont(std::string_view cText) {
                 glyph.yOffset = -static_cast<int>(number(g, "ofs_y") + h);
                 glyph.ink = MonoImage(static_cast<int>(w), static_cast<int>(h));
                 std::uint64_t bit = static_cast<std::uint64_t>(at) * 8;
+                const unsigned mask = (1u << bpp) - 1;
+                if (bpp > 1)
+                    glyph.levels.resize(static_cast<size_t>(w * h));
                 for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x, ++bit)
-                        if ((bits[bit / 8] >> (7 - bit % 8)) & 1)
+                    for (int x = 0; x < w; ++x, bit += static_cast<std::uint64_t>(bpp)) {
+                        const unsigned level = (bits[bit / 8] >> (8 - bpp - bit % 8)) & mask;
+                        if (level)
                             glyph.ink.setInk(x, y, true);
+                        if (bpp > 1)
+                            glyph.levels[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(level);
+                    }
             }
             out.glyphs.push_back(std::move(glyph));
         }

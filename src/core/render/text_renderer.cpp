@@ -335,6 +335,68 @@ const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
     return d->cache.emplace(ch, std::move(g)).first->second;
 }
 
+int quantizeCoverage(int coverage, int bits) {
+    const int top = (1 << bits) - 1;
+    return (std::clamp(coverage, 0, 255) * top * 2 + 255) / 510; // round half up
+}
+
+GreyGlyph TextRenderer::greyGlyph(char16_t ch, int bits) {
+    GreyGlyph g;
+    if (isControl(ch))
+        return g;
+    const FT_UInt index = FT_Get_Char_Index(d->face, ch);
+    if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
+        return g;
+    FT_GlyphSlot slot = d->face->glyph;
+    if (d->embolden)
+        FT_GlyphSlot_Embolden(slot);
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.levels.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
+    const int top = (1 << bits) - 1;
+    // The level of every grey FreeType can give, looked up rather than computed per pixel.
+    // FreeType's 256 greys (the normal rendering's) looked up in a table made once per width.
+    static const auto tables = [] {
+        std::array<std::array<std::uint8_t, 256>, 9> t{};
+        for (int n = 1; n <= 8; ++n)
+            for (int v = 0; v < 256; ++v)
+                t[static_cast<size_t>(n)][static_cast<size_t>(v)] = static_cast<std::uint8_t>(quantizeCoverage(v, n));
+        return t;
+    }();
+    std::array<std::uint8_t, 256> scaled{};
+    const std::array<std::uint8_t, 256>* levelOf = &tables[static_cast<size_t>(std::clamp(bits, 1, 8))];
+    if (bm.num_grays != 256) {
+        const int grays = std::clamp(static_cast<int>(bm.num_grays), 2, 256);
+        for (int v = 0; v < grays; ++v)
+            scaled[static_cast<size_t>(v)] = static_cast<std::uint8_t>(quantizeCoverage(v * 255 / (grays - 1), bits));
+        levelOf = &scaled;
+    }
+    unsigned any = 0;
+    for (int r = 0; r < g.rows; ++r) {
+        const unsigned char* in = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
+        std::uint8_t* out = g.levels.data() + static_cast<size_t>(r) * g.width;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            for (int c = 0; c < g.width; ++c) {
+                out[c] = (*levelOf)[in[c]];
+                any |= out[c];
+            }
+        } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+            for (int c = 0; c < g.width; ++c) {
+                out[c] = (in[c >> 3] & (0x80 >> (c & 7))) ? static_cast<std::uint8_t>(top) : 0;
+                any |= out[c];
+            }
+        }
+    }
+    g.hasInk = any != 0;
+    return g;
+}
+
 int TextRenderer::advanceOf(std::u16string_view text) {
     int total = 0;
     for (char16_t ch : text)

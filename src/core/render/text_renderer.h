@@ -63,6 +63,23 @@ struct GlyphBitmap {
     }
 };
 
+// A coverage value (0..255) as one of the 2^bits levels of an anti-aliased glyph:
+// round(coverage * (2^bits - 1) / 255).
+int quantizeCoverage(int coverage, int bits);
+
+// One character rendered with smoothing: its levels (0 paper .. 2^bits - 1 ink) row by row,
+// placed relative to the pen on the baseline as GlyphBitmap's bits are.
+struct GreyGlyph {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> levels; // width * rows
+    bool hasInk = false;              // some level above 0
+    int at(int c, int r) const { return levels[static_cast<size_t>(r) * width + c]; }
+};
+
 class TextRenderer {
 public:
     explicit TextRenderer(const FontRequest& request); // throws RenderError
@@ -80,6 +97,10 @@ public:
     // Control characters (C0, C1) draw nothing and advance 0; a character the face lacks
     // draws the face's missing-glyph symbol.
     const GlyphBitmap& glyph(char16_t ch);
+    // The character anti-aliased (FreeType's light hinting, normal rendering), its coverage in
+    // 2^bits levels (bits 2 or 4); the metrics are the smooth glyph's own. A bitmap font's
+    // strike has only ink and paper: its ink is the top level.
+    GreyGlyph greyGlyph(char16_t ch, int bits);
     // The face has a glyph of its own for the character (not the missing-glyph symbol).
     bool hasCharacter(char16_t ch) const;
     int advance(char16_t ch) { return glyph(ch).advance; }
