@@ -600,6 +600,31 @@ private slots:
         screenshot(win.w.get(), "main_window_format");
     }
 
+    // Anti-aliased glyphs from a profile: written as LVGL at 4 bits a pixel and previewed with
+    // their levels; the module format refuses them with a message naming LVGL.
+    void antiAliasedGlyphsGoToLvgl() {
+        Window win;
+        win.useFont("DejaVu Sans", "18");
+        win.memo()->setPlainText("Ag");
+        win.w->refreshPreview();
+        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) { s.BitsPerPixel = 4; });
+        {
+            MessageLog log;
+            win.w->Generuj();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts.front().contains("only the LVGL format"), qPrintable(log.texts.front()));
+        }
+        win.w->chooseFormat(4); // LVGL
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains(".bpp = 4,"));
+        win.w->showFirmwarePreview();
+        TfrmFirmwarePreview* preview = win.w->firmwarePreview();
+        QVERIFY(preview && !preview->coverage().empty());
+        QVERIFY(std::any_of(preview->coverage().begin(), preview->coverage().end(),
+                            [](std::uint8_t v) { return v > 0 && v < 255; }));
+        screenshot(preview, "firmware_preview_grey");
+    }
+
     // The Tekst page is kept for the run: a visit to the picture pages leaves the memo, the
     // boxes, the strip with its touch-ups and their undo history, and the editors as they were.
     void theTekstPageSurvivesAVisitToThePicturePages() {

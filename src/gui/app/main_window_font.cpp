@@ -178,6 +178,11 @@ void TForm1::GenerujKodC() {
         const std::string sizeText = m_textFrame->sizeText().toStdString();
         const int style = m_textFrame->styleIndex();
         const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style);
+        if (m_text->outputSettings().BitsPerPixel > 1 && m_text->outputSettings().FontFormat != "lvgl")
+            throw std::runtime_error("The output settings ask for " +
+                                     std::to_string(m_text->outputSettings().BitsPerPixel) +
+                                     " bits a pixel (anti-aliased glyphs), which only the LVGL format "
+                                     "holds: choose LVGL in the Format list, or a profile of 1 bit a pixel.");
         if (!m_text->outputSettings().FontFormat.empty()) {
             fontconv::FontModuleRequest in;
             in.faceName = face;
@@ -270,8 +275,11 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     if (!format)
         throw std::runtime_error("Unknown output format " + request.settings.FontFormat);
     auto renderer = m_textFrame->rendererFromBoxes();
-    const fontmodel::Font font = fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(),
-                                                       m_text->charRowRange.CharHeight);
+    // Anti-aliased glyphs are rendered afresh (the strip and its touch-ups hold ink and paper).
+    const fontmodel::Font font =
+        request.settings.BitsPerPixel > 1
+            ? fontconv::renderGreyFont(request, *renderer)
+            : fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(), m_text->charRowRange.CharHeight);
     Written written;
     written.format = *format;
     written.options.codePage = request.settings.CodePage;

@@ -111,10 +111,16 @@ void TfrmFirmwarePreview::redraw() {
     constexpr int kPad = 2; // rows of paper above and below the line
     QImage image(std::max(1, m_line.width()), m_line.height() + 2 * kPad, QImage::Format_RGB32);
     image.fill(Qt::white);
+    // An anti-aliased font's levels blended onto white paper as the display blends them.
     for (int y = 0; y < m_line.height(); ++y)
-        for (int x = 0; x < m_line.width(); ++x)
-            if (m_line.ink(x, y))
-                image.setPixel(x, y + kPad, qRgb(0, 0, 0));
+        for (int x = 0; x < m_line.width(); ++x) {
+            const int cover = drawn.coverage.empty()
+                                  ? (m_line.ink(x, y) ? 255 : 0)
+                                  : drawn.coverage[static_cast<size_t>(y) * m_line.width() + x];
+            if (cover)
+                image.setPixel(x, y + kPad, qRgb(255 - cover, 255 - cover, 255 - cover));
+        }
+    m_coverage = drawn.coverage;
     m_picture->setPixmap(QPixmap::fromImage(image.scaled(image.width() * zoom, image.height() * zoom)));
     m_picture->adjustSize();
 }

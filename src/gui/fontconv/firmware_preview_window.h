@@ -25,6 +25,8 @@ public:
     void setZoom(int zoom);
     // The line as last drawn (1 bit a pixel, before the zoom), for tests.
     const MonoImage& line() const { return m_line; }
+    // An anti-aliased font's line as coverage (0..255), empty at 1 bit a pixel.
+    const std::vector<std::uint8_t>& coverage() const { return m_coverage; }
     QString infoText() const;
     QString missingText() const;
 
@@ -34,6 +36,7 @@ private:
     libfonts::FirmwareFont m_font;
     bool m_hasFont = false;
     MonoImage m_line;
+    std::vector<std::uint8_t> m_coverage;
     QLineEdit* m_sample = nullptr;
     QSpinBox* m_zoom = nullptr;
     QLabel* m_info = nullptr;
