@@ -10,17 +10,8 @@
 set -euo pipefail
 BUILD="$(realpath "${1:-build/test}")"
 CLI="$BUILD/src/cli/glyphmill-cli"
-CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/glyphmill-bench"
-if ! command -v npm >/dev/null; then
-    SUDO=""
-    [ "$(id -u)" = 0 ] || SUDO=sudo
-    $SUDO apt-get install -y nodejs npm >/dev/null
-fi
-if [ ! -x "$CACHE/node_modules/.bin/lv_font_conv" ]; then
-    mkdir -p "$CACHE"
-    (cd "$CACHE" && npm install --no-audit --no-fund lv_font_conv@1.5.2 >/dev/null)
-fi
-LV="$CACHE/node_modules/.bin/lv_font_conv"
+# shellcheck source=bench/lv_font_conv.sh
+source "$(dirname "$0")/lv_font_conv.sh"
 FONT="$(fc-match -f '%{file}' "DejaVu Sans")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

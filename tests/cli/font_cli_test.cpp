@@ -367,9 +367,8 @@ int main(int argc, char** argv) {
 // A face read from a file: a TrueType file gives the module the installed face gives; a
 // bitmap font (BDF) is drawn from its strike, pixel for pixel, and another size is refused
 // naming the strikes it has.
-TEST(FontCli, AFaceFromAFontFile) {
-    Folder dir;
-    std::ofstream(dir / "tiny.bdf") << R"(STARTFONT 2.1
+// A BDF font of two glyphs, A and B (8 px, 7 rows above the baseline).
+const std::string kTinyBdf = R"(STARTFONT 2.1
 FONT -test-tiny-medium-r-normal--8-80-75-75-c-50-iso10646-1
 SIZE 8 75 75
 FONTBOUNDINGBOX 4 8 0 -1
@@ -410,6 +409,10 @@ E0
 ENDCHAR
 ENDFONT
 )";
+
+TEST(FontCli, AFaceFromAFontFile) {
+    Folder dir;
+    std::ofstream(dir / "tiny.bdf") << kTinyBdf;
     const auto bdf = run(kFont + " --font-file " + dir / "tiny.bdf" +
                          " -s 8px -t AB --width tighest --date-time D 2>/dev/null");
     ASSERT_EQ(bdf.exitCode, 0);
@@ -442,47 +445,7 @@ ENDFONT
 // glyphs: box, offset from the pen and advance, pixel for pixel.
 TEST(FontCli, LibraryFormatsGiveBackABitmapFontsGlyphs) {
     Folder dir;
-    const std::string tiny = R"(STARTFONT 2.1
-FONT -test-tiny-medium-r-normal--8-80-75-75-c-50-iso10646-1
-SIZE 8 75 75
-FONTBOUNDINGBOX 4 8 0 -1
-STARTPROPERTIES 4
-FONT_ASCENT 7
-FONT_DESCENT 1
-FAMILY_NAME "Tiny"
-PIXEL_SIZE 8
-ENDPROPERTIES
-CHARS 2
-STARTCHAR A
-ENCODING 65
-SWIDTH 625 0
-DWIDTH 5 0
-BBX 4 7 0 0
-BITMAP
-60
-90
-90
-F0
-90
-90
-90
-ENDCHAR
-STARTCHAR B
-ENCODING 66
-SWIDTH 625 0
-DWIDTH 5 0
-BBX 4 7 0 0
-BITMAP
-E0
-90
-90
-E0
-90
-90
-E0
-ENDCHAR
-ENDFONT
-)";
+    const std::string tiny = kTinyBdf;
     std::ofstream(dir / "tiny.bdf") << tiny;
     const libfonts::BdfFont source = libfonts::readBdf(tiny);
     const std::string common = kFont + " --font-file " + dir / "tiny.bdf" + " -s 8px -t AB --width tighest";

@@ -210,7 +210,13 @@ std::string trimSpaces(std::string_view text) {
     return std::string(text);
 }
 
-std::string codePointName(char16_t c) {
+std::string utf8Of(char32_t c) {
+    std::string out;
+    appendUtf8(out, c);
+    return out;
+}
+
+std::string codePointName(char32_t c) {
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
     return text;

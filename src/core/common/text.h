@@ -66,8 +66,10 @@ std::string cIdentifierChars(std::string_view text);
 // that is empty or starts with a digit, and an underscore after a C or C++ keyword.
 std::string cIdentifier(std::string_view text, std::string_view prefix);
 
-// "U+00E9": a UTF-16 code unit as messages name a character.
-std::string codePointName(char16_t c);
+// "U+00E9": a character as messages name it.
+std::string codePointName(char32_t c);
+// A code point as UTF-8.
+std::string utf8Of(char32_t c);
 
 // A byte as every generated C table writes it: "0xAB," (upper-case digits, no blank), looked
 // up in a table of the 256 texts. The one formatter of the C writers.

@@ -14,26 +14,6 @@ namespace glyphmill::libfonts {
 
 namespace {
 
-std::string utf8Of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 std::string hex(unsigned v, int digits) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%0*X", digits, v);
@@ -79,7 +59,7 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
         if (code)
             entries.push_back({*code, &g});
         else
-            lacking.push_back(utf8Of(g.code) + " (" + hex(g.code, 4).replace(0, 2, "U+") + ")");
+            lacking.push_back(utf8Of(g.code) + " (" + codePointName(g.code) + ")");
     }
     if (!lacking.empty()) {
         std::string list;
@@ -214,7 +194,7 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
             if (g.code >= 0x20 && g.code != 0x7F)
                 comment += " '" + utf8Of(g.code) + "'";
             else
-                comment += " " + hex(g.code, 4).replace(0, 2, "U+");
+                comment += " " + codePointName(g.code);
             ++next;
         } else {
             // A gap in the codes: nothing drawn, the pen does not move; the offset is where

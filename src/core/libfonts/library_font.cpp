@@ -81,8 +81,17 @@ LibraryFontResult libraryFont(const fontmodel::Font& font) {
     return out;
 }
 
-MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin) {
-    // Measure first: the pen's path and the ink's reach above and below the cell.
+namespace {
+
+// Where a line reaches: its width, the rows its ink reaches above the cell (top, 0 or less)
+// and the rows to the bottom of the cell or the ink below it.
+struct LineExtent {
+    int width = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
+LineExtent extentOf(const LibraryFont& font, std::u32string_view text, int margin) {
     int pen = margin, right = margin, top = 0, bottom = font.lineHeight();
     for (char32_t c : text) {
         const LibraryGlyph* g = font.find(c);
@@ -96,8 +105,15 @@ MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin
         pen += g->advance;
         right = std::max(right, pen);
     }
-    MonoImage line(right + margin, bottom - top);
-    pen = margin;
+    return {right + margin, top, bottom};
+}
+
+} // namespace
+
+MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin) {
+    const auto [width, top, bottom] = extentOf(font, text, margin);
+    int pen = margin;
+    MonoImage line(width, bottom - top);
     for (char32_t c : text) {
         const LibraryGlyph* g = font.find(c);
         if (!g)
@@ -114,24 +130,11 @@ MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin
 }
 
 std::vector<std::uint8_t> drawCoverage(const LibraryFont& font, std::u32string_view text, int margin) {
-    // The same extent as drawLine.
-    int pen = margin, right = margin, top = 0, bottom = font.lineHeight();
-    for (char32_t c : text) {
-        const LibraryGlyph* g = font.find(c);
-        if (!g)
-            continue;
-        if (g->ink.width() > 0) {
-            right = std::max(right, pen + g->xOffset + g->ink.width());
-            top = std::min(top, font.ascent + g->yOffset);
-            bottom = std::max(bottom, font.ascent + g->yOffset + g->ink.height());
-        }
-        pen += g->advance;
-        right = std::max(right, pen);
-    }
-    const int width = right + margin, height = bottom - top;
+    const auto [width, top, bottom] = extentOf(font, text, margin);
+    const int height = bottom - top;
+    int pen = margin;
     std::vector<std::uint8_t> out(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
     const int maxLevel = (1 << std::max(1, font.bitsPerPixel)) - 1;
-    pen = margin;
     for (char32_t c : text) {
         const LibraryGlyph* g = font.find(c);
         if (!g)

@@ -71,30 +71,12 @@ std::vector<Cmap> chooseCmaps(const std::vector<char32_t>& codes) {
     return maps;
 }
 
-std::string utf8Of(char32_t c) {
-    std::u16string s;
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        s += static_cast<char16_t>(0xD800 + (c >> 10));
-        s += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-        s += static_cast<char16_t>(c);
-    }
-    return utf16ToUtf8(s);
-}
-
 // A comment's text for a character: printable, and never ending a comment.
 std::string commentText(char32_t c) {
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
         return "";
     std::string s = utf8Of(c);
     return s == "\\" ? "backslash" : s == "*" ? "asterisk" : s;
-}
-
-std::string codeName(char32_t c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-    return buf;
 }
 
 } // namespace
@@ -107,7 +89,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
                              : options.name;
     auto check = [](const LibraryGlyph& g, const char* field, long value, long low, long high) {
         if (value < low || value > high)
-            throw LibraryFontError("The glyph of " + codeName(g.code) + " has " +
+            throw LibraryFontError("The glyph of " + codePointName(g.code) + " has " +
                                    (field[0] == 'a' ? "an " : "a ") + field + " of " +
                                    std::to_string(value) + "; an LVGL glyph descriptor holds " +
                                    std::to_string(low) + " to " + std::to_string(high) +
@@ -127,7 +109,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
         check(g, "y offset", -(g.yOffset + g.ink.height()), -128, 127);
         if (bitmapBytes >= (1u << 20))
             throw LibraryFontError("The glyphs' bits pass the 1 MiB an LVGL glyph descriptor's "
-                                   "20-bit bitmap_index reaches, at " + codeName(g.code));
+                                   "20-bit bitmap_index reaches, at " + codePointName(g.code));
         offsets.push_back(static_cast<std::uint32_t>(bitmapBytes));
         bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() * bpp + 7) / 8;
         codes.push_back(g.code);
@@ -168,7 +150,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
         if (ink.width() == 0 || ink.height() == 0)
             continue;
         const std::string label = commentText(font.glyphs[i].code);
-        t += "    /* " + codeName(font.glyphs[i].code) + (label.empty() ? "" : " \"" + label + "\"") + " */\n   ";
+        t += "    /* " + codePointName(font.glyphs[i].code) + (label.empty() ? "" : " \"" + label + "\"") + " */\n   ";
         std::uint8_t acc = 0;
         int n = 0, column = 0;
         auto emit = [&](std::uint8_t byte) {
@@ -210,7 +192,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
         t += ",\n    {.bitmap_index = " + std::to_string(ink ? offsets[i] : 0) +
              ", .adv_w = " + std::to_string(g.advance * 16) + ", .box_w = " + std::to_string(ink ? g.ink.width() : 0) +
              ", .box_h = " + std::to_string(ink ? g.ink.height() : 0) + ", .ofs_x = " + std::to_string(ink ? g.xOffset : 0) +
-             ", .ofs_y = " + std::to_string(ink ? -(g.yOffset + g.ink.height()) : 0) + "} /* " + codeName(g.code) + " */";
+             ", .ofs_y = " + std::to_string(ink ? -(g.yOffset + g.ink.height()) : 0) + "} /* " + codePointName(g.code) + " */";
     }
     t += "\n};\n\n";
 
@@ -364,7 +346,7 @@ LibraryFont decodeLvglFont(std::string_view cText) {
             const long long at = number(g, "bitmap_index");
             if (w < 0 || w > 255 || h < 0 || h > 255 || at < 0 ||
                 static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h * bpp + 7) / 8 > bits.size())
-                throw LibraryFontError("The descriptor of " + codeName(static_cast<char32_t>(code)) + " is out of range");
+                throw LibraryFontError("The descriptor of " + codePointName(static_cast<char32_t>(code)) + " is out of range");
             pixels += static_cast<std::uint64_t>(w * h);
             if (pixels > (std::uint64_t{1} << 26))
                 throw LibraryFontError("The glyphs hold too many pixels");

@@ -149,12 +149,6 @@ std::vector<std::uint8_t> glyphRecord(const LibraryGlyph& g, const Widths& b) {
     return bits.bytes();
 }
 
-std::string codeName(char32_t c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-    return buf;
-}
-
 } // namespace
 
 U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options) {
@@ -165,7 +159,7 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (const LibraryGlyph& g : font.glyphs) {
         if (g.code > 0xFFFF)
-            throw LibraryFontError("u8g2 draws codes up to U+FFFF; " + codeName(g.code) + " is past them");
+            throw LibraryFontError("u8g2 draws codes up to U+FFFF; " + codePointName(g.code) + " is past them");
         const bool ink = g.ink.width() > 0 && g.ink.height() > 0;
         const int w = ink ? g.ink.width() : 0, h = ink ? g.ink.height() : 0;
         const int x = ink ? g.xOffset : 0, y = ink ? -(g.yOffset + h) : 0;
@@ -216,7 +210,7 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
         const bool wide = g.code > 0xFF;
         const size_t size = bits.size() + (wide ? 3 : 2);
         if (size > 255)
-            throw LibraryFontError("The glyph of " + codeName(g.code) + " takes " + std::to_string(size) +
+            throw LibraryFontError("The glyph of " + codePointName(g.code) + " takes " + std::to_string(size) +
                                    " bytes; a u8g2 glyph record holds at most 255. Choose a smaller size.");
         if (!wide) {
             if (g.code == 0)

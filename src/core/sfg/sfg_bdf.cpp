@@ -136,7 +136,7 @@ std::string importSummary(const LibraryImport& r) {
     auto list = [](const std::vector<char32_t>& codes) {
         std::string text;
         for (size_t i = 0; i < codes.size() && i < 10; ++i)
-            text += (i ? ", " : "") + codePointName(static_cast<char16_t>(codes[i] <= 0xFFFF ? codes[i] : 0xFFFD));
+            text += (i ? ", " : "") + codePointName(codes[i]);
         if (codes.size() > 10)
             text += ", ...";
         return text;

@@ -183,13 +183,14 @@ void TForm1::GenerujKodC() {
                                      std::to_string(m_text->outputSettings().BitsPerPixel) +
                                      " bits a pixel (anti-aliased glyphs), which only the LVGL format "
                                      "holds: choose LVGL in the Format list, or a profile of 1 bit a pixel.");
-        if (!m_text->outputSettings().FontFormat.empty()) {
-            fontconv::FontModuleRequest in;
-            in.faceName = face;
-            in.sizeText = sizeText;
-            in.style = style;
-            in.text = raw;
-            in.settings = m_text->outputSettings();
+        // What every format is made from: the boxes, the characters and the settings.
+        fontconv::FontModuleRequest in;
+        in.faceName = face;
+        in.sizeText = sizeText;
+        in.style = style;
+        in.text = raw;
+        in.settings = m_text->outputSettings();
+        if (!in.settings.FontFormat.empty()) {
             generateLibraryFormat(in, names);
             return;
         }
@@ -209,12 +210,6 @@ void TForm1::GenerujKodC() {
             }
         }
 
-        fontconv::FontModuleRequest in;
-        in.faceName = face;
-        in.sizeText = sizeText;
-        in.style = style;
-        in.text = raw;
-        in.settings = m_text->outputSettings();
         in.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical
                                                  : fontconv::Orientation::Horizontal;
         in.binary = binary;
