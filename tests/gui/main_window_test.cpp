@@ -607,7 +607,14 @@ private slots:
         win.useFont("DejaVu Sans", "18");
         win.memo()->setPlainText("Ag");
         win.w->refreshPreview();
-        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) { s.BitsPerPixel = 4; });
+        TForm2* dlg = win.w->settingsDialog();
+        QTimer::singleShot(0, [&] {
+            child<QComboBox>(dlg, "cboxBpp")->setCurrentIndex(2);
+            screenshot(dlg, "settings_dialog_bpp");
+            child<QPushButton>(dlg, "btnApply")->click();
+        });
+        win.w->openSettings();
+        QCOMPARE(win.w->textPage()->outputSettings().BitsPerPixel, 4);
         {
             MessageLog log;
             win.w->Generuj();

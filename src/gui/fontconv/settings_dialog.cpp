@@ -12,6 +12,9 @@
 #include "gui/common/vx_gui_tools.h"
 #include "gui/fontconv/font_settings.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -137,6 +140,16 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
         "For fonts larger than one avr-gcc object: each glyph in one part, read by the "
         "generated drawString with pgm_read_byte_far beyond 64 KiB"));
     ng->addWidget(cbSplit, 11, 0, 1, 2);
+    ng->addWidget(new QLabel(QStringLiteral("Bits a pixel:"), names), 12, 0);
+    cboxBpp = new QComboBox(names);
+    cboxBpp->setObjectName(QStringLiteral("cboxBpp"));
+    cboxBpp->addItems({QStringLiteral("1 (ink or paper)"),
+                       QStringLiteral("2 (anti-aliased: 4 levels; LVGL format)"),
+                       QStringLiteral("4 (anti-aliased: 16 levels; LVGL format)")});
+    cboxBpp->setToolTip(QStringLiteral(
+        "Anti-aliased glyphs are rendered afresh with smoothing and written as an LVGL font; "
+        "the other formats hold ink and paper only"));
+    ng->addWidget(cboxBpp, 12, 1);
     cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
                                   names);
     cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
@@ -256,6 +269,7 @@ void TForm2::ZapiszUstawienia() {
     s.LookupRoutine = cbLookup->isChecked();
     s.Compressed = cboxCoding->currentIndex() == 1;
     s.SplitArrays = cbSplit->isChecked();
+    s.BitsPerPixel = std::array{1, 2, 4}[static_cast<size_t>(std::clamp(cboxBpp->currentIndex(), 0, 2))];
     m_page->setOutputSettings(s);
 }
 
@@ -277,6 +291,7 @@ void TForm2::ZaladujUstawienia() {
     cbLookup->setChecked(s.LookupRoutine);
     cboxCoding->setCurrentIndex(s.Compressed ? 1 : 0);
     cbSplit->setChecked(s.SplitArrays);
+    cboxBpp->setCurrentIndex(s.BitsPerPixel == 4 ? 2 : s.BitsPerPixel == 2 ? 1 : 0);
     // A code page the list does not have (a hand-edited profile) is shown as typed.
     int codes = cboxCodes->findData(QString::fromStdString(s.CodePage));
     if (codes < 0) {

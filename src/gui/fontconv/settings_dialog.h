@@ -66,6 +66,7 @@ private:
     QCheckBox* cbSkipMissing = nullptr;
     QComboBox* cboxCodes = nullptr;
     QComboBox* cboxLayout = nullptr;
+    QComboBox* cboxBpp = nullptr;
     QCheckBox* cbLookup = nullptr;
     QComboBox* cboxCoding = nullptr;
     QCheckBox* cbSplit = nullptr;
