@@ -629,6 +629,19 @@ private slots:
         QVERIFY(preview && !preview->coverage().empty());
         QVERIFY(std::any_of(preview->coverage().begin(), preview->coverage().end(),
                             [](std::uint8_t v) { return v > 0 && v < 255; }));
+        // Blended on the chosen panel colours: each pixel ink over paper by its coverage.
+        const QColor ink(255, 255, 0), paper(0, 0, 128);
+        preview->setColours(ink, paper);
+        const QImage shown = preview->shownLine();
+        const int w = preview->line().width();
+        QCOMPARE(shown.width(), w);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < w; ++x) {
+                const int c = preview->coverage()[static_cast<size_t>(y) * w + x];
+                const QRgb px = shown.pixel(x, y);
+                QCOMPARE(qRed(px), (255 * c + 0 * (255 - c) + 127) / 255);
+                QCOMPARE(qBlue(px), (0 * c + 128 * (255 - c) + 127) / 255);
+            }
         screenshot(preview, "firmware_preview_grey");
     }
 

@@ -2,7 +2,9 @@
 
 #include "common/c_limits.h"
 
+#include <QColorDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,21 @@ TfrmFirmwarePreview::TfrmFirmwarePreview(QWidget* parent) : QWidget(parent, Qt::
     m_zoom->setRange(1, 12);
     m_zoom->setValue(3);
     row->addWidget(m_zoom);
+    // The panel's colours: an anti-aliased glyph's levels blend between them.
+    auto colourButton = [this, row](const QString& caption, const char* name, QColor* colour) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, [this, colour, caption] {
+            const QColor chosen = QColorDialog::getColor(*colour, this, caption);
+            if (chosen.isValid()) {
+                *colour = chosen;
+                redraw();
+            }
+        });
+        row->addWidget(b);
+    };
+    colourButton(QStringLiteral("Ink\u2026"), "btnInk", &m_ink);
+    colourButton(QStringLiteral("Background\u2026"), "btnPaper", &m_paper);
     v->addLayout(row);
     auto* scroll = new QScrollArea(this);
     scroll->setBackgroundRole(QPalette::Dark);
@@ -90,6 +107,16 @@ void TfrmFirmwarePreview::setZoom(int zoom) {
     m_zoom->setValue(zoom);
 }
 
+void TfrmFirmwarePreview::setColours(QColor ink, QColor paper) {
+    m_ink = ink;
+    m_paper = paper;
+    redraw();
+}
+
+QImage TfrmFirmwarePreview::shownLine() const {
+    return m_shown;
+}
+
 QString TfrmFirmwarePreview::infoText() const {
     return m_info->text();
 }
@@ -110,17 +137,21 @@ void TfrmFirmwarePreview::redraw() {
     const int zoom = m_zoom->value();
     constexpr int kPad = 2; // rows of paper above and below the line
     QImage image(std::max(1, m_line.width()), m_line.height() + 2 * kPad, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    // An anti-aliased font's levels blended onto white paper as the display blends them.
+    image.fill(m_paper);
+    // Each pixel ink over paper in proportion to its coverage, as the display blends a level.
+    auto blend = [](int ink, int paper, int cover) { return (ink * cover + paper * (255 - cover) + 127) / 255; };
     for (int y = 0; y < m_line.height(); ++y)
         for (int x = 0; x < m_line.width(); ++x) {
             const int cover = drawn.coverage.empty()
                                   ? (m_line.ink(x, y) ? 255 : 0)
                                   : drawn.coverage[static_cast<size_t>(y) * m_line.width() + x];
             if (cover)
-                image.setPixel(x, y + kPad, qRgb(255 - cover, 255 - cover, 255 - cover));
+                image.setPixel(x, y + kPad,
+                               qRgb(blend(m_ink.red(), m_paper.red(), cover), blend(m_ink.green(), m_paper.green(), cover),
+                                    blend(m_ink.blue(), m_paper.blue(), cover)));
         }
     m_coverage = drawn.coverage;
+    m_shown = image.copy(0, kPad, image.width(), m_line.height());
     m_picture->setPixmap(QPixmap::fromImage(image.scaled(image.width() * zoom, image.height() * zoom)));
     m_picture->adjustSize();
 }

@@ -2,6 +2,8 @@
 
 #include "libfonts/font_preview.h"
 
+#include <QColor>
+#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -23,6 +25,10 @@ public:
     void setSample(const QString& text);
     QString sample() const;
     void setZoom(int zoom);
+    // The display's colours the line is blended with (ink over paper, each level in proportion).
+    void setColours(QColor ink, QColor paper);
+    // The line as shown, one pixel a font pixel (before the zoom), for tests.
+    QImage shownLine() const;
     // The line as last drawn (1 bit a pixel, before the zoom), for tests.
     const MonoImage& line() const { return m_line; }
     // An anti-aliased font's line as coverage (0..255), empty at 1 bit a pixel.
@@ -42,6 +48,9 @@ private:
     QLabel* m_info = nullptr;
     QLabel* m_missing = nullptr;
     QLabel* m_picture = nullptr;
+    QColor m_ink = Qt::black;
+    QColor m_paper = Qt::white;
+    QImage m_shown;
 };
 
 } // namespace glyphmill::gui
