@@ -84,19 +84,21 @@ std::u16string moduleGlyphSet(const FontModuleRequest& request,
     return set;
 }
 
-fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRenderer& renderer,
-                            std::vector<MonoImage> strip, int charHeight) {
-    const StripPenMetrics m =
-        measurePenMetrics(renderer, request.text, request.settings.WidthMode);
+namespace {
+
+// The font of a strip whose glyphs stand as the pen metrics say.
+fontmodel::Font fontFromMetrics(const FontModuleRequest& request, render::TextRenderer& renderer,
+                                std::vector<MonoImage> strip, const CharRowRange& range,
+                                const GlyphRasterizer::PenMetrics& m) {
     std::vector<int> widths;
-    widths.reserve(m.glyphs.size());
-    for (const GlyphPenMetrics& g : m.glyphs)
-        widths.push_back(g.width);
-    const std::u16string set = BuildGlyphSet(request.text);
-    fontmodel::Font font = fontFromStrip(set, std::move(strip), widths, charHeight, request.faceName);
+    widths.reserve(m.placements.size());
+    for (const GlyphPlacement& p : m.placements)
+        widths.push_back(p.width());
+    fontmodel::Font font = fontFromStrip(BuildGlyphSet(request.text), std::move(strip), widths,
+                                         range.CharHeight, request.faceName);
     for (size_t i = 0; i < font.glyphs.size(); ++i) {
-        font.glyphs[i].bearing = m.glyphs[i].bearing;
-        font.glyphs[i].penAdvance = m.glyphs[i].penAdvance;
+        font.glyphs[i].bearing = m.placements[i].Left - m.placements[i].drawX;
+        font.glyphs[i].penAdvance = m.advances[i];
     }
     font.ascent = m.ascent;
     font.spaceAdvance = m.spaceAdvance;
@@ -111,19 +113,28 @@ fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRender
     return font;
 }
 
+} // namespace
+
+fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRenderer& renderer,
+                            std::vector<MonoImage> strip, const CharRowRange& range) {
+    GlyphRasterizer rasterizer(renderer, request.text);
+    const GlyphRasterizer::PenMetrics m =
+        rasterizer.penMetrics(BuildGlyphSet(request.text), request.settings.WidthMode, range);
+    return fontFromMetrics(request, renderer, std::move(strip), range, m);
+}
+
 fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRenderer& renderer) {
     if (isBlankText(request.text))
         throw GenerationError("The text holds no characters to convert");
     GlyphRasterizer rasterizer(renderer, request.text);
     const GlyphSet set = BuildGlyphSet(request.text);
     const CharRowRange range = rasterizer.MeasureCharHeight(set);
-    const int mode = request.settings.WidthMode;
-    const int cellWidth = isFixedWidth(mode) ? rasterizer.FixedCellWidth(set) : 0;
+    const GlyphRasterizer::PenMetrics m = rasterizer.penMetrics(set, request.settings.WidthMode, range);
     std::vector<MonoImage> strip;
     strip.reserve(set.size());
-    for (char16_t ch : set)
-        strip.push_back(rasterizer.CutGlyphImage(ch, rasterizer.MeasureGlyph(ch, mode, cellWidth), range));
-    return fontOfStrip(request, renderer, std::move(strip), range.CharHeight);
+    for (size_t i = 0; i < set.size(); ++i)
+        strip.push_back(rasterizer.CutGlyphImage(set[i], m.placements[i], range));
+    return fontFromMetrics(request, renderer, std::move(strip), range, m);
 }
 
 fontmodel::Font renderGreyFont(const FontModuleRequest& request, render::TextRenderer& renderer) {
@@ -183,11 +194,11 @@ fontmodel::Font renderGreyFont(const FontModuleRequest& request, render::TextRen
 }
 
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
-                           std::vector<MonoImage> strip, int charHeight) {
+                           std::vector<MonoImage> strip, const CharRowRange& range) {
     FontModuleInput in = inputFor(request);
-    in.font = fontOfStrip(request, renderer, std::move(strip), charHeight);
+    in.font = fontOfStrip(request, renderer, std::move(strip), range);
     leaveOutMissing(request, renderer, in.glyphSet);
-    in.CharHeight = charHeight;
+    in.CharHeight = range.CharHeight;
     return GenerujKodC(std::move(in));
 }
 

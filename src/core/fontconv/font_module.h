@@ -47,18 +47,18 @@ std::string missingCharactersNote(const render::TextRenderer& renderer,
 std::u16string moduleGlyphSet(const FontModuleRequest& request,
                               const render::TextRenderer& renderer);
 
-// Builds the module from a strip rendered earlier; the widths are measured again with the
-// renderer, as the generator needs them. Throws GenerationError when the strip does not
-// fit the character set.
+// Builds the module from a strip rendered earlier, cut to the rows `range` (as measured when
+// it was drawn); the widths are measured again with the renderer, as the generator needs
+// them. Throws GenerationError when the strip does not fit the character set.
 FontModule buildFontModule(const FontModuleRequest& request, render::TextRenderer& renderer,
-                           std::vector<MonoImage> strip, int charHeight);
+                           std::vector<MonoImage> strip, const CharRowRange& range);
 
 // The font a strip rendered earlier describes, with where each glyph stands on the baseline
 // and the face's own advances (measured again with the renderer): what the writers of the
 // library formats read. Without the characters the face lacks when the settings leave them
 // out. Throws GenerationError when the strip does not fit the character set.
 fontmodel::Font fontOfStrip(const FontModuleRequest& request, render::TextRenderer& renderer,
-                            std::vector<MonoImage> strip, int charHeight);
+                            std::vector<MonoImage> strip, const CharRowRange& range);
 // The same with the strip rendered here.
 fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRenderer& renderer);
 

@@ -311,19 +311,17 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
     return result;
 }
 
-StripPenMetrics measurePenMetrics(render::TextRenderer& renderer, std::u16string_view rawText,
-                                  int widthMode) {
-    GlyphRasterizer rasterizer(renderer, std::u16string(rawText));
-    const GlyphSet set = BuildGlyphSet(rawText);
-    StripPenMetrics m;
-    m.range = rasterizer.MeasureCharHeight(set);
-    m.ascent = renderer.ascender() - m.range.TopRow;
-    m.spaceAdvance = renderer.advance(u' ');
-    const int cellWidth = isFixedWidth(widthMode) ? rasterizer.FixedCellWidth(set) : 0;
-    m.glyphs.reserve(set.size());
+GlyphRasterizer::PenMetrics GlyphRasterizer::penMetrics(const GlyphSet& set, int widthMode,
+                                                     const CharRowRange& range) {
+    PenMetrics m;
+    m.ascent = m_renderer.ascender() - range.TopRow;
+    m.spaceAdvance = m_renderer.advance(u' ');
+    const int cellWidth = isFixedWidth(widthMode) ? FixedCellWidth(set) : 0;
+    m.placements.reserve(set.size());
+    m.advances.reserve(set.size());
     for (char16_t ch : set) {
-        const GlyphPlacement p = rasterizer.MeasureGlyph(ch, widthMode, cellWidth);
-        m.glyphs.push_back({p.width(), p.Left - p.drawX, renderer.advance(ch)});
+        m.placements.push_back(MeasureGlyph(ch, widthMode, cellWidth));
+        m.advances.push_back(m_renderer.advance(ch));
     }
     return m;
 }

@@ -102,6 +102,18 @@ public:
     MonoImage CutGlyphImage(char16_t ch, const GlyphPlacement& placement,
                             const CharRowRange& range);
 
+    // Where each glyph of the set stands for a library that draws from a pen on the baseline
+    // (same rules as the preview refresh): its placement (strip width, and the columns from
+    // the pen to the strip image's first column, Left - drawX), the face's own advance; the
+    // rows of the strip's cell `range` above the baseline, and the space's advance.
+    struct PenMetrics {
+        std::vector<GlyphPlacement> placements;
+        std::vector<int> advances;
+        int ascent = 0;
+        int spaceAdvance = 0;
+    };
+    PenMetrics penMetrics(const GlyphSet& set, int widthMode, const CharRowRange& range);
+
 private:
     struct InkProfile {
         // Bitmap columns that hold ink on rows inside the line cell, ascending.
@@ -140,24 +152,6 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
                                               const std::string& faceText,
                                               const std::string& sizeText, int style,
                                               int widthMode);
-
-// Where each glyph of the set stands for a library that draws from a pen on the baseline
-// (same rules, same inputs as the preview refresh): its strip width, the columns from the pen
-// to the strip image's first column, the face's own advance; the rows of the strip's cell
-// above the baseline, and the space's advance.
-struct GlyphPenMetrics {
-    int width = 0;
-    int bearing = 0;
-    int penAdvance = 0;
-};
-struct StripPenMetrics {
-    std::vector<GlyphPenMetrics> glyphs;
-    CharRowRange range;
-    int ascent = 0;
-    int spaceAdvance = 0;
-};
-StripPenMetrics measurePenMetrics(render::TextRenderer& renderer, std::u16string_view rawText,
-                                  int widthMode);
 
 // The widths the generator measures again for each glyph of the set (same rules, same
 // inputs as the preview refresh).

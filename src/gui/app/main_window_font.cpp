@@ -219,7 +219,7 @@ void TForm1::GenerujKodC() {
         std::vector<MonoImage> strip = m_text->strip()->images();
         auto renderer = m_textFrame->rendererFromBoxes();
         const fontconv::FontModule module =
-            fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange.CharHeight);
+            fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange);
 
         // The preview reads the module's tables from the editors; a binary module keeps its
         // glyphs in the file for the card.
@@ -274,7 +274,7 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     const fontmodel::Font font =
         request.settings.BitsPerPixel > 1
             ? fontconv::renderGreyFont(request, *renderer)
-            : fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(), m_text->charRowRange.CharHeight);
+            : fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(), m_text->charRowRange);
     Written written;
     written.format = *format;
     written.options.codePage = request.settings.CodePage;
