@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 
 namespace glyphmill::libfonts {
@@ -50,9 +49,9 @@ FirmwareFont decodeWritten(FontFormat format, std::string_view written,
         out.flashBytes = writtenFlash(written);
         break;
     case FontFormat::U8g2: {
-        out.font = decodeU8g2Font(written);
-        const size_t open = written.find('[');
-        out.flashBytes = open == std::string_view::npos ? 0 : std::strtoull(std::string(written.substr(open + 1, 12)).c_str(), nullptr, 10);
+        const std::vector<std::uint8_t> bytes = u8g2FontBytes(written);
+        out.font = decodeU8g2Bytes(bytes);
+        out.flashBytes = bytes.size(); // the string is all a u8g2 font takes
         break;
     }
     case FontFormat::Module:

@@ -110,10 +110,13 @@ LineExtent extentOf(const LibraryFont& font, std::u32string_view text, int margi
 
 } // namespace
 
-MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin) {
-    const auto [width, top, bottom] = extentOf(font, text, margin);
+namespace {
+
+// Every inked pixel of the line, with its level, at its place in a picture whose row 0 is
+// `top` rows above the cell's top (the pen moving as the libraries move it).
+template <typename Visit>
+void forEachInkPixel(const LibraryFont& font, std::u32string_view text, int margin, int top, Visit visit) {
     int pen = margin;
-    MonoImage line(width, bottom - top);
     for (char32_t c : text) {
         const LibraryGlyph* g = font.find(c);
         if (!g)
@@ -123,35 +126,32 @@ MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin
         for (int y = 0; y < g->ink.height(); ++y)
             for (int x = 0; x < g->ink.width(); ++x)
                 if (g->ink.ink(x, y))
-                    line.setInk(x0 + x, y0 + y, true);
+                    visit(x0 + x, y0 + y, g->level(x, y));
         pen += g->advance;
     }
+}
+
+} // namespace
+
+MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin) {
+    const auto [width, top, bottom] = extentOf(font, text, margin);
+    MonoImage line(width, bottom - top);
+    forEachInkPixel(font, text, margin, top, [&line](int x, int y, int) { line.setInk(x, y, true); });
     return line;
 }
 
 std::vector<std::uint8_t> drawCoverage(const LibraryFont& font, std::u32string_view text, int margin) {
     const auto [width, top, bottom] = extentOf(font, text, margin);
     const int height = bottom - top;
-    int pen = margin;
     std::vector<std::uint8_t> out(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
     const int maxLevel = (1 << std::max(1, font.bitsPerPixel)) - 1;
-    for (char32_t c : text) {
-        const LibraryGlyph* g = font.find(c);
-        if (!g)
-            continue;
-        const int x0 = pen + g->xOffset;
-        const int y0 = font.ascent + g->yOffset - top;
-        for (int y = 0; y < g->ink.height(); ++y)
-            for (int x = 0; x < g->ink.width(); ++x) {
-                const int px = x0 + x, py = y0 + y;
-                if (px < 0 || py < 0 || px >= width || py >= height)
-                    continue;
-                const int cover = g->level(x, y) * 255 / maxLevel;
-                std::uint8_t& dst = out[static_cast<size_t>(py) * width + px];
-                dst = static_cast<std::uint8_t>(std::max<int>(dst, cover));
-            }
-        pen += g->advance;
-    }
+    forEachInkPixel(font, text, margin, top, [&](int x, int y, int level) {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return;
+        // The larger coverage wins where two boxes overlap.
+        std::uint8_t& dst = out[static_cast<size_t>(y) * width + x];
+        dst = static_cast<std::uint8_t>(std::max(static_cast<int>(dst), level * 255 / maxLevel));
+    });
     return out;
 }
 

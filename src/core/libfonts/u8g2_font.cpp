@@ -440,7 +440,7 @@ LibraryFont decodeU8g2Bytes(const std::vector<std::uint8_t>& bytes) {
     return font;
 }
 
-LibraryFont decodeU8g2Font(std::string_view cText) {
+std::vector<std::uint8_t> u8g2FontBytes(std::string_view cText) {
     std::vector<CToken> tokens;
     try {
         tokens = tokenizeC(cText);
@@ -483,7 +483,11 @@ LibraryFont decodeU8g2Font(std::string_view cText) {
         }
     }
     bytes.push_back(0); // the literal's closing NUL is the font's last byte
-    return decodeU8g2Bytes(bytes);
+    return bytes;
+}
+
+LibraryFont decodeU8g2Font(std::string_view cText) {
+    return decodeU8g2Bytes(u8g2FontBytes(cText));
 }
 
 } // namespace glyphmill::libfonts

@@ -34,7 +34,10 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
 
 // The glyphs back from the bytes, found and decoded as u8g2 finds and draws them.
 LibraryFont decodeU8g2Bytes(const std::vector<std::uint8_t>& bytes);
-// The same from the C text (its string literal). Throws LibraryFontError.
+// The font's bytes from its C text (the string literal and its closing NUL). Throws
+// LibraryFontError.
+std::vector<std::uint8_t> u8g2FontBytes(std::string_view cText);
+// The glyphs from the C text: decodeU8g2Bytes(u8g2FontBytes(cText)).
 LibraryFont decodeU8g2Font(std::string_view cText);
 
 } // namespace glyphmill::libfonts
