@@ -141,8 +141,9 @@ MonoImage drawLine(const LibraryFont& font, std::u32string_view text, int margin
 }
 
 std::vector<std::uint8_t> drawCoverage(const LibraryFont& font, std::u32string_view text, int margin) {
-    const auto [width, top, bottom] = extentOf(font, text, margin);
-    const int height = bottom - top;
+    // Plain names, not a structured binding: the lambda below takes them (clang 14 cannot).
+    const LineExtent extent = extentOf(font, text, margin);
+    const int width = extent.width, top = extent.top, height = extent.bottom - extent.top;
     std::vector<std::uint8_t> out(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 0);
     const int maxLevel = (1 << std::max(1, font.bitsPerPixel)) - 1;
     forEachInkPixel(font, text, margin, top, [&](int x, int y, int level) {
