@@ -1058,6 +1058,8 @@ TEST(GreyGlyphs, LvglWritesTwoAndFourBitsAndTheOthersRefuse) {
                 ASSERT_EQ(model->levels[static_cast<size_t>(font.baseline() - g.top + r) * model->pixels.width() + c], g.at(c, r));
         EXPECT_TRUE(std::any_of(model->levels.begin(), model->levels.end(), [&](std::uint8_t v) { return v > 0 && v < (1 << bits) - 1; }))
             << "no level between paper and ink";
+        for (const fontmodel::Glyph& glyph : font.glyphs) // the ink is every level above paper
+            ASSERT_EQ(glyph.pixels, fontmodel::glyphPicture(glyph, bits).ink()) << char(glyph.code);
 
         const LibraryFont lib = libraryFont(font).font;
         LvglOptions options;

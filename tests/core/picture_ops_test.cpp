@@ -1,6 +1,8 @@
 // The picture operations shared by the windows: the threshold rule and the two-level
 // picture operations of the glyph editors.
+#include "common/level_image.h"
 #include "common/mono_image_ops.h"
+#include "fontmodel/font.h"
 #include "mono/threshold.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,86 @@ TEST(MonoImageOps, PasteRule) {
     EXPECT_EQ(pasted.width(), 6);
     EXPECT_EQ(pasted.height(), 6);
     EXPECT_EQ(pasted, filledImage(6, 6));
+}
+
+// At 1 bit the level operations are the two-level ones: a glyph editor that works on levels
+// edits a 1-bit strip exactly as before.
+TEST(LevelImageOps, OneBitIsTheTwoLevelPicture) {
+    MonoImage g(5, 3);
+    for (auto [x, y] : {std::pair{0, 0}, {4, 1}, {2, 2}, {3, 0}})
+        g.setInk(x, y, true);
+    const LevelImage l = LevelImage::fromMono(g);
+    EXPECT_EQ(l.ink(), g);
+    EXPECT_EQ(invertedLevels(l).ink(), invertedImage(g));
+    EXPECT_EQ(filledLevels(5, 3, 1).ink(), filledImage(5, 3));
+    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -4}, {7, 2}})
+        EXPECT_EQ(rotatedLevels(l, dx, dy).ink(), rotatedImage(g, dx, dy)) << dx << "," << dy;
+    Raster copy(3, 2, kWhite);
+    copy.setPixel(1, 1, makeColorRef(0xFE, 0xFF, 0xFF)); // anything but white is ink
+    copy.setPixel(2, 0, kBlack);
+    EXPECT_EQ(pastedLevels(l, copy, 10, 10).ink(), pastedImage(g, copy, 10, 10));
+    EXPECT_EQ(pastedLevels(l, Raster(9, 9, kBlack), 6, 6).ink(), pastedImage(g, Raster(9, 9, kBlack), 6, 6));
+}
+
+TEST(LevelImageOps, GreyLevels) {
+    LevelImage g(3, 2, 4);
+    g.setLevel(0, 0, 15);
+    g.setLevel(1, 0, 7);
+    g.setLevel(2, 1, 1);
+    g.setLevel(1, 1, 99); // clamped to the top level
+    EXPECT_EQ(g.level(1, 1), 15);
+    EXPECT_EQ(g.level(-1, 0), 0);
+    const LevelImage inv = invertedLevels(g);
+    EXPECT_EQ(inv.level(0, 0), 0);
+    EXPECT_EQ(inv.level(1, 0), 8);
+    EXPECT_EQ(inv.level(2, 1), 14);
+    EXPECT_EQ(invertedLevels(inv), g);
+    EXPECT_EQ(rotatedLevels(rotatedLevels(g, 2, 1), -2, -1), g);
+    EXPECT_EQ(rotatedLevels(g, 1, 0).level(2, 0), 7);
+    EXPECT_EQ(filledLevels(2, 2, 2).level(1, 1), 3);
+    MonoImage ink(3, 2);
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 1}, {1, 1}})
+        ink.setInk(x, y, true);
+    EXPECT_EQ(g.ink(), ink);
+    // Through the clipboard and back: every level of every depth survives.
+    for (int bits : {2, 4}) {
+        LevelImage ramp(1 << bits, 1, bits);
+        for (int v = 0; v <= ramp.topLevel(); ++v)
+            ramp.setLevel(v, 0, v);
+        EXPECT_EQ(levelsFromRaster(rasterFromLevels(ramp), bits), ramp) << bits;
+    }
+    // A pasted grey is quantised to the target's depth; black is the top level.
+    Raster copy(2, 1, kBlack);
+    copy.setPixel(1, 0, makeColorRef(0x80, 0x80, 0x80));
+    const LevelImage pasted = pastedLevels(LevelImage(3, 2, 2), copy, 10, 10);
+    EXPECT_EQ(pasted.level(0, 0), 3);
+    EXPECT_EQ(pasted.level(1, 0), 1); // darkness 127 of 255 -> 1.49 -> 1
+    EXPECT_EQ(pasted.level(2, 1), 0);
+    EXPECT_THROW(LevelImage(1, 1, 3), std::invalid_argument);
+    EXPECT_THROW(LevelImage::fromLevels(2, 2, 2, {0, 1, 2}), std::invalid_argument);
+}
+
+TEST(LevelImageOps, AGlyphsPictureGoesInAndOut) {
+    fontmodel::Glyph grey;
+    grey.pixels = MonoImage(2, 2);
+    grey.levels = {0, 3, 1, 0};
+    grey.pixels.setInk(1, 0, true);
+    grey.pixels.setInk(0, 1, true);
+    LevelImage pic = fontmodel::glyphPicture(grey, 2);
+    EXPECT_EQ(pic.level(1, 0), 3);
+    pic.setLevel(1, 0, 0);
+    pic.setLevel(1, 1, 2);
+    fontmodel::setGlyphPicture(grey, pic, 2);
+    EXPECT_EQ(grey.levels, (std::vector<std::uint8_t>{0, 0, 1, 2}));
+    EXPECT_EQ(grey.pixels, pic.ink());
+    // A 1-bit glyph keeps no levels; a picture of another box or depth is refused.
+    fontmodel::Glyph mono;
+    mono.pixels = MonoImage(2, 2);
+    fontmodel::setGlyphPicture(mono, LevelImage::fromMono(pic.ink()), 1);
+    EXPECT_TRUE(mono.levels.empty());
+    EXPECT_EQ(mono.pixels, pic.ink());
+    EXPECT_THROW(fontmodel::setGlyphPicture(grey, LevelImage(2, 2, 4), 2), std::invalid_argument);
+    EXPECT_THROW(fontmodel::setGlyphPicture(grey, LevelImage(3, 2, 2), 2), std::invalid_argument);
 }
 
 TEST(Dither, AGreyRampKeepsItsInkDensity) {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <functional>
@@ -236,6 +237,78 @@ private slots:
         m_edit->clearStrip();
         QCOMPARE(m_edit->undoStack()->count(), 0);
         QVERIFY(!m_edit->document()->hasTouchUps());
+    }
+
+    // An anti-aliased strip: the grid shows each level's grey, the picker chooses what the
+    // left button paints, the right button paints paper, and each stroke is one undo step.
+    void greyLevelsWithThePicker() {
+        LevelImage a(3, 2, 2);
+        a.setLevel(0, 0, 3);
+        a.setLevel(1, 0, 1);
+        m_edit->DrawImage(a, u'a');
+        m_edit->DrawImage(LevelImage(2, 2, 2), u'b');
+        m_edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_edit.get()));
+        m_edit->selectFirst();
+        QWidget* picker = child<QWidget>(m_edit.get(), "pnlLevels");
+        QVERIFY(picker->isVisible());
+        QCOMPARE(m_edit->chosenLevel(), 3); // the top level to start with
+        ZoomGrid* grid = m_edit->grid();
+        // Squares in their level's grey: 3 black, 1 two thirds white, 0 white.
+        QCOMPARE(grid->picture().pixel(5, 5), qRgb(0, 0, 0));
+        QCOMPARE(grid->picture().pixel(16, 5), qRgb(170, 170, 170));
+        QCOMPARE(grid->picture().pixel(27, 5), qRgb(255, 255, 255));
+
+        QTest::mouseClick(child<QToolButton>(m_edit.get(), "btnLevel2"), Qt::LeftButton);
+        QCOMPARE(m_edit->chosenLevel(), 2);
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(27, 16));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(27, 16));
+        QTRY_COMPARE(m_edit->previewPicture().level(2, 1), 2);
+        QCOMPARE(grid->picture().pixel(27, 16), qRgb(85, 85, 85));
+        QTest::mouseClick(child<QToolButton>(m_edit.get(), "btnLevel1"), Qt::LeftButton);
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(5, 16));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(16, 16), QPointF(16, 16), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &drag);
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(16, 16));
+        QTRY_COMPARE(m_edit->previewPicture().level(1, 1), 1);
+        QCOMPARE(m_edit->previewPicture().level(0, 1), 1);
+        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(5, 5)); // paper
+        QTest::mouseRelease(grid, Qt::RightButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(m_edit->previewPicture().level(0, 0), 0);
+        screenshot(m_edit.get(), "pixel_font_edit_grey");
+        m_edit->save();
+        QCOMPARE(m_edit->stripPicture(0).level(1, 1), 1);
+        QCOMPARE(m_edit->stripPicture(0).bits(), 2);
+
+        // Undo: the save, then the three strokes one by one; redo brings them back.
+        const LevelImage edited = m_edit->previewPicture();
+        QUndoStack* undo = m_edit->undoStack();
+        QCOMPARE(undo->count(), 4);
+        undo->undo();
+        QCOMPARE(m_edit->stripPicture(0), a);
+        undo->undo();
+        QCOMPARE(m_edit->previewPicture().level(0, 0), 3);
+        undo->undo();
+        QCOMPARE(m_edit->previewPicture().level(0, 1), 0);
+        QCOMPARE(m_edit->previewPicture().level(2, 1), 2);
+        undo->undo();
+        QCOMPARE(m_edit->previewPicture(), a);
+        for (int i = 0; i < 4; ++i)
+            undo->redo();
+        QCOMPARE(m_edit->previewPicture(), edited);
+        QCOMPARE(m_edit->stripPicture(0), edited);
+
+        // Invert mirrors the levels; the picker leaves with a 1-bit strip.
+        m_edit->invertAll();
+        QCOMPARE(m_edit->previewPicture().level(0, 0), 3);
+        QCOMPARE(m_edit->previewPicture().level(1, 1), 2);
+        m_edit->clearStrip();
+        m_edit->DrawImage(art({"#."}), u'c');
+        m_edit->selectFirst();
+        QVERIFY(!picker->isVisible());
+        QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(16, 5));
+        QTRY_COMPARE(toArt(m_edit->preview()), std::vector<std::string>{"##"});
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "gui/fontconv/font_edit_window.h"
 #include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
+#include "libfonts/lvgl_font.h"
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/text_frame.h"
 #include "gui/fontconv/text_page_document.h"
@@ -624,6 +625,33 @@ private slots:
         win.w->chooseFormat(4); // LVGL
         win.w->Generuj();
         QVERIFY(win.source()->text().contains(".bpp = 4,"));
+        // The strip was drawn afresh in levels; a touch-up there reaches the LVGL font.
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        QCOMPARE(win.w->textPage()->strip()->bits(), 4);
+        edit->selectFirst();
+        QVERIFY(child<QWidget>(edit, "pnlLevels")->isVisibleTo(edit));
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        screenshot(edit, "pixel_font_edit_grey_strip");
+        edit->setAll();
+        edit->save();
+        win.w->Generuj();
+        {
+            const libfonts::LibraryFont font = libfonts::decodeLvglFont(win.source()->text().toStdString());
+            const libfonts::LibraryGlyph* a = font.find(U'A');
+            QVERIFY(a);
+            QCOMPARE(a->ink.width(), edit->stripPicture(0).width());
+            QCOMPARE(a->ink.height(), edit->stripPicture(0).height());
+            QVERIFY(std::all_of(a->levels.begin(), a->levels.end(), [](std::uint8_t v) { return v == 15; }));
+        }
+        edit->undoStack()->undo();
+        edit->undoStack()->undo();
+        win.w->Generuj();
+        {
+            const libfonts::LibraryFont font = libfonts::decodeLvglFont(win.source()->text().toStdString());
+            const libfonts::LibraryGlyph* a = font.find(U'A');
+            QVERIFY(a && std::any_of(a->levels.begin(), a->levels.end(), [](std::uint8_t v) { return v > 0 && v < 15; }));
+        }
         win.w->showFirmwarePreview();
         TfrmFirmwarePreview* preview = win.w->firmwarePreview();
         QVERIFY(preview && !preview->coverage().empty());

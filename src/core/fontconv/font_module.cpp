@@ -3,6 +3,8 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <tuple>
 
 namespace glyphmill::fontconv {
@@ -137,6 +139,22 @@ fontmodel::Font renderFont(const FontModuleRequest& request, render::TextRendere
     return fontFromMetrics(request, renderer, std::move(strip), range, m);
 }
 
+namespace {
+
+// Eight levels to a byte of ink bits, the first level in the top bit: a byte with any bit set
+// gets its top bit set (without a carry into the next byte), and one multiplication gathers
+// the eight top bits into the high byte.
+std::uint8_t inkByte(const std::uint8_t* levels) {
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t v;
+    std::memcpy(&v, levels, sizeof v);
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t tops = (((v & low7) + low7) | v) & ~low7;
+    return static_cast<std::uint8_t>(((tops >> 7) * 0x8040201008040201ULL) >> 56);
+}
+
+} // namespace
+
 fontmodel::Font renderGreyFont(const FontModuleRequest& request, render::TextRenderer& renderer) {
     if (isBlankText(request.text))
         throw GenerationError("The text holds no characters to convert");
@@ -178,14 +196,14 @@ fontmodel::Font renderGreyFont(const FontModuleRequest& request, render::TextRen
                 continue;
             const std::uint8_t* in = g.levels.data() + static_cast<size_t>(r) * g.width;
             std::copy_n(in, g.width, glyph.levels.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
-            // Eight levels to a byte of ink bits at a time, without a branch per pixel.
             std::uint8_t* row = glyph.pixels.row(y);
-            for (int c0 = 0; c0 < g.width; c0 += 8) {
-                unsigned byte = 0;
-                const int n = std::min(8, g.width - c0);
-                for (int k = 0; k < n; ++k)
-                    byte |= static_cast<unsigned>(in[c0 + k] != 0) << (7 - k);
-                row[c0 >> 3] = static_cast<std::uint8_t>(byte);
+            int c0 = 0;
+            for (; c0 + 8 <= g.width; c0 += 8)
+                row[c0 >> 3] = inkByte(in + c0);
+            if (c0 < g.width) {
+                std::uint8_t tail[8] = {};
+                std::copy(in + c0, in + g.width, tail);
+                row[c0 >> 3] = inkByte(tail);
             }
         }
         font.glyphs.push_back(std::move(glyph));

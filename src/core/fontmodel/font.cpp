@@ -1,6 +1,8 @@
 #include "fontmodel/font.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace glyphmill::fontmodel {
 
@@ -19,6 +21,22 @@ int Font::spaceMove() const {
     for (const Glyph& g : glyphs)
         widest = std::max(widest, g.penMove());
     return widest;
+}
+
+LevelImage glyphPicture(const Glyph& glyph, int bitsPerPixel) {
+    if (bitsPerPixel <= 1 || glyph.levels.empty())
+        return LevelImage::fromMono(glyph.pixels);
+    return LevelImage::fromLevels(glyph.width(), glyph.height(), bitsPerPixel, glyph.levels);
+}
+
+void setGlyphPicture(Glyph& glyph, const LevelImage& picture, int bitsPerPixel) {
+    if (picture.width() != glyph.width() || picture.height() != glyph.height() ||
+        picture.bits() != std::max(bitsPerPixel, 1))
+        throw std::invalid_argument("The picture of the glyph " + std::to_string(glyph.code) +
+                                    " has another size or depth than the glyph");
+    glyph.pixels = picture.ink();
+    if (bitsPerPixel > 1)
+        glyph.levels = picture.levels();
 }
 
 } // namespace glyphmill::fontmodel

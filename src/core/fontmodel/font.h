@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/level_image.h"
 #include "common/mono_image.h"
 
 #include <cstdint>
@@ -65,5 +66,12 @@ struct Font {
     int spaceMove() const;
     bool operator==(const Font&) const = default;
 };
+
+// The glyph's box as a picture of the font's depth (a 1-bit glyph's ink as its top level).
+LevelImage glyphPicture(const Glyph& glyph, int bitsPerPixel);
+// Puts the picture's pixels into the glyph: its levels (an anti-aliased font) and its ink.
+// The picture must have the glyph's box and the font's depth; throws std::invalid_argument
+// otherwise.
+void setGlyphPicture(Glyph& glyph, const LevelImage& picture, int bitsPerPixel);
 
 } // namespace glyphmill::fontmodel

@@ -377,21 +377,28 @@ GreyGlyph TextRenderer::greyGlyph(char16_t ch, int bits) {
             scaled[static_cast<size_t>(v)] = static_cast<std::uint8_t>(quantizeCoverage(v * 255 / (grays - 1), bits));
         levelOf = &scaled;
     }
+    // Locals only in the loops: the output bytes could alias the glyph's fields otherwise.
     unsigned any = 0;
-    for (int r = 0; r < g.rows; ++r) {
+    const int width = g.width;
+    const std::uint8_t* table = levelOf->data();
+    std::uint8_t* out = g.levels.data();
+    for (int r = 0; r < g.rows; ++r, out += width) {
         const unsigned char* in = bm.buffer + static_cast<std::ptrdiff_t>(r) * bm.pitch;
-        std::uint8_t* out = g.levels.data() + static_cast<size_t>(r) * g.width;
+        unsigned rowAny = 0;
         if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            for (int c = 0; c < g.width; ++c) {
-                out[c] = (*levelOf)[in[c]];
-                any |= out[c];
+            for (int c = 0; c < width; ++c) {
+                const std::uint8_t v = table[in[c]];
+                out[c] = v;
+                rowAny |= v;
             }
         } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-            for (int c = 0; c < g.width; ++c) {
-                out[c] = (in[c >> 3] & (0x80 >> (c & 7))) ? static_cast<std::uint8_t>(top) : 0;
-                any |= out[c];
+            for (int c = 0; c < width; ++c) {
+                const std::uint8_t v = (in[c >> 3] & (0x80 >> (c & 7))) ? static_cast<std::uint8_t>(top) : 0;
+                out[c] = v;
+                rowAny |= v;
             }
         }
+        any |= rowAny;
     }
     g.hasInk = any != 0;
     return g;

@@ -270,11 +270,17 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     if (!format)
         throw std::runtime_error("Unknown output format " + request.settings.FontFormat);
     auto renderer = m_textFrame->rendererFromBoxes();
-    // Anti-aliased glyphs are rendered afresh (the strip and its touch-ups hold ink and paper).
-    const fontmodel::Font font =
-        request.settings.BitsPerPixel > 1
-            ? fontconv::renderGreyFont(request, *renderer)
-            : fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(), m_text->charRowRange);
+    fontmodel::Font font;
+    if (request.settings.BitsPerPixel > 1) {
+        // The anti-aliased font with its own metrics, its levels the strip's (touch-ups too).
+        font = fontconv::renderGreyFont(request, *renderer);
+        const GlyphStripDocument* strip = m_text->strip();
+        for (fontmodel::Glyph& g : font.glyphs)
+            if (const int i = strip->indexOf(static_cast<char16_t>(g.code)); i >= 0)
+                fontmodel::setGlyphPicture(g, strip->picture(i), font.bitsPerPixel);
+    } else {
+        font = fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(), m_text->charRowRange);
+    }
     Written written;
     written.format = *format;
     written.options.codePage = request.settings.CodePage;

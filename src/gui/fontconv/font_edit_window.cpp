@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QToolButton>
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -55,27 +57,32 @@ private:
 
 } // namespace
 
-QPixmap pixmapFromMono(const MonoImage& image) {
+QRgb levelColour(int level, int topLevel) {
+    const int grey = 255 - (level * 255 + topLevel / 2) / topLevel;
+    return qRgb(grey, grey, grey);
+}
+
+QPixmap pixmapFromLevels(const LevelImage& image) {
     QImage img(image.width(), image.height(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            line[x] = image.ink(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            line[x] = levelColour(image.level(x, y), image.topLevel());
     }
     return QPixmap::fromImage(img);
 }
 
 // --- StripImage -------------------------------------------------------------------------
 
-StripImage::StripImage(const MonoImage& image, char16_t code, QWidget* parent)
+StripImage::StripImage(const LevelImage& image, char16_t code, QWidget* parent)
     : QLabel(parent), m_code(code) {
     setCursor(Qt::PointingHandCursor);
     setPicture(image);
 }
 
-void StripImage::setPicture(const MonoImage& image) {
+void StripImage::setPicture(const LevelImage& image) {
     m_image = image;
-    setPixmap(pixmapFromMono(image));
+    setPixmap(pixmapFromLevels(image));
     resize(image.width(), image.height());
 }
 
@@ -93,14 +100,15 @@ ZoomGrid::ZoomGrid(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ZoomGrid::showGlyph(const MonoImage& glyph) {
+void ZoomGrid::showGlyph(const LevelImage& glyph) {
+    m_glyph = glyph;
     m_cols = glyph.width();
     m_rows = glyph.height();
     m_grid = QImage(kCell * m_cols + 1, kCell * m_rows + 1, QImage::Format_RGB888);
     m_grid.fill(kSilver);
     for (int y = 0; y < m_rows; ++y)
         for (int x = 0; x < m_cols; ++x)
-            paintSquare(x, y, glyph.ink(x, y));
+            paintSquare(x, y, glyph.level(x, y));
     setFixedSize(m_grid.size());
     update();
 }
@@ -111,21 +119,14 @@ void ZoomGrid::blank() {
     update();
 }
 
-MonoImage ZoomGrid::glyph() const {
-    MonoImage g(m_cols, m_rows);
-    for (int b = 0; b < m_rows; ++b)
-        for (int a = 0; a < m_cols; ++a)
-            g.setInk(a, b, m_grid.pixel(kCell * a + 1, kCell * b + 1) == qRgb(0, 0, 0));
-    return g;
-}
-
-void ZoomGrid::paintSquare(int x, int y, bool black) {
+void ZoomGrid::paintSquare(int x, int y, int level) {
     if (x < 0 || y < 0 || x >= m_cols || y >= m_rows)
         return;
-    // The grid is 24-bit: a square's row is 3 x 10 bytes, all 0 (black) or all 255 (white).
+    m_glyph.setLevel(x, y, level);
+    // The grid is 24-bit and its colours grey: a square's row is 3 x 10 equal bytes.
+    const int grey = qRed(levelColour(m_glyph.level(x, y), m_glyph.topLevel()));
     for (int dy = 1; dy < kCell; ++dy)
-        std::memset(m_grid.scanLine(kCell * y + dy) + 3 * (kCell * x + 1), black ? 0 : 255,
-                    3 * (kCell - 1));
+        std::memset(m_grid.scanLine(kCell * y + dy) + 3 * (kCell * x + 1), grey, 3 * (kCell - 1));
 }
 
 void ZoomGrid::paintEvent(QPaintEvent*) {
@@ -141,7 +142,7 @@ void ZoomGrid::mousePressEvent(QMouseEvent* event) {
     emit strokeStarted();
     // A press acts also on a grid line.
     m_lastCell = QPoint(pos.x() / kCell, pos.y() / kCell);
-    paintSquare(m_lastCell.x(), m_lastCell.y(), event->button() == Qt::LeftButton);
+    paintSquare(m_lastCell.x(), m_lastCell.y(), event->button() == Qt::LeftButton ? paintLevel() : 0);
     update();
     emit changed();
 }
@@ -163,7 +164,7 @@ void ZoomGrid::mouseMoveEvent(QMouseEvent* event) {
     // A fast drag skips cells between two mouse events: the line between them is painted.
     const QPoint cell(pos.x() / kCell, pos.y() / kCell);
     for (const auto& [x, y] : lineCells(m_lastCell.x(), m_lastCell.y(), cell.x(), cell.y()))
-        paintSquare(x, y, left);
+        paintSquare(x, y, left ? paintLevel() : 0);
     m_lastCell = cell;
     update();
     emit changed();
@@ -278,6 +279,17 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     tools->addWidget(makeButton("btnInvert", QStringLiteral("INVERT all"), {}, QStringLiteral("◐"),
                                 &TfrmFontEdit::invertAll));
     left->addLayout(tools);
+    // An anti-aliased strip's levels: the left button paints the chosen one.
+    m_levelPanel = new QWidget(this);
+    m_levelPanel->setObjectName(QStringLiteral("pnlLevels"));
+    auto* levels = new QGridLayout(m_levelPanel);
+    levels->setContentsMargins(0, 4, 0, 0);
+    levels->setSpacing(2);
+    m_levelButtons = new QButtonGroup(m_levelPanel);
+    m_levelButtons->setExclusive(true);
+    connect(m_levelButtons, &QButtonGroup::idClicked, this, &TfrmFontEdit::chooseLevel);
+    m_levelPanel->hide();
+    left->addWidget(m_levelPanel);
     m_save = makeButton("btnSave", QString(), st->standardIcon(QStyle::SP_DialogSaveButton),
                         QStringLiteral("Save"), &TfrmFontEdit::save);
     m_save->hide();
@@ -306,7 +318,7 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     connect(m_doc, &GlyphStripDocument::appended, this, &TfrmFontEdit::onStripAppended);
     connect(m_doc, &GlyphStripDocument::imageChanged, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(m_strip.size()))
-            m_strip[static_cast<size_t>(index)]->setPicture(m_doc->image(index));
+            m_strip[static_cast<size_t>(index)]->setPicture(m_doc->picture(index));
     });
     for (int i = 0; i < m_doc->count(); ++i)
         onStripAppended(i);
@@ -340,8 +352,12 @@ int TfrmFontEdit::stripCount() const {
     return m_doc->count();
 }
 
-const MonoImage& TfrmFontEdit::stripImage(int index) const {
+MonoImage TfrmFontEdit::stripImage(int index) const {
     return m_doc->image(index);
+}
+
+const LevelImage& TfrmFontEdit::stripPicture(int index) const {
+    return m_doc->picture(index);
 }
 
 void TfrmFontEdit::clearStrip() {
@@ -350,6 +366,54 @@ void TfrmFontEdit::clearStrip() {
 
 void TfrmFontEdit::DrawImage(const MonoImage& bmp, char16_t ascii) {
     m_doc->append(bmp, ascii);
+}
+
+void TfrmFontEdit::DrawImage(const LevelImage& glyph, char16_t ascii) {
+    m_doc->append(glyph, ascii);
+}
+
+void TfrmFontEdit::chooseLevel(int level) {
+    m_grid->setPaintLevel(level);
+    if (QAbstractButton* b = m_levelButtons->button(level))
+        b->setChecked(true);
+}
+
+void TfrmFontEdit::showLevelPicker(int bits) {
+    m_levelPanel->setVisible(bits > 1);
+    if (bits == m_levelBits)
+        return;
+    m_levelBits = bits;
+    for (QAbstractButton* b : m_levelButtons->buttons()) {
+        m_levelButtons->removeButton(b);
+        delete b;
+    }
+    auto* layout = static_cast<QGridLayout*>(m_levelPanel->layout());
+    if (bits <= 1) {
+        m_grid->setPaintLevel(1);
+        return;
+    }
+    const int top = (1 << bits) - 1;
+    auto* caption = m_levelPanel->findChild<QLabel*>(QStringLiteral("lblLevel"));
+    if (!caption) {
+        caption = new QLabel(QStringLiteral("Level"), m_levelPanel);
+        caption->setObjectName(QStringLiteral("lblLevel"));
+        layout->addWidget(caption, 0, 0, 1, 8);
+    }
+    // Levels 1 to the top (paper is the right button), eight swatches to a row.
+    for (int level = 1; level <= top; ++level) {
+        auto* b = new QToolButton(m_levelPanel);
+        b->setObjectName(QStringLiteral("btnLevel%1").arg(level));
+        b->setCheckable(true);
+        b->setFixedSize(22, 22);
+        b->setToolTip(QStringLiteral("Level %1 of %2").arg(level).arg(top));
+        const QRgb colour = levelColour(level, top);
+        b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid gray; }"
+                                        "QToolButton:checked { border: 3px solid #3070ff; }")
+                             .arg(QColor(colour).name()));
+        m_levelButtons->addButton(b, level);
+        layout->addWidget(b, 1 + (level - 1) / 8, (level - 1) % 8);
+    }
+    chooseLevel(top);
 }
 
 void TfrmFontEdit::onStripCleared() {
@@ -362,7 +426,7 @@ void TfrmFontEdit::onStripCleared() {
 }
 
 void TfrmFontEdit::onStripAppended(int index) {
-    const MonoImage& bmp = m_doc->image(index);
+    const LevelImage& bmp = m_doc->picture(index);
     auto* img = new StripImage(bmp, m_doc->code(index), m_stripHost);
     img->move(m_nextX, 5);
     m_nextX += bmp.width() + 5;
@@ -379,7 +443,7 @@ void TfrmFontEdit::onStripAppended(int index) {
 TfrmFontEdit::EditState TfrmFontEdit::state(int stripIndex) const {
     EditState s{m_nrBmp, m_preview, m_unsaved, stripIndex, {}};
     if (stripIndex >= 0 && stripIndex < m_doc->count())
-        s.stripImage = m_doc->image(stripIndex);
+        s.stripImage = m_doc->picture(stripIndex);
     return s;
 }
 
@@ -413,11 +477,11 @@ void TfrmFontEdit::restoreState(const EditState& s) {
     m_strokeBefore.reset();
     m_commitTimer->stop();
     if (s.stripIndex >= 0)
-        m_doc->setImage(s.stripIndex, s.stripImage);
+        m_doc->setPicture(s.stripIndex, s.stripImage);
     if (s.code >= 0) {
         const int index = m_doc->indexOf(static_cast<char16_t>(s.code));
         if (index >= 0)
-            showLabels(s.code, m_doc->image(index));
+            showLabels(s.code, m_doc->picture(index));
         m_nrBmp = s.code;
         ShowGlyphInEditor(s.preview);
     }
@@ -478,7 +542,7 @@ void TfrmFontEdit::PobierzZnak(StripImage* image) {
     m_nrBmp = image->tag();
 }
 
-void TfrmFontEdit::showLabels(int code, const MonoImage& glyph) {
+void TfrmFontEdit::showLabels(int code, const LevelImage& glyph) {
     QFont font(m_faceName, 12);
     m_charLabel->setFont(font);
     m_description->setText(QStringLiteral("ASCII = (%1)").arg(code));
@@ -488,10 +552,11 @@ void TfrmFontEdit::showLabels(int code, const MonoImage& glyph) {
     m_heightLabel->setText(QStringLiteral("height = %1").arg(glyph.height()));
 }
 
-void TfrmFontEdit::ShowGlyphInEditor(const MonoImage& bitmap) {
+void TfrmFontEdit::ShowGlyphInEditor(const LevelImage& bitmap) {
     m_preview = bitmap;
+    showLevelPicker(bitmap.bits());
     m_previewPanel->setFixedSize(bitmap.width() + 2, bitmap.height() + 2);
-    m_previewPicture->setPixmap(pixmapFromMono(bitmap));
+    m_previewPicture->setPixmap(pixmapFromLevels(bitmap));
     m_previewPicture->resize(bitmap.width(), bitmap.height());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_grid->hide();
@@ -502,7 +567,7 @@ void TfrmFontEdit::ShowGlyphInEditor(const MonoImage& bitmap) {
 
 void TfrmFontEdit::CommitGridToPreview() {
     m_preview = m_grid->glyph();
-    m_previewPicture->setPixmap(pixmapFromMono(m_preview));
+    m_previewPicture->setPixmap(pixmapFromLevels(m_preview));
     markChanged();
 }
 
@@ -520,7 +585,7 @@ void TfrmFontEdit::moveBy(int dx, int dy, const QString& name) {
     edit(name, [this, dx, dy] {
         if (m_preview.width() == 0 || m_preview.height() == 0)
             return;
-        ShowGlyphInEditor(rotatedImage(m_preview, dx, dy));
+        ShowGlyphInEditor(rotatedLevels(m_preview, dx, dy));
         markChanged();
     });
 }
@@ -539,21 +604,21 @@ void TfrmFontEdit::moveRight() {
 
 void TfrmFontEdit::clearAll() {
     edit(QStringLiteral("clear all"), [this] {
-        ShowGlyphInEditor(MonoImage(m_preview.width(), m_preview.height()));
+        ShowGlyphInEditor(LevelImage(m_preview.width(), m_preview.height(), m_preview.bits()));
         markChanged();
     });
 }
 
 void TfrmFontEdit::setAll() {
     edit(QStringLiteral("set all"), [this] {
-        ShowGlyphInEditor(filledImage(m_preview.width(), m_preview.height()));
+        ShowGlyphInEditor(filledLevels(m_preview.width(), m_preview.height(), m_preview.bits()));
         markChanged();
     });
 }
 
 void TfrmFontEdit::invertAll() {
     edit(QStringLiteral("invert all"), [this] {
-        ShowGlyphInEditor(invertedImage(m_preview));
+        ShowGlyphInEditor(invertedLevels(m_preview));
         markChanged();
     });
 }
@@ -564,17 +629,17 @@ void TfrmFontEdit::save() {
     if (index < 0)
         return;
     const EditState before = state(index);
-    m_doc->setImage(index, m_preview);
+    m_doc->setPicture(index, m_preview);
     m_unsaved = false;
     pushStep(QStringLiteral("save"), before);
 }
 
 void TfrmFontEdit::copyFrom(StripImage* image) {
-    PictureClipboard::picture() = rasterFromMono(image->picture());
+    PictureClipboard::picture() = rasterFromLevels(image->picture());
 }
 
 void TfrmFontEdit::copyPreview() {
-    PictureClipboard::picture() = rasterFromMono(m_preview);
+    PictureClipboard::picture() = rasterFromLevels(m_preview);
 }
 
 void TfrmFontEdit::pasteTo(StripImage* image) {
@@ -586,9 +651,9 @@ void TfrmFontEdit::pasteTo(StripImage* image) {
     if (index >= static_cast<int>(m_strip.size()))
         return;
     const EditState before = state(index);
-    m_doc->setImage(index, pastedImage(image->picture(), *PictureClipboard::picture(),
-                                       image->width(), image->height()));
-    ShowGlyphInEditor(m_doc->image(index));
+    m_doc->setPicture(index, pastedLevels(image->picture(), *PictureClipboard::picture(),
+                                          image->width(), image->height()));
+    ShowGlyphInEditor(m_doc->picture(index));
     markChanged();
     pushStep(QStringLiteral("paste"), before);
 }
@@ -597,7 +662,7 @@ void TfrmFontEdit::pastePreview() {
     edit(QStringLiteral("paste"), [this] {
         if (PictureClipboard::isEmpty())
             return;
-        ShowGlyphInEditor(pastedImage(m_preview, *PictureClipboard::picture(),
+        ShowGlyphInEditor(pastedLevels(m_preview, *PictureClipboard::picture(),
                                       m_previewPanel->width(), m_previewPanel->height()));
         markChanged();
     });

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "common/level_image.h"
 #include "common/mono_image.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+class QButtonGroup;
 class QFrame;
 class QHBoxLayout;
 class QMenu;
@@ -22,13 +25,13 @@ namespace glyphmill::gui {
 class GlyphStripDocument;
 class TVxFormSR;
 
-// One glyph of the strip: a copy of its image and its character code (the tag).
+// One glyph of the strip: a copy of its picture and its character code (the tag).
 class StripImage : public QLabel {
     Q_OBJECT
 public:
-    StripImage(const MonoImage& image, char16_t code, QWidget* parent);
-    const MonoImage& picture() const { return m_image; }
-    void setPicture(const MonoImage& image);
+    StripImage(const LevelImage& image, char16_t code, QWidget* parent);
+    const LevelImage& picture() const { return m_image; }
+    void setPicture(const LevelImage& image);
     char16_t tag() const { return m_code; }
 
 signals:
@@ -39,21 +42,26 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    MonoImage m_image;
+    LevelImage m_image;
     char16_t m_code;
 };
 
 // The zoomed grid: glyph pixel (x, y) is the 10 x 10 square at (11x + 1, 11y + 1), with
-// silver lines between the squares. Left button paints black, right button white.
+// silver lines between the squares, drawn in its level's grey (paper white, the top level
+// black). The left button paints the chosen level (the top one unless the level picker says
+// otherwise), the right button paper.
 class ZoomGrid : public QWidget {
     Q_OBJECT
 public:
     explicit ZoomGrid(QWidget* parent);
-    void showGlyph(const MonoImage& glyph);
+    void showGlyph(const LevelImage& glyph);
     void blank(); // silver at its current size
     const QImage& picture() const { return m_grid; }
-    // Glyph pixel (a, b) as the grid shows it (its square's top-left pixel is black).
-    MonoImage glyph() const;
+    // The glyph as painted so far.
+    const LevelImage& glyph() const { return m_glyph; }
+    // The level the left button paints (clamped to the glyph's top level).
+    void setPaintLevel(int level) { m_paintLevel = level; }
+    int paintLevel() const { return std::min(m_paintLevel, m_glyph.topLevel()); }
 
 signals:
     void changed();
@@ -67,8 +75,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void paintSquare(int x, int y, bool black);
+    void paintSquare(int x, int y, int level);
     QImage m_grid;
+    LevelImage m_glyph;
+    int m_paintLevel = 255;
     QPoint m_lastCell; // the cell the drag painted last
     int m_cols = 0;
     int m_rows = 0;
@@ -91,8 +101,10 @@ public:
     // The strip, as the rasterizer and the generator use it (the document's).
     void clearStrip();
     void DrawImage(const MonoImage& bmp, char16_t ascii);
+    void DrawImage(const LevelImage& glyph, char16_t ascii);
     int stripCount() const;
-    const MonoImage& stripImage(int index) const;
+    MonoImage stripImage(int index) const; // the glyph's ink
+    const LevelImage& stripPicture(int index) const;
     StripImage* stripControl(int index) const { return m_strip.at(static_cast<size_t>(index)); }
     void setHeaderText(const QString& text);
     void setStripPanelHeight(int height);
@@ -110,8 +122,12 @@ public:
     void setFaceName(const QString& face) { m_faceName = face; }
 
     int NrBmp() const { return m_nrBmp; }
-    const MonoImage& preview() const { return m_preview; }
+    MonoImage preview() const { return m_preview.ink(); }
+    const LevelImage& previewPicture() const { return m_preview; }
     ZoomGrid* grid() const { return m_grid; }
+    // The level picker of an anti-aliased strip: what the left button paints.
+    void chooseLevel(int level);
+    int chosenLevel() const { return m_grid->paintLevel(); }
     TVxFormSR* formSR() const { return VxFormSR1; }
 
     // Editing commands (the buttons).
@@ -136,20 +152,21 @@ public:
     // unsaved changes, and the strip glyph the step changed (or -1).
     struct EditState {
         int code = -1;
-        MonoImage preview;
+        LevelImage preview;
         bool unsaved = false;
         int stripIndex = -1;
-        MonoImage stripImage;
+        LevelImage stripImage;
         bool operator==(const EditState&) const = default;
     };
     void restoreState(const EditState& state);
 
 private:
-    void ShowGlyphInEditor(const MonoImage& bitmap);
+    void ShowGlyphInEditor(const LevelImage& bitmap);
+    void showLevelPicker(int bits);
     void CommitGridToPreview();
     void markChanged();
     void showStripMenu(StripImage* image, const QPoint& pos);
-    void showLabels(int code, const MonoImage& glyph);
+    void showLabels(int code, const LevelImage& glyph);
     EditState state(int stripIndex) const;
     // Pushes the change since `before` as one step (nothing when nothing changed).
     void pushStep(const QString& name, const EditState& before);
@@ -178,15 +195,20 @@ private:
     QPushButton* m_save = nullptr;
     ZoomGrid* m_grid = nullptr;
     QTimer* m_commitTimer = nullptr;
+    QWidget* m_levelPanel = nullptr;
+    QButtonGroup* m_levelButtons = nullptr;
+    int m_levelBits = 0; // the depth the picker was built for
 
     std::vector<StripImage*> m_strip;
     int m_nextX = 5;
-    MonoImage m_preview;
+    LevelImage m_preview;
     int m_nrBmp = -1;
     bool m_unsaved = false;
     QString m_faceName;
 };
 
-QPixmap pixmapFromMono(const MonoImage& image);
+// Paper white, the top level black, the levels between evenly spaced greys.
+QRgb levelColour(int level, int topLevel);
+QPixmap pixmapFromLevels(const LevelImage& image);
 
 } // namespace glyphmill::gui

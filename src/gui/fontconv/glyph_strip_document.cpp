@@ -21,7 +21,15 @@ std::vector<MonoImage> GlyphStripDocument::images() const {
     std::vector<MonoImage> out;
     out.reserve(m_entries.size());
     for (const Entry& e : m_entries)
-        out.push_back(e.image);
+        out.push_back(e.picture.ink());
+    return out;
+}
+
+std::vector<LevelImage> GlyphStripDocument::pictures() const {
+    std::vector<LevelImage> out;
+    out.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        out.push_back(e.picture);
     return out;
 }
 
@@ -31,21 +39,21 @@ void GlyphStripDocument::clear() {
     emit cleared();
 }
 
-void GlyphStripDocument::append(const MonoImage& image, char16_t code) {
-    m_entries.push_back({image, code, image});
+void GlyphStripDocument::append(const LevelImage& picture, char16_t code) {
+    m_entries.push_back({picture, code, picture});
     emit appended(count() - 1);
 }
 
-void GlyphStripDocument::setImage(int index, const MonoImage& image) {
+void GlyphStripDocument::setPicture(int index, const LevelImage& picture) {
     if (index < 0 || index >= count())
         return;
-    m_entries[static_cast<size_t>(index)].image = image;
+    m_entries[static_cast<size_t>(index)].picture = picture;
     emit imageChanged(index);
 }
 
 bool GlyphStripDocument::touched(int index) const {
     const Entry& e = m_entries.at(static_cast<size_t>(index));
-    return !(e.image == e.rendered);
+    return !(e.picture == e.rendered);
 }
 
 bool GlyphStripDocument::hasTouchUps() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/level_image.h"
 #include "common/mono_image.h"
 
 #include <QObject>
@@ -20,17 +21,24 @@ public:
     explicit GlyphStripDocument(QObject* parent = nullptr);
 
     int count() const { return static_cast<int>(m_entries.size()); }
-    const MonoImage& image(int index) const { return m_entries.at(static_cast<size_t>(index)).image; }
+    // A glyph's levels (1 bit a pixel unless the strip was drawn anti-aliased).
+    const LevelImage& picture(int index) const { return m_entries.at(static_cast<size_t>(index)).picture; }
+    // Its ink (the pixels of any level above 0).
+    MonoImage image(int index) const { return picture(index).ink(); }
     char16_t code(int index) const { return m_entries.at(static_cast<size_t>(index)).code; }
     int indexOf(char16_t code) const; // -1 when the strip has no such glyph
     std::vector<MonoImage> images() const;
+    std::vector<LevelImage> pictures() const;
+    // Bits a pixel of the glyphs (1 for an empty strip).
+    int bits() const { return m_entries.empty() ? 1 : m_entries.front().picture.bits(); }
 
     // A new rendering: the strip is emptied (and its history with it), then filled glyph by
     // glyph.
     void clear();
-    void append(const MonoImage& image, char16_t code);
+    void append(const LevelImage& picture, char16_t code);
+    void append(const MonoImage& image, char16_t code) { append(LevelImage::fromMono(image), code); }
     // A touch-up (the undo steps are the editor's: they call this both ways).
-    void setImage(int index, const MonoImage& image);
+    void setPicture(int index, const LevelImage& picture);
 
     // Glyphs that differ from their rendering.
     bool touched(int index) const;
@@ -45,9 +53,9 @@ signals:
 
 private:
     struct Entry {
-        MonoImage image;
+        LevelImage picture;
         char16_t code = 0;
-        MonoImage rendered;
+        LevelImage rendered;
     };
     std::vector<Entry> m_entries;
     QUndoStack* m_undo;

@@ -278,7 +278,7 @@ QString TframeTekst::memoText() const {
 TextPageDocument::RenderKey TframeTekst::renderKey() const {
     return {m_fontFile.isEmpty() ? FontCombo->currentText() : QStringLiteral("file:") + m_fontFile,
             cboxFontSize->currentText(), styleIndex(), m_doc->outputSettings().WidthMode,
-            memoText()};
+            memoText(), std::max(1, m_doc->outputSettings().BitsPerPixel)};
 }
 
 std::unique_ptr<render::TextRenderer> TframeTekst::rendererFromBoxes() const {
@@ -372,6 +372,29 @@ void TframeTekst::MeasureCharHeight() {
     }
 }
 
+void TframeTekst::drawGreyStrip(render::TextRenderer& renderer, const std::u16string& raw) {
+    // The anti-aliased glyphs with their own boxes and metrics, as the writers take them.
+    fontconv::FontModuleRequest request;
+    request.faceName = FontCombo->currentText().toStdString();
+    request.sizeText = cboxFontSize->currentText().toStdString();
+    request.style = styleIndex();
+    request.text = raw;
+    request.settings = m_doc->outputSettings();
+    const fontmodel::Font font = fontconv::renderGreyFont(request, renderer);
+    m_doc->renderedWith = renderKey();
+    lblHeight->setText(QStringLiteral("%1 px").arg(font.height));
+    m_fontEdit->clearStrip();
+    m_fontEdit->setStripPanelHeight(font.height + 30);
+    m_fontEdit->setHeaderText(
+        QStringLiteral("%1 %2pt%3       anti-aliased, %4 bits a pixel      height=%5px")
+            .arg(FontCombo->currentText(), cboxFontSize->currentText(),
+                 QString::fromStdString(fontconv::styleSuffix(styleIndex())))
+            .arg(font.bitsPerPixel)
+            .arg(font.height));
+    for (const fontmodel::Glyph& g : font.glyphs)
+        m_fontEdit->DrawImage(fontmodel::glyphPicture(g, font.bitsPerPixel), static_cast<char16_t>(g.code));
+}
+
 void TframeTekst::refreshPreview() {
     const std::u16string raw = toU16(memoText());
     if (fontconv::isBlankText(raw))
@@ -390,10 +413,11 @@ void TframeTekst::refreshPreview() {
         busy = true;
         const std::string face = FontCombo->currentText().toStdString();
         showStandIn(*renderer);
-        auto result = fontconv::RenderGlyphImages(*renderer, raw, face,
-                                                  cboxFontSize->currentText().toStdString(),
-                                                  styleIndex(), m_doc->outputSettings().WidthMode);
-        if (result) {
+        if (m_doc->outputSettings().BitsPerPixel > 1) {
+            drawGreyStrip(*renderer, raw);
+        } else if (auto result = fontconv::RenderGlyphImages(
+                       *renderer, raw, face, cboxFontSize->currentText().toStdString(), styleIndex(),
+                       m_doc->outputSettings().WidthMode)) {
             m_doc->renderedWith = renderKey();
             m_doc->charRowRange = result->range;
             lblHeight->setText(QString::fromStdString(result->heightLabel));

@@ -54,6 +54,8 @@ public:
 
     // Actions (buttons), callable by tests as a click would.
     void refreshPreview(); // "odśwież"
+    // The strip of anti-aliased glyphs (the output settings ask for more than 1 bit a pixel).
+    void drawGreyStrip(render::TextRenderer& renderer, const std::u16string& raw);
     void MeasureCharHeight();
     void addCharacters();   // the add button
     void clearCharacters(); // "clear"

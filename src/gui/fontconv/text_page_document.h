@@ -31,6 +31,7 @@ public:
         int style = 0;
         int widthMode = 0;
         QString memo;
+        int bits = 1; // anti-aliased glyphs (2, 4) are a strip of their own
         bool operator==(const RenderKey&) const = default;
     };
     std::optional<RenderKey> renderedWith;
