@@ -1,5 +1,6 @@
 #include "cli/cli_app.h"
 
+#include "cli/build_command.h"
 #include "cli/font_command.h"
 #include "cli/option_tables.h"
 #include "cli/picture_commands.h"
@@ -35,6 +36,7 @@ const std::vector<Command>& commands() {
          [](const auto& a, auto& o, auto& e) { return runPictureCommand("hex", a, o, e); }},
         {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font",
          runSfgCommand},
+        {"build", "build the fonts and pictures of a project file that changed", runBuildCommand},
         {"completion", "print the shell completion script (completion bash)",
          [](const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
              if (a.size() != 1 || a.front() != "bash") {

@@ -107,6 +107,7 @@ struct FontPlan {
     std::string emit;   // what goes to standard output without --out-dir
     std::uint64_t limit = kDefaultMaxModuleBytes;
     std::filesystem::path outDir;
+    std::filesystem::path sourceOut, headerOut; // --source-out, --header-out: the texts' own names
     std::string binFile; // --bin-file as given ("-": standard output)
     std::vector<std::string> inputs; // files read, which no output may replace
     std::string fontFile; // --font-file: the face read from this file, no fontconfig
@@ -301,6 +302,23 @@ FontPlan planFontCommand(const Args& a) {
     if (auto m = a.value("max-size"))
         plan.limit = static_cast<std::uint64_t>(parseIntOption("max-size", *m, 0, 1 << 20)) << 20;
     plan.outDir = a.value("out-dir").value_or("");
+    plan.sourceOut = a.value("source-out").value_or("");
+    plan.headerOut = a.value("header-out").value_or("");
+    if (!plan.sourceOut.empty() || !plan.headerOut.empty()) {
+        if (!plan.outDir.empty())
+            throw UsageError("--source-out and --header-out name the files instead of --out-dir");
+        if (plan.sourceOut.empty())
+            throw UsageError("--header-out needs --source-out");
+        if (settings.FontFormat.empty() && plan.headerOut.empty())
+            throw UsageError("--source-out needs --header-out: the module is a source and its header");
+        if (!settings.FontFormat.empty() && !plan.headerOut.empty())
+            throw UsageError("--header-out belongs to the module format; " + settings.FontFormat +
+                             " is one text (--source-out)");
+        if (in.binary)
+            throw UsageError("--source-out and --header-out write a text module; binary mode writes to --out-dir");
+        in.headerName = plan.headerOut.filename().string();
+        in.sourceName = plan.sourceOut.filename().string();
+    }
     plan.binFile = a.value("bin-file").value_or("");
     // "-" sends the binary font file to standard output, which then carries nothing else.
     if (in.binary && plan.binFile == "-" && plan.outDir.empty())
@@ -341,6 +359,8 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     std::vector<std::pair<std::filesystem::path, const std::string*>> targets;
     if (!plan.outDir.empty())
         targets.emplace_back(plan.outDir / (names.FontId + written.extension), &written.text);
+    else if (!plan.sourceOut.empty())
+        targets.emplace_back(plan.sourceOut, &written.text);
     if (!plan.stringsOut.empty())
         targets.emplace_back(plan.stringsOut, &stringsHeader);
     for (const auto& [target, text] : targets) {
@@ -351,7 +371,7 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
         files.add(target, *text);
     }
     files.commit(false);
-    if (plan.outDir.empty())
+    if (plan.outDir.empty() && plan.sourceOut.empty())
         out << written.text;
     if (plan.preview)
         writePreviewPng(*plan.preview, libfonts::decodeWritten(format, written.text, options), "font", err);
@@ -403,12 +423,16 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         else if (std::filesystem::is_directory(bin))
             bin /= names.BinFileName;
     }
-    const std::filesystem::path source = outDir / (names.FontId + ".c");
+    // The texts go to --out-dir under the derived names, or to the files named.
+    const bool named = !plan.sourceOut.empty();
+    const bool toFiles = named || !outDir.empty();
+    const std::filesystem::path source = named ? plan.sourceOut : outDir / (names.FontId + ".c");
+    const std::filesystem::path header = named ? plan.headerOut : outDir / "vx_fonts.h";
     std::vector<std::filesystem::path> targets;
     if (in.binary && !binToOutput)
         targets.push_back(bin);
-    if (!outDir.empty()) {
-        targets.insert(targets.end(), {source, outDir / "vx_fonts.h"});
+    if (toFiles) {
+        targets.insert(targets.end(), {source, header});
         if (in.binary)
             targets.push_back(outDir / "vx_fonts.c");
     }
@@ -426,7 +450,7 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     AtomicFileSet files;
     std::function<void(std::string_view)> sink = [](std::string_view) {};
     std::string held; // binary mode's short source, shown after the files are written
-    if (!outDir.empty()) {
+    if (toFiles) {
         sink = [&stream = files.stream(source)](std::string_view text) { stream.write(text); };
     } else if (plan.emit == "source" && in.binary) {
         sink = [&held](std::string_view text) { held += text; };
@@ -462,8 +486,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     if (in.binary && !binToOutput)
         files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
                                    module.binaryFile.size()));
-    if (!outDir.empty()) {
-        files.add(outDir / "vx_fonts.h", fontconv::joinLines(module.headerLines));
+    if (toFiles) {
+        files.add(header, fontconv::joinLines(module.headerLines));
         if (in.binary)
             files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
     }
@@ -479,7 +503,7 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
                             fontconv::decodeModuleText(previewSource, fontconv::joinLines(module.headerLines)),
                             module.flashBytes),
                         "font", err);
-    if (outDir.empty()) {
+    if (!toFiles) {
         if (plan.emit == "source")
             out << held; // empty unless binary: the text has gone out already
         else

@@ -114,6 +114,11 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {"d", "out-dir", "DIR",
                   "write <FontId>.c, vx_fonts.h and, in binary mode, vx_fonts.c\n"
                   "(CR LF line breaks, UTF-8, no line break after the last line)"},
+                 {nullptr, "source-out", "FILE",
+                  "write the source text to FILE instead (with --header-out for\n"
+                  "the module: the source includes that header by its name)"},
+                 {nullptr, "header-out", "FILE",
+                  "write the module's header text to FILE (in place of vx_fonts.h)"},
                  {nullptr, "emit", "WHICH",
                   "without --out-dir: print source (default), header or\n"
                   "companion to standard output"},
@@ -402,6 +407,48 @@ OptionTable tableOf(const CommandHelp& help) {
 
 } // namespace
 
+const CommandHelp& buildHelp() {
+    static const CommandHelp help{
+        R"(Usage: glyphmill-cli build [PROJECT] [OPTIONS] [ASSET...]
+
+Builds the fonts and pictures a project file lists (PROJECT, default glyphmill.toml), each
+asset only when its inputs, options, SOURCE_DATE_EPOCH or the Glyphmill or FreeType version
+changed since the outputs were made. Each asset is a glyphmill-cli command in a process of
+its own, run in parallel; outputs are named after the asset and take their place whole,
+only when the conversion succeeded. Without SOURCE_DATE_EPOCH the generated date is
+1970-01-01 00:00:00, so the same inputs give the same bytes on any machine.
+
+)",
+        {
+            {"Options:",
+             {
+                 {"j", "jobs", "N",
+                  "conversions at a time (default: the processor's cores)"},
+                 {"n", "dry-run", nullptr,
+                  "list the stale assets, build nothing"},
+                 {nullptr, "clean", nullptr,
+                  "remove the outputs the last builds recorded"},
+                 {nullptr, "list-outputs", nullptr,
+                  "print each asset with its inputs and outputs (\"asset NAME\",\n"
+                  "\"input PATH\", \"output PATH\" lines) and build nothing"},
+                 {"d", "out-dir", "DIR",
+                  "the outputs' folder (default: the project's output key)"},
+                 {nullptr, "depfile-dir", "DIR",
+                  "write ASSET.d (Make syntax: outputs, then every file read)"},
+                 {nullptr, "progress", nullptr,
+                  "a line per asset also when standard error is not a terminal"},
+                 {"q", "quiet", nullptr,
+                  "no progress lines on a terminal either"},
+                 {"h", "help", nullptr,
+                  "show this help"},
+             }},
+        },
+        R"(Exit status: 0 when every asset is built or up to date, 1 when a conversion fails, 2 for
+a usage error or a mistake in the project file (named with its line).
+)"};
+    return help;
+}
+
 std::string helpText(const CommandHelp& help) {
     std::string out = help.intro;
     bool first = true;
@@ -448,6 +495,10 @@ const OptionTable& hexOptions() {
     static const OptionTable t = tableOf(hexHelp());
     return t;
 }
+const OptionTable& buildOptions() {
+    static const OptionTable t = tableOf(buildHelp());
+    return t;
+}
 const OptionTable& sfgOptions() {
     static const OptionTable t = tableOf(sfgHelp());
     return t;
@@ -458,7 +509,8 @@ const std::vector<CommandOptions>& allCommandOptions() {
                                                      {"mono", monoOptions()},
                                                      {"rgb", rgbOptions()},
                                                      {"hex", hexOptions()},
-                                                     {"sfg", sfgOptions()}};
+                                                     {"sfg", sfgOptions()},
+                                                     {"build", buildOptions()}};
     return list;
 }
 

@@ -32,6 +32,7 @@ const CommandHelp& monoHelp();
 const CommandHelp& rgbHelp();
 const CommandHelp& hexHelp();
 const CommandHelp& sfgHelp();
+const CommandHelp& buildHelp();
 // The help text: the option and its value in the first 28 columns, the help after them
 // (on the next line when the option is longer than 26).
 std::string helpText(const CommandHelp& help);
@@ -52,6 +53,7 @@ const OptionTable& monoOptions();
 const OptionTable& rgbOptions();
 const OptionTable& hexOptions();
 const OptionTable& sfgOptions();
+const OptionTable& buildOptions();
 const std::vector<CommandOptions>& allCommandOptions();
 
 // A bash completion script for glyphmill-cli: the commands, then each command's options.

@@ -14,6 +14,7 @@
 #include "sfg/sfg_file.h"
 #include "sfg/sfg_import.h"
 
+#include <filesystem>
 #include <ostream>
 
 namespace glyphmill::cli {
@@ -190,6 +191,9 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         s.interspacePixels =
             parseIntOption("interspace", a.value("interspace").value_or("2"), 0, 255);
         s.spacePixels = parseIntOption("space", a.value("space").value_or("2"), 0, 255);
+        // A source written with its header includes that header by its name.
+        if (auto header = a.value("header"); header && *header != "-" && a.value("source"))
+            s.headerName = std::filesystem::path(*header).filename().string();
         const int first = codeOption(a, "from", font.rangeFrom);
         const int last = codeOption(a, "to", font.rangeTo());
         if (first < font.rangeFrom || last > font.rangeTo() || first > last)

@@ -645,8 +645,9 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
     const OutputSettings& s = in.settings;
     const bool binary = in.binary;
     std::string prologue = ownIncludesText(s.OwnIncludes) + kCrLf + "#include <avr/io.h>\r\n" +
-                           "#include <avr/pgmspace.h>\r\n" + kCrLf + "#include \"vx_fonts.h\"\r\n";
-    prologue = substitutePlaceholders(prologue, "//" + n.SourceFileLabel + kCrLf, stamp);
+                           "#include <avr/pgmspace.h>\r\n" + kCrLf + "#include \"" + in.headerName + "\"\r\n";
+    prologue = substitutePlaceholders(
+        prologue, "//" + (in.sourceName.empty() ? n.SourceFileLabel : in.sourceName) + kCrLf, stamp);
     if (!binary)
         prologue += kCrLf + std::string("//  Font data for ") + n.FontTitle + "  \r\n\r\n" +
                     "// Character bitmaps for " + n.FontTitle + "  \r\n" +
@@ -868,7 +869,7 @@ std::vector<std::string> companionText(const FontModuleInput& in, const FontName
     const OutputSettings& s = in.settings;
     std::vector<std::string> lines;
     std::string companion =
-        ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"vx_fonts.h\"\r\n";
+        ownIncludesText(s.OwnIncludes) + kCrLf + "#include \"" + in.headerName + "\"\r\n";
     companion = substitutePlaceholders(companion, "vx_fonts.c", in.dateTime) + kCrLf;
     lines = splitEditorLines(companion);
     for (const char* line :
@@ -934,7 +935,7 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     const bool binary = in.binary;
     std::vector<std::string> hdr;
     std::string header = ownIncludesText(s.OwnIncludes) + kCrLf;
-    header = substitutePlaceholders(header, std::string("//  vx_fonts.h") + kCrLf, stamp);
+    header = substitutePlaceholders(header, "//  " + in.headerName + kCrLf, stamp);
     header += kHeaderTemplate;
     header = replaceAll(header, "{typ8bit}", s.Type8Bit);
     header = replaceAll(header, "{typ16bit}", s.Type16Bit);

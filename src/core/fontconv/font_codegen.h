@@ -71,6 +71,10 @@ struct FontModuleInput {
     std::string downSpaceText = "1";
     std::string dateTime;
     std::string credit = kDefaultCredit;
+    // The header file the source includes and the header's own comment names, and the source
+    // file's name in its comment (empty: the name derived from the font).
+    std::string headerName = "vx_fonts.h";
+    std::string sourceName;
 };
 
 // Where a text module's flash goes on an AVR, for one choice of layout and code space.

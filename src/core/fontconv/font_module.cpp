@@ -59,6 +59,8 @@ FontModuleInput inputFor(const FontModuleRequest& request) {
     in.downSpaceText = request.downSpaceText;
     in.dateTime = request.dateTime;
     in.credit = request.credit;
+    in.headerName = request.headerName;
+    in.sourceName = request.sourceName;
     return in;
 }
 

@@ -26,6 +26,8 @@ struct FontModuleRequest {
     std::string downSpaceText = "1";
     std::string dateTime;
     std::string credit = kDefaultCredit;
+    std::string headerName = "vx_fonts.h"; // what the source includes
+    std::string sourceName;                // the source's name in its comment (empty: derived)
 };
 
 // An estimate, on the high side, of the source text for `glyphs` characters drawn in a line

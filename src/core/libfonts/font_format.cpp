@@ -78,6 +78,20 @@ int formatChoiceIndex(std::string_view key, bool wideRange) {
     return 0;
 }
 
+const char* formatExtension(FontFormat format) {
+    switch (format) {
+    case FontFormat::Bdf:
+        return ".bdf";
+    case FontFormat::GfxFont:
+        return ".h";
+    case FontFormat::Module:
+    case FontFormat::Lvgl:
+    case FontFormat::U8g2:
+        break;
+    }
+    return ".c";
+}
+
 std::string saveFilterFor(std::string_view extension) {
     if (extension == ".bdf")
         return "BDF font (*.bdf)|*.bdf|All files (*)|*";
@@ -104,7 +118,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
     switch (format) {
     case FontFormat::Bdf:
         out.text = writeBdf(lib.font);
-        out.extension = ".bdf";
+        out.extension = formatExtension(format);
         break;
     case FontFormat::GfxFont: {
         GfxOptions gfx;
@@ -114,7 +128,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         gfx.name = options.name;
         GfxFontOutput g = writeGfxFont(lib.font, gfx);
         out.text = std::move(g.text);
-        out.extension = ".h";
+        out.extension = formatExtension(format);
         out.flashBytes = g.flashBytes;
         out.warning = g.warning;
         break;
@@ -125,7 +139,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         lvgl.title = options.title;
         LvglFontOutput l = writeLvglFont(lib.font, lvgl);
         out.text = std::move(l.text);
-        out.extension = ".c";
+        out.extension = formatExtension(format);
         out.flashBytes = l.flashBytes;
         break;
     }
@@ -135,7 +149,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         u8g2.title = options.title;
         U8g2FontOutput u = writeU8g2Font(lib.font, u8g2);
         out.text = std::move(u.text);
-        out.extension = ".c";
+        out.extension = formatExtension(format);
         out.flashBytes = u.bytes.size();
         break;
     }

@@ -51,6 +51,10 @@ struct LibraryOutput {
     std::string note; // codes of a hand-drawn font left out, and the like
 };
 
+// The file extension of the format's text: ".bdf", ".h" (GFXfont), ".c" (LVGL, u8g2, the
+// module's source).
+const char* formatExtension(FontFormat format);
+
 // "BDF font (*.bdf)|*.bdf", "C header (*.h)|*.h", ...: a save dialog's filter for an extension.
 std::string saveFilterFor(std::string_view extension);
 

@@ -111,6 +111,8 @@ public:
 
     // Family names of the installed scalable faces, sorted, each once.
     static std::vector<std::string> installedFaces();
+    // The FreeType library's version ("2.12.1"): outputs change with it.
+    static std::string freetypeVersion();
 
 private:
     struct Impl;

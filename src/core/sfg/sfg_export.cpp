@@ -195,7 +195,7 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
         return out;
     }
 
-    std::string src = commentBlock(name + ".c", s) + includes + kCrLf + "#include \"vx_fonts.h\"" +
+    std::string src = commentBlock(name + ".c", s) + includes + kCrLf + "#include \"" + s.headerName + "\"" +
                       kCrLf + kCrLf + kCrLf + "//  Font data for " + name + kCrLf + kCrLf + kCrLf +
                       "// Character bitmaps for " + name + kCrLf + "const uint8_t " + name +
                       "Bitmaps[]" + progmem + " = {" + kCrLf;
@@ -271,7 +271,7 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
     // declarations under a guard of its own.
     const std::string typesGuard = fontconv::fontTypesGuard("uint8_t", "uint16_t");
     const std::string fontGuard = "VX_FONT_" + name + "_H_";
-    std::string h = commentBlock("vx_fonts.h", s) + includes + kCrLf + "#ifndef " + typesGuard +
+    std::string h = commentBlock(s.headerName, s) + includes + kCrLf + "#ifndef " + typesGuard +
                     kCrLf + "#define " + typesGuard + kCrLf + kCrLf + kCrLf + rule + kCrLf +
                     "// structure definition" + kCrLf + rule + kCrLf + kCrLf;
     for (const char* line :

@@ -1,0 +1,358 @@
+#include "cli/asset_project.h"
+
+#include "cli/option_tables.h"
+#include "common/atomic_file.h"
+#include "common/text.h"
+#include "libfonts/font_format.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace glyphmill::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Kind {
+    const char* name;
+    const OptionTable& options;
+    std::set<std::string> owned;  // options the build sets or that choose output files
+    std::set<std::string> inputs; // options naming files the conversion reads
+    bool takesInput;              // the command's positional input file (`input`)
+};
+
+const std::vector<Kind>& kinds() {
+    static const std::set<std::string> common = {"help", "out-dir", "date-time", "emit", "preview-png",
+                                                 "preview-text", "preview-zoom"};
+    auto with = [](std::set<std::string> more) {
+        more.insert(common.begin(), common.end());
+        return more;
+    };
+    static const std::vector<Kind> list = {
+        {"font", fontOptions(),
+         with({"source-out", "header-out", "bin-file", "binary", "strings", "strings-out", "max-size"}),
+         {"font-file", "text-file", "profile"}, false},
+        {"mono", monoOptions(), with({"preview"}), {}, true},
+        {"rgb", rgbOptions(), with({}), {}, true},
+        {"sfg", sfgOptions(),
+         with({"single", "source", "header", "output", "import-font", "import-bdf", "size", "name"}), {}, true},
+    };
+    return list;
+}
+
+const Kind* findKind(const std::string& name) {
+    for (const Kind& k : kinds())
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
+class Reader {
+public:
+    explicit Reader(fs::path file) : m_file(std::move(file)) {}
+
+    [[noreturn]] void fail(int line, const std::string& asset, const std::string& message) const {
+        std::ostringstream s;
+        s << m_file.string();
+        if (line > 0)
+            s << ":" << line;
+        s << ": ";
+        if (!asset.empty())
+            s << "asset " << asset << ": ";
+        s << message;
+        throw ProjectError(s.str());
+    }
+
+    static int lineOf(const toml::node& n) { return static_cast<int>(n.source().begin.line); }
+    static int lineOf(const toml::key& k) { return static_cast<int>(k.source().begin.line); }
+
+    // One key's values as option values; an empty list for a flag.
+    struct Setting {
+        std::vector<std::string> values;
+        bool flag = false;
+        int line = 0;
+    };
+
+    Setting setting(const Kind& kind, const std::string& asset, const toml::key& key,
+                    const toml::node& node) const {
+        const std::string name(key.str());
+        const int line = lineOf(key);
+        if (kind.owned.count(name))
+            fail(line, asset, "'" + name + "' chooses what the build writes itself; leave it out");
+        const bool isFlag = kind.options.flags.count(name) != 0;
+        const bool isValue = kind.options.values.count(name) != 0;
+        if (name == "input") {
+            if (!kind.takesInput)
+                fail(line, asset, "a " + std::string(kind.name) + " asset has no 'input' (use font-file or face)");
+        } else if (!isFlag && !isValue) {
+            fail(line, asset, "unknown key '" + name + "' (the keys are the options of glyphmill-cli " +
+                                  kind.name + "; see its --help)");
+        }
+        Setting s;
+        s.line = line;
+        if (isFlag) {
+            const auto* b = node.as_boolean();
+            if (!b)
+                fail(line, asset, "'" + name + "' is a switch: true or false");
+            s.flag = b->get();
+            return s;
+        }
+        auto scalar = [&](const toml::node& n) -> std::string {
+            if (const auto* str = n.as_string())
+                return str->get();
+            if (const auto* i = n.as_integer())
+                return std::to_string(i->get());
+            fail(lineOf(n), asset, "'" + name + "' takes a string or a whole number");
+        };
+        if (const auto* array = node.as_array()) {
+            if (array->empty())
+                fail(line, asset, "'" + name + "' is an empty list");
+            for (const toml::node& item : *array)
+                s.values.push_back(scalar(item));
+        } else {
+            s.values.push_back(scalar(node));
+        }
+        return s;
+    }
+
+private:
+    fs::path m_file;
+};
+
+using Settings = std::map<std::string, Reader::Setting>;
+
+Settings readSettings(const Reader& reader, const Kind& kind, const std::string& asset,
+                      const toml::table& table) {
+    Settings out;
+    for (auto&& [key, node] : table) {
+        if (node.is_table())
+            reader.fail(Reader::lineOf(key), asset,
+                        "'" + std::string(key.str()) + "' is a table; an asset's keys are options");
+        out[std::string(key.str())] = reader.setting(kind, asset, key, node);
+    }
+    return out;
+}
+
+std::optional<std::string> single(const Settings& s, const std::string& key) {
+    const auto it = s.find(key);
+    if (it == s.end() || it->second.values.empty())
+        return std::nullopt;
+    return it->second.values.back();
+}
+
+bool isFlag(const Settings& s, const std::string& key) {
+    const auto it = s.find(key);
+    return it != s.end() && it->second.flag;
+}
+
+// What the asset writes and the options that write it, from the kind and its format keys.
+void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
+    const std::string& n = a.name;
+    auto both = [&](const char* sourceOption, const char* headerOption) {
+        a.outputs = {n + ".c", n + ".h"};
+        a.outputArgs = {sourceOption, n + ".c", headerOption, n + ".h"};
+    };
+    if (a.kind == "font" || a.kind == "sfg") {
+        libfonts::FontFormat format = libfonts::FontFormat::Module;
+        if (auto f = single(s, "format")) {
+            const auto parsed = libfonts::parseFontFormat(*f);
+            if (!parsed)
+                reader.fail(s.at("format").line, n, "unknown format '" + *f + "' (" + libfonts::formatKeyList() + ")");
+            format = *parsed;
+        }
+        if (format == libfonts::FontFormat::Module) {
+            if (a.kind == "font")
+                both("--source-out", "--header-out");
+            else
+                both("--source", "--header");
+        } else {
+            const std::string file = n + libfonts::formatExtension(format);
+            a.outputs = {file};
+            a.outputArgs = {a.kind == "font" ? "--source-out" : "--output", file};
+        }
+    } else if (a.kind == "mono") {
+        const std::string format = foldCase(single(s, "format").value_or("c"));
+        const char* ext = format == "bin" ? ".bin" : format == "bmp" ? ".bmp" : format == "c" ? ".c" : nullptr;
+        if (!ext)
+            reader.fail(s.at("format").line, n, "unknown format '" + format + "' (c, bin or bmp)");
+        a.outputs = {n + ext};
+        a.outputArgs = {n + ext};
+    } else if (a.kind == "rgb") {
+        std::string file;
+        if (isFlag(s, "header-only")) {
+            file = n + ".h";
+        } else {
+            const std::string format = single(s, "format").value_or("888");
+            if (format != "888" && format != "565")
+                reader.fail(s.at("format").line, n, "unknown format '" + format + "' (888 or 565)");
+            file = n + (format == "565" ? ".rg5" : ".rg8");
+        }
+        a.outputs = {file};
+        a.outputArgs = {file};
+    }
+}
+
+int styleOf(const std::string& text) {
+    const std::string s = foldCase(trim(text));
+    if (s == "bold" || s == "1")
+        return 1;
+    if (s == "italic" || s == "2")
+        return 2;
+    if (s == "bolditalic" || s == "bold-italic" || s == "3")
+        return 3;
+    return 0;
+}
+
+// Asset names become file names and build targets: letters, digits, '_' and '-'.
+bool validAssetName(const std::string& name) {
+    return !name.empty() && name.front() != '-' &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == '-';
+           });
+}
+
+} // namespace
+
+const AssetSpec* Project::find(const std::string& name) const {
+    for (const AssetSpec& a : assets)
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+Project parseProject(const std::string& text, const fs::path& file) {
+    Reader reader(file);
+    toml::table root;
+    try {
+        root = toml::parse(text, file.string());
+    } catch (const toml::parse_error& e) {
+        reader.fail(static_cast<int>(e.source().begin.line), {}, std::string(e.description()));
+    }
+    Project project;
+    project.file = file;
+    project.folder = fs::absolute(file).parent_path();
+    project.output = project.folder;
+
+    std::map<std::string, Settings> defaults;
+    std::vector<std::pair<const Kind*, std::pair<const toml::key*, const toml::table*>>> tables;
+    for (auto&& [key, node] : root) {
+        const std::string name(key.str());
+        const int line = Reader::lineOf(key);
+        if (name == "output") {
+            const auto* s = node.as_string();
+            if (!s || s->get().empty())
+                reader.fail(line, {}, "'output' is the outputs' folder: a string");
+            project.output = (project.folder / fs::path(s->get())).lexically_normal();
+            continue;
+        }
+        const toml::table* table = node.as_table();
+        if (name == "defaults") {
+            if (!table)
+                reader.fail(line, {}, "'defaults' is a table of kinds ([defaults.font])");
+            for (auto&& [kindKey, kindNode] : *table) {
+                const Kind* kind = findKind(std::string(kindKey.str()));
+                if (!kind || !kindNode.is_table())
+                    reader.fail(Reader::lineOf(kindKey), {},
+                                "unknown kind '" + std::string(kindKey.str()) + "' in defaults (font, mono, rgb or sfg)");
+                defaults[kind->name] = readSettings(reader, *kind, "defaults." + std::string(kindKey.str()),
+                                                    *kindNode.as_table());
+            }
+            continue;
+        }
+        const Kind* kind = findKind(name);
+        if (!kind)
+            reader.fail(line, {},
+                        "unknown key '" + name + "' (a project holds output, [defaults.KIND] and assets [font.NAME], "
+                        "[mono.NAME], [rgb.NAME], [sfg.NAME])");
+        if (!table)
+            reader.fail(line, {}, "'" + name + "' is a table of assets ([" + name + ".NAME])");
+        for (auto&& [assetKey, assetNode] : *table) {
+            if (!assetNode.is_table())
+                reader.fail(Reader::lineOf(assetKey), {},
+                            "'" + name + "." + std::string(assetKey.str()) + "' is not an asset table");
+            tables.push_back({kind, {&assetKey, assetNode.as_table()}});
+        }
+    }
+    // toml++ keeps a table's keys sorted; the project's order is the order of the lines.
+    std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) {
+        return Reader::lineOf(*a.second.first) < Reader::lineOf(*b.second.first);
+    });
+
+    std::map<std::string, std::string> writers; // output file -> asset
+    for (const auto& [kind, entry] : tables) {
+        const auto& [key, table] = entry;
+        AssetSpec a;
+        a.kind = kind->name;
+        a.name = std::string(key->str());
+        a.line = Reader::lineOf(*key);
+        if (!validAssetName(a.name))
+            reader.fail(a.line, a.name, "an asset's name is letters, digits, '_' and '-' (it names its files)");
+        if (project.find(a.name))
+            reader.fail(a.line, a.name, "a second asset of this name");
+        Settings s = defaults[kind->name];
+        for (auto& [k, v] : readSettings(reader, *kind, a.name, *table))
+            s[k] = std::move(v);
+
+        a.args.push_back(a.kind);
+        for (const auto& [option, setting] : s) {
+            if (option == "input")
+                continue;
+            if (setting.flag) {
+                a.args.push_back("--" + option);
+                continue;
+            }
+            for (const std::string& v : setting.values) {
+                a.args.push_back("--" + option);
+                a.args.push_back(v);
+            }
+            if (kind->inputs.count(option))
+                a.inputs.push_back(setting.values.back());
+        }
+        if (kind->takesInput) {
+            const auto input = single(s, "input");
+            if (!input)
+                reader.fail(a.line, a.name, "no 'input': the " +
+                                                std::string(a.kind == "sfg" ? ".vxf font" : "picture") +
+                                                " to convert");
+            a.args.push_back(*input);
+            a.inputs.insert(a.inputs.begin(), *input);
+        }
+        if (a.kind == "font") {
+            if (!single(s, "font-file")) {
+                const auto face = single(s, "face");
+                if (!face)
+                    reader.fail(a.line, a.name, "no face: give 'face' (an installed face) or 'font-file'");
+                a.face = *face;
+            }
+            a.style = styleOf(single(s, "style").value_or("regular"));
+        }
+        for (const std::string& input : a.inputs) {
+            const fs::path p = project.folder / input;
+            if (!fs::is_regular_file(p))
+                reader.fail(a.line, a.name, "the input file " + input + " does not exist");
+        }
+        planOutputs(reader, a, s);
+        for (const std::string& out : a.outputs) {
+            const auto [it, fresh] = writers.emplace(out, a.name);
+            if (!fresh)
+                reader.fail(a.line, a.name, "the output " + out + " is written by the asset " + it->second + " too");
+        }
+        project.assets.push_back(std::move(a));
+    }
+    return project;
+}
+
+Project readProject(const fs::path& file) {
+    const auto text = readWholeFile(file);
+    if (!text)
+        throw ProjectError("Cannot read the project file " + file.string());
+    return parseProject(*text, file);
+}
+
+} // namespace glyphmill::cli

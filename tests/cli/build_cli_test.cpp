@@ -1,0 +1,282 @@
+// glyphmill-cli build: project files read and checked, assets rebuilt exactly when they are
+// stale, the same bytes from any folder and any number of jobs, and a killed build finished by
+// the next one.
+#include "cli_run.h"
+#include "common/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+using glyphmill::readWholeFile;
+using glyphmill::test::Folder;
+using glyphmill::test::run;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCli = GLYPHMILL_CLI;
+
+// A 16 x 8 24-bit BMP whose pixels follow the seed.
+void writeBmp(const fs::path& file, int seed) {
+    const int w = 16, h = 8, row = 48;
+    std::string data;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            data.append(3, (x + y + seed) % 3 == 0 ? '\0' : '\xff');
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::string header = "BM" + le(54 + row * h, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(w, 4) + le(h, 4) +
+                               le(1, 2) + le(24, 2) + le(0, 4) + le(row * h, 4) + le(2835, 4) + le(2835, 4) +
+                               le(0, 4) + le(0, 4);
+    std::ofstream(file, std::ios::binary) << header << data;
+}
+
+const char* kProject = R"(# a firmware's assets
+output = "generated"
+
+[defaults.font]
+face = "DejaVu Sans"
+size = "12px"
+
+[font.digits]
+text = "0123456789"
+
+[font.big]
+size = "40px"
+range = ["32-126"]
+format = "lvgl"
+bpp = 4
+
+[font.label]
+text-file = "text/label.txt"
+format = "u8g2"
+
+[mono.splash]
+input = "art/splash.bmp"
+name = "splash"
+
+[rgb.logo]
+input = "art/logo.bmp"
+format = 565
+
+[sfg.hand]
+input = "hand.vxf"
+)";
+
+struct Project {
+    Folder folder;
+    explicit Project(const std::string& text = kProject) {
+        fs::create_directories(folder.path / "art");
+        fs::create_directories(folder.path / "text");
+        writeBmp(folder.path / "art/splash.bmp", 0);
+        writeBmp(folder.path / "art/logo.bmp", 1);
+        std::ofstream(folder.path / "text/label.txt") << "Start Stop";
+        std::ofstream(folder.path / "glyphmill.toml") << text;
+        const auto made = run(kCli + " sfg --import-font 'DejaVu Sans' --size 8 --from 48 --to 57 --output " +
+                              folder / "hand.vxf" + " 2>&1");
+        EXPECT_EQ(made.exitCode, 0) << made.out;
+    }
+    glyphmill::test::ProcessResult build(const std::string& options = "") const {
+        return run("cd " + folder.path.string() + " && " + kCli + " build " + options + " 2>&1");
+    }
+    // The assets a build with --progress converted.
+    std::vector<std::string> built(const std::string& options = "") const {
+        const auto r = build("--progress " + options);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> names;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("[", 0) == 0)
+                names.push_back(line.substr(line.rfind(' ') + 1));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::map<std::string, std::string> outputs() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(folder.path / "generated"))
+            if (e.is_regular_file() && e.path().filename().string().front() != '.')
+                files[e.path().filename().string()] = readWholeFile(e.path()).value_or("");
+        return files;
+    }
+    void edit(const std::string& from, const std::string& to) const {
+        std::string text = readWholeFile(folder.path / "glyphmill.toml").value();
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(folder.path / "glyphmill.toml") << text;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+} // namespace
+
+TEST(Build, EveryKindOfAssetAndItsOutputs) {
+    Project p;
+    EXPECT_EQ(p.built(), (Names{"big", "digits", "hand", "label", "logo", "splash"}));
+    const auto files = p.outputs();
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files)
+        names.push_back(name);
+    EXPECT_EQ(names, (Names{"big.c", "digits.c", "digits.h", "hand.c", "hand.h", "label.c", "logo.rg5", "splash.c"}));
+    // The module's source includes its own header, and the date is the reproducible one.
+    EXPECT_NE(files.at("digits.c").find("#include \"digits.h\""), std::string::npos);
+    EXPECT_NE(files.at("digits.c").find("//digits.c"), std::string::npos);
+    EXPECT_NE(files.at("digits.c").find("1970-01-01 00:00:00"), std::string::npos);
+    EXPECT_NE(files.at("hand.c").find("#include \"hand.h\""), std::string::npos);
+    EXPECT_NE(files.at("big.c").find(".bpp = 4,"), std::string::npos);
+    // No absolute path or user name reaches an output.
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(bytes.find(p.folder.path.string()), std::string::npos) << name;
+        if (const char* user = std::getenv("USER"); user && std::string(user).size() > 3) {
+            EXPECT_EQ(bytes.find(std::string("/") + user), std::string::npos) << name;
+        }
+    }
+    // The list a build system reads at configure time.
+    const auto list = p.build("--list-outputs");
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_NE(list.out.find("asset label\ninput " + (p.folder.path / "text/label.txt").string() + "\noutput " +
+                            (p.folder.path / "generated/label.c").string() + "\n"),
+              std::string::npos)
+        << list.out;
+}
+
+TEST(Build, OnlyWhatChangedIsRebuilt) {
+    Project p;
+    p.built();
+    EXPECT_EQ(p.built(), Names{}) << "nothing changed";
+    fs::last_write_time(p.folder.path / "art/splash.bmp", fs::file_time_type::clock::now());
+    EXPECT_EQ(p.built(), Names{}) << "a touched input with the same bytes";
+    writeBmp(p.folder.path / "art/splash.bmp", 2);
+    EXPECT_EQ(p.build("--dry-run").out, "splash\n");
+    EXPECT_EQ(p.built(), Names{"splash"});
+    std::ofstream(p.folder.path / "text/label.txt") << "Start Stop Pause";
+    EXPECT_EQ(p.built(), Names{"label"});
+    p.edit("text = \"0123456789\"", "text = \"0123456789:\"");
+    EXPECT_EQ(p.built(), Names{"digits"});
+    p.edit("size = \"12px\"", "size = \"13px\""); // a default: every font that takes it
+    EXPECT_EQ(p.built(), (Names{"digits", "label"}));
+    std::ofstream(p.folder.path / "generated/logo.rg5") << "spoiled";
+    fs::remove(p.folder.path / "generated/hand.h");
+    EXPECT_EQ(p.built(), (Names{"hand", "logo"})) << "outputs changed or lost since the build";
+    EXPECT_EQ(p.built("digits splash"), Names{});
+    writeBmp(p.folder.path / "art/splash.bmp", 0);
+    writeBmp(p.folder.path / "art/logo.bmp", 0);
+    EXPECT_EQ(p.built("logo"), Names{"logo"}) << "a named target only";
+    EXPECT_EQ(p.built(), Names{"splash"});
+    // A new date: the outputs that carry one.
+    const auto epoch = p.build("--progress --dry-run");
+    EXPECT_EQ(epoch.out, "");
+    EXPECT_EQ(run("cd " + p.folder.path.string() + " && SOURCE_DATE_EPOCH=86400 " + kCli + " build -n").out,
+              "digits\nbig\nlabel\nsplash\nlogo\nhand\n")
+        << "the date is part of every asset's key";
+    // Clean removes what the builds wrote.
+    EXPECT_EQ(p.build("--clean").exitCode, 0);
+    EXPECT_TRUE(p.outputs().empty());
+    EXPECT_FALSE(fs::exists(p.folder.path / "generated/.glyphmill-build"));
+}
+
+TEST(Build, SameBytesFromAnyFolderAndAnyNumberOfJobs) {
+    Project a, b;
+    ASSERT_EQ(a.build("-j 1").exitCode, 0);
+    ASSERT_EQ(b.build("-j 4").exitCode, 0);
+    const auto first = a.outputs();
+    EXPECT_EQ(first, b.outputs());
+    EXPECT_EQ(a.build("--clean").exitCode, 0);
+    ASSERT_EQ(a.build("-j 2").exitCode, 0);
+    EXPECT_EQ(first, a.outputs());
+    // SOURCE_DATE_EPOCH is honoured.
+    const auto dated = run("cd " + a.folder.path.string() + " && SOURCE_DATE_EPOCH=86400 " + kCli + " build 2>&1");
+    ASSERT_EQ(dated.exitCode, 0) << dated.out;
+    EXPECT_NE(a.outputs().at("digits.c").find("1970-01-02 00:00:00"), std::string::npos);
+}
+
+TEST(Build, AKilledBuildLeavesWholeFilesAndTheNextOneFinishes) {
+    // A conversion long enough (a third of a second) to be killed in the middle of it.
+    const std::string project = std::string(kProject) +
+                                "\n[font.huge]\nsize = \"300px\"\nrange = [\"32-1200\"]\nformat = \"bdf\"\n"
+                                "skip-missing = true\n";
+    Project clean(project);
+    ASSERT_EQ(clean.build().exitCode, 0);
+    const auto expected = clean.outputs();
+    for (int delayMs : {30, 150}) {
+        Project p(project);
+        // The build and its conversions in a group of their own, killed together mid-way.
+        const auto started = run("cd " + p.folder.path.string() + " && { setsid " + kCli +
+                                 " build -j 2 > /dev/null 2>&1 & echo $!; }");
+        const pid_t group = std::stoi(started.out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(-group, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fs::exists(p.folder.path / "generated")) {
+            for (const auto& [name, bytes] : p.outputs())
+                EXPECT_EQ(bytes, expected.at(name)) << name << " after " << delayMs << " ms";
+        }
+        const auto next = p.build("--progress");
+        EXPECT_EQ(next.exitCode, 0) << next.out;
+        EXPECT_EQ(p.outputs(), expected);
+        EXPECT_FALSE(fs::exists(p.folder.path / "generated/.glyphmill-staging"));
+        EXPECT_NE(next.out.find("] font huge\n"), std::string::npos) << "the next build finished the killed one's work";
+    }
+}
+
+TEST(Build, MistakesAreNamedWithTheirLine) {
+    struct Case {
+        const char* name;
+        std::string project;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown key", "[font.a]\nface = \"DejaVu Sans\"\nsise = 12\n",
+         "glyphmill.toml:3: asset a: unknown key 'sise' (the keys are the options of glyphmill-cli font"},
+        {"missing file", "[mono.pic]\n\ninput = \"nothere.png\"\n",
+         "glyphmill.toml:1: asset pic: the input file nothere.png does not exist"},
+        {"unresolvable face", "[font.a]\nface = \"DejaVu Sanz\"\ntext = \"A\"\n",
+         "glyphmill.toml:1: asset a: no installed face is named \"DejaVu Sanz\" (the closest: \"DejaVu Sans\""},
+        {"duplicate output", "[mono.a]\ninput = \"p.bmp\"\n[rgb.a]\ninput = \"p.bmp\"\n",
+         "glyphmill.toml:3: asset a: a second asset of this name"},
+        {"owned option", "[font.a]\nface = \"DejaVu Sans\"\nout-dir = \"x\"\n",
+         "glyphmill.toml:3: asset a: 'out-dir' chooses what the build writes itself"},
+        {"flag with a value", "[mono.a]\ninput = \"p.bmp\"\nrle = \"yes\"\n",
+         "glyphmill.toml:3: asset a: 'rle' is a switch: true or false"},
+        {"unknown kind", "[picture.a]\ninput = \"p.bmp\"\n", "glyphmill.toml:1: unknown key 'picture'"},
+        {"no input", "[rgb.a]\nformat = 565\n", "glyphmill.toml:1: asset a: no 'input'"},
+        {"bad format", "[mono.a]\ninput = \"p.bmp\"\nformat = \"gif\"\n",
+         "glyphmill.toml:3: asset a: unknown format 'gif' (c, bin or bmp)"},
+        {"syntax", "[font.a]\nface = \"DejaVu Sans\n", "glyphmill.toml:2: "},
+        {"unknown target", "[mono.a]\ninput = \"p.bmp\"\n", "no asset named zz (the assets: a)"},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        writeBmp(f.path / "p.bmp", 0);
+        std::ofstream(f.path / "glyphmill.toml") << c.project;
+        const std::string target = std::string(c.name) == "unknown target" ? " zz" : "";
+        const auto all = run("cd " + f.path.string() + " && " + kCli + " build" + target + " 2>&1");
+        EXPECT_EQ(all.exitCode, 2) << c.name << ": " << all.out;
+        EXPECT_NE(all.out.find(c.message), std::string::npos) << c.name << ": " << all.out;
+        EXPECT_FALSE(fs::exists(f.path / "a.c")) << c.name;
+    }
+}
+
+TEST(Build, AFailedConversionIsReportedAndTheOthersBuilt) {
+    Folder f;
+    writeBmp(f.path / "p.bmp", 0);
+    std::ofstream(f.path / "glyphmill.toml") << "[mono.good]\ninput = \"p.bmp\"\n"
+                                                "[font.bad]\nface = \"DejaVu Sans\"\nrange = [\"70-60\"]\n";
+    const auto r = run("cd " + f.path.string() + " && " + kCli + " build 2>&1");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("asset bad: the conversion failed:\nglyphmill-cli font: option '--range': '70-60' runs backwards"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(fs::exists(f.path / "good.c"));
+    EXPECT_FALSE(fs::exists(f.path / "bad.c"));
+}
