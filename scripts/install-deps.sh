@@ -7,6 +7,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libqscintilla2-qt6-dev
     libfreetype-dev libfontconfig-dev libspng-dev libjpeg62-turbo-dev libdeflate-dev
+    libtomlplusplus-dev libxxhash-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,27 @@ void writeState(const fs::path& file, const State& state) {
     }
     writeFileAtomically(file, text, false);
 }
+
+// Builds of single assets run side by side (a build system's parallel jobs): each records its
+// asset under this lock, reading the state afresh, so none drops another's entry.
+class StateLock {
+public:
+    explicit StateLock(const fs::path& file) : m_fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~StateLock() {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+constexpr const char* kLockFile = ".glyphmill-build.lock";
 
 int editDistance(const std::string& a, const std::string& b) {
     std::vector<int> row(b.size() + 1);
@@ -406,8 +428,12 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
                 recorded.outputs.emplace_back(out, hashOf(bytes.value_or("")));
                 fs::rename(r.staging / out, project.output / out);
             }
-            state[a.name] = std::move(recorded);
-            writeState(stateFile, state);
+            {
+                StateLock lock(project.output / kLockFile);
+                state = readState(stateFile);
+                state[a.name] = std::move(recorded);
+                writeState(stateFile, state);
+            }
             writeDepfile(project, *r.plan, options);
             fs::remove_all(r.staging);
             fs::remove(r.logFile);
@@ -442,6 +468,7 @@ std::vector<fs::path> cleanProject(const Project& project, const BuildOptions& o
     if (kept.empty()) {
         if (fs::remove(stateFile))
             removed.push_back(stateFile);
+        fs::remove(project.output / kLockFile);
         fs::remove_all(project.output / kStaging);
     } else {
         writeState(stateFile, kept);

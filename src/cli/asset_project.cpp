@@ -40,7 +40,7 @@ const std::vector<Kind>& kinds() {
         {"mono", monoOptions(), with({"preview"}), {}, true},
         {"rgb", rgbOptions(), with({}), {}, true},
         {"sfg", sfgOptions(),
-         with({"single", "source", "header", "output", "import-font", "import-bdf", "size", "name"}), {}, true},
+         with({"single", "source", "header", "header-name", "output", "import-font", "import-bdf", "size", "name"}), {}, true},
     };
     return list;
 }
@@ -166,10 +166,12 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
             format = *parsed;
         }
         if (format == libfonts::FontFormat::Module) {
-            if (a.kind == "font")
+            if (a.kind == "font") {
                 both("--source-out", "--header-out");
-            else
+            } else {
                 both("--source", "--header");
+                a.outputArgs.push_back("--header-name=" + n + ".h"); // what the source includes
+            }
         } else {
             const std::string file = n + libfonts::formatExtension(format);
             a.outputs = {file};

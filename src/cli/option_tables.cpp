@@ -334,6 +334,8 @@ size, the other characters stay as drawn) and writes the result.
                   "write the Larchleaf source text to FILE"},
                  {nullptr, "header", "FILE",
                   "write the Larchleaf header text to FILE"},
+                 {nullptr, "header-name", "NAME",
+                  "the header the Larchleaf source includes (default vx_fonts.h)"},
                  {nullptr, "emit", "WHICH",
                   "with none of the three above: print single (default), source\n"
                   "or header to standard output"},
@@ -417,6 +419,40 @@ changed since the outputs were made. Each asset is a glyphmill-cli command in a 
 its own, run in parallel; outputs are named after the asset and take their place whole,
 only when the conversion succeeded. Without SOURCE_DATE_EPOCH the generated date is
 1970-01-01 00:00:00, so the same inputs give the same bytes on any machine.
+
+The project file (TOML):
+
+    output = "generated"        # the outputs' folder, from the project's folder
+
+    [defaults.font]             # keys every font asset starts from (also mono, rgb, sfg)
+    face = "DejaVu Sans"        # an installed face: it must resolve exactly
+
+    [font.digits]               # font "digits": digits.c and digits.h
+    size = "16px"
+    text = "0123456789"
+
+    [font.small]                # a library format: small.c
+    font-file = "fonts/6x13.bdf"
+    size = "13px"
+    range = ["32-126"]          # a list repeats the option
+    format = "lvgl"
+
+    [mono.splash]               # splash.c (format bin: .bin, bmp: .bmp)
+    input = "art/splash.png"
+    threshold = 0x8F8F8F
+    rle = true                  # a switch: true or false
+
+    [rgb.photo]                 # photo.rg8 or .rg5; header-only = true: photo.h
+    input = "art/photo.png"
+    format = 565
+
+    [sfg.icons]                 # a .vxf font: icons.c and icons.h (or its format's file)
+    input = "icons.vxf"
+
+Each asset is [KIND.NAME]: KIND is the command (font, mono, rgb, sfg), NAME (letters, digits,
+_ and -) names its outputs. Its keys are the command's long options; input is the picture
+or .vxf file. The options that choose output files (out-dir, source, header, bin-file, ...)
+are the build's own. Paths are relative to the project file.
 
 )",
         {

@@ -191,9 +191,11 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         s.interspacePixels =
             parseIntOption("interspace", a.value("interspace").value_or("2"), 0, 255);
         s.spacePixels = parseIntOption("space", a.value("space").value_or("2"), 0, 255);
-        // A source written with its header includes that header by its name.
-        if (auto header = a.value("header"); header && *header != "-" && a.value("source"))
-            s.headerName = std::filesystem::path(*header).filename().string();
+        if (auto name = a.value("header-name")) {
+            if (name->empty() || name->find_first_of("\"\\\r\n") != std::string::npos)
+                throw UsageError("option '--header-name': a file name without quotes or line breaks");
+            s.headerName = *name;
+        }
         const int first = codeOption(a, "from", font.rangeFrom);
         const int last = codeOption(a, "to", font.rangeTo());
         if (first < font.rangeFrom || last > font.rangeTo() || first > last)
