@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +23,6 @@
 #include <ostream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -194,7 +193,24 @@ struct Plan {
     std::vector<fs::path> reads;
 };
 
-Plan planAsset(const Project& project, const AssetSpec& a, FaceFiles& faces) {
+// Content hashes of the files read, each file read once a run (twenty fonts at five sizes
+// share a font file).
+class FileHashes {
+public:
+    const std::string* of(const fs::path& file) {
+        if (const auto it = m_hashes.find(file); it != m_hashes.end())
+            return &it->second;
+        const auto bytes = readWholeFile(file);
+        if (!bytes)
+            return nullptr;
+        return &m_hashes.emplace(file, hashOf(*bytes)).first->second;
+    }
+
+private:
+    std::map<fs::path, std::string> m_hashes;
+};
+
+Plan planAsset(const Project& project, const AssetSpec& a, FaceFiles& faces, FileHashes& hashes) {
     Plan p;
     p.asset = &a;
     Hasher h;
@@ -210,12 +226,12 @@ Plan planAsset(const Project& project, const AssetSpec& a, FaceFiles& faces) {
     if (!a.face.empty())
         p.reads.push_back(faces.fileOf(project, a));
     for (const fs::path& file : p.reads) {
-        const auto bytes = readWholeFile(file);
-        if (!bytes)
+        const std::string* hash = hashes.of(file);
+        if (!hash)
             throw ProjectError(project.file.string() + ":" + std::to_string(a.line) + ": asset " + a.name +
                                ": cannot read " + file.string());
         h.add(file.filename().string());
-        h.add(*bytes);
+        h.add(*hash);
     }
     p.key = h.hex();
     return p;
@@ -349,10 +365,11 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
     BuildReport report;
     const std::vector<const AssetSpec*> assets = selected(project, options);
     FaceFiles faces;
+    FileHashes hashes;
     std::vector<Plan> plans;
     plans.reserve(assets.size());
     for (const AssetSpec* a : assets)
-        plans.push_back(planAsset(project, *a, faces));
+        plans.push_back(planAsset(project, *a, faces, hashes));
 
     const fs::path stateFile = project.output / kBuildStateFile;
     State state = readState(stateFile);
@@ -360,6 +377,12 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
     for (const Plan& p : plans) {
         if (upToDate(project, p, state)) {
             report.upToDate.push_back(p.asset->name);
+            // What a build killed after recording the asset left behind.
+            if (!options.dryRun) {
+                std::error_code ignored;
+                fs::remove_all(project.output / kStaging / p.asset->name, ignored);
+                fs::remove(project.output / kStaging / (p.asset->name + ".log"), ignored);
+            }
             // A build system may ask for the dependency file of an asset it thinks stale.
             if (!options.dryRun)
                 writeDepfile(project, p, options);
@@ -372,14 +395,17 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
             report.stale.push_back(p->asset->name);
         return report;
     }
-    if (work.empty())
+    if (work.empty()) {
+        std::error_code ignored;
+        fs::remove(project.output / kStaging, ignored); // only when empty
         return report;
+    }
 
     fs::create_directories(project.output);
     const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
     std::vector<Running> running;
     size_t next = 0, started = 0;
-    while (next < work.size() || !running.empty()) {
+    auto fill = [&] {
         while (next < work.size() && running.size() < jobs) {
             const Plan& p = *work[next++];
             if (options.progress)
@@ -388,17 +414,24 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
                     << std::flush;
             running.push_back(start(project, p, options));
         }
-        // Whichever conversion ends first; a short sleep while none has.
-        bool reaped = false;
-        for (auto it = running.begin(); it != running.end();) {
-            int status = 0;
-            if (waitpid(it->pid, &status, WNOHANG) != it->pid) {
-                ++it;
+    };
+    while (next < work.size() || !running.empty()) {
+        fill();
+        // Whichever conversion ends first (the program's children are all conversions).
+        int status = 0;
+        const pid_t ended = ::waitpid(-1, &status, 0);
+        if (ended < 0) {
+            if (errno == EINTR)
                 continue;
-            }
-            reaped = true;
+            throw std::runtime_error(std::string("Cannot wait for the conversions: ") + std::strerror(errno));
+        }
+        const auto it = std::find_if(running.begin(), running.end(), [ended](const Running& r) { return r.pid == ended; });
+        if (it == running.end())
+            continue;
+        {
             const Running r = *it;
-            it = running.erase(it);
+            running.erase(it);
+            fill(); // the next conversion runs while this one's outputs are put in place
             const AssetSpec& a = *r.plan->asset;
             std::string failure;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -439,8 +472,6 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
             fs::remove(r.logFile);
             report.built.push_back(a.name);
         }
-        if (!reaped && !running.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::error_code ignored;
     fs::remove(project.output / kStaging, ignored); // only when empty

@@ -435,16 +435,49 @@ Temporary createTemporary(const std::filesystem::path& path) {
 } // namespace
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+    // A regular file only (a FIFO would block the open), read in one go at its size.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return std::nullopt;
-    return data;
+    }
+    std::string data(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    for (;;) {
+        // Past the size it had: a file that grows, or one that reports no size.
+        if (got == data.size()) {
+            char probe[4096];
+            const ssize_t n = ::read(fd, probe, sizeof probe);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(fd);
+                return n == 0 ? std::optional<std::string>(std::move(data)) : std::nullopt;
+            }
+            data.append(probe, static_cast<size_t>(n));
+            got = data.size();
+            continue;
+        }
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) { // it shrank
+            data.resize(got);
+            ::close(fd);
+            return data;
+        }
+        got += static_cast<size_t>(n);
+    }
 }
 
 } // namespace glyphmill
