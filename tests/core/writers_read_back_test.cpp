@@ -5,11 +5,13 @@
 #include "common/settings_store.h"
 #include "common/text.h"
 #include "fontconv/output_profile.h"
+#include "project/project_file.h"
 #include "rgb/rgb_format.h"
 #include "sfg/sfg_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 
 #include <fstream>
 #include <functional>
@@ -235,4 +237,57 @@ TEST(WritersReadBack, HugeFilesAreTurnedAwayBeforeTheyAreRead) {
     file.write("USTAWIENIA", "UST_width", "1");
     EXPECT_THROW(file.save(), FileWriteError);
     EXPECT_EQ(std::filesystem::file_size(ini), 5u * 1024 * 1024);
+}
+
+// A project file's asset table reads back, through the TOML parser the build uses, to the very
+// values written, whatever they hold.
+TEST(ProjectFile, AssetTablesReadBackOverAwkwardValues) {
+    const std::vector<std::string> texts = {
+        "",
+        "plain",
+        "quote \" and backslash \\ and \\\"",
+        "lines\nand\r\ntabs\t",
+        std::string("control \x01\x1f and delete \x7f", 24),
+        "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 \xe2\x82\xac \xf0\x9f\x98\x80",
+        "# not a comment ] [ = '''",
+    };
+    glyphmill::test::TempDir dir;
+    const auto file = dir / "glyphmill.toml";
+    std::vector<std::string> names;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        project::AssetEntry e;
+        e.kind = i % 2 ? "font" : "mono";
+        e.name = project::uniqueAssetName("asset", names);
+        e.keys = {{"text", texts[i]},
+                  {"size", static_cast<long long>(i)},
+                  {"rle", i % 2 == 0},
+                  {"range", std::vector<std::string>{texts[i], "32-126"}}};
+        project::addAsset(file, e);
+        names.push_back(e.name);
+    }
+    const std::string text = *readWholeFile(file);
+    std::vector<std::string> found = project::assetNames(text);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, names);
+    const toml::table root = toml::parse(text);
+    EXPECT_EQ(root["output"].value<std::string>(), "generated");
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto asset = root[i % 2 ? "font" : "mono"][names[i]];
+        EXPECT_EQ(asset["text"].value<std::string>(), texts[i]) << i;
+        EXPECT_EQ(asset["size"].value<long long>(), static_cast<long long>(i));
+        EXPECT_EQ(asset["rle"].value<bool>(), i % 2 == 0);
+        EXPECT_EQ(asset["range"][0].value<std::string>(), texts[i]);
+    }
+    // A name the project has is refused and the file left as it was.
+    project::AssetEntry again{"rgb", names.front(), {}};
+    EXPECT_THROW(project::addAsset(file, again), project::ProjectFileError);
+    EXPECT_EQ(*readWholeFile(file), text);
+    std::ofstream(dir / "broken.toml") << "[font.a\n";
+    EXPECT_THROW(project::addAsset(dir / "broken.toml", again), project::ProjectFileError);
+
+    EXPECT_EQ(project::uniqueAssetName("DejaVu Sans 12pt", {}), "DejaVu_Sans_12pt");
+    EXPECT_EQ(project::uniqueAssetName("-x", {}), "asset-x");
+    EXPECT_EQ(project::uniqueAssetName("a", {"a", "a_2"}), "a_3");
+    EXPECT_EQ(project::projectPath(dir / "fw/fonts/x.ttf", dir / "fw"), "fonts/x.ttf");
+    EXPECT_EQ(project::projectPath("/usr/share/fonts/x.ttf", dir / "fw"), "/usr/share/fonts/x.ttf");
 }

@@ -5,6 +5,7 @@
 #include "fontconv/font_module.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_profile.h"
+#include "fontconv/module_decode.h"
 #include "gui/app/about_window.h"
 #include "gui/app/main_window.h"
 #include "gui/app/update_check.h"
@@ -671,6 +672,76 @@ private slots:
                 QCOMPARE(qBlue(px), (0 * c + 128 * (255 - c) + 127) / 255);
             }
         screenshot(preview, "firmware_preview_grey");
+    }
+
+    // "Add to project…": the font and its settings as a project asset; glyphmill-cli build then
+    // makes the module "Generuj" made (the same tables; the names are the asset's).
+    void addToProjectBuildsWhatGenerujMakes() {
+        Window win;
+        win.useFont("DejaVu Sans", "14");
+        win.memo()->setPlainText(QStringLiteral("Ab\u0105\"\\:09"));
+        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) {
+            s.InterspacePixels = 1;
+            s.WidthMode = fontconv::kWidthTighest;
+            s.CodePage = "windows-1250";
+            s.Type16Bit = "uint32_t"; // a profile beside the project holds it
+        });
+        win.get<QRadioButton>("rbVertical")->setChecked(true);
+        win.w->Generuj();
+        const std::string source = win.source()->text().toStdString();
+        const std::string header = win.header()->text().toStdString();
+
+        QTemporaryDir dir;
+        const QString project = dir.filePath("fw/glyphmill.toml");
+        QDir().mkpath(dir.filePath("fw"));
+        QString asked;
+        setTextQuestionInterceptor([&asked](const QString&, const QString&, const QString& proposed) {
+            asked = proposed;
+            return std::optional<QString>(QStringLiteral("clock"));
+        });
+        {
+            FileDialogAnswer answer(project);
+            MessageLog log;
+            win.w->addToProject();
+            QCOMPARE(asked, QStringLiteral("dejavusans14pt"));
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts.front().contains("[font.clock]") && log.texts.front().contains("clock.ini"),
+                     qPrintable(log.texts.front()));
+        }
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"build", project});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const auto built = readWholeFile(dir.filePath("fw/generated/clock.c").toStdString());
+        const auto builtHeader = readWholeFile(dir.filePath("fw/generated/clock.h").toStdString());
+        QVERIFY(built && builtHeader);
+        const fontconv::DecodedModule gui = fontconv::decodeModuleText(source, header);
+        const fontconv::DecodedModule cmd = fontconv::decodeModuleText(*built, *builtHeader);
+        QVERIFY(gui.font.glyphs == cmd.font.glyphs);
+        QCOMPARE(cmd.interspacePixels, 1);
+        QCOMPARE(cmd.codePage, std::string("windows-1250"));
+        QVERIFY(builtHeader->find("uint32_t") != std::string::npos);
+        QVERIFY(built->find("#include \"clock.h\"") != std::string::npos);
+
+        // A name the project has is refused, and nothing is written.
+        {
+            FileDialogAnswer answer(project);
+            MessageLog log;
+            const auto before = readWholeFile(project.toStdString());
+            win.w->addToProject();
+            QCOMPARE(asked, QStringLiteral("dejavusans14pt"));
+            QVERIFY2(log.texts.size() == 1 && log.texts.front().contains("already has an asset named clock"),
+                     qPrintable(log.texts.join('|')));
+            QCOMPARE(readWholeFile(project.toStdString()), before);
+        }
+        setTextQuestionInterceptor({});
+        auto* plik = win.w->findChild<QMenu*>(QStringLiteral("mnuPlik"));
+        QVERIFY(plik && plik->actions().contains(win.w->findChild<QAction*>(QStringLiteral("actAddToProject"))));
+        win.w->show();
+        plik->popup(win.w->mapToGlobal(QPoint(10, 30)));
+        QVERIFY(QTest::qWaitForWindowExposed(plik));
+        screenshot(plik, "plik_menu_add_to_project");
+        plik->hide();
     }
 
     // The Tekst page is kept for the run: a visit to the picture pages leaves the memo, the

@@ -112,6 +112,9 @@ public:
     void clearCharacters(); // "clear"
     void saveSourceFile();  // "Zapisz plik źródłowy *.c"
     void saveHeaderFile();  // "Zapisz plik nagłówkowy *.h"
+    // "Add to project…": the Tekst page's font and settings as an asset of a build project
+    // (glyphmill-cli build), in a new or an existing project file.
+    void addToProject();
     void sfgGo();           // "SFG Go !"
     void openSettings();    // "Ustawienia"
     void showAbout();

@@ -10,6 +10,8 @@
 #include "common/vx_tools.h"
 #include "fontconv/char_ranges.h"
 #include "fontconv/font_codegen.h"
+#include "fontconv/font_asset.h"
+#include "project/project_file.h"
 #include "fontconv/font_module.h"
 #include "fontconv/module_decode.h"
 #include "fontconv/output_profile.h"
@@ -306,6 +308,69 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     btnPreview->setEnabled(true);
     if (m_preview && m_preview->isVisible())
         showFirmwarePreview();
+}
+
+void TForm1::addToProject() {
+    const std::u16string raw = toU16(memoText());
+    if (fontconv::isBlankText(raw)) {
+        showError(QStringLiteral("The memo holds no characters to convert."));
+        return;
+    }
+    fontconv::FontAssetSource source;
+    source.face = m_textFrame->faceName().toStdString();
+    source.fontFile = m_textFrame->fontFile().toStdString();
+    source.sizeText = m_textFrame->sizeText().toStdString();
+    source.style = m_textFrame->styleIndex();
+    source.text = raw;
+    source.settings = m_text->outputSettings();
+    source.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical : fontconv::Orientation::Horizontal;
+    source.downSpace = edDownSpace->text().toStdString();
+    source.sdPointer = cbSdPointer->isChecked();
+
+    const QString folder = QString::fromStdString(settings::read(settings::kFontFolder, homeFolder().toStdString()));
+    const QString path = getSaveFileName(this, QStringLiteral("Add to project"), folder,
+                                         QStringLiteral("glyphmill.toml"),
+                                         QStringLiteral("Glyphmill project (*.toml)|*.toml|All files (*)|*"), 0,
+                                         false /* an existing project is added to, not replaced */);
+    if (path.isEmpty())
+        return;
+    try {
+        std::vector<std::string> taken;
+        if (QFileInfo::exists(path)) {
+            const auto text = readWholeFile(path.toStdString());
+            if (!text)
+                throw project::ProjectFileError("Cannot read " + path.toStdString());
+            taken = project::assetNames(*text);
+        }
+        QString proposed;
+        try {
+            proposed = QString::fromStdString(
+                fontconv::deriveFontNames(source.face, source.sizeText, source.style).FontId);
+        } catch (const std::exception&) {
+            proposed = QStringLiteral("font");
+        }
+        proposed = QString::fromStdString(project::uniqueAssetName(proposed.toLower().toStdString(), taken));
+        const auto name = askText(this, QStringLiteral("Add to project"),
+                                  QStringLiteral("Asset name (names its files: NAME.c, NAME.h):"), proposed);
+        if (!name)
+            return;
+        const std::string wanted = name->trimmed().toStdString();
+        const std::string clean = project::uniqueAssetName(wanted, {});
+        if (clean != wanted)
+            throw project::ProjectFileError("An asset's name is letters, digits, '_' and '-'; \"" + wanted +
+                                            "\" is not one (" + clean + " would be)");
+        const fontconv::FontAsset added = fontconv::addFontToProject(path.toStdString(), source, clean);
+        QString note = QStringLiteral("The font was added to %1 as [font.%2].").arg(path, QString::fromStdString(clean));
+        if (added.needsProfile)
+            note += QStringLiteral(" Its C types and declarations are in the profile %1 beside it.")
+                        .arg(QString::fromStdString(added.profileFile.filename().string()));
+        if (cbBinary->isChecked())
+            note += QStringLiteral(" A project builds the text module; the binary font file is made here only.");
+        settings::write(settings::kFontFolder, QFileInfo(path).absolutePath().toStdString());
+        MsgBox(note, QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
 }
 
 void TForm1::chooseFormat(int index) {

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -34,6 +36,28 @@ FileDialogInterceptor& fileInterceptor() {
 
 void setFileDialogInterceptor(FileDialogInterceptor fn) {
     fileInterceptor() = std::move(fn);
+}
+
+namespace {
+TextQuestionInterceptor& textInterceptor() {
+    static TextQuestionInterceptor instance;
+    return instance;
+}
+} // namespace
+
+void setTextQuestionInterceptor(TextQuestionInterceptor fn) {
+    textInterceptor() = std::move(fn);
+}
+
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label,
+                               const QString& proposed) {
+    if (textInterceptor())
+        return textInterceptor()(caption, label, proposed);
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, proposed, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 QStringList qtFilters(const QString& filter) {
@@ -64,13 +88,15 @@ QString withFilterExtension(const QString& path, const QString& qtFilter) {
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& proposedName, const QString& filter, int selectedFilter) {
+                        const QString& proposedName, const QString& filter, int selectedFilter,
+                        bool confirmOverwrite) {
     const QStringList filters = qtFilters(filter);
     if (fileInterceptor())
         return withFilterExtension(fileInterceptor()(caption, folder, proposedName, filter),
                                    filters.value(selectedFilter));
     QFileDialog dialog(parent, caption, folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     dialog.setNameFilters(filters);
     if (selectedFilter >= 0 && selectedFilter < filters.size())
         dialog.selectNameFilter(filters[selectedFilter]);

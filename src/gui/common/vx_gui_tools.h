@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <string>
 
@@ -53,7 +54,8 @@ void setMsgBoxInterceptor(MsgBoxInterceptor interceptor);
 // gets (caption, folder, proposed name, filter) and returns the chosen path or "" (cancel).
 // A name typed without an extension gets the chosen file type's ("*.c" gives ".c").
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                        const QString& proposedName, const QString& filter, int selectedFilter = 0);
+                        const QString& proposedName, const QString& filter, int selectedFilter = 0,
+                        bool confirmOverwrite = true);
 QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                         const QString& filter);
 // The picture pickers of the windows: an open dialog in the folder last used under the
@@ -67,6 +69,12 @@ QString fromU16(std::u16string_view text);
 using FileDialogInterceptor =
     std::function<QString(const QString&, const QString&, const QString&, const QString&)>;
 void setFileDialogInterceptor(FileDialogInterceptor interceptor);
+// A line of text asked for (QInputDialog); the default when the user only confirms, an empty
+// optional when they cancel. Tests answer through the interceptor (caption, label, default).
+std::optional<QString> askText(QWidget* parent, const QString& caption, const QString& label,
+                               const QString& proposed);
+using TextQuestionInterceptor = std::function<std::optional<QString>(const QString&, const QString&, const QString&)>;
+void setTextQuestionInterceptor(TextQuestionInterceptor interceptor);
 
 // A Delphi-style filter "Text (*.c)|*.c|Header (*.h)|*.h" as Qt filter lines.
 QStringList qtFilters(const QString& filter);

@@ -64,6 +64,7 @@ public:
 
     // The font the page describes, as "Generuj" needs it.
     QString faceName() const;
+    QString fontFile() const { return m_fontFile; } // a face opened from a file ("…"), or empty
     QString sizeText() const;
     int styleIndex() const;
     // The character memo's text exactly as typed.
