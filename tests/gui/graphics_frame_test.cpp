@@ -9,6 +9,7 @@
 #include "gui/common/picture_clipboard.h"
 #include "gui/common/raster_views.h"
 #include "gui/common/tab_frame.h"
+#include "gui/common/vx_gui_tools.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/graphics_document.h"
 #include "gui/mono/graphics_frame.h"
@@ -153,6 +154,41 @@ private slots:
             again->undoStack()->undo();
         QCOMPARE(again->picture(), mono::demoPicture());
         QVERIFY(!again->model().controls.whiteBackground);
+    }
+
+    // "Add to project…" on this page: the picture saved beside the project and the page's save
+    // settings as keys; glyphmill-cli build writes the bytes " Save to file " writes.
+    void addToProjectBuildsWhatSaveWrites() {
+        QTemporaryDir dir;
+        Page page;
+        page.click(3, 2);
+        page.get<QRadioButton>("rbL2R")->setChecked(true);
+        page.get<QCheckBox>("cbInverted")->setChecked(true);
+        page.get<QCheckBox>("cbRle")->setChecked(true);
+        const mono::SavedFile saved = mono::saveContent(page.f->model().picture, page.f->exportSettings());
+        setTextQuestionInterceptor([](const QString&, const QString&, const QString&) {
+            return std::optional<QString>(QStringLiteral("splash"));
+        });
+        {
+            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
+            MessageLog log;
+            page.w->addToProject();
+            QVERIFY2(log.texts.size() == 1 && log.texts.front().contains("[mono.splash]") &&
+                         log.texts.front().contains("splash.bmp"),
+                     qPrintable(log.texts.join('|')));
+            // The picture file is not replaced by a second asset of the name.
+            page.w->addToProject();
+            QVERIFY2(log.texts.size() == 2 && log.texts.back().contains("already has an asset named splash"),
+                     qPrintable(log.texts.join('|')));
+        }
+        setTextQuestionInterceptor({});
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        const auto built = readWholeFile(dir.filePath("generated/splash.c").toStdString());
+        QVERIFY(built);
+        QCOMPARE(*built, std::string(saved.bytes.begin(), saved.bytes.end()));
     }
 
     void quittingAsksWhenAPagesPictureWasNotSaved() {

@@ -7,6 +7,7 @@
 #include "gui/common/c_editor.h"
 #include "gui/common/raster_views.h"
 #include "gui/common/tab_frame.h"
+#include "gui/common/vx_gui_tools.h"
 #include "gui/rgb/rgb_frame.h"
 #include "gui/rgb/rgb_header_window.h"
 #include "gui_test_support.h"
@@ -177,6 +178,39 @@ private slots:
         }
         page.w->rgbHeaderWindow()->hide();
         screenshot(page.w.get(), "rgb_page");
+    }
+
+    // "Add to project…" on this page: the display picture saved beside the project and the
+    // page's choices as keys; glyphmill-cli build writes the bytes "Save as RGB" writes.
+    void addToProjectBuildsWhatSaveWrites() {
+        QTemporaryDir dir;
+        Page page;
+        page.open(write(dir, "photo.png", photo(333, 200)));
+        page.get<QPushButton>("btnCrop")->click();
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1); // 565
+        page.get<QRadioButton>("RadioButton2")->click();     // big endian
+        page.get<QLineEdit>("edKom")->setText(QStringLiteral("logo \u00e9"));
+        page.save(dir.filePath("gui"));
+        QFile saved(dir.filePath("gui.rg5"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray gui = saved.readAll();
+        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
+            return std::optional<QString>(proposed);
+        });
+        {
+            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
+            MessageLog log;
+            page.w->addToProject();
+            QVERIFY2(log.texts.size() == 1 && log.texts.front().contains("[rgb.photo]"), qPrintable(log.texts.join('|')));
+        }
+        setTextQuestionInterceptor({});
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QFile built(dir.filePath("generated/photo.rg5"));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QCOMPARE(built.readAll(), gui);
     }
 
     void thePageKeepsItsWorkAndANewPictureMakesItsOwnDisplay() {

@@ -114,7 +114,7 @@ public:
     void saveHeaderFile();  // "Zapisz plik nagłówkowy *.h"
     // "Add to project…": the Tekst page's font and settings as an asset of a build project
     // (glyphmill-cli build), in a new or an existing project file.
-    void addToProject();
+    void addToProject(); // the current page's: the font, the Grafika picture, the RGB display picture
     void sfgGo();           // "SFG Go !"
     void openSettings();    // "Ustawienia"
     void showAbout();
@@ -134,6 +134,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct ProjectTarget {
+        QString path;     // the project file
+        std::string name; // the asset's name, checked
+    };
+    // The project file and the asset's name, asked for; nothing when the user cancels.
+    std::optional<ProjectTarget> askProjectTarget(const QString& proposedName);
+    void addFontToProject();
+    void addPictureToProject();
+    void addRgbToProject();
     void buildLayout();
     QWidget* buildOptionsPanel();
     void startUp();

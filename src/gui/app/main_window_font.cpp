@@ -12,6 +12,10 @@
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_asset.h"
 #include "project/project_file.h"
+#include "gui/rgb/rgb_document.h"
+#include "gui/rgb/rgb_frame.h"
+#include "gui/mono/graphics_frame.h"
+#include "project/picture_assets.h"
 #include "fontconv/font_module.h"
 #include "fontconv/module_decode.h"
 #include "fontconv/output_profile.h"
@@ -310,7 +314,50 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
         showFirmwarePreview();
 }
 
+std::optional<TForm1::ProjectTarget> TForm1::askProjectTarget(const QString& proposedName) {
+    const QString folder = QString::fromStdString(settings::read(settings::kFontFolder, homeFolder().toStdString()));
+    const QString path = getSaveFileName(this, QStringLiteral("Add to project"), folder,
+                                         QStringLiteral("glyphmill.toml"),
+                                         QStringLiteral("Glyphmill project (*.toml)|*.toml|All files (*)|*"), 0,
+                                         false /* an existing project is added to, not replaced */);
+    if (path.isEmpty())
+        return std::nullopt;
+    std::vector<std::string> taken;
+    if (QFileInfo::exists(path)) {
+        const auto text = readWholeFile(path.toStdString());
+        if (!text)
+            throw project::ProjectFileError("Cannot read " + path.toStdString());
+        taken = project::assetNames(*text);
+    }
+    const QString proposed =
+        QString::fromStdString(project::uniqueAssetName(proposedName.toLower().toStdString(), taken));
+    const auto name = askText(this, QStringLiteral("Add to project"),
+                              QStringLiteral("Asset name (it names the files the build writes):"), proposed);
+    if (!name)
+        return std::nullopt;
+    const std::string wanted = name->trimmed().toStdString();
+    const std::string clean = project::uniqueAssetName(wanted, {});
+    if (clean != wanted)
+        throw project::ProjectFileError("An asset's name is letters, digits, '_' and '-'; \"" + wanted +
+                                        "\" is not one (" + clean + " would be)");
+    settings::write(settings::kFontFolder, QFileInfo(path).absolutePath().toStdString());
+    return ProjectTarget{path, clean};
+}
+
 void TForm1::addToProject() {
+    try {
+        if (m_lastPage == kPageGrafika)
+            addPictureToProject();
+        else if (m_lastPage == kPageRgb)
+            addRgbToProject();
+        else
+            addFontToProject();
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void TForm1::addFontToProject() {
     const std::u16string raw = toU16(memoText());
     if (fontconv::isBlankText(raw)) {
         showError(QStringLiteral("The memo holds no characters to convert."));
@@ -326,51 +373,60 @@ void TForm1::addToProject() {
     source.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical : fontconv::Orientation::Horizontal;
     source.downSpace = edDownSpace->text().toStdString();
     source.sdPointer = cbSdPointer->isChecked();
-
-    const QString folder = QString::fromStdString(settings::read(settings::kFontFolder, homeFolder().toStdString()));
-    const QString path = getSaveFileName(this, QStringLiteral("Add to project"), folder,
-                                         QStringLiteral("glyphmill.toml"),
-                                         QStringLiteral("Glyphmill project (*.toml)|*.toml|All files (*)|*"), 0,
-                                         false /* an existing project is added to, not replaced */);
-    if (path.isEmpty())
-        return;
+    QString proposed = QStringLiteral("font");
     try {
-        std::vector<std::string> taken;
-        if (QFileInfo::exists(path)) {
-            const auto text = readWholeFile(path.toStdString());
-            if (!text)
-                throw project::ProjectFileError("Cannot read " + path.toStdString());
-            taken = project::assetNames(*text);
-        }
-        QString proposed;
-        try {
-            proposed = QString::fromStdString(
-                fontconv::deriveFontNames(source.face, source.sizeText, source.style).FontId);
-        } catch (const std::exception&) {
-            proposed = QStringLiteral("font");
-        }
-        proposed = QString::fromStdString(project::uniqueAssetName(proposed.toLower().toStdString(), taken));
-        const auto name = askText(this, QStringLiteral("Add to project"),
-                                  QStringLiteral("Asset name (names its files: NAME.c, NAME.h):"), proposed);
-        if (!name)
-            return;
-        const std::string wanted = name->trimmed().toStdString();
-        const std::string clean = project::uniqueAssetName(wanted, {});
-        if (clean != wanted)
-            throw project::ProjectFileError("An asset's name is letters, digits, '_' and '-'; \"" + wanted +
-                                            "\" is not one (" + clean + " would be)");
-        const fontconv::FontAsset added = fontconv::addFontToProject(path.toStdString(), source, clean);
-        QString note = QStringLiteral("The font was added to %1 as [font.%2].").arg(path, QString::fromStdString(clean));
-        if (added.needsProfile)
-            note += QStringLiteral(" Its C types and declarations are in the profile %1 beside it.")
-                        .arg(QString::fromStdString(added.profileFile.filename().string()));
-        if (cbBinary->isChecked())
-            note += QStringLiteral(" A project builds the text module; the binary font file is made here only.");
-        settings::write(settings::kFontFolder, QFileInfo(path).absolutePath().toStdString());
-        MsgBox(note, QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
-    } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        proposed = QString::fromStdString(fontconv::deriveFontNames(source.face, source.sizeText, source.style).FontId);
+    } catch (const std::exception&) {
     }
+    const auto target = askProjectTarget(proposed);
+    if (!target)
+        return;
+    const fontconv::FontAsset added = fontconv::addFontToProject(target->path.toStdString(), source, target->name);
+    QString note = QStringLiteral("The font was added to %1 as [font.%2].")
+                       .arg(target->path, QString::fromStdString(target->name));
+    if (added.needsProfile)
+        note += QStringLiteral(" Its C types and declarations are in the profile %1 beside it.")
+                    .arg(QString::fromStdString(added.profileFile.filename().string()));
+    if (cbBinary->isChecked())
+        note += QStringLiteral(" A project builds the text module; the binary font file is made here only.");
+    MsgBox(note, QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
+}
+
+void TForm1::addPictureToProject() {
+    auto* frame = dynamic_cast<TframeGrafika*>(m_frames->frame(kPageGrafika));
+    if (!frame)
+        return;
+    const mono::ExportSettings s = frame->exportSettings();
+    const auto target = askProjectTarget(QString::fromStdString(mono::effectiveTableName(s.tableName)));
+    if (!target)
+        return;
+    const mono::PictureModel& model = frame->model();
+    const project::PictureAsset asset =
+        project::monoAsset(s, model.scheme, model.picture, target->name, target->path.toStdString());
+    project::addPictureToProject(target->path.toStdString(), asset, model.picture);
+    MsgBox(QStringLiteral("The picture was added to %1 as [mono.%2], and saved beside it as %3.")
+               .arg(target->path, QString::fromStdString(target->name),
+                    QString::fromStdString(asset.pictureFile.filename().string())),
+           QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
+}
+
+void TForm1::addRgbToProject() {
+    auto* frame = dynamic_cast<TframeKonwersjaRGB*>(m_frames->frame(kPageRgb));
+    if (!frame || frame->displayPicture().isEmpty()) {
+        showWarning(QStringLiteral("Open a picture first: the display picture is what the project converts."));
+        return;
+    }
+    const QString opened = QFileInfo(m_rgbDoc->lastOpened).completeBaseName();
+    const auto target = askProjectTarget(opened.isEmpty() ? QStringLiteral("picture") : opened);
+    if (!target)
+        return;
+    const project::PictureAsset asset =
+        project::rgbAsset(frame->projectChoices(), target->name, target->path.toStdString());
+    project::addPictureToProject(target->path.toStdString(), asset, frame->displayPicture());
+    MsgBox(QStringLiteral("The display picture was added to %1 as [rgb.%2], and saved beside it as %3.")
+               .arg(target->path, QString::fromStdString(target->name),
+                    QString::fromStdString(asset.pictureFile.filename().string())),
+           QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm1::chooseFormat(int index) {

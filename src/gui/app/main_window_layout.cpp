@@ -85,7 +85,7 @@ void TForm1::buildLayout() {
     saveHeader->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     auto* addToProject = plik->addAction(QStringLiteral("Add to &project\u2026"), this, &TForm1::addToProject);
     addToProject->setObjectName(QStringLiteral("actAddToProject"));
-    addToProject->setToolTip(QStringLiteral("The font of the Tekst page and its settings as an asset of a "
+    addToProject->setToolTip(QStringLiteral("The page's font or picture and its settings as an asset of a "
                                             "project file that glyphmill-cli build makes"));
     plik->addSeparator();
     auto* quit = plik->addAction(QStringLiteral("Za&kończ"), this, &QWidget::close);

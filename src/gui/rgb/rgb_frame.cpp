@@ -604,6 +604,17 @@ void TframeKonwersjaRGB::btnSaveClick() {
     }
 }
 
+project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
+    project::RgbChoices c;
+    c.format = format();
+    c.order = byteOrder();
+    c.comment = toU16(edKom->text());
+    c.headerOnly = cbx1->isChecked();
+    c.withoutHeader = cbx2->isChecked();
+    c.tableName = edTableName->text().toStdString();
+    return c;
+}
+
 void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
     Label10->setText(QStringLiteral("Czekaj, trwa konwersja..."));
     Label10->setStyleSheet(QStringLiteral("color: red;"));

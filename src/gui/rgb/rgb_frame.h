@@ -2,6 +2,7 @@
 
 #include "common/raster.h"
 #include "gui/common/tab_frame.h"
+#include "project/picture_assets.h"
 #include "gui/rgb/rgb_document.h"
 #include "imageio/picture_io.h"
 #include "rgb/rgb_format.h"
@@ -69,6 +70,8 @@ public:
     const Raster& displayPicture() const { return m_display; }
     rgb::RgbFormat format() const;
     rgb::ByteOrder byteOrder() const;
+    // What "Save as RGB" (or the C text) is made with, for a build project's asset.
+    project::RgbChoices projectChoices() const;
 
 signals:
     void loaded();

@@ -1,0 +1,116 @@
+#include "project/picture_assets.h"
+
+#include "common/atomic_file.h"
+#include "common/text.h"
+
+#include <algorithm>
+
+namespace glyphmill::project {
+namespace {
+
+const char* orientationKey(mono::ByteOrientation o) {
+    switch (o) {
+    case mono::ByteOrientation::B2T:
+        return "B2T";
+    case mono::ByteOrientation::L2R:
+        return "L2R";
+    case mono::ByteOrientation::R2L:
+        return "R2L";
+    case mono::ByteOrientation::T2B:
+        break;
+    }
+    return "T2B";
+}
+
+// The command's name of the page's scheme; empty for a scheme it has no name for.
+std::string schemeKey(const mono::ColourScheme& scheme) {
+    if (scheme == mono::ColourScheme::bluePanel(true))
+        return "two-color";
+    if (scheme == mono::ColourScheme::bluePanel(false))
+        return "blue";
+    if (scheme == mono::ColourScheme::whitePanel())
+        return "white";
+    if (scheme == mono::ColourScheme::monoWhiteBackground())
+        return "mono-white";
+    return {};
+}
+
+std::filesystem::path pictureBeside(const std::filesystem::path& projectFile, const std::string& name) {
+    return std::filesystem::absolute(projectFile).parent_path() / (name + ".bmp");
+}
+
+} // namespace
+
+PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& scheme, const Raster& picture,
+                       const std::string& name, const std::filesystem::path& projectFile) {
+    PictureAsset a;
+    a.pictureFile = pictureBeside(projectFile, name);
+    AssetEntry& e = a.entry;
+    e.kind = "mono";
+    e.name = name;
+    e.keys.emplace_back("input", name + ".bmp");
+    const char* format = s.format == mono::OutputFormat::Binary ? "bin" : s.format == mono::OutputFormat::Bmp ? "bmp" : "c";
+    if (std::string(format) != "c")
+        e.keys.emplace_back("format", std::string(format));
+    if (s.orientation != mono::ByteOrientation::T2B)
+        e.keys.emplace_back("orientation", std::string(orientationKey(s.orientation)));
+    if (s.inverted)
+        e.keys.emplace_back("inverted", true);
+    if (s.rle)
+        e.keys.emplace_back("rle", true);
+    if (!s.includeHeader)
+        e.keys.emplace_back("no-header", true);
+    e.keys.emplace_back("name", mono::effectiveTableName(s.tableName));
+    if (const std::string key = schemeKey(scheme); !key.empty() && key != "two-color")
+        e.keys.emplace_back("scheme", key);
+    if (!s.widthText.empty() && s.widthText != std::to_string(picture.width()))
+        e.keys.emplace_back("width-text", s.widthText);
+    if (!s.heightText.empty() && s.heightText != std::to_string(picture.height()))
+        e.keys.emplace_back("height-text", s.heightText);
+    return a;
+}
+
+PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::filesystem::path& projectFile) {
+    PictureAsset a;
+    a.pictureFile = pictureBeside(projectFile, name);
+    AssetEntry& e = a.entry;
+    e.kind = "rgb";
+    e.name = name;
+    e.keys.emplace_back("input", name + ".bmp");
+    if (c.format == rgb::RgbFormat::Rgb565) {
+        e.keys.emplace_back("format", 565LL);
+        if (c.order == rgb::ByteOrder::BigEndian)
+            e.keys.emplace_back("byte-order", std::string("big"));
+    }
+    if (!c.comment.empty())
+        e.keys.emplace_back("comment", utf16ToUtf8(c.comment));
+    if (c.headerOnly) {
+        e.keys.emplace_back("header-only", true);
+        if (c.withoutHeader)
+            e.keys.emplace_back("no-header", true);
+        if (!c.tableName.empty())
+            e.keys.emplace_back("name", c.tableName);
+    }
+    return a;
+}
+
+void addPictureToProject(const std::filesystem::path& projectFile, const PictureAsset& asset, const Raster& picture) {
+    if (std::filesystem::exists(projectFile)) {
+        const auto names = assetNames(readWholeFile(projectFile).value_or(""));
+        if (std::find(names.begin(), names.end(), asset.entry.name) != names.end())
+            throw ProjectFileError("The project already has an asset named " + asset.entry.name);
+    }
+    if (std::filesystem::exists(asset.pictureFile))
+        throw ProjectFileError("The picture " + asset.pictureFile.string() +
+                               " exists already; choose another asset name");
+    std::string bytes;
+    mono::writeBmp24(picture, [&bytes](std::string_view block) { bytes.append(block); });
+    try {
+        writeFileAtomically(asset.pictureFile, bytes);
+    } catch (const FileWriteError& e) {
+        throw ProjectFileError(e.what());
+    }
+    addAsset(projectFile, asset.entry);
+}
+
+} // namespace glyphmill::project
