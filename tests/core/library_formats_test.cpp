@@ -312,6 +312,50 @@ TEST(Bdf, ReadsTheMiscFixedFonts) {
     }
 }
 
+// A .bdf or .pcf given as the font file is read by FreeType's drivers; a font of an 8-bit
+// character set (ISO8859-2 here) through its set's table, as FreeType maps no Unicode for it.
+// Either draws the same pixels as the project's own BDF reader gives, glyph for glyph, with the
+// same advances.
+TEST(Bdf, TheRendererAndTheReaderDrawTheSameLine) {
+    TempDir dir;
+    const std::u32string sample = U"Hxg,AQ|@ 09\u00e9\u0142";
+    for (const auto& [name, pixels, fromPcf] : {std::tuple{"6x13.pcf.gz", 13, false},
+                                                std::tuple{"10x20-ISO8859-2.pcf.gz", 20, false},
+                                                std::tuple{"10x20-ISO8859-2.pcf.gz", 20, true}}) {
+        const std::filesystem::path pcf = std::filesystem::path("/usr/share/fonts/X11/misc") / name;
+        const std::filesystem::path bdf = dir / (std::string(name) + ".bdf");
+        std::ofstream(bdf) << runCommand("pcf2bdf '" + pcf.string() + "'");
+        const BdfFont read = readBdf(*readWholeFile(bdf));
+        std::u32string text;
+        for (char32_t c : sample)
+            if (c == U' ' || read.font.find(c))
+                text += c;
+        render::TextRenderer renderer({"", pixels, 0, (fromPcf ? pcf : bdf).string(), 0});
+        fontconv::FontModuleRequest request;
+        request.faceName = read.family;
+        for (char32_t c : text)
+            if (c != U' ')
+                request.text += static_cast<char16_t>(c);
+        request.settings.WidthMode = fontconv::kWidthTighest;
+        const LibraryFont rendered = libraryFont(fontconv::renderFont(request, renderer)).font;
+        for (char32_t c : text)
+            if (c != U' ') {
+                ASSERT_NE(rendered.find(c), nullptr) << name << " " << static_cast<unsigned>(c);
+                EXPECT_EQ(rendered.find(c)->advance, read.font.find(c)->advance) << name << " " << static_cast<unsigned>(c);
+            }
+        const MonoImage a = drawLine(rendered, text, 2), b = drawLine(read.font, text, 2);
+        // The same ink, wherever each puts its line cell: compare from the baseline.
+        const int shift = read.font.ascent - rendered.ascent;
+        int inked = 0;
+        for (int y = -2; y < b.height() + 2; ++y)
+            for (int x = 0; x < std::max(a.width(), b.width()); ++x) {
+                ASSERT_EQ(a.ink(x, y - shift), b.ink(x, y)) << name << " at " << x << "," << y;
+                inked += b.ink(x, y);
+            }
+        EXPECT_GT(inked, 50) << name;
+    }
+}
+
 // Into a hand-drawn font: Windows-1250 codes, each glyph at its offset from the baseline in a
 // cell of ascent + descent rows; export -> import -> export is stable.
 TEST(Bdf, HandDrawnFontsRoundTripThroughBdf) {

@@ -79,4 +79,25 @@ std::optional<CodePage> findCodePage(std::string_view name) {
     return it->second;
 }
 
+std::optional<CodePage> codePageOfCharset(std::string_view registry, std::string_view encoding) {
+    std::string set;
+    for (const char c : registry)
+        set += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (!encoding.empty()) {
+        set += '-';
+        for (const char c : encoding)
+            set += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    if (registry.empty() || set == "iso10646-1")
+        return std::nullopt;
+    std::string name = set;
+    if (set.rfind("iso8859-", 0) == 0)
+        name = "iso-8859-" + set.substr(8);
+    else if (set.rfind("microsoft-cp", 0) == 0)
+        name = "windows-" + set.substr(12);
+    else if (set.rfind("ibm-cp", 0) == 0)
+        name = "cp" + set.substr(6);
+    return findCodePage(name);
+}
+
 } // namespace glyphmill::fontconv

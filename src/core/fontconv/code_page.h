@@ -29,4 +29,9 @@ std::string codePageList();
 // The code page of a name (case-insensitive; one of codePageNames()), or nullopt.
 std::optional<CodePage> findCodePage(std::string_view name);
 
+// The code page a bitmap font's X11 character set names (CHARSET_REGISTRY and
+// CHARSET_ENCODING: "ISO8859" "2", "microsoft" "cp1250", "KOI8" "R", "IBM" "cp437"), or
+// nullopt for Unicode (ISO10646) and for a set the program has no table of.
+std::optional<CodePage> codePageOfCharset(std::string_view registry, std::string_view encoding);
+
 } // namespace glyphmill::fontconv

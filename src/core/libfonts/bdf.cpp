@@ -381,18 +381,8 @@ BdfFont BdfReader::read() {
     m_out.registry = registry + (encoding.empty() ? "" : "-" + encoding);
     // Map the codes into Unicode.
     std::optional<fontconv::CodePage> page;
-    const std::string set = foldCase(m_out.registry);
-    if (set != "iso10646-1") {
-        std::string name = set;
-        if (set.rfind("iso8859-", 0) == 0)
-            name = "iso-8859-" + set.substr(8);
-        else if (set.rfind("microsoft-cp", 0) == 0)
-            name = "windows-" + set.substr(12);
-        else if (set == "koi8-r" || set == "koi8-u")
-            name = set;
-        else if (set.rfind("ibm-cp", 0) == 0)
-            name = "cp" + set.substr(6);
-        page = registry.empty() ? std::nullopt : fontconv::findCodePage(name);
+    if (foldCase(m_out.registry) != "iso10646-1") {
+        page = fontconv::codePageOfCharset(registry, encoding);
         if (!page)
             throw LibraryFontError(
                 registry.empty()

@@ -1,11 +1,13 @@
 #include "render/text_renderer.h"
 
+#include "fontconv/code_page.h"
 #include "render/font_match_cache.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include FT_BDF_H
 
 #include <algorithm>
 #include <array>
@@ -150,6 +152,28 @@ struct TextRenderer::Impl {
     std::string file;
     int pixelSize = 0;
     std::unordered_map<char16_t, GlyphBitmap> cache;
+    // A bitmap font of an 8-bit character set (ISO8859-2, KOI8-R, ...): FreeType gives no
+    // Unicode character map for it, so a character is looked up by its byte in the set.
+    std::optional<fontconv::CodePage> charset;
+
+    FT_UInt glyphIndex(char16_t ch) const {
+        if (!charset)
+            return FT_Get_Char_Index(face, ch);
+        const auto byte = charset->byteOf(ch);
+        return byte ? FT_Get_Char_Index(face, *byte) : 0;
+    }
+    // The character map of a bitmap font: Unicode, or the bytes of its 8-bit set.
+    void selectBitmapCharmap() {
+        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0 || face->num_charmaps == 0)
+            return;
+        const char* registry = nullptr;
+        const char* encoding = nullptr;
+        if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || !registry)
+            return;
+        charset = fontconv::codePageOfCharset(registry, encoding ? encoding : "");
+        if (charset)
+            FT_Set_Charmap(face, face->charmaps[0]);
+    }
 
     ~Impl() {
         if (face)
@@ -220,7 +244,7 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
                     if (FT_Select_Size(d->face, i) != 0)
                         throw RenderError("The " + std::to_string(height) + " px strike of " +
                                           request.file + " cannot be read");
-                    FT_Select_Charmap(d->face, FT_ENCODING_UNICODE);
+                    d->selectBitmapCharmap();
                     return;
                 }
                 sizes += (sizes.empty() ? "" : ", ") + std::to_string(height) + " px";
@@ -269,7 +293,7 @@ std::string TextRenderer::matchedFile() const {
 }
 
 bool TextRenderer::hasCharacter(char16_t ch) const {
-    return FT_Get_Char_Index(d->face, ch) != 0;
+    return d->glyphIndex(ch) != 0;
 }
 
 const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
@@ -278,7 +302,7 @@ const GlyphBitmap& TextRenderer::glyph(char16_t ch) {
         return it->second;
     GlyphBitmap g;
     if (!isControl(ch)) {
-        FT_UInt index = FT_Get_Char_Index(d->face, ch);
+        FT_UInt index = d->glyphIndex(ch);
         if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
             FT_GlyphSlot slot = d->face->glyph;
             if (d->embolden)
@@ -344,7 +368,7 @@ GreyGlyph TextRenderer::greyGlyph(char16_t ch, int bits) {
     GreyGlyph g;
     if (isControl(ch))
         return g;
-    const FT_UInt index = FT_Get_Char_Index(d->face, ch);
+    const FT_UInt index = d->glyphIndex(ch);
     if (FT_Load_Glyph(d->face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
         return g;
     FT_GlyphSlot slot = d->face->glyph;
