@@ -296,7 +296,7 @@ private slots:
             MessageLog log;
             page.open([&](TfrmMonoPreview* dlg) {
                 child<QPushButton>(dlg, "btnCapture")->click();
-                QCOMPARE(log.texts.size(), 1);
+                QTRY_COMPARE_WITH_TIMEOUT(log.texts.size(), 1, 30000);
                 QVERIFY(log.texts.front().contains("X11"));
                 QVERIFY(dlg->isVisible());
                 QVERIFY(page.w->isVisible());

@@ -28,11 +28,11 @@ std::optional<QString> desktopCaptureUnavailable() {
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland")) ||
         (platform == QLatin1String("xcb") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY")))
-        return QStringLiteral("Capture from the desktop needs an X11 session: a Wayland desktop "
+        return QStringLiteral("The live capture frame needs an X11 session: a Wayland desktop "
                               "does not let programs read the screen. Save a screenshot with "
                               "your desktop's screenshot tool and open it with \"Open file\".");
     if (platform != QLatin1String("xcb"))
-        return QStringLiteral("Capture from the desktop needs an X11 session; this one (%1) has "
+        return QStringLiteral("The live capture frame needs an X11 session; this one (%1) has "
                               "no screen to read.")
             .arg(platform);
     return std::nullopt;

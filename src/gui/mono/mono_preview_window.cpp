@@ -7,6 +7,7 @@
 #include "gui/common/raster_views.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/mono/desktop_capture.h"
+#include "gui/mono/portal_screenshot.h"
 #include "imageio/picture_io.h"
 #include "mono/picture_editor.h"
 #include "rgb/rgb_format.h"
@@ -82,6 +83,10 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     connect(open, &QPushButton::clicked, this, &TfrmMonoPreview::openFile);
     auto* capture = button(QStringLiteral("Capture from desktop"), "btnCapture", this);
     connect(capture, &QPushButton::clicked, this, &TfrmMonoPreview::captureFromDesktop);
+    if (const auto why = desktopCaptureUnavailable())
+        capture->setToolTip(QStringLiteral("Your desktop's screenshot tool picks the area. (The live capture "
+                                           "frame needs an X11 session: on Wayland a program cannot see what "
+                                           "lies under its window.)"));
     auto* fit = button(QStringLiteral("dopasuj"), "btnDopasuj", this);
     fit->setToolTip(QStringLiteral("take the whole scaled picture"));
     connect(fit, &QPushButton::clicked, this, &TfrmMonoPreview::dopasuj);
@@ -366,9 +371,39 @@ void TfrmMonoPreview::ok() {
     accept();
 }
 
+void TfrmMonoPreview::captureThroughPortal(const QString& whyNotLive) {
+    if (!PortalScreenshot::sessionBusAvailable()) {
+        showError(whyNotLive + QStringLiteral("\n\nNo desktop portal can be reached either (there is no "
+                                              "session message bus)."));
+        return;
+    }
+    if (!m_portal) {
+        m_portal = new PortalScreenshot(this);
+        connect(m_portal, &PortalScreenshot::taken, this, [this](const QString& file) {
+            try {
+                showPicture(imageio::openAnyPicture(file).picture);
+                m_openedFile.clear(); // a capture, not a file the user opened
+                emit loaded();
+            } catch (const std::exception& e) {
+                showError(QString::fromStdString(e.what()));
+            }
+        });
+        connect(m_portal, &PortalScreenshot::failed, this, [whyNotLive](const QString& message) {
+            showError(message + QStringLiteral("\n\n") + whyNotLive);
+        });
+    }
+    if (!m_portal->pending())
+        m_portal->request(this);
+}
+
 void TfrmMonoPreview::captureFromDesktop() {
     if (const auto why = desktopCaptureUnavailable()) {
-        showError(*why);
+        captureThroughPortal(*why);
+        return;
+    }
+    // An X11 server that refuses to hand out its pixels: the portal may still.
+    if (!grabScreenArea(QRect(0, 0, 1, 1))) {
+        captureThroughPortal(QStringLiteral("This X11 session refuses to let programs read the screen."));
         return;
     }
     if (m_hooks.mainWindow)

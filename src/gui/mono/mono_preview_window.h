@@ -27,6 +27,8 @@ class TfrmGetDesktop;
 // the user pick a region of the target size or take the whole scaled picture ("dopasuj"),
 // makes it black and white (a threshold, or error diffusion), and on "OK" hands the result
 // to the graphics page.
+class PortalScreenshot;
+
 class TfrmMonoPreview : public QDialog {
     Q_OBJECT
 public:
@@ -72,6 +74,8 @@ public:
     int targetWidth() const { return m_kw; }
     int targetHeight() const { return m_kh; }
     TfrmGetDesktop* captureWindow() const { return m_capture.get(); }
+    // The desktop portal's screenshot under way (outside X11), or nullptr.
+    PortalScreenshot* portalScreenshot() const { return m_portal; }
 
 signals:
     void loaded();
@@ -86,8 +90,11 @@ private:
     void showZoom(Raster zoom);
     void showResult(Raster result);
     void takeSelection(QPoint at);
+    // Outside X11: the desktop's own screenshot tool through the portal.
+    void captureThroughPortal(const QString& whyNotLive);
 
     Hooks m_hooks;
+    PortalScreenshot* m_portal = nullptr;
     int m_kw;
     int m_kh;
     std::optional<Raster> m_original;    // bmporg
