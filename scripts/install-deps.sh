@@ -10,7 +10,7 @@ PACKAGES=(
     libtomlplusplus-dev libxxhash-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
-    xvfb xauth openbox
+    xvfb xauth openbox weston qt6-wayland dbus
     gcc-avr avr-libc
     xfonts-utils pcf2bdf xfonts-base
     desktop-file-utils appstream dpkg-dev file man-db

@@ -47,6 +47,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -96,6 +97,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     });
     m_rgbHeader = new TfrmRgbHeader(nullptr);
     m_cview = new TfrmCview(nullptr);
+    // Wayland: the compositor places every top-level window; the tool windows go with the
+    // main window as its transient children (under X11 they stay where the user put them).
+    if (TVxFormSR::compositorPlacesWindows()) {
+        winId();
+        for (QWidget* tool : std::initializer_list<QWidget*>{m_fontEdit, m_rgbHeader, m_cview}) {
+            tool->winId();
+            tool->windowHandle()->setTransientParent(windowHandle());
+        }
+    }
 }
 
 TForm1::~TForm1() {

@@ -72,6 +72,17 @@ void TVxFormSR::RestorePos() {
                                     {screen.width(), screen.height()}, FRestoreOnlyPosition);
     if (p.maximized) {
         FMasterForm->setWindowState(FMasterForm->windowState() | Qt::WindowMaximized);
+    } else if (compositorPlacesWindows()) {
+        // Wayland: the compositor places top-level windows and tells none its position. The
+        // size comes back; the position stored (under X11) is kept as it was, not replaced by
+        // coordinates the window never had. A tool window stays with its main window as its
+        // transient child.
+        m_keptPos = QPoint(stored.left.value_or(p.left), stored.top.value_or(p.top));
+        if (!FRestoreOnlyPosition)
+            FMasterForm->resize(p.width, p.height);
+        if (QWidget* parent = FMasterForm->parentWidget())
+            if (QWindow* own = FMasterForm->windowHandle(); own && parent->window()->windowHandle())
+                own->setTransientParent(parent->window()->windowHandle());
     } else {
         // The client area's place, exactly as it was stored: the frame the window manager
         // adds is not known before the window is mapped.
@@ -89,8 +100,12 @@ void TVxFormSR::RestorePos() {
     record();
 }
 
+bool TVxFormSR::compositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void TVxFormSR::keepTitleBarOnScreen() {
-    if (FMasterForm->isMaximized() || !FMasterForm->isVisible())
+    if (FMasterForm->isMaximized() || !FMasterForm->isVisible() || compositorPlacesWindows())
         return;
     // The frame as the window reports it: QWidget::frameGeometry() keeps a frame size it
     // computed before the window manager's frame arrived (seen under openbox as a 1 x 1
@@ -118,8 +133,9 @@ void TVxFormSR::record() {
     m_state = s.testFlag(Qt::WindowMaximized)   ? WindowState::Maximized
               : s.testFlag(Qt::WindowMinimized) ? WindowState::Minimized
                                                 : WindowState::Normal;
-    // The client area's position, which RestorePos puts back as it is.
-    m_pos = FMasterForm->geometry().topLeft();
+    // The client area's position, which RestorePos puts back as it is (under Wayland the
+    // stored one, which the window cannot know).
+    m_pos = m_keptPos ? *m_keptPos : FMasterForm->geometry().topLeft();
     m_size = FMasterForm->size();
 }
 

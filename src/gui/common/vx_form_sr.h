@@ -37,6 +37,8 @@ public:
     bool wasRestored() const { return bWasReadPos; }
     QString appRegKey() const { return FAppRegKey; }
     QString mainAppRegKey() const { return FMainAppRegKey; }
+    // Wayland: the compositor places top-level windows (sizes are restored, positions not).
+    static bool compositorPlacesWindows();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,6 +64,7 @@ private:
     WindowState m_state = WindowState::Normal;
     QPoint m_pos;
     QSize m_size;
+    std::optional<QPoint> m_keptPos; // the stored position, kept while the compositor places
 };
 
 } // namespace glyphmill::gui
