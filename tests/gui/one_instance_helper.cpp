@@ -3,7 +3,7 @@
 // With ONE_INSTANCE_ASK=1 in its environment the running copy answers a handed-over file with
 // a real modal question (closed by a timer), as the main window does for an unsaved font.
 // Prints "RUNNING" when it is the running copy ("RUNNING UNGUARDED" when its guard could not
-// take the name), "SHOWN" each time it is asked to come to
+// take the name), "TOKEN T" for a starting copy's activation token, "SHOWN" each time it is asked to come to
 // the front, or "HANDED OVER" (exit code 3) when another copy took over.
 #include "gui/common/vx_one_instance.h"
 
@@ -20,8 +20,10 @@ int main(int argc, char* argv[]) {
         return 2;
     QWidget window;
     glyphmill::gui::TVxOneInstance guard(&window);
-    guard.OnCanShow = [&](glyphmill::gui::TVxOneInstance*) {
+    guard.OnCanShow = [&](glyphmill::gui::TVxOneInstance* instance) {
         window.showNormal();
+        if (!instance->activationToken().isEmpty())
+            std::printf("TOKEN %s\n", instance->activationToken().toLatin1().constData());
         std::printf("SHOWN\n");
         std::fflush(stdout);
     };

@@ -20,9 +20,15 @@ namespace {
 
 const QString kName = QStringLiteral("{2CCA57B4-4CC9-479B-A757-FAAEF2633CF0}");
 
-std::unique_ptr<QProcess> startHelper(const QString& name, const QString& file = {}) {
+std::unique_ptr<QProcess> startHelper(const QString& name, const QString& file = {},
+                                      const QString& activationToken = {}) {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    if (!activationToken.isEmpty())
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
+    p->setProcessEnvironment(env);
     QStringList args{name};
     if (!file.isEmpty())
         args << file;
@@ -93,6 +99,36 @@ private slots:
             seen += first->readAllStandardOutput();
         }
         QVERIFY2(seen.contains("SHOWN\nOPEN /home/user/fonts/my font.vxf\n"), seen.constData());
+        stop(*first);
+    }
+
+    // A Wayland launcher's activation token goes with the hand-over, so the running copy can
+    // be raised with it; a token that is not one (spaces, too long) drops the peer.
+    void theActivationTokenIsHandedOver() {
+        auto first = startHelper(kName);
+        QVERIFY(waitForLine(*first, "RUNNING"));
+        auto second = startHelper(kName, {}, QStringLiteral("launcher-token_42"));
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 3);
+        QVERIFY(waitForLine(*first, "TOKEN launcher-token_42"));
+        // The next start without a token brings no stale one along.
+        auto third = startHelper(kName);
+        QVERIFY(third->waitForFinished(10000));
+        QByteArray seen;
+        QDeadlineTimer deadline(5000);
+        while (!seen.contains("SHOWN") && !deadline.hasExpired()) {
+            first->waitForReadyRead(100);
+            seen += first->readAllStandardOutput();
+        }
+        QVERIFY2(seen == "SHOWN\n", seen.constData());
+        // A hostile peer: a token with a space is refused, and the connection dropped.
+        QLocalSocket socket;
+        socket.connectToServer(TVxOneInstance::socketPathFor(kName));
+        QVERIFY(socket.waitForConnected(3000));
+        socket.write(QByteArray("T\x03\x00\x00\x00a bS", 9));
+        socket.flush();
+        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QVERIFY(!first->waitForReadyRead(300) || !first->readAllStandardOutput().contains("SHOWN"));
         stop(*first);
     }
 

@@ -173,10 +173,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::VxOneInstance1CanShow() {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    TVxOneInstance::comeToFront(this, VxOneInstance1->activationToken());
 }
 
 } // namespace glyphmill::gui

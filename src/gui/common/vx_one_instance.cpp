@@ -6,7 +6,11 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLocalServer>
+
+#include <algorithm>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
@@ -25,6 +29,15 @@ constexpr char kQuestion = 'Q';
 constexpr char kAnswer = 'A';
 constexpr char kStop = 'S';
 constexpr char kOpenFile = 'F'; // then a 32-bit length, low byte first, and a UTF-8 path
+// The starting copy's XDG_ACTIVATION_TOKEN (set by the launcher on Wayland), sent before the
+// stop: the same length and bytes as a file's path. Printable ASCII, at most this long.
+constexpr char kActivationToken = 'T';
+constexpr quint32 kMaxTokenBytes = 512;
+
+bool plausibleToken(const QByteArray& token) {
+    return !token.isEmpty() && static_cast<quint32>(token.size()) <= kMaxTokenBytes &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
 constexpr quint32 kMaxPathBytes = 4096;
 constexpr int kMaxConnections = 8;              // at once
 constexpr int kConnectionDeadlineMs = 5000;     // a connection's whole life
@@ -244,6 +257,12 @@ void TVxOneInstance::onClientData() {
                     msg += static_cast<char>((path.size() >> (8 * i)) & 0xFF);
                 m_client->write(msg + path);
             }
+            if (const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN"); plausibleToken(token)) {
+                QByteArray msg(1, kActivationToken);
+                for (int i = 0; i < 4; ++i)
+                    msg += static_cast<char>((token.size() >> (8 * i)) & 0xFF);
+                m_client->write(msg + token);
+            }
             m_client->write(QByteArray(1, kStop));
             m_client->waitForBytesWritten(1000);
             m_client->disconnectFromServer();
@@ -285,7 +304,8 @@ void TVxOneInstance::onNewConnection() {
 void TVxOneInstance::onServerData(QLocalSocket* socket) {
     // A copy of the program sends one question, perhaps a file to open, and one stop: a peer
     // that sends more, or asks twice, is dropped before it can make answers pile up unread.
-    constexpr int kMaxBytesPerConnection = 1 + 5 + static_cast<int>(kMaxPathBytes) + 1;
+    constexpr int kMaxBytesPerConnection =
+        1 + 5 + static_cast<int>(kMaxPathBytes) + 5 + static_cast<int>(kMaxTokenBytes) + 1;
     QByteArray buffer = socket->property("buffer").toByteArray();
     const int received = socket->property("received").toInt();
     const QByteArray data = socket->read(kMaxBytesPerConnection - received + 1);
@@ -329,6 +349,25 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
                 break;
             filesToOpen << QString::fromUtf8(buffer.mid(5, static_cast<qsizetype>(n)));
             buffer.remove(0, static_cast<qsizetype>(5 + n));
+        } else if (c == kActivationToken) {
+            if (buffer.size() < 5)
+                break;
+            quint32 n = 0;
+            for (int i = 0; i < 4; ++i)
+                n |= static_cast<quint32>(static_cast<uchar>(buffer[1 + i])) << (8 * i);
+            if (n > kMaxTokenBytes) {
+                socket->abort();
+                return;
+            }
+            if (static_cast<quint32>(buffer.size()) < 5 + n)
+                break;
+            const QByteArray token = buffer.mid(5, static_cast<qsizetype>(n));
+            if (!plausibleToken(token)) {
+                socket->abort();
+                return;
+            }
+            m_activationToken = QString::fromLatin1(token);
+            buffer.remove(0, static_cast<qsizetype>(5 + n));
         } else {
             socket->abort(); // not one of ours
             return;
@@ -351,16 +390,27 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
 }
 
 void TVxOneInstance::bringToFront() {
-    if (OnCanShow) {
+    if (OnCanShow)
         OnCanShow(this);
-        return;
+    else if (QWidget* w = m_owner.data() ? m_owner->window() : nullptr)
+        comeToFront(w, m_activationToken);
+    m_activationToken.clear(); // a token activates once
+}
+
+void TVxOneInstance::comeToFront(QWidget* w, const QString& activationToken) {
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // A compositor raises a window only for an activation token. Qt's Wayland plugin takes
+        // the one in XDG_ACTIVATION_TOKEN at the next activation (and clears it); without
+        // one the window asks for the user's attention instead.
+        if (!activationToken.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+        else
+            QApplication::alert(w);
     }
-    if (QWidget* w = m_owner.data() ? m_owner->window() : nullptr) {
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    w->activateWindow();
 }
 
 } // namespace glyphmill::gui

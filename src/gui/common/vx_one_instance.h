@@ -21,7 +21,9 @@ namespace glyphmill::gui {
 // running copy answers with its instance name, and when the names agree the starting copy
 // sends "stop" and ends; the running copy then comes to the front.
 //
-// Wire format on the socket: one type byte ('Q' question, 'A' answer, 'S' stop); an
+// Wire format on the socket: one type byte ('Q' question, 'A' answer, 'F' file to open,
+// 'T' activation token, 'S' stop); a file and a token carry a 32-bit little-endian byte
+// count and their bytes (UTF-8, printable ASCII), before the stop; an
 // answer carries a 32-bit little-endian byte count and the instance name in UTF-16LE
 // with its terminating zero, (length + 1) * 2 bytes.
 class TVxOneInstance : public QObject {
@@ -46,6 +48,12 @@ public:
     std::function<void()> OnTerminate;
     // The running copy is asked to open a file (a second start with a file argument).
     std::function<void(const QString& path)> OnOpenFile;
+    // The activation token the last starting copy passed on (its XDG_ACTIVATION_TOKEN, which a
+    // Wayland launcher sets), until the window comes to the front; empty without one.
+    QString activationToken() const { return m_activationToken; }
+    // Restores, shows and raises the window and activates it: on Wayland with the token when
+    // there is one, else by asking for attention.
+    static void comeToFront(QWidget* window, const QString& activationToken);
     // A second start hands this file to the running copy before bringing it to the front.
     void setFileToHandOver(const QString& path) { m_fileToHandOver = path; }
 
@@ -89,6 +97,7 @@ private:
     bool m_handedOver = false;
     bool m_answered = false;
     QString m_fileToHandOver;
+    QString m_activationToken;
 };
 
 } // namespace glyphmill::gui
