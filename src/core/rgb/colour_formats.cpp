@@ -1,0 +1,448 @@
+#include "rgb/colour_formats.h"
+
+#include "common/c_limits.h"
+#include "common/text.h"
+#include "rgb/rgb_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace glyphmill::rgb {
+namespace {
+
+// The raster stores blue, green, red.
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixelAt(const Raster& p, int x, int y) {
+    const std::uint8_t* q = p.row(y) + 3 * static_cast<size_t>(x);
+    return {q[2], q[1], q[0]};
+}
+void setRgb(Raster& p, int x, int y, int r, int g, int b) {
+    std::uint8_t* q = p.row(y) + 3 * static_cast<size_t>(x);
+    q[0] = static_cast<std::uint8_t>(b);
+    q[1] = static_cast<std::uint8_t>(g);
+    q[2] = static_cast<std::uint8_t>(r);
+}
+
+// A channel of `bits` bits widened to 8 as a panel shows it (the top bits repeated below).
+int widen(int v, int bits) {
+    int out = v << (8 - bits);
+    for (int shift = bits; shift < 8; shift += bits)
+        out |= (v << (8 - bits)) >> shift;
+    return out & 0xFF;
+}
+
+int luma(const Rgb& c) {
+    return (299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000;
+}
+
+size_t packedRow(int width, int bitsPerPixel) {
+    return (static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 7) / 8;
+}
+
+// The error-diffusion kernels: (dx, dy, weight) and the divisor.
+struct Kernel {
+    std::vector<std::array<int, 3>> taps;
+    int divisor;
+};
+const Kernel& kernelOf(Diffusion d) {
+    static const Kernel fs{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
+    static const Kernel atkinson{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}, 8};
+    return d == Diffusion::Atkinson ? atkinson : fs;
+}
+
+// Grey levels (0 .. top) of the picture: the luma rounded, or diffused.
+std::vector<int> greyLevels(const Raster& p, int top, Diffusion diffusion) {
+    const int w = p.width(), h = p.height();
+    std::vector<int> levels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto levelOf = [top](double v) { return std::clamp(static_cast<int>(std::lround(v * top / 255.0)), 0, top); };
+    if (diffusion == Diffusion::None) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                levels[static_cast<size_t>(y) * w + x] = levelOf(luma(pixelAt(p, x, y)));
+        return levels;
+    }
+    const Kernel& k = kernelOf(diffusion);
+    std::vector<double> value(levels.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            value[static_cast<size_t>(y) * w + x] = luma(pixelAt(p, x, y));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            const int level = levelOf(value[i]);
+            levels[i] = level;
+            const double error = value[i] - level * 255.0 / top;
+            for (const auto& [dx, dy, weight] : k.taps) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && nx < w && ny < h)
+                    value[static_cast<size_t>(ny) * w + nx] += error * weight / k.divisor;
+            }
+        }
+    return levels;
+}
+
+// E-paper classes: 0 black, 1 white, 2 red, the nearest (or diffused in RGB).
+std::vector<int> epaperClasses(const Raster& p, Diffusion diffusion) {
+    static const std::array<Rgb, 3> inks = {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{255, 0, 0}};
+    const int w = p.width(), h = p.height();
+    std::vector<int> classes(static_cast<size_t>(w) * static_cast<size_t>(h));
+    std::vector<std::array<double, 3>> value(classes.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgb c = pixelAt(p, x, y);
+            value[static_cast<size_t>(y) * w + x] = {double(c.r), double(c.g), double(c.b)};
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            const auto& v = value[i];
+            int best = 0;
+            double bestDistance = 1e300;
+            for (int c = 0; c < 3; ++c) {
+                const double dr = v[0] - inks[c].r, dg = v[1] - inks[c].g, db = v[2] - inks[c].b;
+                const double d = dr * dr + dg * dg + db * db;
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = c;
+                }
+            }
+            classes[i] = best;
+            if (diffusion == Diffusion::None)
+                continue;
+            const std::array<double, 3> error = {v[0] - inks[best].r, v[1] - inks[best].g, v[2] - inks[best].b};
+            const Kernel& k = kernelOf(diffusion);
+            for (const auto& [dx, dy, weight] : k.taps) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && nx < w && ny < h)
+                    for (int ch = 0; ch < 3; ++ch)
+                        value[static_cast<size_t>(ny) * w + nx][ch] += error[ch] * weight / k.divisor;
+            }
+        }
+    return classes;
+}
+
+} // namespace
+
+const std::vector<FormatInfo>& pixelFormats() {
+    static const std::vector<FormatInfo> list = {
+        {PixelFormat::Bgr888, "bgr888", ".rg8", "BGR 888 (24-bit, blue first)"},
+        {PixelFormat::Bgr565, "bgr565", ".rg5", "BGR 565 (16-bit, blue in the top bits)"},
+        {PixelFormat::Rgb444, "444", ".rg4", "RGB 444 (12-bit, two pixels in three bytes)"},
+        {PixelFormat::Rgb332, "332", ".rg3", "RGB 332 (8-bit)"},
+        {PixelFormat::Rgb666, "666", ".rg6", "RGB 666 (18-bit in three bytes)"},
+        {PixelFormat::Grey2, "grey2", ".gr2", "Grey, 2 bits (4 levels)"},
+        {PixelFormat::Grey4, "grey4", ".gr4", "Grey, 4 bits (16 levels)"},
+        {PixelFormat::Epaper, "epaper", ".ep2", "E-paper black/white/red (two planes)"},
+    };
+    return list;
+}
+
+std::optional<PixelFormat> parsePixelFormat(std::string_view key) {
+    const std::string k = foldCase(trimView(key));
+    for (const FormatInfo& f : pixelFormats())
+        if (k == f.key)
+            return f.format;
+    if (k == "rgb444")
+        return PixelFormat::Rgb444;
+    if (k == "rgb332")
+        return PixelFormat::Rgb332;
+    if (k == "rgb666")
+        return PixelFormat::Rgb666;
+    return std::nullopt;
+}
+
+const FormatInfo& formatInfo(PixelFormat format) {
+    for (const FormatInfo& f : pixelFormats())
+        if (f.format == format)
+            return f;
+    throw std::logic_error("unknown pixel format");
+}
+
+std::optional<Diffusion> parseDiffusion(std::string_view name) {
+    const std::string n = foldCase(trimView(name));
+    if (n == "none")
+        return Diffusion::None;
+    if (n == "floyd-steinberg" || n == "fs")
+        return Diffusion::FloydSteinberg;
+    if (n == "atkinson")
+        return Diffusion::Atkinson;
+    return std::nullopt;
+}
+
+std::uint64_t encodedSize(int width, int height, PixelFormat format) {
+    const auto w = static_cast<std::uint64_t>(std::max(width, 0));
+    const auto h = static_cast<std::uint64_t>(std::max(height, 0));
+    switch (format) {
+    case PixelFormat::Bgr888:
+    case PixelFormat::Rgb666:
+        return w * h * 3;
+    case PixelFormat::Bgr565:
+        return w * h * 2;
+    case PixelFormat::Rgb444:
+        return (w * h / 2) * 3 + (w * h % 2) * 2;
+    case PixelFormat::Rgb332:
+        return w * h;
+    case PixelFormat::Grey2:
+        return packedRow(width, 2) * h;
+    case PixelFormat::Grey4:
+        return packedRow(width, 4) * h;
+    case PixelFormat::Epaper:
+        return packedRow(width, 1) * h * 2;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layout) {
+    const int w = p.width(), h = p.height();
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<size_t>(encodedSize(w, h, layout.format)));
+    switch (layout.format) {
+    case PixelFormat::Bgr888:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = pixelAt(p, x, y);
+                out.insert(out.end(), {std::uint8_t(c.b), std::uint8_t(c.g), std::uint8_t(c.r)});
+            }
+        break;
+    case PixelFormat::Bgr565:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = pixelAt(p, x, y);
+                const unsigned v = ((c.b >> 3) << 11) | ((c.g >> 2) << 5) | (c.r >> 3);
+                if (layout.bigEndian)
+                    out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
+                else
+                    out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+            }
+        break;
+    case PixelFormat::Rgb444: {
+        // The pixels as one stream across the rows, two to three bytes.
+        std::optional<Rgb> pending;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = pixelAt(p, x, y);
+                if (!pending) {
+                    pending = c;
+                    continue;
+                }
+                const Rgb a = *pending;
+                out.push_back(std::uint8_t((a.r >> 4) << 4 | (a.g >> 4)));
+                out.push_back(std::uint8_t((a.b >> 4) << 4 | (c.r >> 4)));
+                out.push_back(std::uint8_t((c.g >> 4) << 4 | (c.b >> 4)));
+                pending.reset();
+            }
+        if (pending) {
+            out.push_back(std::uint8_t((pending->r >> 4) << 4 | (pending->g >> 4)));
+            out.push_back(std::uint8_t((pending->b >> 4) << 4));
+        }
+        break;
+    }
+    case PixelFormat::Rgb332:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = pixelAt(p, x, y);
+                out.push_back(std::uint8_t((c.r >> 5) << 5 | (c.g >> 5) << 2 | (c.b >> 6)));
+            }
+        break;
+    case PixelFormat::Rgb666:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = pixelAt(p, x, y);
+                out.insert(out.end(), {std::uint8_t(c.r & 0xFC), std::uint8_t(c.g & 0xFC), std::uint8_t(c.b & 0xFC)});
+            }
+        break;
+    case PixelFormat::Grey2:
+    case PixelFormat::Grey4: {
+        const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
+        const std::vector<int> levels = greyLevels(p, (1 << bits) - 1, layout.diffusion);
+        for (int y = 0; y < h; ++y) {
+            std::vector<std::uint8_t> row(packedRow(w, bits), 0);
+            for (int x = 0; x < w; ++x) {
+                const int bit = x * bits;
+                row[static_cast<size_t>(bit / 8)] |=
+                    static_cast<std::uint8_t>(levels[static_cast<size_t>(y) * w + x] << (8 - bits - bit % 8));
+            }
+            out.insert(out.end(), row.begin(), row.end());
+        }
+        break;
+    }
+    case PixelFormat::Epaper: {
+        const std::vector<int> classes = epaperClasses(p, layout.diffusion);
+        for (int plane = 0; plane < 2; ++plane)
+            for (int y = 0; y < h; ++y) {
+                std::vector<std::uint8_t> row(packedRow(w, 1), 0);
+                for (int x = 0; x < w; ++x) {
+                    const int c = classes[static_cast<size_t>(y) * w + x];
+                    // Black/white plane: 1 = white (red counts as not black there: the colour
+                    // plane paints it); colour plane: 1 = red.
+                    bool set = plane == 0 ? c != 0 : c == 2;
+                    if (plane == 0 ? layout.invertBlackWhite : layout.invertRed)
+                        set = !set;
+                    if (set)
+                        row[static_cast<size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                }
+                out.insert(out.end(), row.begin(), row.end());
+            }
+        break;
+    }
+    }
+    return out;
+}
+
+Raster decodePixels(const std::uint8_t* bytes, size_t size, int w, int h, const PixelLayout& layout) {
+    if (w < 0 || h < 0 || size < encodedSize(w, h, layout.format))
+        throw std::runtime_error("Read beyond end of file");
+    Raster p(w, h, kBlack);
+    const std::uint8_t* in = bytes;
+    switch (layout.format) {
+    case PixelFormat::Bgr888:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, in += 3)
+                setRgb(p, x, y, in[2], in[1], in[0]);
+        break;
+    case PixelFormat::Bgr565:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, in += 2) {
+                const unsigned v = layout.bigEndian ? (in[0] << 8 | in[1]) : (in[1] << 8 | in[0]);
+                setRgb(p, x, y, widen(v & 0x1F, 5), widen((v >> 5) & 0x3F, 6), widen(v >> 11, 5));
+            }
+        break;
+    case PixelFormat::Rgb444: {
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        for (size_t i = 0; i < n; ++i) {
+            const std::uint8_t* t = bytes + (i / 2) * 3;
+            int r, g, b;
+            if (i % 2 == 0) {
+                r = t[0] >> 4;
+                g = t[0] & 0xF;
+                b = t[1] >> 4;
+            } else {
+                r = t[1] & 0xF;
+                g = t[2] >> 4;
+                b = t[2] & 0xF;
+            }
+            setRgb(p, static_cast<int>(i % static_cast<size_t>(w)), static_cast<int>(i / static_cast<size_t>(w)),
+                   widen(r, 4), widen(g, 4), widen(b, 4));
+        }
+        break;
+    }
+    case PixelFormat::Rgb332:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, ++in)
+                setRgb(p, x, y, widen(*in >> 5, 3), widen((*in >> 2) & 7, 3), widen(*in & 3, 2));
+        break;
+    case PixelFormat::Rgb666:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, in += 3)
+                setRgb(p, x, y, widen(in[0] >> 2, 6), widen(in[1] >> 2, 6), widen(in[2] >> 2, 6));
+        break;
+    case PixelFormat::Grey2:
+    case PixelFormat::Grey4: {
+        const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
+        const int top = (1 << bits) - 1;
+        const size_t row = packedRow(w, bits);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int bit = x * bits;
+                const int level = (in[static_cast<size_t>(y) * row + bit / 8] >> (8 - bits - bit % 8)) & top;
+                const int v = level * 255 / top;
+                setRgb(p, x, y, v, v, v);
+            }
+        break;
+    }
+    case PixelFormat::Epaper: {
+        const size_t row = packedRow(w, 1);
+        const size_t plane = row * static_cast<size_t>(h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto bitAt = [&](size_t base) {
+                    return (in[base + static_cast<size_t>(y) * row + static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) != 0;
+                };
+                const bool white = bitAt(0) != layout.invertBlackWhite;
+                const bool red = bitAt(plane) != layout.invertRed;
+                if (red)
+                    setRgb(p, x, y, 255, 0, 0);
+                else if (white)
+                    setRgb(p, x, y, 255, 255, 255);
+            }
+        break;
+    }
+    }
+    return p;
+}
+
+Raster quantised(const Raster& picture, const PixelLayout& layout) {
+    const std::vector<std::uint8_t> bytes = encodePixels(picture, layout);
+    return decodePixels(bytes.data(), bytes.size(), picture.width(), picture.height(), layout);
+}
+
+std::vector<std::uint8_t> colourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment) {
+    std::vector<std::uint8_t> out = RgbPictureHeader(picture.width(), picture.height(), comment);
+    const std::vector<std::uint8_t> pixels = encodePixels(picture, layout);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+DecodedRaw decodeColourRawFile(const std::vector<std::uint8_t>& file, const PixelLayout& layout) {
+    if (file.size() < 5)
+        throw RgbFileError(file.empty() ? "The file is empty." : "Read beyond end of file");
+    const int w = file[0] | (file[1] << 8);
+    const int h = file[2] | (file[3] << 8);
+    DecodedRaw r;
+    size_t at = 4;
+    while (at < file.size() && file[at] != 0)
+        r.comment += static_cast<char16_t>(file[at++]);
+    if (at >= file.size())
+        throw RgbFileError("Read beyond end of file");
+    ++at;
+    try {
+        r.picture = decodePixels(file.data() + at, file.size() - at, w, h, layout);
+    } catch (const std::runtime_error& e) {
+        throw RgbFileError(e.what());
+    }
+    return r;
+}
+
+std::string colourHeaderText(const Raster& p, const PixelLayout& layout, const std::u16string& comment,
+                             bool withoutHeader, const std::string& name) {
+    const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
+    const std::string arrayName = cIdentifier(trimView(name).empty() ? "empty" : name, "picture_");
+    const std::vector<std::uint8_t> pixels = encodePixels(p, layout);
+    const bool planes = layout.format == PixelFormat::Epaper;
+    const size_t planeBytes = planes ? pixels.size() / 2 : pixels.size();
+    std::string out = kRgbCreditLine;
+    out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
+    out += "// " + std::string(formatInfo(layout.format).caption) + "   width=" + std::to_string(p.width()) +
+           "   height=" + std::to_string(p.height()) + "\r\n";
+    auto array = [&](const std::string& id, size_t from, size_t count, bool withHeader) {
+        if (const std::string problem = avrObjectProblem(id, count + (withHeader ? header.size() : 0)); !problem.empty())
+            throw std::runtime_error(problem + " Write the picture as a raw file for an SD card, or "
+                                               "convert a smaller picture.");
+        out += " \r\nconst uint8_t " + id + "[] PROGMEM = {\r\n";
+        if (withHeader) {
+            for (std::uint8_t b : header)
+                out += cHexByte(b);
+            out += " // width ; height ; comment\r\n";
+        }
+        for (size_t i = 0; i < count; ++i) {
+            out += cHexByte(pixels[from + i]);
+            if ((i + 1) % 16 == 0 || i + 1 == count)
+                out += "\r\n";
+        }
+        out += "};\r\n";
+    };
+    if (planes) {
+        array(arrayName + "_bw", 0, planeBytes, !withoutHeader);
+        array(arrayName + "_red", planeBytes, planeBytes, false);
+    } else {
+        array(arrayName, 0, pixels.size(), !withoutHeader);
+    }
+    out += "// bytes: " + std::to_string(pixels.size() + (withoutHeader ? 0 : header.size()));
+    return out;
+}
+
+} // namespace glyphmill::rgb

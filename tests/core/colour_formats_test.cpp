@@ -1,0 +1,140 @@
+// The controllers' colour, grey and e-paper layouts: tiny pictures with known pixels against
+// bytes written by hand from each layout's description, read back, and their C texts compiled
+// for the AVR.
+#include "rgb/colour_formats.h"
+#include "rgb/rgb_format.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace glyphmill;
+using namespace glyphmill::rgb;
+using Bytes = std::vector<std::uint8_t>;
+using glyphmill::test::runCommand;
+using glyphmill::test::TempDir;
+
+namespace {
+
+Raster row(std::initializer_list<ColorRef> pixels) {
+    Raster p(static_cast<int>(pixels.size()), 1);
+    int x = 0;
+    for (ColorRef c : pixels)
+        p.setPixel(x++, 0, c);
+    return p;
+}
+constexpr ColorRef colour(int r, int g, int b) {
+    return makeColorRef(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+}
+
+} // namespace
+
+TEST(ColourFormats, BytesAsTheControllersTakeThem) {
+    struct Case {
+        const char* name;
+        Raster picture;
+        PixelLayout layout;
+        Bytes expected;
+    };
+    const ColorRef black = colour(0, 0, 0), white = colour(255, 255, 255), red = colour(255, 0, 0);
+    const Case cases[] = {
+        {"bgr888", row({colour(0x12, 0x34, 0x56)}), {PixelFormat::Bgr888}, {0x56, 0x34, 0x12}},
+        // Pure red: BGR puts its five bits at the bottom; the byte order is another matter.
+        {"bgr565 little", row({red}), {PixelFormat::Bgr565}, {0x1F, 0x00}},
+        {"bgr565 big", row({red}), {PixelFormat::Bgr565, true}, {0x00, 0x1F}},
+        {"bgr565 blue", row({colour(0, 0, 255)}), {PixelFormat::Bgr565}, {0x00, 0xF8}},
+        // R0G0 B0R1 G1B1, and an odd last pixel R G, B 0.
+        {"444", row({colour(0xF0, 0x80, 0x10), colour(0x20, 0x30, 0xFF), colour(0xA0, 0xB0, 0xC0)}), {PixelFormat::Rgb444},
+         {0xF8, 0x12, 0x3F, 0xAB, 0xC0}},
+        {"332", row({colour(0xE0, 0x40, 0xC0), white, black}), {PixelFormat::Rgb332}, {0xEB, 0xFF, 0x00}},
+        {"666", row({colour(0xFF, 0x81, 0x03)}), {PixelFormat::Rgb666}, {0xFC, 0x80, 0x00}},
+        // Levels 0 3 2 3 0, four to a byte, the first in the top bits, the row padded.
+        {"grey2", row({black, white, colour(128, 128, 128), white, black}), {PixelFormat::Grey2}, {0x3B, 0x00}},
+        {"grey4", row({white, black, colour(136, 136, 136)}), {PixelFormat::Grey4}, {0xF0, 0x80}},
+        // Black, white, red: the black/white plane (1 = white; red is not black there), then
+        // the colour plane (1 = red).
+        {"epaper", row({black, white, red}), {PixelFormat::Epaper}, {0x60, 0x20}},
+        {"epaper inverted planes", row({black, white, red}),
+         {PixelFormat::Epaper, false, Diffusion::None, true, true}, {0x80, 0xC0}},
+        {"epaper nearest ink", row({colour(200, 40, 30), colour(90, 90, 90), colour(230, 230, 210)}), {PixelFormat::Epaper},
+         {0xA0, 0x80}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(encodePixels(c.picture, c.layout), c.expected) << c.name;
+        EXPECT_EQ(encodedSize(c.picture.width(), c.picture.height(), c.layout.format), c.expected.size()) << c.name;
+    }
+    // BGR and the 565 byte swap are two things: red swapped is F8 00, red in BGR 1F 00.
+    EXPECT_EQ(pixelBytes(row({red}), RgbFormat::Rgb565, ByteOrder::BigEndian), (Bytes{0xF8, 0x00}));
+}
+
+// Every layout reads back to what it shows, and the shown picture writes the same bytes again;
+// through the raw file too, with its comment.
+TEST(ColourFormats, RawFilesReadBack) {
+    Raster p(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            p.setPixel(x, y, colour((x * 41 + y * 7) % 256, (x * 13 + y * 61) % 256, (x * 97 + y * 29) % 256));
+    for (const FormatInfo& f : pixelFormats())
+        for (bool big : {false, true}) {
+            const PixelLayout layout{f.format, big};
+            const Bytes bytes = encodePixels(p, layout);
+            const Raster shown = decodePixels(bytes.data(), bytes.size(), 7, 5, layout);
+            EXPECT_EQ(encodePixels(shown, layout), bytes) << f.key;
+            EXPECT_EQ(quantised(p, layout), shown) << f.key;
+            const DecodedRaw back = decodeColourRawFile(colourRawFile(p, layout, u"logo \u00e9"), layout);
+            EXPECT_EQ(back.picture, shown) << f.key;
+            EXPECT_EQ(back.comment, u"logo \u00e9");
+            // A file cut short is refused.
+            Bytes file = colourRawFile(p, layout, u"");
+            file.pop_back();
+            EXPECT_THROW(decodeColourRawFile(file, layout), RgbFileError) << f.key;
+        }
+    // 888 read as BGR swaps red and blue, exactly.
+    const PixelLayout bgr{PixelFormat::Bgr888};
+    const Bytes rgbBytes = pixelBytes(p, RgbFormat::Rgb888, ByteOrder::LittleEndian);
+    const Raster swapped = decodePixels(rgbBytes.data(), rgbBytes.size(), 7, 5, bgr);
+    EXPECT_EQ(swapped.pixel(2, 3), colour(blueOf(p.pixel(2, 3)), greenOf(p.pixel(2, 3)), redOf(p.pixel(2, 3))));
+}
+
+// Error diffusion keeps a grey ramp's mean brightness; thresholded it would not.
+TEST(ColourFormats, DiffusedGreysKeepTheRamp) {
+    Raster ramp(64, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 64; ++x)
+            ramp.setPixel(x, y, colour(x * 4 + 2, x * 4 + 2, x * 4 + 2));
+    for (Diffusion d : {Diffusion::FloydSteinberg, Diffusion::Atkinson}) {
+        const Raster shown = quantised(ramp, {PixelFormat::Grey2, false, d});
+        for (int band = 0; band < 64; band += 16) {
+            double in = 0, out = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = band; x < band + 16; ++x) {
+                    in += redOf(ramp.pixel(x, y));
+                    out += redOf(shown.pixel(x, y));
+                }
+            EXPECT_NEAR(out / 256, in / 256, 12) << "band " << band;
+        }
+    }
+    EXPECT_EQ(parseDiffusion("fs"), Diffusion::FloydSteinberg);
+    EXPECT_EQ(parsePixelFormat("RGB444"), PixelFormat::Rgb444);
+    EXPECT_FALSE(parsePixelFormat("555"));
+}
+
+// The C texts compile for the AVR; e-paper has an array per plane.
+TEST(ColourFormats, CTextsCompileWithAvrGcc) {
+    TempDir dir;
+    Raster p(9, 3, colour(200, 10, 10));
+    p.setPixel(4, 1, colour(0, 0, 0));
+    for (const FormatInfo& f : pixelFormats()) {
+        const std::string text = colourHeaderText(p, {f.format}, u"c", false, std::string("pic_") + f.key);
+        if (f.format == PixelFormat::Epaper) {
+            EXPECT_NE(text.find("pic_epaper_bw[] PROGMEM"), std::string::npos);
+            EXPECT_NE(text.find("pic_epaper_red[] PROGMEM"), std::string::npos);
+        }
+        const auto file = dir / (std::string(f.key) + ".c");
+        std::ofstream(file, std::ios::binary) << text << "\r\n";
+        const std::string out = runCommand("avr-gcc -mmcu=atmega328p -Wall -Wextra -Werror -c '" + file.string() +
+                                           "' -o '" + file.string() + ".o' 2>&1; echo rc=$?");
+        EXPECT_EQ(out, "rc=0\n") << f.key << "\n" << text.substr(0, 400);
+    }
+}
