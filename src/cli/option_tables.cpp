@@ -213,22 +213,37 @@ const CommandHelp& rgbHelp() {
     static const CommandHelp help{
         R"(Usage: glyphmill-cli rgb [OPTIONS] IN OUT
 
-Converts a colour picture into RGB888 or RGB565 data for a colour display: a raw file
-(picture header and pixels; ".rg8" or ".rg5" is added to OUT unless OUT already holds
-it), or with --header-only the C text of the RGB header window written to OUT (- for
-standard output). IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file.
+Converts a colour picture into RGB888 or RGB565 data for a colour display (or the other
+layouts of --format): a raw file (picture header and pixels; the format's extension, ".rg8"
+or ".rg5" and so on, is added to OUT unless OUT already holds it), or with --header-only
+the C text of the RGB header window written to OUT (- for standard output). IN is a BMP,
+JPEG, GIF, ICO or PNG picture, or a raw file of one of the formats (read back by its
+extension).
 
 )",
         {
             {"Options:",
              {
                  {"f", "format", "FORMAT",
-                  "888 (default) or 565"},
+                  "888 (default) or 565; bgr888, bgr565 (blue and red\n"
+                  "exchanged, which the 565 byte order is not), 444 (.rg4),\n"
+                  "332 (.rg3), 666 (.rg6), grey2 (.gr2), grey4 (.gr4) or\n"
+                  "epaper (.ep2: black/white plane, then red plane)"},
                  {"b", "byte-order", "ORDER",
-                  "little (default) or big, for 565 pixels"},
+                  "little (default) or big, for 565 pixels (the byte swap)"},
+                 {nullptr, "dither", "METHOD",
+                  "grey and e-paper: none (default: the nearest level or ink),\n"
+                  "floyd-steinberg (fs) or atkinson"},
+                 {nullptr, "invert-bw", nullptr,
+                  "e-paper: the black/white plane 1 = black (default 1 = white)"},
+                 {nullptr, "invert-red", nullptr,
+                  "e-paper: the colour plane 0 = red (default 1 = red)"},
                  {nullptr, "input-byte-order", "ORDER",
                   "how a .rg5 input was written: little (default), big, or\n"
                   "guess (from its pixels; the guess is said on stderr)"},
+                 {nullptr, "input-order", "ORDER",
+                  "how a .rg8/.rg5 input's colours were written: rgb (default)\n"
+                  "or bgr (the file does not say)"},
                  {"c", "comment", "TEXT",
                   "comment stored in the picture header (trimmed; characters\n"
                   "U+0001 to U+00FF, one byte each)"},

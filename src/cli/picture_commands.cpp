@@ -9,6 +9,7 @@
 #include "imageio/direct_decoders.h"
 #include "mono/mono_export.h"
 #include "mono/threshold.h"
+#include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
 #include <filesystem>
@@ -27,8 +28,26 @@ std::string lowerExtension(const std::string& path) {
 // A ".rg5" input does not say in which byte order its pixels were written:
 // --input-byte-order says it (little, as before, by default), or "guess" looks at the
 // pixels and says on standard error what it took.
+// The raw files of the other layouts, by their extension: .rg4, .rg3, .rg6, .gr2, .gr4, .ep2
+// (what they hold is read as written with the layout's start values).
+std::optional<Raster> loadColourRaw(const std::string& path) {
+    const std::string ext = lowerExtension(path);
+    for (const rgb::FormatInfo& f : rgb::pixelFormats()) {
+        if (ext != f.extension || ext == ".rg8" || ext == ".rg5")
+            continue;
+        const auto bytes = readWholeFile(path);
+        if (!bytes)
+            throw std::runtime_error("Cannot read " + path);
+        return rgb::decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), {f.format}).picture;
+    }
+    return std::nullopt;
+}
+
 Raster loadInputPicture(const std::string& path, const std::optional<std::string>& orderOption,
-                        std::ostream& err, const char* command) {
+                        std::ostream& err, const char* command,
+                        const std::optional<std::string>& colourOrder = std::nullopt) {
+    if (auto raw = loadColourRaw(path))
+        return std::move(*raw);
     rgb::ByteOrder order = rgb::ByteOrder::LittleEndian;
     const std::string o = foldCase(orderOption.value_or("little"));
     if (o == "big") {
@@ -48,6 +67,21 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
         }
     } else if (o != "little") {
         throw UsageError("option '--input-byte-order': use little, big or guess");
+    }
+    const std::string colours = foldCase(colourOrder.value_or("rgb"));
+    if (colours != "rgb" && colours != "bgr")
+        throw UsageError("option '--input-order': use rgb or bgr");
+    if (colours == "bgr") {
+        // A .rg8 or .rg5 written blue first: the same header, the colours read the other way.
+        const std::string ext = lowerExtension(path);
+        if (ext != ".rg8" && ext != ".rg5")
+            throw UsageError("--input-order bgr reads .rg8 and .rg5 files; " + path + " says its own order");
+        const auto bytes = readWholeFile(path);
+        if (!bytes)
+            throw std::runtime_error("Cannot read " + path);
+        const rgb::PixelLayout layout{ext == ".rg8" ? rgb::PixelFormat::Bgr888 : rgb::PixelFormat::Bgr565,
+                                      order == rgb::ByteOrder::BigEndian};
+        return rgb::decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), layout).picture;
     }
     if (auto opened = imageio::openDirectly(path, order))
         return std::move(opened->picture);
@@ -132,6 +166,59 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
     });
 }
 
+namespace {
+
+// The layouts beyond RGB888/565: BGR, 444, 332, 666, grey and e-paper.
+int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const std::u16string& comment,
+                    std::ostream& out, std::ostream& err) {
+    const auto format = rgb::parsePixelFormat(key);
+    if (!format) {
+        std::string keys = "888, 565";
+        for (const rgb::FormatInfo& f : rgb::pixelFormats())
+            keys += std::string(", ") + f.key;
+        throw UsageError("option '--format': use " + keys);
+    }
+    rgb::PixelLayout layout{*format, bigEndian};
+    const bool grey = *format == rgb::PixelFormat::Grey2 || *format == rgb::PixelFormat::Grey4;
+    const bool epaper = *format == rgb::PixelFormat::Epaper;
+    if (auto d = a.value("dither")) {
+        if (!grey && !epaper)
+            throw UsageError("--dither belongs to the grey and e-paper formats");
+        const auto diffusion = rgb::parseDiffusion(*d);
+        if (!diffusion)
+            throw UsageError("option '--dither': use none, floyd-steinberg or atkinson");
+        layout.diffusion = *diffusion;
+    }
+    if ((a.flag("invert-bw") || a.flag("invert-red")) && !epaper)
+        throw UsageError("--invert-bw and --invert-red belong to the e-paper format");
+    layout.invertBlackWhite = a.flag("invert-bw");
+    layout.invertRed = a.flag("invert-red");
+    if (a.value("byte-order") && *format != rgb::PixelFormat::Bgr565)
+        throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
+
+    std::string target = a.positional()[1];
+    const std::string extension = rgb::formatInfo(*format).extension;
+    if (!a.flag("header-only") && target != "-" && foldCase(target).find(extension) == std::string::npos)
+        target += extension;
+    refuseOutputOverInput(target, a.positional()[0]);
+    const Raster picture =
+        loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
+    if (a.flag("header-only")) {
+        const std::string text =
+            rgb::colourHeaderText(picture, layout, comment, a.flag("no-header"), a.value("name").value_or("empty"));
+        writeStreamed(target, out, [&](const auto& sink) {
+            sink(text);
+            sink("\r\n");
+        });
+    } else {
+        const std::vector<std::uint8_t> bytes = rgb::colourRawFile(picture, layout, comment);
+        writeBytes(target, bytes, out);
+    }
+    return 0;
+}
+
+} // namespace
+
 int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("rgb", err, [&] {
         const OptionTable& table = rgbOptions();
@@ -143,19 +230,21 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
         const std::string f = foldCase(a.value("format").value_or("888"));
-        rgb::RgbFormat format;
-        if (f == "888" || f == "rgb888")
-            format = rgb::RgbFormat::Rgb888;
-        else if (f == "565" || f == "rgb565")
-            format = rgb::RgbFormat::Rgb565;
-        else
-            throw UsageError("option '--format': use 888 or 565");
         const std::string o = foldCase(a.value("byte-order").value_or("little"));
         if (o != "little" && o != "big")
             throw UsageError("option '--byte-order': use little or big");
         const rgb::ByteOrder order =
             o == "big" ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
         const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
+        if (f != "888" && f != "rgb888" && f != "565" && f != "rgb565")
+            return runColourLayout(a, f, order == rgb::ByteOrder::BigEndian, comment, out, err);
+        const rgb::RgbFormat format = f == "565" || f == "rgb565" ? rgb::RgbFormat::Rgb565 : rgb::RgbFormat::Rgb888;
+        for (const char* option : {"dither"})
+            if (a.value(option))
+                throw UsageError(std::string("--") + option + " belongs to the grey and e-paper formats");
+        for (const char* option : {"invert-bw", "invert-red"})
+            if (a.flag(option))
+                throw UsageError(std::string("--") + option + " belongs to the e-paper format");
 
         const std::string target = a.positional()[1];
         refuseOutputOverInput(a.flag("header-only") || target == "-"
@@ -163,7 +252,7 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                                   : rgb::rawFileName(target, format).string(),
                               a.positional()[0]);
         const Raster picture =
-            loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb");
+            loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
         // Both outputs are handed on in blocks as they are made: a large picture's text or
         // raw file is never held whole.
         if (a.flag("header-only")) {

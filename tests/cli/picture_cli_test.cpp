@@ -4,6 +4,7 @@
 #include "imageio/picture_io.h"
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
+#include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,62 @@ TEST(RgbCli, InputByteOrderOfRg5Files) {
                    " --input-byte-order middle 2>&1");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.out.find("--input-byte-order"), std::string::npos);
+}
+
+// The controllers' other layouts: each written as the core writes it, under its own
+// extension, and read back by that extension; BGR files read with --input-order.
+TEST(RgbCli, ColourLayoutsWriteAndReadBack) {
+    Folder dir;
+    Raster p(9, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 9; ++x)
+            p.setPixel(x, y, makeColorRef((x * 29) % 256, (y * 70) % 256, (x * y * 17) % 256));
+    writePicture(dir / "in.png", p);
+    struct Case {
+        const char* key;
+        std::string options;
+        rgb::PixelLayout layout;
+    };
+    const Case cases[] = {
+        {"bgr888", "", {rgb::PixelFormat::Bgr888}},
+        {"bgr565", " -b big", {rgb::PixelFormat::Bgr565, true}},
+        {"444", "", {rgb::PixelFormat::Rgb444}},
+        {"332", "", {rgb::PixelFormat::Rgb332}},
+        {"666", "", {rgb::PixelFormat::Rgb666}},
+        {"grey2", " --dither atkinson", {rgb::PixelFormat::Grey2, false, rgb::Diffusion::Atkinson}},
+        {"grey4", "", {rgb::PixelFormat::Grey4}},
+        {"epaper", " --invert-red", {rgb::PixelFormat::Epaper, false, rgb::Diffusion::None, false, true}},
+    };
+    for (const Case& c : cases) {
+        const auto r = run(kCli + " rgb " + (dir / "in.png") + " " + (dir / c.key) + " -f " + c.key + c.options +
+                           " -c logo 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << c.key << ": " << r.out;
+        const std::string file = dir / (std::string(c.key) + rgb::formatInfo(c.layout.format).extension);
+        const auto expected = rgb::colourRawFile(p, c.layout, u"logo");
+        EXPECT_EQ(slurp(file), std::string(expected.begin(), expected.end())) << c.key;
+        // Read back by the extension (the layout's start values) into an .rg8.
+        const std::string back = dir / (std::string(c.key) + "_back");
+        if (c.layout.format == rgb::PixelFormat::Bgr888 || c.layout.format == rgb::PixelFormat::Bgr565) {
+            const auto r2 = run(kCli + " rgb " + file + " " + back + " --input-order bgr" +
+                                (c.layout.bigEndian ? " --input-byte-order big" : "") + " 2>&1");
+            ASSERT_EQ(r2.exitCode, 0) << r2.out;
+        } else if (c.options.find("invert") == std::string::npos) {
+            ASSERT_EQ(run(kCli + " rgb " + file + " " + back).exitCode, 0) << c.key;
+        } else {
+            continue; // an inverted plane is read back with the preset that wrote it
+        }
+        EXPECT_EQ(rgb::LoadRg8File(back + ".rg8").picture, rgb::quantised(p, c.layout)) << c.key;
+    }
+    // The C text has an array per e-paper plane.
+    const auto text = run(kCli + " rgb " + (dir / "in.png") + " - -f epaper --header-only -n splash");
+    EXPECT_NE(text.out.find("const uint8_t splash_bw[] PROGMEM"), std::string::npos);
+    EXPECT_NE(text.out.find("const uint8_t splash_red[] PROGMEM"), std::string::npos);
+    // Options that do not belong to the format are refused.
+    for (const std::string& wrong : {std::string(" -f 888 --dither fs"), std::string(" -f 444 --invert-bw"),
+                                     std::string(" -f grey4 -b big"), std::string(" -f 555")}) {
+        const auto bad = run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "x") + wrong + " 2>&1");
+        EXPECT_EQ(bad.exitCode, 2) << wrong << ": " << bad.out;
+    }
 }
 
 TEST(RgbCli, RawFilesAndHeaderText) {

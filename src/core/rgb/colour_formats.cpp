@@ -90,6 +90,25 @@ std::vector<int> epaperClasses(const Raster& p, Diffusion diffusion) {
     static const std::array<Rgb, 3> inks = {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{255, 0, 0}};
     const int w = p.width(), h = p.height();
     std::vector<int> classes(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (diffusion == Diffusion::None) {
+        // The nearest ink, in whole numbers (ties go to the first of black, white, red).
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* q = p.row(y);
+            for (int x = 0; x < w; ++x, q += 3) {
+                int best = 0, bestDistance = 0x7FFFFFFF;
+                for (int c = 0; c < 3; ++c) {
+                    const int dr = q[2] - inks[c].r, dg = q[1] - inks[c].g, db = q[0] - inks[c].b;
+                    const int d = dr * dr + dg * dg + db * db;
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = c;
+                    }
+                }
+                classes[static_cast<size_t>(y) * w + x] = best;
+            }
+        }
+        return classes;
+    }
     std::vector<std::array<double, 3>> value(classes.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -200,24 +219,30 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
     const int w = p.width(), h = p.height();
     std::vector<std::uint8_t> out;
     out.reserve(static_cast<size_t>(encodedSize(w, h, layout.format)));
+    // The formats of whole bytes a pixel: one loop a row, written in place.
+    auto perPixel = [&](size_t bytes, auto write) {
+        out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * bytes);
+        std::uint8_t* o = out.data();
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* q = p.row(y); // blue, green, red
+            for (int x = 0; x < w; ++x, q += 3, o += bytes)
+                write(q[2], q[1], q[0], o);
+        }
+    };
     switch (layout.format) {
     case PixelFormat::Bgr888:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgb c = pixelAt(p, x, y);
-                out.insert(out.end(), {std::uint8_t(c.b), std::uint8_t(c.g), std::uint8_t(c.r)});
-            }
+        perPixel(3, [](int r, int g, int b, std::uint8_t* o) {
+            o[0] = std::uint8_t(b);
+            o[1] = std::uint8_t(g);
+            o[2] = std::uint8_t(r);
+        });
         break;
     case PixelFormat::Bgr565:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgb c = pixelAt(p, x, y);
-                const unsigned v = ((c.b >> 3) << 11) | ((c.g >> 2) << 5) | (c.r >> 3);
-                if (layout.bigEndian)
-                    out.insert(out.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-                else
-                    out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
-            }
+        perPixel(2, [big = layout.bigEndian](int r, int g, int b, std::uint8_t* o) {
+            const unsigned v = ((b >> 3) << 11) | ((g >> 2) << 5) | (r >> 3);
+            o[big ? 1 : 0] = std::uint8_t(v);
+            o[big ? 0 : 1] = std::uint8_t(v >> 8);
+        });
         break;
     case PixelFormat::Rgb444: {
         // The pixels as one stream across the rows, two to three bytes.
@@ -242,22 +267,37 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
         break;
     }
     case PixelFormat::Rgb332:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgb c = pixelAt(p, x, y);
-                out.push_back(std::uint8_t((c.r >> 5) << 5 | (c.g >> 5) << 2 | (c.b >> 6)));
-            }
+        perPixel(1, [](int r, int g, int b, std::uint8_t* o) { o[0] = std::uint8_t((r >> 5) << 5 | (g >> 5) << 2 | (b >> 6)); });
         break;
     case PixelFormat::Rgb666:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgb c = pixelAt(p, x, y);
-                out.insert(out.end(), {std::uint8_t(c.r & 0xFC), std::uint8_t(c.g & 0xFC), std::uint8_t(c.b & 0xFC)});
-            }
+        perPixel(3, [](int r, int g, int b, std::uint8_t* o) {
+            o[0] = std::uint8_t(r & 0xFC);
+            o[1] = std::uint8_t(g & 0xFC);
+            o[2] = std::uint8_t(b & 0xFC);
+        });
         break;
     case PixelFormat::Grey2:
     case PixelFormat::Grey4: {
         const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
+        if (layout.diffusion == Diffusion::None) {
+            // Packed as they are read: the level of each pixel's luma, from a table.
+            const int top = (1 << bits) - 1;
+            std::array<std::uint8_t, 256> levelOfLuma{};
+            for (int v = 0; v < 256; ++v)
+                levelOfLuma[static_cast<size_t>(v)] = static_cast<std::uint8_t>(std::lround(v * top / 255.0));
+            const size_t rowBytes = packedRow(w, bits);
+            out.assign(rowBytes * static_cast<size_t>(h), 0);
+            for (int y = 0; y < h; ++y) {
+                const std::uint8_t* q = p.row(y);
+                std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
+                for (int x = 0; x < w; ++x, q += 3) {
+                    const int l = (299 * q[2] + 587 * q[1] + 114 * q[0] + 500) / 1000;
+                    const int bit = x * bits;
+                    o[bit >> 3] |= static_cast<std::uint8_t>(levelOfLuma[static_cast<size_t>(l)] << (8 - bits - (bit & 7)));
+                }
+            }
+            break;
+        }
         const std::vector<int> levels = greyLevels(p, (1 << bits) - 1, layout.diffusion);
         for (int y = 0; y < h; ++y) {
             std::vector<std::uint8_t> row(packedRow(w, bits), 0);
@@ -271,6 +311,30 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
         break;
     }
     case PixelFormat::Epaper: {
+        if (layout.diffusion == Diffusion::None) {
+            // Both planes in one pass: each pixel's nearest ink sets its bit in either.
+            const size_t rowBytes = packedRow(w, 1);
+            const size_t planeBytes = rowBytes * static_cast<size_t>(h);
+            out.assign(planeBytes * 2, 0);
+            for (int y = 0; y < h; ++y) {
+                const std::uint8_t* q = p.row(y);
+                std::uint8_t* bw = out.data() + rowBytes * static_cast<size_t>(y);
+                std::uint8_t* red = bw + planeBytes;
+                for (int x = 0; x < w; ++x, q += 3) {
+                    const int r = q[2], g = q[1], b = q[0];
+                    const int toBlack = r * r + g * g + b * b;
+                    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
+                    const int toRed = (255 - r) * (255 - r) + g * g + b * b;
+                    const int c = toBlack <= toWhite && toBlack <= toRed ? 0 : toWhite <= toRed ? 1 : 2;
+                    const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+                    if ((c != 0) != layout.invertBlackWhite)
+                        bw[x >> 3] |= mask;
+                    if ((c == 2) != layout.invertRed)
+                        red[x >> 3] |= mask;
+                }
+            }
+            break;
+        }
         const std::vector<int> classes = epaperClasses(p, layout.diffusion);
         for (int plane = 0; plane < 2; ++plane)
             for (int y = 0; y < h; ++y) {
@@ -381,9 +445,9 @@ Raster quantised(const Raster& picture, const PixelLayout& layout) {
 }
 
 std::vector<std::uint8_t> colourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment) {
-    std::vector<std::uint8_t> out = RgbPictureHeader(picture.width(), picture.height(), comment);
-    const std::vector<std::uint8_t> pixels = encodePixels(picture, layout);
-    out.insert(out.end(), pixels.begin(), pixels.end());
+    const std::vector<std::uint8_t> header = RgbPictureHeader(picture.width(), picture.height(), comment);
+    std::vector<std::uint8_t> out = encodePixels(picture, layout);
+    out.insert(out.begin(), header.begin(), header.end());
     return out;
 }
 
