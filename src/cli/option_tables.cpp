@@ -200,6 +200,9 @@ pixel is lit when it is not black; rows or columns past the picture's edge count
                   "write the C Source Preview text instead of the saved file"},
                  {nullptr, "stats", nullptr,
                   "print the compression statistics to standard error"},
+                 {nullptr, "preset", "NAME",
+                  "a display's layout as the start values of the options\n"
+                  "(glyphmill-cli presets lists them; the options still win)"},
                  {"h", "help", nullptr,
                   "show this help"},
              }},
@@ -255,6 +258,9 @@ extension).
                  {nullptr, "no-header", nullptr,
                   "leave the picture header out of the C text (\"generuj dane\n"
                   "bez nagłówka\"); raw files always carry it"},
+                 {nullptr, "preset", "NAME",
+                  "a display's layout as the start values of the options\n"
+                  "(glyphmill-cli presets lists them; the options still win)"},
                  {"h", "help", nullptr,
                   "show this help"},
              }},

@@ -9,6 +9,7 @@
 #include "imageio/direct_decoders.h"
 #include "mono/mono_export.h"
 #include "mono/threshold.h"
+#include "display/display_presets.h"
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
@@ -20,6 +21,31 @@ namespace {
 
 std::string lowerExtension(const std::string& path) {
     return foldCase(std::filesystem::path(path).extension().string());
+}
+
+// --preset NAME: a display's layout as the start values of the options (which still win).
+const display::DisplayPreset* presetOption(const Args& a, display::PresetKind kind, const char* command) {
+    const auto key = a.value("preset");
+    if (!key)
+        return nullptr;
+    const display::DisplayPreset* preset = display::findPreset(*key);
+    if (!preset)
+        throw UsageError("option '--preset': no preset " + *key + " (glyphmill-cli presets lists them)");
+    if (preset->kind != kind)
+        throw UsageError("the preset " + std::string(preset->key) + " is a " +
+                         (preset->kind == display::PresetKind::Mono ? "1-bit panel: use glyphmill-cli mono"
+                                                                    : "colour or grey panel: use glyphmill-cli rgb") +
+                         " (this is " + command + ")");
+    return preset;
+}
+
+// A picture of another size than the preset's panel is converted all the same, and said.
+void warnAboutPanelSize(const display::DisplayPreset* preset, const Raster& picture, std::ostream& err,
+                        const char* command) {
+    if (preset && (picture.width() != preset->width || picture.height() != preset->height))
+        err << "glyphmill-cli " << command << ": warning: the picture is " << picture.width() << "x"
+            << picture.height() << "; the " << preset->name << " shows " << preset->width << "x" << preset->height
+            << "\n";
 }
 
 // PNG, JPEG, BMP and the raw ".rg8"/".rg5" files are read here; any other picture by Qt's
@@ -116,14 +142,16 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         if (*dither != mono::Dither::None && !threshold)
             threshold = 0x8F8F8F;
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
+        const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Mono, "mono");
         mono::ExportSettings s;
         s.tableName = a.value("name").value_or("picture");
-        s.orientation = parseOrientation(a.value("orientation").value_or("T2B"));
-        s.inverted = a.flag("inverted");
+        s.orientation = parseOrientation(a.value("orientation").value_or(preset ? preset->orientation : "T2B"));
+        s.inverted = a.flag("inverted") || (preset && preset->inverted);
         s.rle = a.flag("rle");
         s.includeHeader = !a.flag("no-header");
 
         Raster picture = loadInputPicture(in, a.value("input-byte-order"), err, "mono");
+        warnAboutPanelSize(preset, picture, err, "mono");
         if (threshold)
             mono::convertToMono(picture, *threshold, *dither);
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
@@ -170,7 +198,7 @@ namespace {
 
 // The layouts beyond RGB888/565: BGR, 444, 332, 666, grey and e-paper.
 int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const std::u16string& comment,
-                    std::ostream& out, std::ostream& err) {
+                    const display::DisplayPreset* preset, std::ostream& out, std::ostream& err) {
     const auto format = rgb::parsePixelFormat(key);
     if (!format) {
         std::string keys = "888, 565";
@@ -191,8 +219,8 @@ int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const
     }
     if ((a.flag("invert-bw") || a.flag("invert-red")) && !epaper)
         throw UsageError("--invert-bw and --invert-red belong to the e-paper format");
-    layout.invertBlackWhite = a.flag("invert-bw");
-    layout.invertRed = a.flag("invert-red");
+    layout.invertBlackWhite = a.flag("invert-bw") || (epaper && preset && preset->invertBlackWhite);
+    layout.invertRed = a.flag("invert-red") || (epaper && preset && preset->invertRed);
     if (a.value("byte-order") && *format != rgb::PixelFormat::Bgr565)
         throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
 
@@ -203,6 +231,7 @@ int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const
     refuseOutputOverInput(target, a.positional()[0]);
     const Raster picture =
         loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
+    warnAboutPanelSize(preset, picture, err, "rgb");
     if (a.flag("header-only")) {
         const std::string text =
             rgb::colourHeaderText(picture, layout, comment, a.flag("no-header"), a.value("name").value_or("empty"));
@@ -219,6 +248,21 @@ int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const
 
 } // namespace
 
+int runPresetsCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    return reportErrors("presets", err, [&] {
+        const bool help = !argv.empty() && (argv.front() == "-h" || argv.front() == "--help");
+        if (help)
+            out << "Usage: glyphmill-cli presets\n\nLists the display presets (--preset NAME of the mono "
+                   "and rgb commands)\nwith the panel's size and the options each sets:\n\n";
+        else if (!argv.empty())
+            throw UsageError("presets takes no arguments");
+        for (const display::DisplayPreset& p : display::displayPresets())
+            out << p.key << "\n    " << p.name << ": " << display::presetSettings(p) << "\n    " << p.description
+                << "\n";
+        return 0;
+    });
+}
+
 int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("rgb", err, [&] {
         const OptionTable& table = rgbOptions();
@@ -229,15 +273,17 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         }
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
-        const std::string f = foldCase(a.value("format").value_or("888"));
-        const std::string o = foldCase(a.value("byte-order").value_or("little"));
+        const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Colour, "rgb");
+        const std::string f = foldCase(a.value("format").value_or(preset ? preset->colourFormat : "888"));
+        const std::string o =
+            foldCase(a.value("byte-order").value_or(preset && preset->bigEndian ? "big" : "little"));
         if (o != "little" && o != "big")
             throw UsageError("option '--byte-order': use little or big");
         const rgb::ByteOrder order =
             o == "big" ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
         const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
         if (f != "888" && f != "rgb888" && f != "565" && f != "rgb565")
-            return runColourLayout(a, f, order == rgb::ByteOrder::BigEndian, comment, out, err);
+            return runColourLayout(a, f, order == rgb::ByteOrder::BigEndian, comment, preset, out, err);
         const rgb::RgbFormat format = f == "565" || f == "rgb565" ? rgb::RgbFormat::Rgb565 : rgb::RgbFormat::Rgb888;
         for (const char* option : {"dither"})
             if (a.value(option))
@@ -253,6 +299,7 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                               a.positional()[0]);
         const Raster picture =
             loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
+        warnAboutPanelSize(preset, picture, err, "rgb");
         // Both outputs are handed on in blocks as they are made: a large picture's text or
         // raw file is never held whole.
         if (a.flag("header-only")) {

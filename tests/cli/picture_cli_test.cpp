@@ -4,10 +4,13 @@
 #include "imageio/picture_io.h"
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
+#include "display/display_presets.h"
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <filesystem>
 
@@ -263,6 +266,55 @@ TEST(RgbCli, ColourLayoutsWriteAndReadBack) {
         const auto bad = run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "x") + wrong + " 2>&1");
         EXPECT_EQ(bad.exitCode, 2) << wrong << ": " << bad.out;
     }
+}
+
+// Every preset writes what the options it names write, the options still win over it, and a
+// preset of the other kind of panel is refused.
+TEST(PresetsCli, EveryPresetIsTheOptionsItNames) {
+    Folder dir;
+    writePicture(dir / "in.png", pattern(24, 16));
+    const auto listed = run(kCli + " presets");
+    ASSERT_EQ(listed.exitCode, 0);
+    std::set<std::string> keys;
+    for (const display::DisplayPreset& p : display::displayPresets()) {
+        EXPECT_TRUE(keys.insert(p.key).second) << p.key;
+        EXPECT_NE(listed.out.find(std::string(p.key) + "\n    " + p.name + ": " + display::presetSettings(p)),
+                  std::string::npos)
+            << p.key;
+        EXPECT_GT(p.width, 0);
+        EXPECT_GT(p.height, 0);
+        // "128x64, mono --orientation T2B": the command and its options.
+        const std::string settings = display::presetSettings(p);
+        const std::string command = settings.substr(settings.find(", ") + 2);
+        const bool mono = p.kind == display::PresetKind::Mono;
+        const std::string out1 = dir / (std::string(p.key) + "_preset"), out2 = dir / (std::string(p.key) + "_options");
+        const std::string ext = mono ? ".c" : "";
+        const auto a = run(kCli + " " + (mono ? "mono " : "rgb ") + (dir / "in.png") + " " + out1 + ext + " --preset " +
+                           p.key + " 2>&1");
+        const auto b = run(kCli + " " + command.substr(0, command.find(' ')) + " " + (dir / "in.png") + " " + out2 +
+                           ext + command.substr(command.find(' ')) + " 2>&1");
+        ASSERT_EQ(a.exitCode, 0) << p.key << ": " << a.out;
+        ASSERT_EQ(b.exitCode, 0) << p.key << ": " << b.out;
+        EXPECT_NE(a.out.find("the picture is 24x16"), std::string::npos) << a.out;
+        const std::string extension =
+            mono ? ".c"
+                 : (std::string(p.colourFormat) == "565" ? ".rg5"
+                                                         : rgb::formatInfo(*rgb::parsePixelFormat(p.colourFormat)).extension);
+        EXPECT_EQ(slurp(out1 + extension), slurp(out2 + extension)) << p.key;
+        EXPECT_NE(slurp(out1 + extension), "<missing>") << p.key;
+    }
+    // An option given beside the preset wins; the other kind of panel is refused.
+    const auto own = run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "own") + " --preset st7789-240x240 -b little");
+    EXPECT_EQ(own.exitCode, 0);
+    EXPECT_EQ(slurp(dir / "own.rg5").substr(5),
+              [&] {
+                  const auto bytes = rgb::pixelBytes(pattern(24, 16), rgb::RgbFormat::Rgb565, rgb::ByteOrder::LittleEndian);
+                  return std::string(bytes.begin(), bytes.end());
+              }());
+    const auto wrong = run(kCli + " mono " + (dir / "in.png") + " " + (dir / "w.c") + " --preset ili9341-240x320 2>&1");
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.out.find("use glyphmill-cli rgb"), std::string::npos) << wrong.out;
+    EXPECT_EQ(run(kCli + " rgb " + (dir / "in.png") + " x --preset nope 2>&1").exitCode, 2);
 }
 
 TEST(RgbCli, RawFilesAndHeaderText) {
