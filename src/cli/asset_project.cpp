@@ -4,6 +4,7 @@
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "libfonts/font_format.h"
+#include "rgb/colour_formats.h"
 
 #include <toml++/toml.h>
 
@@ -189,10 +190,15 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
         if (isFlag(s, "header-only")) {
             file = n + ".h";
         } else {
-            const std::string format = single(s, "format").value_or("888");
-            if (format != "888" && format != "565")
-                reader.fail(s.at("format").line, n, "unknown format '" + format + "' (888 or 565)");
-            file = n + (format == "565" ? ".rg5" : ".rg8");
+            const std::string format = foldCase(single(s, "format").value_or("888"));
+            if (format == "888" || format == "565") {
+                file = n + (format == "565" ? ".rg5" : ".rg8");
+            } else if (const auto layout = rgb::parsePixelFormat(format)) {
+                file = n + rgb::formatInfo(*layout).extension;
+            } else {
+                reader.fail(s.at("format").line, n, "unknown format '" + format + "' (888, 565 or a layout of "
+                                                    "glyphmill-cli rgb --help)");
+            }
         }
         a.outputs = {file};
         a.outputArgs = {file};

@@ -12,6 +12,7 @@
 #include "gui/rgb/rgb_header_window.h"
 #include "gui_test_support.h"
 #include "imageio/picture_io.h"
+#include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
 #include <QCheckBox>
@@ -178,6 +179,57 @@ private slots:
         }
         page.w->rgbHeaderWindow()->hide();
         screenshot(page.w.get(), "rgb_page");
+    }
+
+    // The controllers' other layouts on this page: the LCD preview shows the quantised picture,
+    // "Save as RGB" writes the core's bytes under the layout's extension, the file opens back,
+    // and e-paper's C text has an array per plane.
+    void controllerLayoutsSaveAndOpenBack() {
+        QTemporaryDir dir;
+        Page page;
+        page.open(write(dir, "photo.png", photo(333, 200)));
+        page.get<QPushButton>("btnCrop")->click();
+        auto* formats = page.get<QComboBox>("ComboBox3");
+        QCOMPARE(formats->count(), 2 + static_cast<int>(rgb::pixelFormats().size()));
+        QCOMPARE(formats->itemText(1), QStringLiteral("format 16-bit (565)"));
+        page.get<QCheckBox>("cbLcdColours")->setChecked(true);
+        for (int i = 0; i < static_cast<int>(rgb::pixelFormats().size()); ++i) {
+            const rgb::FormatInfo& f = rgb::pixelFormats()[static_cast<size_t>(i)];
+            formats->setCurrentIndex(2 + i);
+            const rgb::PixelLayout layout = *page.f->layout();
+            QCOMPARE(layout.format, f.format);
+            const Raster shown = rgb::quantised(page.f->displayPicture(), layout);
+            QCOMPARE(*page.get<PictureView>("img2")->source(), shown);
+            const QString name = QStringLiteral("out_%1").arg(QString::fromLatin1(f.key));
+            page.save(dir.filePath(name));
+            const auto written = readWholeFile(dir.filePath(name + QString::fromLatin1(f.extension)).toStdString());
+            QVERIFY2(written, f.key);
+            const auto expected = rgb::colourRawFile(page.f->displayPicture(), layout, u"");
+            QCOMPARE(*written, std::string(expected.begin(), expected.end()));
+            if (f.format != rgb::PixelFormat::Bgr888 && f.format != rgb::PixelFormat::Bgr565) {
+                Page other;
+                other.open(dir.filePath(name + QString::fromLatin1(f.extension)));
+                QVERIFY2(other.f->original() && *other.f->original() == shown, f.key);
+            }
+        }
+        // BGR files open in BGR while a BGR format is chosen.
+        formats->setCurrentIndex(2); // bgr888
+        Page back;
+        back.get<QComboBox>("ComboBox3")->setCurrentIndex(2);
+        back.open(dir.filePath("out_bgr888.rg8"));
+        QVERIFY(back.f->original() && *back.f->original() == page.f->displayPicture());
+        // E-paper: two arrays, the panel's inks in the preview; the controls of the planes.
+        formats->setCurrentIndex(2 + 7);
+        QVERIFY(page.get<QCheckBox>("cbInvertRed")->isVisibleTo(page.f));
+        QVERIFY(!page.get<QWidget>("Panel7")->isVisibleTo(page.f));
+        page.get<QCheckBox>("cbx1")->setChecked(true);
+        page.get<QPushButton>("btnSave")->click();
+        QString text;
+        for (const std::string& line : page.w->rgbHeaderWindow()->editor()->lines())
+            text += QString::fromStdString(line) + '\n';
+        QVERIFY(text.contains("empty_bw[] PROGMEM") && text.contains("empty_red[] PROGMEM"));
+        page.w->rgbHeaderWindow()->hide();
+        screenshot(page.w.get(), "rgb_page_epaper");
     }
 
     // "Add to project…" on this page: the display picture saved beside the project and the

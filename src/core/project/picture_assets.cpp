@@ -77,7 +77,18 @@ PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::f
     e.kind = "rgb";
     e.name = name;
     e.keys.emplace_back("input", name + ".bmp");
-    if (c.format == rgb::RgbFormat::Rgb565) {
+    if (c.layout) {
+        e.keys.emplace_back("format", std::string(rgb::formatInfo(c.layout->format).key));
+        if (c.layout->format == rgb::PixelFormat::Bgr565 && c.layout->bigEndian)
+            e.keys.emplace_back("byte-order", std::string("big"));
+        if (c.layout->diffusion != rgb::Diffusion::None)
+            e.keys.emplace_back("dither", std::string(c.layout->diffusion == rgb::Diffusion::Atkinson ? "atkinson"
+                                                                                                      : "floyd-steinberg"));
+        if (c.layout->invertBlackWhite)
+            e.keys.emplace_back("invert-bw", true);
+        if (c.layout->invertRed)
+            e.keys.emplace_back("invert-red", true);
+    } else if (c.format == rgb::RgbFormat::Rgb565) {
         e.keys.emplace_back("format", 565LL);
         if (c.order == rgb::ByteOrder::BigEndian)
             e.keys.emplace_back("byte-order", std::string("big"));

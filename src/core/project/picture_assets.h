@@ -4,7 +4,10 @@
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
 #include "project/project_file.h"
+#include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
+
+#include <optional>
 
 #include <filesystem>
 #include <string>
@@ -31,6 +34,8 @@ struct RgbChoices {
     bool headerOnly = false;
     bool withoutHeader = false;
     std::string tableName;
+    // One of the controllers' other layouts instead of `format` (888/565).
+    std::optional<rgb::PixelLayout> layout;
 };
 // The RGB page: its display picture and its choices.
 PictureAsset rgbAsset(const RgbChoices& choices, const std::string& name, const std::filesystem::path& projectFile);

@@ -55,6 +55,7 @@ public:
     void updatePixels(const mono::PixelRect& pixels);
     void setMarker(const QRect& marker); // an empty rectangle hides it
     const QRect& marker() const { return m_marker; }
+    const Raster* source() const { return m_source; } // what it shows
 
 signals:
     void pressed(QPoint pos, Qt::MouseButton button);

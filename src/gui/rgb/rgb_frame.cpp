@@ -36,7 +36,9 @@ namespace glyphmill::gui {
 namespace {
 
 const QString kOpenFilter = QStringLiteral(
-    "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5)|*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5|"
+    "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5;*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2)|"
+    "*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5;*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2|"
+    "Controller layouts (*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2)|*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2|"
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
     "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
 // The save dialog offers the file type of the chosen format only.
@@ -257,6 +259,8 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems(
         {QStringLiteral("format 8-bit (888)"), QStringLiteral("format 16-bit (565)")});
+    for (const rgb::FormatInfo& f : rgb::pixelFormats())
+        ComboBox3->addItem(QString::fromLatin1(f.caption));
     connect(ComboBox3, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TframeKonwersjaRGB::ComboBox3Change);
     g->addWidget(ComboBox3, row++, 0, 1, 2);
@@ -271,7 +275,29 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     p7->addWidget(RadioButton1);
     p7->addWidget(RadioButton2);
+    Panel7->setToolTip(QStringLiteral("The order of a 16-bit pixel's two bytes (the byte swap). A panel "
+                                      "wired blue-green-red is another thing: choose a BGR format."));
     g->addWidget(Panel7, row++, 0, 1, 2);
+    // Grey and e-paper: how the levels or inks are chosen, and the e-paper planes' sense.
+    m_layoutPanel = new QWidget(settings);
+    m_layoutPanel->setObjectName(QStringLiteral("pnlLayout"));
+    auto* lp = new QGridLayout(m_layoutPanel);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(new QLabel(QStringLiteral("dither:"), m_layoutPanel), 0, 0);
+    cboxDither = new QComboBox(m_layoutPanel);
+    cboxDither->setObjectName(QStringLiteral("cboxDither"));
+    cboxDither->addItems({QStringLiteral("none (nearest)"), QStringLiteral("Floyd-Steinberg"), QStringLiteral("Atkinson")});
+    lp->addWidget(cboxDither, 0, 1);
+    cbInvertBw = new QCheckBox(QStringLiteral("black/white plane: 1 = black"), m_layoutPanel);
+    cbInvertBw->setObjectName(QStringLiteral("cbInvertBw"));
+    cbInvertRed = new QCheckBox(QStringLiteral("colour plane: 0 = red"), m_layoutPanel);
+    cbInvertRed->setObjectName(QStringLiteral("cbInvertRed"));
+    lp->addWidget(cbInvertBw, 1, 0, 1, 2);
+    lp->addWidget(cbInvertRed, 2, 0, 1, 2);
+    for (QWidget* w : {static_cast<QWidget*>(cbInvertBw), static_cast<QWidget*>(cbInvertRed)})
+        connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this] { showLcdPreview(); });
+    connect(cboxDither, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { showLcdPreview(); });
+    g->addWidget(m_layoutPanel, row++, 0, 1, 2);
 
     btnSave = new QPushButton(QStringLiteral("Save as RGB"), settings);
     btnSave->setObjectName(QStringLiteral("btnSave"));
@@ -396,6 +422,33 @@ void TframeKonwersjaRGB::btnOpenClick() {
 void TframeKonwersjaRGB::openFile(const QString& path) {
     if (isLoading())
         return;
+    // A file of one of the controllers' layouts (its extension says which), or a .rg8/.rg5 while
+    // a BGR format is chosen (the file does not say its colour order): read here, it is small.
+    const QString suffix = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+    std::optional<rgb::PixelLayout> rawLayout;
+    for (const rgb::FormatInfo& f : rgb::pixelFormats())
+        if (suffix == QLatin1String(f.extension) && suffix != QLatin1String(".rg8") && suffix != QLatin1String(".rg5"))
+            rawLayout = rgb::PixelLayout{f.format};
+    if (const auto chosen = layout(); !rawLayout && chosen &&
+        ((suffix == QLatin1String(".rg8") && chosen->format == rgb::PixelFormat::Bgr888) ||
+         (suffix == QLatin1String(".rg5") && chosen->format == rgb::PixelFormat::Bgr565)))
+        rawLayout = chosen;
+    if (rawLayout) {
+        try {
+            const auto bytes = readWholeFile(path.toStdString());
+            if (!bytes)
+                throw std::runtime_error("Cannot read " + path.toStdString());
+            rgb::DecodedRaw raw = rgb::decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), *rawLayout);
+            imageio::OpenedPicture opened;
+            opened.picture = std::move(raw.picture);
+            opened.comment = std::move(raw.comment);
+            onLoaded(path, opened);
+            emit loaded();
+        } catch (const std::exception& e) {
+            showError(QString::fromStdString(e.what()));
+        }
+        return;
+    }
     const bool rg5 =
         QFileInfo(path).suffix().compare(QLatin1String("rg5"), Qt::CaseInsensitive) == 0;
     const rgb::ByteOrder order = rg5 ? askRg5ByteOrder(path) : rgb::ByteOrder::LittleEndian;
@@ -468,7 +521,13 @@ void TframeKonwersjaRGB::showDisplay(Raster display) {
 }
 
 void TframeKonwersjaRGB::showLcdPreview() {
-    const bool panel565 = cbLcdColours->isChecked() && format() == rgb::RgbFormat::Rgb565;
+    if (const auto chosen = layout(); chosen && cbLcdColours->isChecked() && !m_display.isEmpty()) {
+        // What the panel will show: the picture through the layout and back.
+        m_lcd = rgb::quantised(m_display, *chosen);
+        img2->setSource(&m_lcd);
+        return;
+    }
+    const bool panel565 = cbLcdColours->isChecked() && !layout() && format() == rgb::RgbFormat::Rgb565;
     if (panel565) {
         m_lcd = m_display;
         rgb::quantise565(m_lcd);
@@ -542,8 +601,16 @@ void TframeKonwersjaRGB::ComboBox1Change() {
 }
 
 void TframeKonwersjaRGB::ComboBox3Change() {
-    Panel7->setVisible(format() == rgb::RgbFormat::Rgb565);
-    cbLcdColours->setEnabled(format() == rgb::RgbFormat::Rgb565);
+    const auto chosen = layout();
+    const bool sixteen = chosen ? chosen->format == rgb::PixelFormat::Bgr565 : format() == rgb::RgbFormat::Rgb565;
+    Panel7->setVisible(sixteen);
+    const bool grey = chosen && (chosen->format == rgb::PixelFormat::Grey2 || chosen->format == rgb::PixelFormat::Grey4);
+    const bool epaper = chosen && chosen->format == rgb::PixelFormat::Epaper;
+    m_layoutPanel->setVisible(grey || epaper);
+    cbInvertBw->setVisible(epaper);
+    cbInvertRed->setVisible(epaper);
+    cbLcdColours->setEnabled(sixteen || chosen.has_value());
+    cbLcdColours->setText(chosen ? QStringLiteral("as the panel shows it") : QStringLiteral("as the 565 panel shows it"));
     showLcdPreview();
 }
 
@@ -566,6 +633,21 @@ rgb::RgbFormat TframeKonwersjaRGB::format() const {
     return ComboBox3->currentIndex() == 1 ? rgb::RgbFormat::Rgb565 : rgb::RgbFormat::Rgb888;
 }
 
+std::optional<rgb::PixelLayout> TframeKonwersjaRGB::layout() const {
+    const int index = ComboBox3->currentIndex() - 2;
+    if (index < 0 || index >= static_cast<int>(rgb::pixelFormats().size()))
+        return std::nullopt;
+    rgb::PixelLayout l;
+    l.format = rgb::pixelFormats()[static_cast<size_t>(index)].format;
+    l.bigEndian = RadioButton2->isChecked();
+    l.diffusion = cboxDither->currentIndex() == 1   ? rgb::Diffusion::FloydSteinberg
+                  : cboxDither->currentIndex() == 2 ? rgb::Diffusion::Atkinson
+                                                    : rgb::Diffusion::None;
+    l.invertBlackWhite = cbInvertBw->isChecked();
+    l.invertRed = cbInvertRed->isChecked();
+    return l;
+}
+
 rgb::ByteOrder TframeKonwersjaRGB::byteOrder() const {
     return RadioButton1->isChecked() ? rgb::ByteOrder::LittleEndian : rgb::ByteOrder::BigEndian;
 }
@@ -584,13 +666,17 @@ void TframeKonwersjaRGB::btnSaveClick() {
             settings::read(settings::kRgbSaveFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
         const QString name = QFileInfo(m_lastOpened).fileName();
         const QString proposed = name.size() > 4 ? name.left(name.size() - 4) : QString();
-        const QString path =
-            getSaveFileName(this, QString(), folder, proposed,
-                            format() == rgb::RgbFormat::Rgb888 ? kSaveFilter888 : kSaveFilter565);
+        const auto chosen = layout();
+        const QString filter =
+            chosen ? QStringLiteral("%1 (*%2)|*%2")
+                         .arg(QString::fromLatin1(rgb::formatInfo(chosen->format).caption),
+                              QString::fromLatin1(rgb::formatInfo(chosen->format).extension))
+                   : format() == rgb::RgbFormat::Rgb888 ? kSaveFilter888 : kSaveFilter565;
+        const QString path = getSaveFileName(this, QString(), folder, proposed, filter);
         if (path.isEmpty())
             return;
         settings::write(settings::kRgbSaveFolder, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
-        const std::filesystem::path target = rgb::rawFileName(path.toStdString(), format());
+        const std::filesystem::path target = rawTarget(path);
         if (!m_lastOpened.isEmpty() && isSameFile(target, m_lastOpened.toStdString())) {
             showError(QStringLiteral("%1 is the file the picture was opened from: choose another "
                                      "name for the output.")
@@ -604,6 +690,15 @@ void TframeKonwersjaRGB::btnSaveClick() {
     }
 }
 
+std::filesystem::path TframeKonwersjaRGB::rawTarget(const QString& path) const {
+    const auto chosen = layout();
+    if (!chosen)
+        return rgb::rawFileName(path.toStdString(), format());
+    // The layout's extension unless the name holds it, as for .rg8 and .rg5.
+    const QString extension = QString::fromLatin1(rgb::formatInfo(chosen->format).extension);
+    return (path.contains(extension, Qt::CaseInsensitive) ? path : path + extension).toStdString();
+}
+
 project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
     project::RgbChoices c;
     c.format = format();
@@ -612,6 +707,7 @@ project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
     c.tableName = edTableName->text().toStdString();
+    c.layout = layout();
     return c;
 }
 
@@ -629,6 +725,18 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
         }
     } restore{Label10};
     const std::u16string comment = toU16(edKom->text());
+    if (const auto chosen = layout()) {
+        if (cbx1->isChecked()) {
+            if (m_header)
+                m_header->showLines(splitTextLines(rgb::colourHeaderText(m_display, *chosen, comment, cbx2->isChecked(),
+                                                                         edTableName->text().toStdString())));
+            return;
+        }
+        const auto bytes = rgb::colourRawFile(m_display, *chosen, comment);
+        writeFileAtomically(rawTarget(target),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        return;
+    }
     if (cbx1->isChecked()) {
         if (m_header)
             m_header->showLines(

@@ -3,6 +3,7 @@
 #include "common/raster.h"
 #include "gui/common/tab_frame.h"
 #include "project/picture_assets.h"
+#include "rgb/colour_formats.h"
 #include "gui/rgb/rgb_document.h"
 #include "imageio/picture_io.h"
 #include "rgb/rgb_format.h"
@@ -70,6 +71,11 @@ public:
     const Raster& displayPicture() const { return m_display; }
     rgb::RgbFormat format() const;
     rgb::ByteOrder byteOrder() const;
+    // The controllers' other layouts (BGR, 444, 332, 666, grey, e-paper): the chosen one, or
+    // nothing for 888 and 565.
+    std::optional<rgb::PixelLayout> layout() const;
+    // Where "Save as RGB" writes a raw file chosen as `path` (the format's extension added).
+    std::filesystem::path rawTarget(const QString& path) const;
     // What "Save as RGB" (or the C text) is made with, for a build project's asset.
     project::RgbChoices projectChoices() const;
 
@@ -126,8 +132,12 @@ private:
     QCheckBox* CheckBox1 = nullptr; // "jak oryginał": the display at the picture's size
     QPushButton* btnCrop = nullptr;
     QCheckBox* cbKeepAspect = nullptr;
-    QComboBox* ComboBox3 = nullptr; // pixel format, 888 or 565
-    QWidget* Panel7 = nullptr;      // the 565 byte order
+    QComboBox* ComboBox3 = nullptr; // pixel format: 888, 565, then the other layouts
+    QWidget* Panel7 = nullptr;      // the 16-bit byte order
+    QWidget* m_layoutPanel = nullptr; // grey and e-paper: diffusion, plane inversions
+    QComboBox* cboxDither = nullptr;
+    QCheckBox* cbInvertBw = nullptr;
+    QCheckBox* cbInvertRed = nullptr;
     QRadioButton* RadioButton1 = nullptr; // little endian
     QRadioButton* RadioButton2 = nullptr; // big endian
     QPushButton* btnSave = nullptr;
