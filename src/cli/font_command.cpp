@@ -4,6 +4,7 @@
 #include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
+#include "display/display_presets.h"
 #include "fontconv/code_page.h"
 #include "fontconv/ui_strings.h"
 #include "common/text.h"
@@ -278,14 +279,28 @@ FontPlan planFontCommand(const Args& a) {
                              settings.FontFormat);
     }
 
+    if (auto key = a.value("preset")) {
+        const display::DisplayPreset* preset = display::findPreset(*key);
+        if (!preset)
+            throw UsageError("option '--preset': no preset " + *key + " (glyphmill-cli presets lists them)");
+        if (preset->kind != display::PresetKind::Mono)
+            throw UsageError("the preset " + std::string(preset->key) +
+                             " is a colour or grey panel; a font module is 1 bit a pixel (its anti-aliased "
+                             "glyphs go to --format lvgl --bpp 4)");
+        // Page controllers take column bytes with the top row in bit 0; the others rows.
+        in.orientation = std::string(preset->orientation) == "T2B" ? fontconv::Orientation::PageColumns
+                                                                   : fontconv::Orientation::Horizontal;
+    }
     if (auto o = a.value("orientation")) {
         std::string m = foldCase(*o);
         if (m == "horizontal")
             in.orientation = fontconv::Orientation::Horizontal;
         else if (m == "vertical")
             in.orientation = fontconv::Orientation::Vertical;
+        else if (m == "t2b" || m == "pages")
+            in.orientation = fontconv::Orientation::PageColumns;
         else
-            throw UsageError("option '--orientation': use horizontal or vertical");
+            throw UsageError("option '--orientation': use horizontal, vertical or t2b");
     }
     const std::string emit = a.value("emit").value_or("source");
     if (emit != "source" && emit != "header" && emit != "companion")

@@ -99,7 +99,12 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "leave out the characters the face has no glyph for (an\n"
                   "empty descriptor) instead of drawing its missing box"},
                  {"o", "orientation", "DIR",
-                  "horizontal (rows, default) or vertical (columns)"},
+                  "horizontal (rows, default), vertical (columns, the top row in\n"
+                  "the top bit) or t2b (columns, the top row in bit 0, as page\n"
+                  "controllers take them)"},
+                 {nullptr, "preset", "NAME",
+                  "a 1-bit display's layout (glyphmill-cli presets): its\n"
+                  "orientation, unless --orientation is given"},
                  {nullptr, "binary", nullptr,
                   "binary mode: bitmaps go into a binary font file"},
                  {nullptr, "bin-file", "PATH",

@@ -4,6 +4,8 @@
 #include "common/atomic_file.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/glyph_rasterizer.h"
+#include "fontconv/font_decode.h"
+#include "fontconv/module_decode.h"
 #include "libfonts/bdf.h"
 #include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"
@@ -211,6 +213,60 @@ TEST(FontCli, BinaryModeWritesTheFontFileAndCompanion) {
     EXPECT_EQ(custom.exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.path / "x.bin"));
     EXPECT_NE(custom.out.find("    {\"DejaV12.bin\"},"), std::string::npos);
+}
+
+// Page controllers' column bytes (top row in bit 0): the vertical module's bytes with their
+// bits reversed, the same pixel pictures in the comments, bitOrientation 0, read back to the
+// same glyphs from the C text and from the binary file; an OLED preset picks it.
+TEST(FontCli, PageColumnsAreTheVerticalBytesBitReversed) {
+    Folder dir;
+    const std::string common = kFont + " -f 'DejaVu Sans' -s 12px --range 0x41-0x44 --date-time D";
+    const auto vertical = run(common + " -o vertical");
+    const auto pages = run(common + " -o t2b");
+    ASSERT_EQ(vertical.exitCode, 0);
+    ASSERT_EQ(pages.exitCode, 0);
+    const std::regex byteRe("0x([0-9A-F]{2}), ");
+    const auto vLines = lines(vertical.out), pLines = lines(pages.out);
+    ASSERT_EQ(vLines.size(), pLines.size());
+    int compared = 0;
+    for (size_t i = 0; i < vLines.size(); ++i) {
+        std::smatch mv, mp;
+        if (!std::regex_search(vLines[i], mv, byteRe) || vLines[i].find("//") == std::string::npos ||
+            vLines[i].find("{") != std::string::npos)
+            continue;
+        ASSERT_TRUE(std::regex_search(pLines[i], mp, byteRe)) << pLines[i];
+        unsigned v = std::stoul(mv[1].str(), nullptr, 16), p = std::stoul(mp[1].str(), nullptr, 16);
+        unsigned reversed = 0;
+        for (int b = 0; b < 8; ++b)
+            reversed |= ((v >> b) & 1u) << (7 - b);
+        EXPECT_EQ(p, reversed) << vLines[i] << " / " << pLines[i];
+        // The comment's picture is the same column either way.
+        EXPECT_EQ(vLines[i].substr(vLines[i].find("//")), pLines[i].substr(pLines[i].find("//")));
+        ++compared;
+    }
+    EXPECT_GT(compared, 10);
+    EXPECT_NE(pages.out.find("    0,// bits and byte orientation 0-T2B: columns, the top row in bit 0"), std::string::npos);
+    // Decoded from the C text as a firmware reads it: the same glyphs as the vertical module.
+    const auto header = run(common + " -o t2b --emit header");
+    const auto vHeader = run(common + " -o vertical --emit header");
+    EXPECT_EQ(fontconv::decodeModuleText(pages.out, header.out).font.glyphs,
+              fontconv::decodeModuleText(vertical.out, vHeader.out).font.glyphs);
+    // The binary file reads back in its orientation.
+    ASSERT_EQ(run(common + " -o t2b --binary --bin-file " + (dir.path / "p.bin").string() + " -d " +
+                  dir.path.string() + " 2>&1").exitCode,
+              0);
+    const std::string bin = slurp(dir.path / "p.bin");
+    const fontmodel::Font fromText = fontconv::decodeModuleText(pages.out, header.out).font;
+    const fontmodel::Font fromFile = fontconv::decodeBinaryFontFile(std::vector<std::uint8_t>(bin.begin(), bin.end()),
+                                                                    fromText.height, fontconv::Orientation::PageColumns,
+                                                                    0x41);
+    ASSERT_EQ(fromFile.glyphs.size(), fromText.glyphs.size());
+    for (size_t i = 0; i < fromFile.glyphs.size(); ++i)
+        EXPECT_EQ(fromFile.glyphs[i].pixels, fromText.glyphs[i].pixels) << i;
+    // A page controller's preset chooses the column bytes; another orientation wins over it.
+    EXPECT_EQ(run(common + " --preset ssd1306-128x64").out, pages.out);
+    EXPECT_EQ(run(common + " --preset st7920-128x64").out, run(common).out);
+    EXPECT_EQ(run(common + " --preset ili9341-240x320 2>&1").exitCode, 2);
 }
 
 TEST(FontCli, ProfilesDatesAndStandardOutput) {

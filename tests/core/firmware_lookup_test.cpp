@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
                 if (f->bitOrientation == 1) /* rows, 8 pixels a byte, left one high */
                     ink = (pgm_read_byte(bits + y * ((w + 7) / 8) + x / 8) >> (7 - x % 8)) & 1;
                 else /* columns, 8 pixels a byte, top one high */
-                    ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >> (7 - y % 8)) & 1;
+                    ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >>
+                           (f->bitOrientation == 0 ? y % 8 : 7 - y % 8)) & 1; /* 0: top row in bit 0 */
                 putchar(ink ? '#' : '.');
             }
             putchar('\n');
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
                 if (f->bitOrientation == 1)
                     ink = (pgm_read_byte(bits + y * ((w + 7) / 8) + x / 8) >> (7 - x % 8)) & 1;
                 else
-                    ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >> (7 - y % 8)) & 1;
+                    ink = (pgm_read_byte(bits + x * ((h + 7) / 8) + y / 8) >>
+                           (f->bitOrientation == 0 ? y % 8 : 7 - y % 8)) & 1; /* 0: top row in bit 0 */
                 putchar(ink ? '#' : '.');
             }
             putchar('\n');
@@ -200,7 +202,7 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
     render::TextRenderer renderer({"DejaVu Sans", 12, 0});
     int n = 0;
     for (const Case& c : cases) {
-        for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical}) {
+        for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical, Orientation::PageColumns}) {
             FontModuleRequest request;
             request.faceName = "DejaVu Sans";
             request.sizeText = "12px";
@@ -234,7 +236,8 @@ TEST(FirmwareLookup, EveryCharacterIsFoundInItsCodeSpace) {
             ASSERT_EQ(compiled, "") << c.codes;
             EXPECT_EQ(run(exe + args), renderedGlyphs(request, renderer, codes))
                 << (c.codes.empty() ? "unicode" : c.codes) << (c.ranges ? " ranges " : " ")
-                << (o == Orientation::Horizontal ? "rows" : "columns") << " set " << n;
+                << (o == Orientation::Horizontal ? "rows" : o == Orientation::Vertical ? "columns" : "page columns")
+                << " set " << n;
         }
     }
 }
@@ -255,7 +258,7 @@ TEST(FirmwareLookup, BinaryFontFilesReadBackToTheRenderedGlyphs) {
     };
     render::TextRenderer renderer({"DejaVu Sans", 12, 0});
     for (const Case& c : cases) {
-        for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical}) {
+        for (const Orientation o : {Orientation::Horizontal, Orientation::Vertical, Orientation::PageColumns}) {
             FontModuleRequest request;
             request.faceName = "DejaVu Sans";
             request.sizeText = "12px";
@@ -378,6 +381,8 @@ TEST(FirmwareLookup, TheGeneratedDrawRoutineDrawsTheRenderedGlyphs) {
         {"", false, Orientation::Horizontal, true},     {"", true, Orientation::Vertical, true},
         {"windows-1250", true, Orientation::Horizontal, true},
         {"windows-1250", false, Orientation::Vertical, true},
+        // Page controllers' column bytes (the top row in bit 0), plain and cropped.
+        {"", false, Orientation::PageColumns},          {"windows-1250", true, Orientation::PageColumns, true},
         // Run-length coded rows, full height and cropped, both indexes.
         {"", false, Orientation::Horizontal, false, true},
         {"", true, Orientation::Horizontal, true, true},

@@ -364,7 +364,8 @@ void appendNumber(std::string& line, long value) {
 
 // One bitmap line: "     0xAB, 0xCD,  //   ###.#.##|..    //" for `count` packed bytes
 // showing `pixels` pixels.
-void appendBitmapLine(std::string& line, const std::uint8_t* bytes, int count, int pixels) {
+void appendBitmapLine(std::string& line, const std::uint8_t* bytes, int count, int pixels,
+                      const std::uint8_t* shown = nullptr) {
     const ByteTexts& t = byteTexts();
     const size_t start = line.size();
     line.resize(start + 5 + static_cast<size_t>(count) * 6 + 6 + static_cast<size_t>(count) * 8);
@@ -375,8 +376,10 @@ void appendBitmapLine(std::string& line, const std::uint8_t* bytes, int count, i
         std::memcpy(out, t.hex[bytes[i]].data(), 6);
     std::memcpy(out, " //   ", 6);
     out += 6;
+    // The picture of the pixels in their order (a column's bytes packed top row first).
+    const std::uint8_t* picture = shown ? shown : bytes;
     for (int i = 0; i < count; ++i, out += 8)
-        std::memcpy(out, t.picture[bytes[i]].data(), 8);
+        std::memcpy(out, t.picture[picture[i]].data(), 8);
     line.resize(static_cast<size_t>(out - line.data()) - static_cast<size_t>(count * 8 - pixels));
     line += "    //";
 }
@@ -385,6 +388,12 @@ void appendBitmapLine(std::string& line, const std::uint8_t* bytes, int count, i
 // with 0 bits.
 // Rows y0 .. y0 + rows - 1 of column x, packed from the top down, 8 pixels to a byte, the
 // last padded with 0 bits.
+std::uint8_t reverseBits(std::uint8_t b) {
+    b = static_cast<std::uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+    b = static_cast<std::uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+    return static_cast<std::uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
 void packColumn(const MonoImage& image, int x, int y0, int rows, std::vector<std::uint8_t>& bytes) {
     bytes.assign(static_cast<size_t>((rows + 7) / 8), 0);
     const int byteIndex = x >> 3;
@@ -668,7 +677,7 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const FontNames& names,
     data.descriptors.resize(layout.codeCount());
     std::vector<Descriptor>& descriptors = data.descriptors;
     std::vector<std::uint8_t>& bitmapData = data.bitmapData;
-    std::vector<std::uint8_t> column;
+    std::vector<std::uint8_t> column, reversed;
     const bool horizontal = in.orientation == Orientation::Horizontal;
     long offset = 0;
     int part = 0;
@@ -739,12 +748,19 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const FontNames& names,
                 packColumn(image, r, y0, rowCount, column);
                 bytes = column.data();
                 count = static_cast<int>(column.size());
+                if (in.orientation == Orientation::PageColumns) {
+                    // The top row in bit 0: each byte's bits the other way round.
+                    reversed.resize(column.size());
+                    for (size_t b = 0; b < column.size(); ++b)
+                        reversed[b] = reverseBits(column[b]);
+                    bytes = reversed.data();
+                }
             }
             if (binary)
                 bitmapData.insert(bitmapData.end(), bytes, bytes + count);
             else {
                 appendBitmapLine(src.beginLine(), bytes, count,
-                                 horizontal ? image.width() : rowCount);
+                                 horizontal ? image.width() : rowCount, column.empty() || horizontal ? nullptr : column.data());
                 src.endLine();
             }
             offset += count;
@@ -921,6 +937,8 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLay
     if (layout.coded)
         src.line("    3,// bits and byte orientation 0-T2B, 1-L2R; 3: runs, decoded by " + n.FontId +
                  "_drawString");
+    else if (in.orientation == Orientation::PageColumns)
+        src.line("    0,// bits and byte orientation 0-T2B: columns, the top row in bit 0 (page controllers)");
     else
         src.line(std::string("    ") + (in.orientation == Orientation::Horizontal ? "1" : "2") +
                  ",// bits and byte orientation 0-T2B, 1-L2R");
@@ -1228,6 +1246,7 @@ std::optional<LookupSpec> lookupSpec(const FontModuleInput& in, const FontNames&
         spec.codePage = upper;
     }
     spec.rows = in.orientation == Orientation::Horizontal;
+    spec.lsbFirst = in.orientation == Orientation::PageColumns;
     spec.cropped = layout.cropped;
     spec.coded = layout.coded;
     spec.parts = layout.split ? static_cast<int>(layout.partBytes.size()) : 0;

@@ -17,7 +17,10 @@
 // with its companion vx_fonts.c text.
 namespace glyphmill::fontconv {
 
-enum class Orientation { Horizontal, Vertical };
+// Horizontal: rows, the left pixel in the top bit (bitOrientation 1); Vertical: columns, the
+// top row in the top bit (2); PageColumns: columns, the top row in bit 0 (0), as page
+// controllers (SSD1306, PCD8544, ST7565) take their column bytes.
+enum class Orientation { Horizontal, Vertical, PageColumns };
 
 // Names derived from the face, size and style (face "Times New-Roman", size "12", bold:
 // TimesNew_Roman12, _bold, b, TimesNew_Roman12pt_bold, TimesNew_Roman12pt, Times12b.bin).

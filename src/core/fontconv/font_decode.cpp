@@ -27,7 +27,7 @@ MonoImage unpack(const std::vector<std::uint8_t>& file, size_t data, size_t offs
         for (int x = 0; x < width; ++x) {
             const size_t byte = rows ? static_cast<size_t>(y) * perRun + static_cast<size_t>(x / 8)
                                      : static_cast<size_t>(x) * perRun + static_cast<size_t>(y / 8);
-            const int bit = 7 - (rows ? x : y) % 8;
+            const int bit = orientation == Orientation::PageColumns ? y % 8 : 7 - (rows ? x : y) % 8;
             if ((bits[byte] >> bit) & 1)
                 image.setInk(x, y, true);
         }
