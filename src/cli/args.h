@@ -41,6 +41,10 @@ int parseIntOption(const std::string& option, const std::string& text);
 // The same, refused (naming the option and its range) outside lowest..highest.
 int parseIntOption(const std::string& option, const std::string& text, int lowest, int highest);
 
+// The --style value: regular, bold, italic, bolditalic (or 0..3) as the renderer's style
+// number; a UsageError names anything else.
+int parseStyle(const std::string& text);
+
 // Runs the body; a UsageError gives exit code 2 with a pointer to the help, any other
 // failure exit code 1, each with "glyphmill-cli COMMAND: " and the message on `err`.
 int reportErrors(const std::string& command, std::ostream& err, const std::function<int()>& body);

@@ -1,5 +1,6 @@
 #include "cli/asset_project.h"
 
+#include "cli/args.h"
 #include "cli/option_tables.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
@@ -205,17 +206,6 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
     }
 }
 
-int styleOf(const std::string& text) {
-    const std::string s = foldCase(trim(text));
-    if (s == "bold" || s == "1")
-        return 1;
-    if (s == "italic" || s == "2")
-        return 2;
-    if (s == "bolditalic" || s == "bold-italic" || s == "3")
-        return 3;
-    return 0;
-}
-
 // Asset names become file names and build targets: letters, digits, '_' and '-'.
 bool validAssetName(const std::string& name) {
     return !name.empty() && name.front() != '-' &&
@@ -338,7 +328,11 @@ Project parseProject(const std::string& text, const fs::path& file) {
                     reader.fail(a.line, a.name, "no face: give 'face' (an installed face) or 'font-file'");
                 a.face = *face;
             }
-            a.style = styleOf(single(s, "style").value_or("regular"));
+            try {
+                a.style = parseStyle(single(s, "style").value_or("regular"));
+            } catch (const UsageError& e) {
+                reader.fail(s.at("style").line, a.name, e.what());
+            }
         }
         for (const std::string& input : a.inputs) {
             const fs::path p = project.folder / input;

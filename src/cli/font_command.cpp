@@ -28,19 +28,6 @@
 namespace glyphmill::cli {
 namespace {
 
-int parseStyle(const std::string& text) {
-    const std::string s = foldCase(trim(text));
-    if (s == "regular" || s == "0" || s == "brak")
-        return 0;
-    if (s == "bold" || s == "1")
-        return 1;
-    if (s == "italic" || s == "2")
-        return 2;
-    if (s == "bolditalic" || s == "bold-italic" || s == "3")
-        return 3;
-    throw UsageError("option '--style': unknown style '" + text + "'");
-}
-
 char16_t parseCode(const std::string& text) {
     auto v = parseIntOrHex(trimView(text));
     if (!v || *v < 1 || *v > 0xFFFF)
