@@ -1,6 +1,7 @@
 // The controllers' colour, grey and e-paper layouts: tiny pictures with known pixels against
 // bytes written by hand from each layout's description, read back, and their C texts compiled
 // for the AVR.
+#include "display/display_presets.h"
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 #include "test_support.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 using namespace glyphmill;
 using namespace glyphmill::rgb;
@@ -137,4 +139,42 @@ TEST(ColourFormats, CTextsCompileWithAvrGcc) {
                                            "' -o '" + file.string() + ".o' 2>&1; echo rc=$?");
         EXPECT_EQ(out, "rc=0\n") << f.key << "\n" << text.substr(0, 400);
     }
+}
+
+// The presets table: every key unique, every field one the commands take, and the fields a page
+// shows compared with the preset by name.
+TEST(DisplayPresets, TheTableAndWhatDiffers) {
+    std::set<std::string> keys;
+    for (const display::DisplayPreset& p : display::displayPresets()) {
+        EXPECT_TRUE(keys.insert(p.key).second) << p.key;
+        if (p.kind == display::PresetKind::Mono) {
+            EXPECT_TRUE(std::set<std::string>({"T2B", "B2T", "L2R", "R2L"}).count(p.orientation)) << p.key;
+        } else {
+            const std::string f = p.colourFormat;
+            EXPECT_TRUE(f == "565" || f == "888" || parsePixelFormat(f)) << p.key;
+        }
+        EXPECT_EQ(display::findPreset(p.key), &p);
+    }
+    const display::DisplayPreset& oled = *display::findPreset("SSD1306-128x64");
+    display::PresetFields f;
+    f.width = 128;
+    f.height = 64;
+    f.orientation = "t2b";
+    EXPECT_TRUE(display::presetDifferences(oled, f).empty());
+    f.height = 32;
+    f.orientation = "L2R";
+    f.inverted = true;
+    EXPECT_EQ(display::presetDifferences(oled, f), (std::vector<std::string>{"size", "orientation", "inversion"}));
+    const display::DisplayPreset& tft = *display::findPreset("st7789-240x320");
+    display::PresetFields c;
+    c.width = 240;
+    c.height = 320;
+    c.colourFormat = "565";
+    c.bigEndian = true;
+    EXPECT_TRUE(display::presetDifferences(tft, c).empty());
+    c.bigEndian = false;
+    EXPECT_EQ(display::presetDifferences(tft, c), std::vector<std::string>{"byte order"});
+    c.colourFormat = "bgr565";
+    EXPECT_EQ(display::presetDifferences(tft, c), std::vector<std::string>{"format"});
+    EXPECT_EQ(display::findPreset("no-such-panel"), nullptr);
 }

@@ -232,6 +232,31 @@ private slots:
         screenshot(page.w.get(), "rgb_page_epaper");
     }
 
+    // A display preset fills the size and layout fields; a field changed afterwards is named.
+    void presetsFillTheFieldsAndNameWhatDiffers() {
+        Page page;
+        auto* presets = page.get<QComboBox>("cboxPreset");
+        const int ili = presets->findData(QStringLiteral("ili9341-240x320"));
+        QVERIFY(ili > 0);
+        page.f->choosePreset(ili);
+        QCOMPARE(page.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("240"));
+        QCOMPARE(page.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("320"));
+        QCOMPARE(page.get<QComboBox>("ComboBox3")->currentIndex(), 1);
+        QVERIFY(page.get<QRadioButton>("RadioButton2")->isChecked());
+        auto* note = page.get<QLabel>("lblPresetNote");
+        QVERIFY(!note->isVisibleTo(page.f));
+        page.get<QRadioButton>("RadioButton1")->setChecked(true);
+        QVERIFY(note->isVisibleTo(page.f));
+        QCOMPARE(note->text(), QStringLiteral("differs from the preset: byte order"));
+        page.f->choosePreset(presets->findData(QStringLiteral("epd-2in9-bwr-il0373")));
+        QCOMPARE(page.f->layout()->format, rgb::PixelFormat::Epaper);
+        QVERIFY(page.get<QCheckBox>("cbInvertRed")->isChecked());
+        QVERIFY(!note->isVisibleTo(page.f));
+        page.get<QCheckBox>("cbInvertRed")->setChecked(false);
+        QCOMPARE(note->text(), QStringLiteral("differs from the preset: planes"));
+        screenshot(page.w.get(), "rgb_page_preset");
+    }
+
     // "Add to project…" on this page: the display picture saved beside the project and the
     // page's choices as keys; glyphmill-cli build writes the bytes "Save as RGB" writes.
     void addToProjectBuildsWhatSaveWrites() {

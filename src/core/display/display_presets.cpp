@@ -69,6 +69,28 @@ std::string presetKeyList() {
     return out;
 }
 
+std::vector<std::string> presetDifferences(const DisplayPreset& p, const PresetFields& f) {
+    std::vector<std::string> out;
+    if (f.width != p.width || f.height != p.height)
+        out.emplace_back("size");
+    if (p.kind == PresetKind::Mono) {
+        if (foldCase(f.orientation) != foldCase(p.orientation))
+            out.emplace_back("orientation");
+        if (f.inverted != p.inverted)
+            out.emplace_back("inversion");
+        return out;
+    }
+    const bool sixteen = std::string(p.colourFormat) == "565" || std::string(p.colourFormat) == "bgr565";
+    if (foldCase(f.colourFormat) != p.colourFormat)
+        out.emplace_back("format");
+    else if (sixteen && f.bigEndian != p.bigEndian)
+        out.emplace_back("byte order");
+    if (std::string(p.colourFormat) == "epaper" && foldCase(f.colourFormat) == "epaper" &&
+        (f.invertBlackWhite != p.invertBlackWhite || f.invertRed != p.invertRed))
+        out.emplace_back("planes");
+    return out;
+}
+
 std::string presetSettings(const DisplayPreset& p) {
     std::string out = std::to_string(p.width) + "x" + std::to_string(p.height) + ", ";
     if (p.kind == PresetKind::Mono) {

@@ -35,6 +35,21 @@ const std::vector<DisplayPreset>& displayPresets();
 const DisplayPreset* findPreset(std::string_view key);
 // "ssd1306-128x64, ...": for messages.
 std::string presetKeyList();
+// The fields a page shows, to compare with a preset.
+struct PresetFields {
+    int width = 0;
+    int height = 0;
+    std::string orientation; // mono
+    bool inverted = false;
+    std::string colourFormat; // colour: a --format key
+    bool bigEndian = false;
+    bool invertBlackWhite = false;
+    bool invertRed = false;
+};
+// The names of the fields that differ from the preset ("size", "orientation", "format",
+// "byte order", "inversion", "planes"), in that order; empty when the page shows the preset.
+std::vector<std::string> presetDifferences(const DisplayPreset& preset, const PresetFields& fields);
+
 // What the preset sets, in the command's option words ("--orientation T2B", "-f 565 -b big").
 std::string presetSettings(const DisplayPreset& preset);
 

@@ -1,5 +1,7 @@
 #include "gui/rgb/rgb_frame.h"
 
+#include "display/display_presets.h"
+
 #include "common/app_settings.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
@@ -255,6 +257,21 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     });
     g->addWidget(cbKeepAspect, row++, 0, 1, 2);
 
+    // A display's layout: the size and the format fields set at once, each still the user's.
+    cboxPreset = new QComboBox(settings);
+    cboxPreset->setObjectName(QStringLiteral("cboxPreset"));
+    cboxPreset->addItem(QStringLiteral("display: (no preset)"));
+    for (const display::DisplayPreset& p : display::displayPresets())
+        if (p.kind == display::PresetKind::Colour)
+            cboxPreset->addItem(QStringLiteral("display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
+    connect(cboxPreset, qOverload<int>(&QComboBox::activated), this, &TframeKonwersjaRGB::choosePreset);
+    g->addWidget(cboxPreset, row++, 0, 1, 2);
+    lblPresetNote = new QLabel(settings);
+    lblPresetNote->setObjectName(QStringLiteral("lblPresetNote"));
+    lblPresetNote->setStyleSheet(QStringLiteral("color: #a05000;"));
+    lblPresetNote->setWordWrap(true);
+    lblPresetNote->hide();
+    g->addWidget(lblPresetNote, row++, 0, 1, 2);
     ComboBox3 = new QComboBox(settings);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems(
@@ -295,7 +312,11 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     lp->addWidget(cbInvertBw, 1, 0, 1, 2);
     lp->addWidget(cbInvertRed, 2, 0, 1, 2);
     for (QWidget* w : {static_cast<QWidget*>(cbInvertBw), static_cast<QWidget*>(cbInvertRed)})
-        connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this] { showLcdPreview(); });
+        connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this] {
+            showLcdPreview();
+            showPresetNote();
+        });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this] { showPresetNote(); });
     connect(cboxDither, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { showLcdPreview(); });
     g->addWidget(m_layoutPanel, row++, 0, 1, 2);
 
@@ -598,6 +619,59 @@ void TframeKonwersjaRGB::ComboBox1Change() {
         copyFrameToPreview();
     else if (!m_display.isEmpty())
         showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
+    showPresetNote();
+}
+
+std::string TframeKonwersjaRGB::formatKey() const {
+    if (const auto chosen = layout())
+        return rgb::formatInfo(chosen->format).key;
+    return format() == rgb::RgbFormat::Rgb565 ? "565" : "888";
+}
+
+void TframeKonwersjaRGB::choosePreset(int index) {
+    if (index <= 0) {
+        showPresetNote();
+        return;
+    }
+    const display::DisplayPreset* p = display::findPreset(cboxPreset->itemData(index).toString().toStdString());
+    if (!p)
+        return;
+    cboxPreset->setCurrentIndex(index);
+    const std::string key = p->colourFormat;
+    int formatIndex = key == "565" ? 1 : 0;
+    for (size_t i = 0; i < rgb::pixelFormats().size(); ++i)
+        if (key == rgb::pixelFormats()[i].key)
+            formatIndex = 2 + static_cast<int>(i);
+    (p->bigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
+    cbInvertBw->setChecked(p->invertBlackWhite);
+    cbInvertRed->setChecked(p->invertRed);
+    ComboBox3->setCurrentIndex(formatIndex);
+    ComboBox1->setEditText(QString::number(p->width));
+    ComboBox2->setEditText(QString::number(p->height));
+    ComboBox1Change();
+    ComboBox3Change();
+}
+
+void TframeKonwersjaRGB::showPresetNote() {
+    const display::DisplayPreset* p =
+        cboxPreset->currentIndex() > 0 ? display::findPreset(cboxPreset->currentData().toString().toStdString()) : nullptr;
+    if (!p) {
+        lblPresetNote->hide();
+        return;
+    }
+    display::PresetFields f;
+    f.width = sizeFromText(ComboBox1->currentText(), 0);
+    f.height = sizeFromText(ComboBox2->currentText(), 0);
+    f.colourFormat = formatKey();
+    f.bigEndian = RadioButton2->isChecked();
+    f.invertBlackWhite = cbInvertBw->isChecked();
+    f.invertRed = cbInvertRed->isChecked();
+    const std::vector<std::string> differ = display::presetDifferences(*p, f);
+    QStringList names;
+    for (const std::string& d : differ)
+        names << QString::fromStdString(d);
+    lblPresetNote->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
+    lblPresetNote->setVisible(!differ.empty());
 }
 
 void TframeKonwersjaRGB::ComboBox3Change() {
@@ -612,6 +686,7 @@ void TframeKonwersjaRGB::ComboBox3Change() {
     cbLcdColours->setEnabled(sixteen || chosen.has_value());
     cbLcdColours->setText(chosen ? QStringLiteral("as the panel shows it") : QStringLiteral("as the 565 panel shows it"));
     showLcdPreview();
+    showPresetNote();
 }
 
 void TframeKonwersjaRGB::copyFrameToPreview() {

@@ -76,6 +76,11 @@ public:
     std::optional<rgb::PixelLayout> layout() const;
     // Where "Save as RGB" writes a raw file chosen as `path` (the format's extension added).
     std::filesystem::path rawTarget(const QString& path) const;
+    // "display": the preset's size and layout into the fields (index 0: none).
+    void choosePreset(int index);
+    // The --format key the fields show ("888", "565", "bgr565", ...).
+    std::string formatKey() const;
+    void showPresetNote();
     // What "Save as RGB" (or the C text) is made with, for a build project's asset.
     project::RgbChoices projectChoices() const;
 
@@ -132,6 +137,8 @@ private:
     QCheckBox* CheckBox1 = nullptr; // "jak oryginał": the display at the picture's size
     QPushButton* btnCrop = nullptr;
     QCheckBox* cbKeepAspect = nullptr;
+    QComboBox* cboxPreset = nullptr; // a display's layout as the start of the fields
+    QLabel* lblPresetNote = nullptr; // which fields differ from the chosen preset
     QComboBox* ComboBox3 = nullptr; // pixel format: 888, 565, then the other layouts
     QWidget* Panel7 = nullptr;      // the 16-bit byte order
     QWidget* m_layoutPanel = nullptr; // grey and e-paper: diffusion, plane inversions
