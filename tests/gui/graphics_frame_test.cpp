@@ -156,6 +156,29 @@ private slots:
         QVERIFY(!again->model().controls.whiteBackground);
     }
 
+    // A 1-bit display preset sets the picture's size, the orientation and the inversion; a field
+    // changed afterwards is named.
+    void presetsSetSizeAndLayout() {
+        Page page;
+        auto* presets = page.get<QComboBox>("cboxPreset");
+        page.f->choosePreset(presets->findData(QStringLiteral("ssd1306-128x32")));
+        QCOMPARE(page.f->picture().width(), 128);
+        QCOMPARE(page.f->picture().height(), 32);
+        QVERIFY(page.get<QRadioButton>("rbT2B")->isChecked());
+        auto* note = page.get<QLabel>("lblPresetNote");
+        QVERIFY(!note->isVisibleTo(page.f));
+        page.get<QCheckBox>("cbInverted")->setChecked(true);
+        page.get<QRadioButton>("rbR2L")->setChecked(true);
+        QVERIFY(note->isVisibleTo(page.f));
+        QCOMPARE(note->text(), QStringLiteral("differs from the preset: orientation, inversion"));
+        page.f->choosePreset(presets->findData(QStringLiteral("st7920-128x64")));
+        QVERIFY(page.get<QRadioButton>("rbR2L")->isChecked());
+        QVERIFY(!page.get<QCheckBox>("cbInverted")->isChecked());
+        QCOMPARE(page.f->picture().height(), 64);
+        QVERIFY(!note->isVisibleTo(page.f));
+        screenshot(page.w.get(), "grafika_preset");
+    }
+
     // "Add to project…" on this page: the picture saved beside the project and the page's save
     // settings as keys; glyphmill-cli build writes the bytes " Save to file " writes.
     void addToProjectBuildsWhatSaveWrites() {

@@ -1,5 +1,7 @@
 #include "gui/mono/graphics_frame.h"
 
+#include "display/display_presets.h"
+
 #include "common/app_settings.h"
 #include "common/atomic_file.h"
 #include "common/mono_image_ops.h"
@@ -494,6 +496,23 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
     choices->addWidget(formats);
     choices->addWidget(gbOrientation);
     v->addLayout(choices);
+    // A 1-bit display's layout: size, orientation and inversion set at once, each still the
+    // user's; a note names the fields changed since.
+    cboxPreset = new QComboBox(group);
+    cboxPreset->setObjectName(QStringLiteral("cboxPreset"));
+    cboxPreset->addItem(QStringLiteral("display: (no preset)"));
+    for (const display::DisplayPreset& p : display::displayPresets())
+        if (p.kind == display::PresetKind::Mono)
+            cboxPreset->addItem(QStringLiteral("display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
+    connect(cboxPreset, qOverload<int>(&QComboBox::activated), this, &TframeGrafika::choosePreset);
+    v->addWidget(cboxPreset);
+    lblPresetNote = new QLabel(group);
+    lblPresetNote->setObjectName(QStringLiteral("lblPresetNote"));
+    lblPresetNote->setStyleSheet(QStringLiteral("color: #a05000;"));
+    lblPresetNote->hide();
+    v->addWidget(lblPresetNote);
+    for (QRadioButton* r : {rbT2B, rbB2T, rbL2R, rbR2L})
+        connect(r, &QRadioButton::toggled, this, [this] { showPresetNote(); });
 
     auto* boxes = new QGridLayout;
     boxes->setVerticalSpacing(0);
@@ -505,6 +524,7 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
         new QCheckBox(QStringLiteral("Include header size (compressed output only)"), group);
     cbIncludeHeader->setObjectName(QStringLiteral("cbIncludeHeader"));
     cbIncludeHeader->setChecked(true);
+    connect(cbInverted, &QCheckBox::toggled, this, [this] { showPresetNote(); });
     boxes->addWidget(cbInverted, 0, 0);
     boxes->addWidget(cbRle, 0, 1);
     boxes->addWidget(cbIncludeHeader, 1, 0, 1, 2);
@@ -663,6 +683,7 @@ void TframeGrafika::showModel() {
     DrawChar1(m_working);
     Image2->setSource(&m_model.picture);
     syncSchemeControls();
+    showPresetNote();
 }
 
 void TframeGrafika::DrawChar1(const Raster& bmp) {
@@ -720,6 +741,44 @@ void TframeGrafika::pastePicture() {
     const Raster copy = *PictureClipboard::picture();
     edit(QStringLiteral("paste"),
          [&](mono::PictureModel& m) { mono::pastePicture(m, copy, w, h); });
+}
+
+void TframeGrafika::choosePreset(int index) {
+    const display::DisplayPreset* p =
+        index > 0 ? display::findPreset(cboxPreset->itemData(index).toString().toStdString()) : nullptr;
+    if (!p) {
+        showPresetNote();
+        return;
+    }
+    cboxPreset->setCurrentIndex(index);
+    const std::string o = p->orientation;
+    (o == "B2T" ? rbB2T : o == "L2R" ? rbL2R : o == "R2L" ? rbR2L : rbT2B)->setChecked(true);
+    cbInverted->setChecked(p->inverted);
+    cboxPicWidth->setEditText(QString::number(p->width));
+    cboxPicHeight->setEditText(QString::number(p->height));
+    onSizeEdited();
+    showPresetNote();
+}
+
+void TframeGrafika::showPresetNote() {
+    if (!cboxPreset || !lblPresetNote)
+        return;
+    const display::DisplayPreset* p =
+        cboxPreset->currentIndex() > 0 ? display::findPreset(cboxPreset->currentData().toString().toStdString()) : nullptr;
+    if (!p) {
+        lblPresetNote->hide();
+        return;
+    }
+    display::PresetFields f;
+    f.width = m_model.picture.width();
+    f.height = m_model.picture.height();
+    f.orientation = rbB2T->isChecked() ? "B2T" : rbL2R->isChecked() ? "L2R" : rbR2L->isChecked() ? "R2L" : "T2B";
+    f.inverted = cbInverted->isChecked();
+    QStringList names;
+    for (const std::string& d : display::presetDifferences(*p, f))
+        names << QString::fromStdString(d);
+    lblPresetNote->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
+    lblPresetNote->setVisible(!names.isEmpty());
 }
 
 void TframeGrafika::onSizeEdited() {

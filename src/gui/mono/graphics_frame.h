@@ -104,6 +104,11 @@ private:
     void finishStroke();
 
     void onSizeEdited();
+public:
+    // "display": the preset's size, orientation and inversion into the fields (0: none).
+    void choosePreset(int index);
+    void showPresetNote();
+private:
     void onScaleMoved(int position);
     void onScaleTimer();
     void onViewPressed(QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -180,6 +185,8 @@ private:
     QRadioButton* rbBinaryFile = nullptr;
     QRadioButton* rbBmpFile = nullptr;
     QGroupBox* gbOrientation = nullptr;
+    QComboBox* cboxPreset = nullptr; // a 1-bit display's size and layout
+    QLabel* lblPresetNote = nullptr; // which fields differ from it
     QRadioButton* rbT2B = nullptr;
     QRadioButton* rbB2T = nullptr;
     QRadioButton* rbL2R = nullptr;
