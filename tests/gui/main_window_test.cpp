@@ -674,6 +674,28 @@ private slots:
         screenshot(preview, "firmware_preview_grey");
     }
 
+    // The output panel's T2B: page controllers' column bytes (top row in bit 0), the same
+    // glyphs as the vertical module when read back.
+    void pageColumnsFromTheOutputPanel() {
+        Window win;
+        win.useFont("DejaVu Sans", "14");
+        win.memo()->setPlainText("Ag");
+        win.get<QRadioButton>("rbPages")->setChecked(true);
+        win.w->Generuj();
+        const std::string pages = win.source()->text().toStdString();
+        QVERIFY(pages.find("    0,// bits and byte orientation 0-T2B: columns, the top row in bit 0") != std::string::npos);
+        const auto pageGlyphs = fontconv::decodeModuleText(pages, win.header()->text().toStdString()).font.glyphs;
+        win.get<QRadioButton>("rbVertical")->setChecked(true);
+        win.w->Generuj();
+        const auto verticalGlyphs =
+            fontconv::decodeModuleText(win.source()->text().toStdString(), win.header()->text().toStdString()).font.glyphs;
+        QVERIFY(pageGlyphs == verticalGlyphs);
+        win.get<QRadioButton>("rbPages")->setChecked(true);
+        win.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
+        screenshot(win.w.get(), "output_panel_t2b");
+    }
+
     // "Add to project…": the font and its settings as a project asset; glyphmill-cli build then
     // makes the module "Generuj" made (the same tables; the names are the asset's).
     void addToProjectBuildsWhatGenerujMakes() {

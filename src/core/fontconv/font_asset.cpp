@@ -70,8 +70,8 @@ FontAsset fontAsset(const FontAssetSource& source, const std::string& name,
         add("flash-size", s.FlashBytes);
     // The module's own choices.
     if (s.FontFormat.empty()) {
-        if (source.orientation == Orientation::Vertical)
-            add("orientation", std::string("vertical"));
+        if (source.orientation != Orientation::Horizontal)
+            add("orientation", std::string(source.orientation == Orientation::Vertical ? "vertical" : "t2b"));
         if (trim(source.downSpace) != "1")
             add("down-space", source.downSpace);
         if (source.sdPointer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fontconv/font_codegen.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_settings.h"
 #include "fontconv/sfg_handover.h"
@@ -141,6 +142,8 @@ private:
     // The project file and the asset's name, asked for; nothing when the user cancels.
     std::optional<ProjectTarget> askProjectTarget(const QString& proposedName);
     void addFontToProject();
+    // The module's bit orientation the radio buttons choose.
+    fontconv::Orientation chosenOrientation() const;
     void addPictureToProject();
     void addRgbToProject();
     void buildLayout();
@@ -229,6 +232,7 @@ private:
     QPushButton* btnGeneruj = nullptr;
     QRadioButton* rbHorizontal = nullptr;
     QRadioButton* rbVertical = nullptr;
+    QRadioButton* rbPages = nullptr; // columns, the top row in bit 0 (page controllers)
     QCheckBox* cbSdPointer = nullptr;
     QComboBox* cboxFormat = nullptr;
     QPushButton* btnPreview = nullptr;

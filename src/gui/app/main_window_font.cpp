@@ -216,8 +216,7 @@ void TForm1::GenerujKodC() {
             }
         }
 
-        in.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical
-                                                 : fontconv::Orientation::Horizontal;
+        in.orientation = chosenOrientation();
         in.binary = binary;
         in.sdPointer = cbSdPointer->isChecked();
         in.downSpaceText = edDownSpace->text().toStdString();
@@ -344,6 +343,12 @@ std::optional<TForm1::ProjectTarget> TForm1::askProjectTarget(const QString& pro
     return ProjectTarget{path, clean};
 }
 
+fontconv::Orientation TForm1::chosenOrientation() const {
+    return rbPages->isChecked()      ? fontconv::Orientation::PageColumns
+           : rbVertical->isChecked() ? fontconv::Orientation::Vertical
+                                     : fontconv::Orientation::Horizontal;
+}
+
 void TForm1::addToProject() {
     try {
         if (m_lastPage == kPageGrafika)
@@ -370,7 +375,7 @@ void TForm1::addFontToProject() {
     source.style = m_textFrame->styleIndex();
     source.text = raw;
     source.settings = m_text->outputSettings();
-    source.orientation = rbVertical->isChecked() ? fontconv::Orientation::Vertical : fontconv::Orientation::Horizontal;
+    source.orientation = chosenOrientation();
     source.downSpace = edDownSpace->text().toStdString();
     source.sdPointer = cbSdPointer->isChecked();
     QString proposed = QStringLiteral("font");
@@ -446,7 +451,7 @@ void TForm1::showFormatControls() {
     const fontconv::OutputSettings& s = m_text->outputSettings();
     cboxFormat->setCurrentIndex(libfonts::formatChoiceIndex(s.FontFormat, s.GfxWideRange));
     const bool module = s.FontFormat.empty();
-    for (QWidget* w : std::initializer_list<QWidget*>{cbBinary, rbHorizontal, rbVertical, cbSdPointer})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbBinary, rbHorizontal, rbVertical, rbPages, cbSdPointer})
         w->setEnabled(module);
 }
 

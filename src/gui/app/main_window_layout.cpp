@@ -366,9 +366,15 @@ QWidget* TForm1::buildOptionsPanel() {
     rbHorizontal->setChecked(true);
     rbVertical = new QRadioButton(QStringLiteral("vertical"), panel);
     rbVertical->setObjectName(QStringLiteral("rbVertical"));
+    rbPages = new QRadioButton(QStringLiteral("T2B"), panel);
+    rbPages->setObjectName(QStringLiteral("rbPages"));
+    rbPages->setToolTip(QStringLiteral("columns, the top row in bit 0, as page controllers (SSD1306, PCD8544, "
+                                       "ST7565) take them; \"vertical\" keeps the top row in bit 7"));
     auto* orient = new QHBoxLayout;
+    orient->setSpacing(2);
     orient->addWidget(rbHorizontal);
     orient->addWidget(rbVertical);
+    orient->addWidget(rbPages);
     genColumn->addLayout(orient);
     cbSdPointer = new QCheckBox(QStringLiteral("Pointer for SD Card"), panel);
     cbSdPointer->setObjectName(QStringLiteral("cbSdPointer"));
