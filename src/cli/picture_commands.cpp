@@ -61,10 +61,7 @@ std::optional<Raster> loadColourRaw(const std::string& path) {
     for (const rgb::FormatInfo& f : rgb::pixelFormats()) {
         if (ext != f.extension || ext == ".rg8" || ext == ".rg5")
             continue;
-        const auto bytes = readWholeFile(path);
-        if (!bytes)
-            throw std::runtime_error("Cannot read " + path);
-        return rgb::decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), {f.format}).picture;
+        return rgb::loadColourRawFile(path, {f.format}).picture;
     }
     return std::nullopt;
 }
@@ -102,12 +99,9 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
         const std::string ext = lowerExtension(path);
         if (ext != ".rg8" && ext != ".rg5")
             throw UsageError("--input-order bgr reads .rg8 and .rg5 files; " + path + " says its own order");
-        const auto bytes = readWholeFile(path);
-        if (!bytes)
-            throw std::runtime_error("Cannot read " + path);
         const rgb::PixelLayout layout{ext == ".rg8" ? rgb::PixelFormat::Bgr888 : rgb::PixelFormat::Bgr565,
                                       order == rgb::ByteOrder::BigEndian};
-        return rgb::decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), layout).picture;
+        return rgb::loadColourRawFile(path, layout).picture;
     }
     if (auto opened = imageio::openDirectly(path, order))
         return std::move(opened->picture);

@@ -1,5 +1,6 @@
 #include "rgb/colour_formats.h"
 
+#include "common/atomic_file.h"
 #include "common/c_limits.h"
 #include "common/text.h"
 #include "rgb/rgb_format.h"
@@ -54,17 +55,12 @@ const Kernel& kernelOf(Diffusion d) {
     return d == Diffusion::Atkinson ? atkinson : fs;
 }
 
-// Grey levels (0 .. top) of the picture: the luma rounded, or diffused.
-std::vector<int> greyLevels(const Raster& p, int top, Diffusion diffusion) {
+// Grey levels (0 .. top) of the picture, the luma's error diffused (the nearest level alone is
+// packed directly by encodePixels).
+std::vector<int> diffusedGreyLevels(const Raster& p, int top, Diffusion diffusion) {
     const int w = p.width(), h = p.height();
     std::vector<int> levels(static_cast<size_t>(w) * static_cast<size_t>(h));
     auto levelOf = [top](double v) { return std::clamp(static_cast<int>(std::lround(v * top / 255.0)), 0, top); };
-    if (diffusion == Diffusion::None) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                levels[static_cast<size_t>(y) * w + x] = levelOf(luma(pixelAt(p, x, y)));
-        return levels;
-    }
     const Kernel& k = kernelOf(diffusion);
     std::vector<double> value(levels.size());
     for (int y = 0; y < h; ++y)
@@ -85,30 +81,12 @@ std::vector<int> greyLevels(const Raster& p, int top, Diffusion diffusion) {
     return levels;
 }
 
-// E-paper classes: 0 black, 1 white, 2 red, the nearest (or diffused in RGB).
-std::vector<int> epaperClasses(const Raster& p, Diffusion diffusion) {
+// E-paper classes (0 black, 1 white, 2 red) with the colour error diffused in RGB (the nearest
+// ink alone is packed directly by encodePixels).
+std::vector<int> diffusedEpaperClasses(const Raster& p, Diffusion diffusion) {
     static const std::array<Rgb, 3> inks = {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{255, 0, 0}};
     const int w = p.width(), h = p.height();
     std::vector<int> classes(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (diffusion == Diffusion::None) {
-        // The nearest ink, in whole numbers (ties go to the first of black, white, red).
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* q = p.row(y);
-            for (int x = 0; x < w; ++x, q += 3) {
-                int best = 0, bestDistance = 0x7FFFFFFF;
-                for (int c = 0; c < 3; ++c) {
-                    const int dr = q[2] - inks[c].r, dg = q[1] - inks[c].g, db = q[0] - inks[c].b;
-                    const int d = dr * dr + dg * dg + db * db;
-                    if (d < bestDistance) {
-                        bestDistance = d;
-                        best = c;
-                    }
-                }
-                classes[static_cast<size_t>(y) * w + x] = best;
-            }
-        }
-        return classes;
-    }
     std::vector<std::array<double, 3>> value(classes.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -130,8 +108,6 @@ std::vector<int> epaperClasses(const Raster& p, Diffusion diffusion) {
                 }
             }
             classes[i] = best;
-            if (diffusion == Diffusion::None)
-                continue;
             const std::array<double, 3> error = {v[0] - inks[best].r, v[1] - inks[best].g, v[2] - inks[best].b};
             const Kernel& k = kernelOf(diffusion);
             for (const auto& [dx, dy, weight] : k.taps) {
@@ -291,14 +267,14 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
                 const std::uint8_t* q = p.row(y);
                 std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
                 for (int x = 0; x < w; ++x, q += 3) {
-                    const int l = (299 * q[2] + 587 * q[1] + 114 * q[0] + 500) / 1000;
+                    const int l = luma({q[2], q[1], q[0]});
                     const int bit = x * bits;
                     o[bit >> 3] |= static_cast<std::uint8_t>(levelOfLuma[static_cast<size_t>(l)] << (8 - bits - (bit & 7)));
                 }
             }
             break;
         }
-        const std::vector<int> levels = greyLevels(p, (1 << bits) - 1, layout.diffusion);
+        const std::vector<int> levels = diffusedGreyLevels(p, (1 << bits) - 1, layout.diffusion);
         for (int y = 0; y < h; ++y) {
             std::vector<std::uint8_t> row(packedRow(w, bits), 0);
             for (int x = 0; x < w; ++x) {
@@ -335,7 +311,7 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
             }
             break;
         }
-        const std::vector<int> classes = epaperClasses(p, layout.diffusion);
+        const std::vector<int> classes = diffusedEpaperClasses(p, layout.diffusion);
         for (int plane = 0; plane < 2; ++plane)
             for (int y = 0; y < h; ++y) {
                 std::vector<std::uint8_t> row(packedRow(w, 1), 0);
@@ -469,6 +445,13 @@ DecodedRaw decodeColourRawFile(const std::vector<std::uint8_t>& file, const Pixe
         throw RgbFileError(e.what());
     }
     return r;
+}
+
+DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayout& layout) {
+    const auto bytes = readWholeFile(path);
+    if (!bytes)
+        throw RgbFileError("Cannot read " + path.string());
+    return decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), layout);
 }
 
 std::string colourHeaderText(const Raster& p, const PixelLayout& layout, const std::u16string& comment,

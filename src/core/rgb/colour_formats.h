@@ -3,6 +3,7 @@
 #include "common/raster.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ struct DecodedRaw {
     std::u16string comment;
 };
 DecodedRaw decodeColourRawFile(const std::vector<std::uint8_t>& file, const PixelLayout& layout);
+// The same from a file; throws RgbFileError when it cannot be read.
+DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayout& layout);
 
 // The C text: one PROGMEM array (two for e-paper, NAME_bw and NAME_red), eight pixels' bytes
 // a line, the picture header first unless left out; lines joined by CR LF.

@@ -456,10 +456,7 @@ void TframeKonwersjaRGB::openFile(const QString& path) {
         rawLayout = chosen;
     if (rawLayout) {
         try {
-            const auto bytes = readWholeFile(path.toStdString());
-            if (!bytes)
-                throw std::runtime_error("Cannot read " + path.toStdString());
-            rgb::DecodedRaw raw = rgb::decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), *rawLayout);
+            rgb::DecodedRaw raw = rgb::loadColourRawFile(path.toStdString(), *rawLayout);
             imageio::OpenedPicture opened;
             opened.picture = std::move(raw.picture);
             opened.comment = std::move(raw.comment);
