@@ -1,6 +1,7 @@
 #include "gui/mono/graphics_frame.h"
 
 #include "display/display_presets.h"
+#include "gui/common/preset_list.h"
 
 #include "common/app_settings.h"
 #include "common/atomic_file.h"
@@ -498,18 +499,10 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
     v->addLayout(choices);
     // A 1-bit display's layout: size, orientation and inversion set at once, each still the
     // user's; a note names the fields changed since.
-    cboxPreset = new QComboBox(group);
-    cboxPreset->setObjectName(QStringLiteral("cboxPreset"));
-    cboxPreset->addItem(QStringLiteral("display: (no preset)"));
-    for (const display::DisplayPreset& p : display::displayPresets())
-        if (p.kind == display::PresetKind::Mono)
-            cboxPreset->addItem(QStringLiteral("display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
+    cboxPreset = makePresetList(group, display::PresetKind::Mono);
     connect(cboxPreset, qOverload<int>(&QComboBox::activated), this, &TframeGrafika::choosePreset);
     v->addWidget(cboxPreset);
-    lblPresetNote = new QLabel(group);
-    lblPresetNote->setObjectName(QStringLiteral("lblPresetNote"));
-    lblPresetNote->setStyleSheet(QStringLiteral("color: #a05000;"));
-    lblPresetNote->hide();
+    lblPresetNote = makePresetNote(group);
     v->addWidget(lblPresetNote);
     for (QRadioButton* r : {rbT2B, rbB2T, rbL2R, rbR2L})
         connect(r, &QRadioButton::toggled, this, [this] { showPresetNote(); });
@@ -744,8 +737,7 @@ void TframeGrafika::pastePicture() {
 }
 
 void TframeGrafika::choosePreset(int index) {
-    const display::DisplayPreset* p =
-        index > 0 ? display::findPreset(cboxPreset->itemData(index).toString().toStdString()) : nullptr;
+    const display::DisplayPreset* p = presetAt(cboxPreset, index);
     if (!p) {
         showPresetNote();
         return;
@@ -763,22 +755,12 @@ void TframeGrafika::choosePreset(int index) {
 void TframeGrafika::showPresetNote() {
     if (!cboxPreset || !lblPresetNote)
         return;
-    const display::DisplayPreset* p =
-        cboxPreset->currentIndex() > 0 ? display::findPreset(cboxPreset->currentData().toString().toStdString()) : nullptr;
-    if (!p) {
-        lblPresetNote->hide();
-        return;
-    }
     display::PresetFields f;
     f.width = m_model.picture.width();
     f.height = m_model.picture.height();
     f.orientation = rbB2T->isChecked() ? "B2T" : rbL2R->isChecked() ? "L2R" : rbR2L->isChecked() ? "R2L" : "T2B";
     f.inverted = cbInverted->isChecked();
-    QStringList names;
-    for (const std::string& d : display::presetDifferences(*p, f))
-        names << QString::fromStdString(d);
-    lblPresetNote->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
-    lblPresetNote->setVisible(!names.isEmpty());
+    gui::showPresetNote(lblPresetNote, cboxPreset, f);
 }
 
 void TframeGrafika::onSizeEdited() {

@@ -1,6 +1,7 @@
 #include "gui/rgb/rgb_frame.h"
 
 #include "display/display_presets.h"
+#include "gui/common/preset_list.h"
 
 #include "common/app_settings.h"
 #include "common/atomic_file.h"
@@ -258,19 +259,10 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     g->addWidget(cbKeepAspect, row++, 0, 1, 2);
 
     // A display's layout: the size and the format fields set at once, each still the user's.
-    cboxPreset = new QComboBox(settings);
-    cboxPreset->setObjectName(QStringLiteral("cboxPreset"));
-    cboxPreset->addItem(QStringLiteral("display: (no preset)"));
-    for (const display::DisplayPreset& p : display::displayPresets())
-        if (p.kind == display::PresetKind::Colour)
-            cboxPreset->addItem(QStringLiteral("display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
+    cboxPreset = makePresetList(settings, display::PresetKind::Colour);
     connect(cboxPreset, qOverload<int>(&QComboBox::activated), this, &TframeKonwersjaRGB::choosePreset);
     g->addWidget(cboxPreset, row++, 0, 1, 2);
-    lblPresetNote = new QLabel(settings);
-    lblPresetNote->setObjectName(QStringLiteral("lblPresetNote"));
-    lblPresetNote->setStyleSheet(QStringLiteral("color: #a05000;"));
-    lblPresetNote->setWordWrap(true);
-    lblPresetNote->hide();
+    lblPresetNote = makePresetNote(settings);
     g->addWidget(lblPresetNote, row++, 0, 1, 2);
     ComboBox3 = new QComboBox(settings);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
@@ -626,13 +618,11 @@ std::string TframeKonwersjaRGB::formatKey() const {
 }
 
 void TframeKonwersjaRGB::choosePreset(int index) {
-    if (index <= 0) {
+    const display::DisplayPreset* p = presetAt(cboxPreset, index);
+    if (!p) {
         showPresetNote();
         return;
     }
-    const display::DisplayPreset* p = display::findPreset(cboxPreset->itemData(index).toString().toStdString());
-    if (!p)
-        return;
     cboxPreset->setCurrentIndex(index);
     const std::string key = p->colourFormat;
     int formatIndex = key == "565" ? 1 : 0;
@@ -650,12 +640,6 @@ void TframeKonwersjaRGB::choosePreset(int index) {
 }
 
 void TframeKonwersjaRGB::showPresetNote() {
-    const display::DisplayPreset* p =
-        cboxPreset->currentIndex() > 0 ? display::findPreset(cboxPreset->currentData().toString().toStdString()) : nullptr;
-    if (!p) {
-        lblPresetNote->hide();
-        return;
-    }
     display::PresetFields f;
     f.width = sizeFromText(ComboBox1->currentText(), 0);
     f.height = sizeFromText(ComboBox2->currentText(), 0);
@@ -663,12 +647,7 @@ void TframeKonwersjaRGB::showPresetNote() {
     f.bigEndian = RadioButton2->isChecked();
     f.invertBlackWhite = cbInvertBw->isChecked();
     f.invertRed = cbInvertRed->isChecked();
-    const std::vector<std::string> differ = display::presetDifferences(*p, f);
-    QStringList names;
-    for (const std::string& d : differ)
-        names << QString::fromStdString(d);
-    lblPresetNote->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
-    lblPresetNote->setVisible(!differ.empty());
+    gui::showPresetNote(lblPresetNote, cboxPreset, f);
 }
 
 void TframeKonwersjaRGB::ComboBox3Change() {

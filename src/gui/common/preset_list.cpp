@@ -1,0 +1,42 @@
+#include "gui/common/preset_list.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QStringList>
+
+namespace glyphmill::gui {
+
+QComboBox* makePresetList(QWidget* parent, display::PresetKind kind) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QStringLiteral("cboxPreset"));
+    list->addItem(QStringLiteral("display: (no preset)"));
+    for (const display::DisplayPreset& p : display::displayPresets())
+        if (p.kind == kind)
+            list->addItem(QStringLiteral("display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
+    return list;
+}
+
+QLabel* makePresetNote(QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("lblPresetNote"));
+    note->setStyleSheet(QStringLiteral("color: #a05000;"));
+    note->setWordWrap(true);
+    note->hide();
+    return note;
+}
+
+const display::DisplayPreset* presetAt(const QComboBox* list, int index) {
+    return index > 0 ? display::findPreset(list->itemData(index).toString().toStdString()) : nullptr;
+}
+
+void showPresetNote(QLabel* note, const QComboBox* list, const display::PresetFields& fields) {
+    const display::DisplayPreset* p = presetAt(list, list->currentIndex());
+    QStringList names;
+    if (p)
+        for (const std::string& d : display::presetDifferences(*p, fields))
+            names << QString::fromStdString(d);
+    note->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
+    note->setVisible(!names.isEmpty());
+}
+
+} // namespace glyphmill::gui
