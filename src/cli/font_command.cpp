@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
+#include "cli/picture_options.h"
 #include "common/atomic_file.h"
 #include "display/display_presets.h"
 #include "fontconv/code_page.h"
@@ -266,14 +267,9 @@ FontPlan planFontCommand(const Args& a) {
                              settings.FontFormat);
     }
 
-    if (auto key = a.value("preset")) {
-        const display::DisplayPreset* preset = display::findPreset(*key);
-        if (!preset)
-            throw UsageError("option '--preset': no preset " + *key + " (glyphmill-cli presets lists them)");
-        if (preset->kind != display::PresetKind::Mono)
-            throw UsageError("the preset " + std::string(preset->key) +
-                             " is a colour or grey panel; a font module is 1 bit a pixel (its anti-aliased "
-                             "glyphs go to --format lvgl --bpp 4)");
+    if (const display::DisplayPreset* preset =
+            presetOption(a, display::PresetKind::Mono,
+                         "; a font module is 1 bit a pixel (its anti-aliased glyphs go to --format lvgl --bpp 4)")) {
         // Page controllers take column bytes with the top row in bit 0; the others rows.
         in.orientation = std::string(preset->orientation) == "T2B" ? fontconv::Orientation::PageColumns
                                                                    : fontconv::Orientation::Horizontal;

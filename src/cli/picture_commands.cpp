@@ -23,20 +23,12 @@ std::string lowerExtension(const std::string& path) {
     return foldCase(std::filesystem::path(path).extension().string());
 }
 
-// --preset NAME: a display's layout as the start values of the options (which still win).
+// The picture commands' --preset: the other command for a panel of the other kind.
 const display::DisplayPreset* presetOption(const Args& a, display::PresetKind kind, const char* command) {
-    const auto key = a.value("preset");
-    if (!key)
-        return nullptr;
-    const display::DisplayPreset* preset = display::findPreset(*key);
-    if (!preset)
-        throw UsageError("option '--preset': no preset " + *key + " (glyphmill-cli presets lists them)");
-    if (preset->kind != kind)
-        throw UsageError("the preset " + std::string(preset->key) + " is a " +
-                         (preset->kind == display::PresetKind::Mono ? "1-bit panel: use glyphmill-cli mono"
-                                                                    : "colour or grey panel: use glyphmill-cli rgb") +
-                         " (this is " + command + ")");
-    return preset;
+    return presetOption(a, kind,
+                        std::string(kind == display::PresetKind::Mono ? ": use glyphmill-cli rgb"
+                                                                      : ": use glyphmill-cli mono") +
+                            " (this is " + command + ")");
 }
 
 // A picture of another size than the preset's panel is converted all the same, and said.

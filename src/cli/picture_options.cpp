@@ -39,6 +39,21 @@ void writeStreamed(const std::string& path, std::ostream& out,
     files.commit(false);
 }
 
+const display::DisplayPreset* presetOption(const Args& a, display::PresetKind kind,
+                                           const std::string& wrongKindAdvice) {
+    const auto key = a.value("preset");
+    if (!key)
+        return nullptr;
+    const display::DisplayPreset* preset = display::findPreset(*key);
+    if (!preset)
+        throw UsageError("option '--preset': no preset " + *key + " (glyphmill-cli presets lists them)");
+    if (preset->kind != kind)
+        throw UsageError("the preset " + std::string(preset->key) + " is a " +
+                         (preset->kind == display::PresetKind::Mono ? "1-bit panel" : "colour or grey panel") +
+                         wrongKindAdvice);
+    return preset;
+}
+
 mono::ColourScheme parseScheme(const std::string& text) {
     const std::string s = foldCase(text);
     if (s == "two-color" || s == "two-colour")

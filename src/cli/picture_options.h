@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/display_presets.h"
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
 
@@ -13,7 +14,15 @@
 // option values, the output-over-input check, writing OUT, and the error report.
 namespace glyphmill::cli {
 
+class Args;
+
 mono::ColourScheme parseScheme(const std::string& text);
+
+// --preset NAME: a display's layout as the start values of the options (which still win), or
+// nullptr without the option. A preset of the other kind of panel is refused: "the preset K is
+// a 1-bit panel" (or "a colour or grey panel") followed by `wrongKindAdvice`.
+const display::DisplayPreset* presetOption(const Args& a, display::PresetKind kind,
+                                           const std::string& wrongKindAdvice);
 mono::ByteOrientation parseOrientation(const std::string& text);
 
 // An output that would replace the input (the same file, also through links) is refused
