@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "libfonts/font_format.h"
+#include "project/project_file.h"
 #include "rgb/colour_formats.h"
 
 #include <toml++/toml.h>
@@ -206,15 +207,6 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
     }
 }
 
-// Asset names become file names and build targets: letters, digits, '_' and '-'.
-bool validAssetName(const std::string& name) {
-    return !name.empty() && name.front() != '-' &&
-           std::all_of(name.begin(), name.end(), [](unsigned char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-';
-           });
-}
-
 } // namespace
 
 const AssetSpec* Project::find(const std::string& name) const {
@@ -289,7 +281,7 @@ Project parseProject(const std::string& text, const fs::path& file) {
         a.kind = kind->name;
         a.name = std::string(key->str());
         a.line = Reader::lineOf(*key);
-        if (!validAssetName(a.name))
+        if (!project::isAssetName(a.name))
             reader.fail(a.line, a.name, "an asset's name is letters, digits, '_' and '-' (it names its files)");
         if (project.find(a.name))
             reader.fail(a.line, a.name, "a second asset of this name");

@@ -1,10 +1,7 @@
 #include "fontconv/font_asset.h"
 
-#include "common/atomic_file.h"
 #include "common/text.h"
 #include "fontconv/output_profile.h"
-
-#include <algorithm>
 
 namespace glyphmill::fontconv {
 
@@ -83,13 +80,7 @@ FontAsset fontAsset(const FontAssetSource& source, const std::string& name,
 FontAsset addFontToProject(const std::filesystem::path& projectFile, const FontAssetSource& source,
                            const std::string& name) {
     FontAsset asset = fontAsset(source, name, projectFile);
-    // A name the project has is refused before the profile is written.
-    if (std::filesystem::exists(projectFile)) {
-        const auto text = readWholeFile(projectFile);
-        const auto names = project::assetNames(text.value_or(""));
-        if (std::find(names.begin(), names.end(), name) != names.end())
-            throw project::ProjectFileError("The project already has an asset named " + name);
-    }
+    project::refuseTakenName(projectFile, name); // before the profile is written
     if (asset.needsProfile) {
         if (std::filesystem::exists(asset.profileFile))
             throw project::ProjectFileError("The profile " + asset.profileFile.string() +

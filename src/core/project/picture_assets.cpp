@@ -106,11 +106,7 @@ PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::f
 }
 
 void addPictureToProject(const std::filesystem::path& projectFile, const PictureAsset& asset, const Raster& picture) {
-    if (std::filesystem::exists(projectFile)) {
-        const auto names = assetNames(readWholeFile(projectFile).value_or(""));
-        if (std::find(names.begin(), names.end(), asset.entry.name) != names.end())
-            throw ProjectFileError("The project already has an asset named " + asset.entry.name);
-    }
+    refuseTakenName(projectFile, asset.entry.name);
     if (std::filesystem::exists(asset.pictureFile))
         throw ProjectFileError("The picture " + asset.pictureFile.string() +
                                " exists already; choose another asset name");

@@ -84,19 +84,43 @@ std::vector<std::string> assetNames(std::string_view projectText) {
     return names;
 }
 
+namespace {
+bool assetNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+} // namespace
+
+bool isAssetName(std::string_view name) {
+    return !name.empty() && name.front() != '-' && std::all_of(name.begin(), name.end(), assetNameChar);
+}
+
 std::string uniqueAssetName(std::string_view wanted, const std::vector<std::string>& taken) {
     std::string base;
-    for (const char c : wanted) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
-        base += ok ? c : '_';
-    }
+    for (const char c : wanted)
+        base += assetNameChar(c) ? c : '_';
     if (base.empty() || base.front() == '-')
         base = "asset" + base;
     std::string name = base;
     for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n)
         name = base + "_" + std::to_string(n);
     return name;
+}
+
+namespace {
+void refuseName(const std::string& text, const std::string& name) {
+    const auto names = assetNames(text);
+    if (std::find(names.begin(), names.end(), name) != names.end())
+        throw ProjectFileError("The project already has an asset named " + name);
+}
+} // namespace
+
+void refuseTakenName(const std::filesystem::path& projectFile, const std::string& name) {
+    if (!std::filesystem::exists(projectFile))
+        return;
+    const auto text = readWholeFile(projectFile);
+    if (!text)
+        throw ProjectFileError("Cannot read the project file " + projectFile.string());
+    refuseName(*text, name);
 }
 
 void addAsset(const std::filesystem::path& projectFile, const AssetEntry& entry) {
@@ -106,9 +130,7 @@ void addAsset(const std::filesystem::path& projectFile, const AssetEntry& entry)
         if (!existing)
             throw ProjectFileError("Cannot read the project file " + projectFile.string());
         text = *existing;
-        const auto names = assetNames(text);
-        if (std::find(names.begin(), names.end(), entry.name) != names.end())
-            throw ProjectFileError("The project already has an asset named " + entry.name);
+        refuseName(text, entry.name);
         if (!text.empty() && text.back() != '\n')
             text += '\n';
         text += '\n';

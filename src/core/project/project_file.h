@@ -35,9 +35,16 @@ std::string assetTable(const AssetEntry& entry);
 // The names of the assets the project text holds (any kind). Throws ProjectFileError when the
 // text is not TOML.
 std::vector<std::string> assetNames(std::string_view projectText);
+// An asset's name names its files and build targets: letters, digits, '_' and '-', not
+// starting with '-'.
+bool isAssetName(std::string_view name);
 // `wanted` made an asset name (letters, digits, '_' and '-'; others become '_'), with _2, _3 …
 // added while it is one of `taken`.
 std::string uniqueAssetName(std::string_view wanted, const std::vector<std::string>& taken);
+
+// Throws ProjectFileError when the project file exists and has an asset of the name (checked
+// before anything that goes with an asset is written).
+void refuseTakenName(const std::filesystem::path& projectFile, const std::string& name);
 
 // Adds the asset's table at the end of the project file, written whole; a file that does not
 // exist yet is made with an output folder ("generated"). Throws ProjectFileError when the file

@@ -335,12 +335,11 @@ std::optional<TForm1::ProjectTarget> TForm1::askProjectTarget(const QString& pro
     if (!name)
         return std::nullopt;
     const std::string wanted = name->trimmed().toStdString();
-    const std::string clean = project::uniqueAssetName(wanted, {});
-    if (clean != wanted)
+    if (!project::isAssetName(wanted))
         throw project::ProjectFileError("An asset's name is letters, digits, '_' and '-'; \"" + wanted +
-                                        "\" is not one (" + clean + " would be)");
+                                        "\" is not one (" + project::uniqueAssetName(wanted, {}) + " would be)");
     settings::write(settings::kFontFolder, QFileInfo(path).absolutePath().toStdString());
-    return ProjectTarget{path, clean};
+    return ProjectTarget{path, wanted};
 }
 
 fontconv::Orientation TForm1::chosenOrientation() const {
