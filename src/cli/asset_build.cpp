@@ -308,7 +308,18 @@ struct Running {
     fs::path logFile;
 };
 
-Running start(const Project& project, const Plan& p, const BuildOptions& options) {
+// The conversions' environment: this one, with the build's date for every output that carries
+// one.
+std::vector<std::string> conversionEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).substr(0, 18) != "SOURCE_DATE_EPOCH=")
+            env.emplace_back(*e);
+    env.push_back("SOURCE_DATE_EPOCH=" + dateEpoch());
+    return env;
+}
+
+Running start(const Project& project, const Plan& p, const BuildOptions& options, std::vector<std::string> env) {
     Running r;
     r.plan = &p;
     const fs::path stagingRoot = project.output / kStaging;
@@ -327,12 +338,6 @@ Running start(const Project& project, const Plan& p, const BuildOptions& options
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    // The environment as it is, with the build's date for every output that carries one.
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string_view(*e).substr(0, 18) != "SOURCE_DATE_EPOCH=")
-            env.emplace_back(*e);
-    env.push_back("SOURCE_DATE_EPOCH=" + dateEpoch());
     std::vector<char*> envp;
     for (std::string& s : env)
         envp.push_back(s.data());
@@ -403,6 +408,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
 
     fs::create_directories(project.output);
     const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
+    const std::vector<std::string> environment = conversionEnvironment();
     std::vector<Running> running;
     size_t next = 0, started = 0;
     auto fill = [&] {
@@ -412,7 +418,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
                 log << "[" << ++started << "/" << work.size() << "] " << p.asset->kind << " " << p.asset->name
                     << "\n"
                     << std::flush;
-            running.push_back(start(project, p, options));
+            running.push_back(start(project, p, options, environment));
         }
     };
     while (next < work.size() || !running.empty()) {

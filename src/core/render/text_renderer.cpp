@@ -451,13 +451,17 @@ void TextRenderer::drawText(MonoImage& surface, std::u16string_view text, int x,
 }
 
 std::string TextRenderer::freetypeVersion() {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return "unknown";
-    FT_Int major = 0, minor = 0, patch = 0;
-    FT_Library_Version(library, &major, &minor, &patch);
-    FT_Done_FreeType(library);
-    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    // Asked once a run (a build keys every asset with it).
+    static const std::string version = [] {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return std::string("unknown");
+        FT_Int major = 0, minor = 0, patch = 0;
+        FT_Library_Version(library, &major, &minor, &patch);
+        FT_Done_FreeType(library);
+        return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    }();
+    return version;
 }
 
 std::vector<std::string> TextRenderer::installedFaces() {
