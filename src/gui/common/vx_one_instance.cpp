@@ -335,38 +335,30 @@ void TVxOneInstance::onServerData(QLocalSocket* socket) {
         } else if (c == kStop) {
             buffer.remove(0, 1);
             stopReceived = true;
-        } else if (c == kOpenFile) {
-            if (buffer.size() < 5)
-                break; // the rest is still on its way
-            quint32 n = 0;
-            for (int i = 0; i < 4; ++i)
-                n |= static_cast<quint32>(static_cast<uchar>(buffer[1 + i])) << (8 * i);
-            if (n > kMaxPathBytes) {
-                socket->abort();
-                return;
-            }
-            if (static_cast<quint32>(buffer.size()) < 5 + n)
-                break;
-            filesToOpen << QString::fromUtf8(buffer.mid(5, static_cast<qsizetype>(n)));
-            buffer.remove(0, static_cast<qsizetype>(5 + n));
-        } else if (c == kActivationToken) {
+        } else if (c == kOpenFile || c == kActivationToken) {
+            // A 32-bit length, low byte first, and that many bytes; the rest may still be on
+            // its way. Longer than either may be, the peer is dropped.
             if (buffer.size() < 5)
                 break;
             quint32 n = 0;
             for (int i = 0; i < 4; ++i)
                 n |= static_cast<quint32>(static_cast<uchar>(buffer[1 + i])) << (8 * i);
-            if (n > kMaxTokenBytes) {
+            if (n > (c == kOpenFile ? kMaxPathBytes : kMaxTokenBytes)) {
                 socket->abort();
                 return;
             }
             if (static_cast<quint32>(buffer.size()) < 5 + n)
                 break;
-            const QByteArray token = buffer.mid(5, static_cast<qsizetype>(n));
-            if (!plausibleToken(token)) {
-                socket->abort();
-                return;
+            const QByteArray payload = buffer.mid(5, static_cast<qsizetype>(n));
+            if (c == kOpenFile) {
+                filesToOpen << QString::fromUtf8(payload);
+            } else {
+                if (!plausibleToken(payload)) {
+                    socket->abort();
+                    return;
+                }
+                m_activationToken = QString::fromLatin1(payload);
             }
-            m_activationToken = QString::fromLatin1(token);
             buffer.remove(0, static_cast<qsizetype>(5 + n));
         } else {
             socket->abort(); // not one of ours
