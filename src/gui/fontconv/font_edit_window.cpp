@@ -102,12 +102,10 @@ ZoomGrid::ZoomGrid(QWidget* parent) : QWidget(parent) {
 
 void ZoomGrid::showGlyph(const LevelImage& glyph) {
     m_glyph = glyph;
-    m_cols = glyph.width();
-    m_rows = glyph.height();
-    m_grid = QImage(kCell * m_cols + 1, kCell * m_rows + 1, QImage::Format_RGB888);
+    m_grid = QImage(kCell * glyph.width() + 1, kCell * glyph.height() + 1, QImage::Format_RGB888);
     m_grid.fill(kSilver);
-    for (int y = 0; y < m_rows; ++y)
-        for (int x = 0; x < m_cols; ++x)
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
             paintSquare(x, y, glyph.level(x, y));
     setFixedSize(m_grid.size());
     update();
@@ -120,7 +118,7 @@ void ZoomGrid::blank() {
 }
 
 void ZoomGrid::paintSquare(int x, int y, int level) {
-    if (x < 0 || y < 0 || x >= m_cols || y >= m_rows)
+    if (!m_glyph.contains(x, y))
         return;
     m_glyph.setLevel(x, y, level);
     // The grid is 24-bit and its colours grey: a square's row is 3 x 10 equal bytes.

@@ -80,8 +80,6 @@ private:
     LevelImage m_glyph;
     int m_paintLevel = 255;
     QPoint m_lastCell; // the cell the drag painted last
-    int m_cols = 0;
-    int m_rows = 0;
 };
 
 // "Pixel Font Edit": a view of the glyph strip (the document the main window keeps), and a
