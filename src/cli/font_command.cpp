@@ -270,9 +270,8 @@ FontPlan planFontCommand(const Args& a) {
     if (const display::DisplayPreset* preset =
             presetOption(a, display::PresetKind::Mono,
                          "; a font module is 1 bit a pixel (its anti-aliased glyphs go to --format lvgl --bpp 4)")) {
-        // Page controllers take column bytes with the top row in bit 0; the others rows.
-        in.orientation = std::string(preset->orientation) == "T2B" ? fontconv::Orientation::PageColumns
-                                                                   : fontconv::Orientation::Horizontal;
+        in.orientation = display::takesPageColumns(*preset) ? fontconv::Orientation::PageColumns
+                                                            : fontconv::Orientation::Horizontal;
     }
     if (auto o = a.value("orientation")) {
         std::string m = foldCase(*o);

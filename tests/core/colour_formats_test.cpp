@@ -177,4 +177,10 @@ TEST(DisplayPresets, TheTableAndWhatDiffers) {
     c.colourFormat = "bgr565";
     EXPECT_EQ(display::presetDifferences(tft, c), std::vector<std::string>{"format"});
     EXPECT_EQ(display::findPreset("no-such-panel"), nullptr);
+    // A font for a page buffer is written in columns; for a row controller, and for a colour
+    // panel (which has no 1-bit orientation at all), not.
+    EXPECT_TRUE(display::takesPageColumns(oled));
+    EXPECT_TRUE(display::takesPageColumns(*display::findPreset("pcd8544-84x48")));
+    EXPECT_FALSE(display::takesPageColumns(*display::findPreset("st7920-128x64")));
+    EXPECT_FALSE(display::takesPageColumns(tft));
 }

@@ -690,9 +690,52 @@ private slots:
         const auto verticalGlyphs =
             fontconv::decodeModuleText(win.source()->text().toStdString(), win.header()->text().toStdString()).font.glyphs;
         QVERIFY(pageGlyphs == verticalGlyphs);
-        win.get<QRadioButton>("rbPages")->setChecked(true);
+    }
+
+    // The output panel's display list: a page controller chooses T2B, a horizontal one rows;
+    // the note names the orientation once it is changed by hand, and the library formats,
+    // which have no orientation, leave the list and the note out.
+    void displayPresetChoosesTheOrientation() {
+        Window win;
+        win.useFont("DejaVu Sans", "14");
+        win.memo()->setPlainText("Ag");
+        auto* list = win.get<QComboBox>("cboxFontPreset");
+        auto* note = win.get<QLabel>("lblFontPresetNote");
+        auto choose = [&](const char* key) {
+            const int i = list->findData(QString::fromLatin1(key));
+            QVERIFY(i > 0);
+            list->setCurrentIndex(i);
+            win.w->chooseFontPreset(i);
+        };
+        choose("st7920-128x64");
+        QVERIFY(win.get<QRadioButton>("rbHorizontal")->isChecked());
+        choose("ssd1306-128x64");
+        QVERIFY(win.get<QRadioButton>("rbPages")->isChecked());
+        QVERIFY(note->isHidden());
+        win.w->Generuj();
+        QVERIFY(win.source()->text().contains("0-T2B: columns, the top row in bit 0"));
+
+        win.get<QRadioButton>("rbVertical")->setChecked(true);
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QStringLiteral("differs from the preset: orientation"));
         win.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(win.w.get()));
+        screenshot(win.w.get(), "output_panel_preset_note");
+        win.get<QRadioButton>("rbPages")->setChecked(true);
+        QVERIFY(note->isHidden());
+
+        win.get<QRadioButton>("rbVertical")->setChecked(true);
+        win.w->chooseFormat(2); // Adafruit GFX
+        QVERIFY(!list->isEnabled());
+        QVERIFY(note->isHidden());
+        win.w->chooseFormat(0);
+        QVERIFY(list->isEnabled());
+        QVERIFY(!note->isHidden());
+        list->setCurrentIndex(0);
+        win.w->chooseFontPreset(0); // no preset: the orientation stays, nothing to note
+        QVERIFY(win.get<QRadioButton>("rbVertical")->isChecked());
+        QVERIFY(note->isHidden());
+        win.get<QRadioButton>("rbPages")->setChecked(true);
         screenshot(win.w.get(), "output_panel_t2b");
     }
 

@@ -91,6 +91,10 @@ std::vector<std::string> presetDifferences(const DisplayPreset& p, const PresetF
     return out;
 }
 
+bool takesPageColumns(const DisplayPreset& p) {
+    return p.kind == PresetKind::Mono && std::string(p.orientation) == "T2B";
+}
+
 std::string presetSettings(const DisplayPreset& p) {
     std::string out = std::to_string(p.width) + "x" + std::to_string(p.height) + ", ";
     if (p.kind == PresetKind::Mono) {

@@ -50,6 +50,10 @@ struct PresetFields {
 // "byte order", "inversion", "planes"), in that order; empty when the page shows the preset.
 std::vector<std::string> presetDifferences(const DisplayPreset& preset, const PresetFields& fields);
 
+// Whether the controller takes column bytes with the top row in bit 0 (a page buffer): a font
+// for it is written in page columns, for the others in rows.
+bool takesPageColumns(const DisplayPreset& preset);
+
 // What the preset sets, in the command's option words ("--orientation T2B", "-f 565 -b big").
 std::string presetSettings(const DisplayPreset& preset);
 

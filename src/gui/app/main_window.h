@@ -123,6 +123,9 @@ public:
     void OdczytajUstawieniaZPliku(QComboBox* profileBox);
     // The format list of the output panel (an entry of libfonts::formatChoices()).
     void chooseFormat(int index);
+    // The output panel's display list (an entry of it): a page controller's preset chooses
+    // T2B, the others horizontal.
+    void chooseFontPreset(int index);
     // "Preview…": the last written font, decoded from its bytes and drawn.
     void showFirmwarePreview();
     TfrmFirmwarePreview* firmwarePreview() const { return m_preview; }
@@ -166,6 +169,8 @@ private:
     void showFlash(const fontconv::FontModule& module);
     // The controls only the module format has, enabled for it alone.
     void showFormatControls();
+    // The note names the orientation when it no longer is the chosen display's.
+    void showFontPresetNote();
     // "Generuj" in a display library's format.
     void generateLibraryFormat(const fontconv::FontModuleRequest& request,
                                const fontconv::FontNames& names);
@@ -235,6 +240,8 @@ private:
     QRadioButton* rbPages = nullptr; // columns, the top row in bit 0 (page controllers)
     QCheckBox* cbSdPointer = nullptr;
     QComboBox* cboxFormat = nullptr;
+    QComboBox* cboxFontPreset = nullptr;
+    QLabel* lblFontPresetNote = nullptr;
     QPushButton* btnPreview = nullptr;
     QPushButton* btnClearAll = nullptr;
     QLabel* lblSourceFile = nullptr;

@@ -8,6 +8,7 @@
 #include "common/c_limits.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
+#include "display/display_presets.h"
 #include "fontconv/char_ranges.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/font_asset.h"
@@ -24,6 +25,7 @@
 #include "gui/app/about_window.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/preset_list.h"
 #include "gui/common/tab_frame.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
@@ -450,8 +452,35 @@ void TForm1::showFormatControls() {
     const fontconv::OutputSettings& s = m_text->outputSettings();
     cboxFormat->setCurrentIndex(libfonts::formatChoiceIndex(s.FontFormat, s.GfxWideRange));
     const bool module = s.FontFormat.empty();
-    for (QWidget* w : std::initializer_list<QWidget*>{cbBinary, rbHorizontal, rbVertical, rbPages, cbSdPointer})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbBinary, rbHorizontal, rbVertical, rbPages, cbSdPointer, cboxFontPreset})
         w->setEnabled(module);
+    showFontPresetNote();
+}
+
+void TForm1::chooseFontPreset(int index) {
+    if (const display::DisplayPreset* p = presetAt(cboxFontPreset, index))
+        (display::takesPageColumns(*p) ? rbPages : rbHorizontal)->setChecked(true);
+    showFontPresetNote();
+}
+
+void TForm1::showFontPresetNote() {
+    if (!cboxFontPreset || !lblFontPresetNote)
+        return;
+    const display::DisplayPreset* p = presetAt(cboxFontPreset, cboxFontPreset->currentIndex());
+    // The module has no size or inversion of its own, so it can differ from a display in its
+    // orientation alone; the library formats have none.
+    display::PresetFields f;
+    if (p) {
+        f.width = p->width;
+        f.height = p->height;
+        f.inverted = p->inverted;
+        const fontconv::Orientation wanted =
+            display::takesPageColumns(*p) ? fontconv::Orientation::PageColumns : fontconv::Orientation::Horizontal;
+        const bool differs = cboxFontPreset->isEnabled() && chosenOrientation() != wanted;
+        f.orientation = differs ? std::string() : std::string(p->orientation);
+    }
+    gui::showPresetNote(lblFontPresetNote, cboxFontPreset, f);
 }
 
 void TForm1::showFirmwarePreview() {

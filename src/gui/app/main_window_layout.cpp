@@ -12,6 +12,7 @@
 #include "gui/app/about_window.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/preset_list.h"
 #include "gui/common/tab_frame.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
@@ -308,7 +309,7 @@ QWidget* TForm1::buildOptionsPanel() {
         QStringLiteral("#pnlOptions { background: white; }"
                        "#pnlOptions QLabel, #pnlOptions QCheckBox, #pnlOptions QRadioButton,"
                        "#pnlOptions QLineEdit, #pnlOptions QComboBox { font-size: 8pt; }"));
-    panel->setFixedHeight(157);
+    panel->setFixedHeight(183);
     auto* outer = new QVBoxLayout(panel);
     outer->setContentsMargins(4, 2, 4, 2);
     outer->setSpacing(2);
@@ -397,6 +398,21 @@ QWidget* TForm1::buildOptionsPanel() {
     connect(btnPreview, &QPushButton::clicked, this, &TForm1::showFirmwarePreview);
     formatRow->addWidget(btnPreview);
     outer->addLayout(formatRow);
+
+    // A 1-bit display chooses the module's orientation; the note says when it no longer is
+    // the one the display takes.
+    auto* presetRow = new QHBoxLayout;
+    cboxFontPreset = makePresetList(panel, display::PresetKind::Mono);
+    cboxFontPreset->setObjectName(QStringLiteral("cboxFontPreset"));
+    cboxFontPreset->setToolTip(QStringLiteral("page controllers take T2B columns, the others horizontal rows"));
+    connect(cboxFontPreset, qOverload<int>(&QComboBox::activated), this, &TForm1::chooseFontPreset);
+    presetRow->addWidget(cboxFontPreset, 1);
+    lblFontPresetNote = makePresetNote(panel);
+    lblFontPresetNote->setObjectName(QStringLiteral("lblFontPresetNote"));
+    presetRow->addWidget(lblFontPresetNote, 1);
+    outer->addLayout(presetRow);
+    for (QRadioButton* r : {rbHorizontal, rbVertical, rbPages})
+        connect(r, &QRadioButton::toggled, this, &TForm1::showFontPresetNote);
     return panel;
 }
 
