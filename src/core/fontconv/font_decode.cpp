@@ -50,16 +50,32 @@ fontmodel::Font decodeBinaryFontFile(const std::vector<std::uint8_t>& file, int 
         if (file.size() < 5 || file[2] != 1)
             throw DecodeError("Unknown version of the ranges font file");
         const unsigned rangeCount = le16(file, 3);
-        size_t descriptors = 5 + 6 * static_cast<size_t>(rangeCount);
+        const size_t descriptors = 5 + 6 * static_cast<size_t>(rangeCount);
+        if (descriptors > file.size())
+            throw DecodeError("The font file's " + std::to_string(rangeCount) +
+                              " ranges run past its end");
+        // Each range's descriptors are checked against the file before its glyphs are listed,
+        // and the ranges run upwards without overlapping (as they are written): a few bytes
+        // claiming 65,535 ranges of 65,535 glyphs list at most 65,536 codes.
         size_t total = 0;
+        unsigned nextCode = 0;
         for (unsigned r = 0; r < rangeCount; ++r) {
             const size_t at = 5 + 6 * static_cast<size_t>(r);
             const unsigned first = le16(file, at);
             const unsigned count = le16(file, at + 2);
             const unsigned firstDescriptor = le16(file, at + 4);
+            const size_t end = static_cast<size_t>(firstDescriptor) + count;
+            if (descriptors + 3 * end > file.size())
+                throw DecodeError("The descriptors of range " + std::to_string(r + 1) +
+                                  " run past the end of the font file");
+            if (first < nextCode)
+                throw DecodeError("Range " + std::to_string(r + 1) + " overlaps the range before it");
+            if (first + count > 0x10000)
+                throw DecodeError("Range " + std::to_string(r + 1) + " runs past character code 65535");
+            nextCode = first + count;
             for (unsigned k = 0; k < count; ++k)
                 entries.push_back({first + k, descriptors + 3 * (static_cast<size_t>(firstDescriptor) + k)});
-            total = std::max(total, static_cast<size_t>(firstDescriptor) + count);
+            total = std::max(total, end);
         }
         data = descriptors + 3 * total;
     } else {
