@@ -37,7 +37,7 @@ const std::vector<Command>& commands() {
         {"sfg", "a hand-drawn .vxf font to C source, or a .vxf from an installed font",
          runSfgCommand},
         {"build", "build the fonts and pictures of a project file that changed", runBuildCommand},
-        {"presets", "list the display presets (--preset of mono and rgb)", runPresetsCommand},
+        {"presets", "list the display presets (--preset of mono, rgb and font)", runPresetsCommand},
         {"completion", "print the shell completion script (completion bash)",
          [](const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
              if (a.size() != 1 || a.front() != "bash") {

@@ -238,13 +238,16 @@ int runPresetsCommand(const std::vector<std::string>& argv, std::ostream& out, s
     return reportErrors("presets", err, [&] {
         const bool help = !argv.empty() && (argv.front() == "-h" || argv.front() == "--help");
         if (help)
-            out << "Usage: glyphmill-cli presets\n\nLists the display presets (--preset NAME of the mono "
-                   "and rgb commands)\nwith the panel's size and the options each sets:\n\n";
+            out << "Usage: glyphmill-cli presets\n\nLists the display presets (--preset NAME of the mono, "
+                   "rgb and font commands)\nwith the panel's size and the options each sets:\n\n";
         else if (!argv.empty())
             throw UsageError("presets takes no arguments");
-        for (const display::DisplayPreset& p : display::displayPresets())
-            out << p.key << "\n    " << p.name << ": " << display::presetSettings(p) << "\n    " << p.description
-                << "\n";
+        for (const display::DisplayPreset& p : display::displayPresets()) {
+            out << p.key << "\n    " << p.name << ": " << display::presetSettings(p);
+            if (p.kind == display::PresetKind::Mono)
+                out << "; font -o " << (display::takesPageColumns(p) ? "t2b" : "horizontal");
+            out << "\n    " << p.description << "\n";
+        }
         return 0;
     });
 }

@@ -281,6 +281,10 @@ TEST(PresetsCli, EveryPresetIsTheOptionsItNames) {
         EXPECT_NE(listed.out.find(std::string(p.key) + "\n    " + p.name + ": " + display::presetSettings(p)),
                   std::string::npos)
             << p.key;
+        if (p.kind == display::PresetKind::Mono) {
+            const std::string font = display::takesPageColumns(p) ? "; font -o t2b\n" : "; font -o horizontal\n";
+            EXPECT_NE(listed.out.find(display::presetSettings(p) + font), std::string::npos) << p.key;
+        }
         EXPECT_GT(p.width, 0);
         EXPECT_GT(p.height, 0);
         // "128x64, mono --orientation T2B": the command and its options.
