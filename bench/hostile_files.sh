@@ -24,6 +24,7 @@ for f in jpeg_claims_large_scans.jpg jpeg_endless_scans.jpg jpeg_claims_large.jp
          png_1bit_cut.png png_interlaced_cut.png bmp_rle8_no_end.bmp bmp_rle8_run_past.bmp; do
     row "mono $f ($(( $(stat -c %s "$f") / 1024 )) KB)" "$CLI" mono "$f" - --format bin
 done
+row "rgb gr2_claims_large.gr2 (65535², 1 GB)" "$CLI" rgb gr2_claims_large.gr2 - -f 565
 row "sfg vxf_line_breaks.vxf (3 MB of breaks)" "$CLI" sfg vxf_line_breaks.vxf --emit single
 row "font --profile ini_line_breaks.ini (1 MB)" \
     "$CLI" font -f 'DejaVu Sans' -s 12 -t a --profile ini_line_breaks.ini
@@ -40,3 +41,4 @@ done
 row "rgb --header-only valid_8192_rgb_zeros.png" \
     "$CLI" rgb --header-only valid_8192_rgb_zeros.png -
 row "mono valid_8192.png → BMP" "$CLI" mono valid_8192.png - --format bmp
+row "rgb gr2_trailing_gigabyte.gr2 (64², +1 GB)" "$CLI" rgb gr2_trailing_gigabyte.gr2 - -f 565

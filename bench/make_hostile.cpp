@@ -213,5 +213,18 @@ int main(int argc, char** argv) {
     rg8 += '\0';
     rg8 += QByteArray(static_cast<qsizetype>(side) * side * 3, '\x40');
     put(QStringLiteral("valid_%1.rg8").arg(side), rg8);
+    // Grey raw files, sparse: one whose header claims 65535 x 65535 and whose bytes would
+    // hold it (1 GB), and a 64 x 64 picture followed by a gigabyte the header does not ask for.
+    auto sparse = [](const QString& name, int w, int h, qint64 size) {
+        QFile f(g_dir + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        const char head[5] = {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8), static_cast<char>(h & 0xFF),
+                              static_cast<char>(h >> 8), 0};
+        f.write(head, 5);
+        f.resize(size);
+    };
+    sparse(QStringLiteral("gr2_claims_large.gr2"), 65535, 65535, 5 + 16384LL * 65535);
+    sparse(QStringLiteral("gr2_trailing_gigabyte.gr2"), 64, 64, 5 + 16LL * 64 + (1LL << 30));
     return 0;
 }

@@ -53,7 +53,7 @@ std::optional<Raster> loadColourRaw(const std::string& path) {
     for (const rgb::FormatInfo& f : rgb::pixelFormats()) {
         if (ext != f.extension || ext == ".rg8" || ext == ".rg5")
             continue;
-        return rgb::loadColourRawFile(path, {f.format}).picture;
+        return imageio::openColourRaw(path, {f.format}).picture;
     }
     return std::nullopt;
 }
@@ -93,7 +93,7 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
             throw UsageError("--input-order bgr reads .rg8 and .rg5 files; " + path + " says its own order");
         const rgb::PixelLayout layout{ext == ".rg8" ? rgb::PixelFormat::Bgr888 : rgb::PixelFormat::Bgr565,
                                       order == rgb::ByteOrder::BigEndian};
-        return rgb::loadColourRawFile(path, layout).picture;
+        return imageio::openColourRaw(path, layout).picture;
     }
     if (auto opened = imageio::openDirectly(path, order))
         return std::move(opened->picture);

@@ -3,6 +3,7 @@
 #include "common/large_buffer.h"
 #include "common/text.h"
 #include "imageio/png_filters.h"
+#include "rgb/colour_formats.h"
 
 #include <libdeflate.h>
 #include <spng.h>
@@ -836,16 +837,34 @@ std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+// The width and height a raw picture file's header claims, checked against the limit.
+void checkRawHeader(const std::string& path) {
+    if (File raw{std::fopen(path.c_str(), "rb")}) {
+        std::uint8_t head[4];
+        if (std::fread(head, 1, 4, raw.get()) == 4)
+            checkPictureSize(head[0] | head[1] << 8, head[2] | head[3] << 8);
+    }
+}
+
+} // namespace
+
+OpenedPicture openColourRaw(const std::string& path, const rgb::PixelLayout& layout) {
+    try {
+        checkRawHeader(path);
+        rgb::DecodedRaw raw = rgb::loadColourRawFile(path, layout);
+        return OpenedPicture{std::move(raw.picture), std::move(raw.comment)};
+    } catch (const rgb::RgbFileError& e) {
+        throw PictureError(path + ": " + e.what());
+    }
+}
+
 std::optional<OpenedPicture> openDirectly(const std::string& path, rgb::ByteOrder order) {
     const std::string suffix = foldCase(std::filesystem::path(path).extension().string());
     try {
         if (suffix == ".rg8" || suffix == ".rg5") {
-            // The header's sizes, checked before the pixels are read.
-            if (File raw{std::fopen(path.c_str(), "rb")}) {
-                std::uint8_t head[4];
-                if (std::fread(head, 1, 4, raw.get()) == 4)
-                    checkPictureSize(head[0] | head[1] << 8, head[2] | head[3] << 8);
-            }
+            checkRawHeader(path); // before the pixels are read
             auto loaded = suffix == ".rg8" ? rgb::LoadRg8File(path) : rgb::LoadRg5File(path, order);
             return OpenedPicture{std::move(loaded.picture), std::move(loaded.comment)};
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/raster.h"
+#include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
 #include <cstdio>
@@ -54,5 +55,9 @@ struct OpenedPicture {
 };
 std::optional<OpenedPicture> openDirectly(const std::string& path,
                                           rgb::ByteOrder order = rgb::ByteOrder::LittleEndian);
+// A raw file of a controller's layout (.rg4, .rg3, .rg6, .gr2, .gr4, .ep2, or a BGR
+// .rg8/.rg5) read with `layout`: its header's size checked against the picture limit before
+// anything else is read. Throws PictureError naming the file.
+OpenedPicture openColourRaw(const std::string& path, const rgb::PixelLayout& layout);
 
 } // namespace glyphmill::imageio

@@ -114,6 +114,19 @@ TEST(CliLimits, PicturesPastTheLimitGetOneMessage) {
     EXPECT_EQ(rgb.exitCode, 1);
     EXPECT_NE(rgb.out.find("pictures may have at most 67108864 pixels"), std::string::npos)
         << rgb.out;
+    // The controllers' layouts likewise, even when the (sparse) file holds every byte the
+    // header asks for: nothing is read past the header.
+    const std::pair<const char*, const char*> layouts[] = {
+        {"huge.rg4", ""}, {"huge.rg3", ""}, {"huge.rg6", ""}, {"huge.gr2", ""}, {"huge.gr4", ""},
+        {"huge.ep2", ""}, {"huge_bgr.rg8", " --input-order bgr"},
+    };
+    for (auto [name, option] : layouts) {
+        writeFileAtomically(dir / name, std::string("\xff\xff\xff\xff\x00", 5));
+        std::filesystem::resize_file(dir / name, 5 + std::uint64_t{65535} * 65535 * 3);
+        const auto r = run(kCli + " rgb " + dir / name + " " + dir / "out" + option + " 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << name;
+        EXPECT_NE(r.out.find("pictures may have at most 67108864 pixels"), std::string::npos) << r.out;
+    }
 }
 
 TEST(CliLimits, AnOutputNeverReplacesAnInput) {

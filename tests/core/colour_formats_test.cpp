@@ -92,6 +92,26 @@ TEST(ColourFormats, RawFilesReadBack) {
             file.pop_back();
             EXPECT_THROW(decodeColourRawFile(file, layout), RgbFileError) << f.key;
         }
+    // From a file: bytes after the picture are not the picture's; a file cut anywhere, or a
+    // comment that never ends, is refused.
+    TempDir dir;
+    const std::string path = dir / "p.raw";
+    auto put = [&](const Bytes& b) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    };
+    for (const FormatInfo& f : pixelFormats()) {
+        const PixelLayout layout{f.format};
+        Bytes file = colourRawFile(p, layout, u"x");
+        const Raster shown = quantised(p, layout);
+        file.insert(file.end(), 1000, 0xA5);
+        put(file);
+        EXPECT_EQ(loadColourRawFile(path, layout).picture, shown) << f.key;
+        for (size_t cut : {size_t{0}, size_t{3}, size_t{5}, file.size() - 1001}) {
+            put(Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut)));
+            EXPECT_THROW(loadColourRawFile(path, layout), RgbFileError) << f.key << " cut at " << cut;
+        }
+    }
+    EXPECT_THROW(loadColourRawFile(dir.path(), {PixelFormat::Grey2}), RgbFileError); // a folder
     // 888 read as BGR swaps red and blue, exactly.
     const PixelLayout bgr{PixelFormat::Bgr888};
     const Bytes rgbBytes = pixelBytes(p, RgbFormat::Rgb888, ByteOrder::LittleEndian);

@@ -1,8 +1,8 @@
 #include "rgb/colour_formats.h"
 
-#include "common/atomic_file.h"
 #include "common/c_limits.h"
 #include "common/text.h"
+#include "rgb/raw_source.h"
 #include "rgb/rgb_format.h"
 
 #include <algorithm>
@@ -427,31 +427,31 @@ std::vector<std::uint8_t> colourRawFile(const Raster& picture, const PixelLayout
     return out;
 }
 
+namespace {
+
+// The header, then exactly the pixel bytes it asks for: a file longer than its picture costs
+// no more than the picture, and one too short is refused before the picture's memory is taken.
+template <class Source> DecodedRaw decodeColourRaw(Source& src, const PixelLayout& layout) {
+    raw::Header head = raw::readHeader(src);
+    const std::uint64_t need = encodedSize(head.width, head.height, layout.format);
+    if (src.remaining() < need)
+        throw raw::shortFile();
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(need));
+    if (src.read(pixels.data(), pixels.size()) != pixels.size())
+        throw raw::shortFile();
+    return {decodePixels(pixels.data(), pixels.size(), head.width, head.height, layout), std::move(head.comment)};
+}
+
+} // namespace
+
 DecodedRaw decodeColourRawFile(const std::vector<std::uint8_t>& file, const PixelLayout& layout) {
-    if (file.size() < 5)
-        throw RgbFileError(file.empty() ? "The file is empty." : "Read beyond end of file");
-    const int w = file[0] | (file[1] << 8);
-    const int h = file[2] | (file[3] << 8);
-    DecodedRaw r;
-    size_t at = 4;
-    while (at < file.size() && file[at] != 0)
-        r.comment += static_cast<char16_t>(file[at++]);
-    if (at >= file.size())
-        throw RgbFileError("Read beyond end of file");
-    ++at;
-    try {
-        r.picture = decodePixels(file.data() + at, file.size() - at, w, h, layout);
-    } catch (const std::runtime_error& e) {
-        throw RgbFileError(e.what());
-    }
-    return r;
+    raw::MemorySource src{file};
+    return decodeColourRaw(src, layout);
 }
 
 DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayout& layout) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes)
-        throw RgbFileError("Cannot read " + path.string());
-    return decodeColourRawFile(std::vector<std::uint8_t>(bytes->begin(), bytes->end()), layout);
+    raw::OpenFile file = raw::openFile(path);
+    return decodeColourRaw(file.source, layout);
 }
 
 std::string colourHeaderText(const Raster& p, const PixelLayout& layout, const std::u16string& comment,

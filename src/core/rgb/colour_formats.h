@@ -70,7 +70,9 @@ struct DecodedRaw {
     std::u16string comment;
 };
 DecodedRaw decodeColourRawFile(const std::vector<std::uint8_t>& file, const PixelLayout& layout);
-// The same from a file; throws RgbFileError when it cannot be read.
+// The same from a file, reading only the bytes the header's picture takes; throws
+// RgbFileError when it cannot be read. The caller checks the header's size against its
+// picture limit first (imageio::openColourRaw does).
 DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayout& layout);
 
 // The C text: one PROGMEM array (two for e-paper, NAME_bw and NAME_red), eight pixels' bytes

@@ -5,6 +5,7 @@
 #include "common/atomic_file.h"
 #include "common/large_buffer.h"
 #include "common/text.h"
+#include "rgb/raw_source.h"
 
 #include <sys/stat.h>
 
@@ -221,61 +222,24 @@ std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder
 
 namespace {
 
-// Where a raw file's bytes come from: memory or an open file.
-struct MemorySource {
-    const std::vector<std::uint8_t>& bytes;
-    size_t at = 0;
-    size_t read(std::uint8_t* out, size_t n) {
-        n = std::min(n, bytes.size() - at);
-        if (n == 0)
-            return 0;
-        std::memcpy(out, bytes.data() + at, n);
-        at += n;
-        return n;
-    }
-    size_t remaining() const { return bytes.size() - at; }
-};
-struct FileSource {
-    std::FILE* file;
-    size_t left; // the bytes after the read position
-    size_t read(std::uint8_t* out, size_t n) {
-        const size_t got = std::fread(out, 1, n, file);
-        left -= std::min(left, got);
-        return got;
-    }
-    size_t remaining() const { return left; }
-};
-
 // The header, then the pixels a row at a time: the file is never held whole, and a file too
 // short for the picture its header claims is refused before the picture's memory is taken.
 template <class Source>
 LoadedPicture decodeRaw(Source& src, RgbFormat format, ByteOrder order) {
-    auto shortFile = [] { return RgbFileError("Read beyond end of file"); };
-    if (src.remaining() == 0)
-        throw RgbFileError("The file is empty.");
-    std::uint8_t head[4];
-    if (src.read(head, 4) != 4)
-        throw shortFile();
+    raw::Header head = raw::readHeader(src);
+    const int w = head.width;
+    const int h = head.height;
     LoadedPicture r;
-    const int w = head[0] | (head[1] << 8);
-    const int h = head[2] | (head[3] << 8);
-    for (;;) {
-        std::uint8_t b;
-        if (src.read(&b, 1) != 1)
-            throw shortFile();
-        if (b == 0)
-            break;
-        r.comment += static_cast<char16_t>(b);
-    }
+    r.comment = std::move(head.comment);
     const size_t bpp = bytesPerPixel(format);
     const size_t rowIn = static_cast<size_t>(w) * bpp;
     if (src.remaining() < rowIn * static_cast<size_t>(h))
-        throw shortFile();
+        throw raw::shortFile();
     r.picture = Raster(w, h, kBlack);
     std::vector<std::uint8_t> row(rowIn);
     for (int y = 0; y < h; ++y) {
         if (src.read(row.data(), rowIn) != rowIn)
-            throw shortFile();
+            throw raw::shortFile();
         const std::uint8_t* in = row.data();
         std::uint8_t* out = r.picture.row(y);
         for (int x = 0; x < w; ++x, out += 3, in += bpp) {
@@ -297,22 +261,15 @@ LoadedPicture decodeRaw(Source& src, RgbFormat format, ByteOrder order) {
 
 LoadedPicture loadFile(const std::filesystem::path& path, RgbFormat format,
                        ByteOrder order = ByteOrder::LittleEndian) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    struct stat info{};
-    if (!file || ::fstat(::fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode))
-        throw RgbFileError("Cannot open file \"" + path.string() + "\".");
-    // A pipe does not tell its length: its rows are read until they run out.
-    FileSource src{file.get(), S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size)
-                                                     : std::numeric_limits<size_t>::max()};
-    return decodeRaw(src, format, order);
+    raw::OpenFile file = raw::openFile(path);
+    return decodeRaw(file.source, format, order);
 }
 
 } // namespace
 
 LoadedPicture loadRgbBytes(const std::vector<std::uint8_t>& bytes, RgbFormat format,
                            ByteOrder order) {
-    MemorySource src{bytes};
+    raw::MemorySource src{bytes};
     return decodeRaw(src, format, order);
 }
 

@@ -448,11 +448,7 @@ void TframeKonwersjaRGB::openFile(const QString& path) {
         rawLayout = chosen;
     if (rawLayout) {
         try {
-            rgb::DecodedRaw raw = rgb::loadColourRawFile(path.toStdString(), *rawLayout);
-            imageio::OpenedPicture opened;
-            opened.picture = std::move(raw.picture);
-            opened.comment = std::move(raw.comment);
-            onLoaded(path, opened);
+            onLoaded(path, imageio::openColourRaw(path.toStdString(), *rawLayout));
             emit loaded();
         } catch (const std::exception& e) {
             showError(QString::fromStdString(e.what()));
