@@ -29,7 +29,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p fuzz/found
 failed=()
-for target in vxf settings ini hex rgb font_texts picture qt_picture; do
+for target in vxf settings ini hex rgb font_texts picture qt_picture project; do
     mkdir -p "$work/$target"
     echo "fuzz_$target: ${FUZZ_SECONDS:-20} s"
     if ! (cd "$work" && QT_QPA_PLATFORM=offscreen "$root/build/fuzz/fuzz/fuzz_$target" \
