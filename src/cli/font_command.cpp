@@ -324,9 +324,6 @@ FontPlan planFontCommand(const Args& a) {
         if (auto path = a.value(input))
             plan.inputs.push_back(*path);
     plan.preview = previewRequest(a);
-    if (plan.preview && in.binary)
-        throw UsageError("--preview-png reads the module's tables from its source text; in binary "
-                         "mode the glyphs are in the font file");
     return plan;
 }
 
@@ -494,12 +491,16 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     if (binToOutput)
         out.write(reinterpret_cast<const char*>(module.binaryFile.data()),
                   static_cast<std::streamsize>(module.binaryFile.size()));
-    if (plan.preview)
+    if (plan.preview) {
+        // In binary mode the glyphs are read from the font file for the card.
+        const std::string headerText = fontconv::joinLines(module.headerLines);
         writePreviewPng(*plan.preview,
                         libfonts::firmwareFontOfModule(
-                            fontconv::decodeModuleText(previewSource, fontconv::joinLines(module.headerLines)),
+                            in.binary ? fontconv::decodeBinaryModule(previewSource, headerText, module.binaryFile)
+                                      : fontconv::decodeModuleText(previewSource, headerText),
                             module.flashBytes),
                         "font", err);
+    }
     if (!toFiles) {
         if (plan.emit == "source")
             out << held; // empty unless binary: the text has gone out already

@@ -134,7 +134,8 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "credit text after the date-time"},
                  {nullptr, "preview-png", "FILE.png",
                   "draw a sample line from the bytes just written, decoded as\n"
-                  "the firmware reads them (text-mode module or library format)"},
+                  "the firmware reads them (the module's tables, in binary mode\n"
+                  "its font file, or the library format)"},
                  {nullptr, "preview-text", "TEXT",
                   "the sample (UTF-8; default: the font's own characters)"},
                  {nullptr, "preview-zoom", "N",

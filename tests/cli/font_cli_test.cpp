@@ -552,9 +552,15 @@ TEST(FontCli, LibraryFormatsGiveBackABitmapFontsGlyphs) {
     for (int y = 0; y < line.picture.height(); ++y)
         for (int x = 0; x < line.picture.width(); ++x)
             EXPECT_EQ(picture->pixel(x * 3 + 1, y * 3 + 1) == 0, line.picture.ink(x, y)) << x << "," << y;
-    // The module's own tables preview too; binary mode has none in its text.
-    EXPECT_EQ(run(common + " --preview-png " + png + " >/dev/null 2>&1").exitCode, 0);
-    EXPECT_EQ(run(common + " --binary --preview-png " + png + " 2>/dev/null").exitCode, 2);
+    // The module's own tables preview too, and in binary mode the font file for the card
+    // (its glyphs are not in the text): the same picture.
+    const std::string flashPng = dir / "flash.png", cardPng = dir / "card.png";
+    EXPECT_EQ(run(common + " --preview-png " + flashPng + " >/dev/null 2>&1").exitCode, 0);
+    const auto card = run(common + " --binary --bin-file " + (dir / "card.bin") + " --preview-png " + cardPng +
+                          " 2>&1 >/dev/null");
+    EXPECT_EQ(card.exitCode, 0) << card.out;
+    EXPECT_EQ(slurp(cardPng), slurp(flashPng));
+    EXPECT_NE(slurp(cardPng), "<missing>");
 
     // The format from a profile.
     std::ofstream(dir / "p.ini") << "[USTAWIENIA]\nUST_format=bdf\n";

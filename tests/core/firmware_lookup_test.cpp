@@ -6,6 +6,7 @@
 #include "fontconv/code_page.h"
 #include "fontconv/font_decode.h"
 #include "fontconv/font_module.h"
+#include "fontconv/module_decode.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,20 @@ TEST(FirmwareLookup, BinaryFontFilesReadBackToTheRenderedGlyphs) {
             }
             EXPECT_EQ(text.str(), renderedGlyphs(request, renderer, codes))
                 << (c.ranges ? "ranges " : "plain ") << c.codes;
+            // The module as the preview reads it: its record from the C text, the glyphs from
+            // the file; the same glyphs and spacing as the module made for flash.
+            const DecodedModule card = decodeBinaryModule(joinLines(module.sourceLines),
+                                                          joinLines(module.headerLines), module.binaryFile);
+            request.binary = false;
+            const FontModule flash = renderFontModule(request, renderer);
+            const DecodedModule inFlash =
+                decodeModuleText(joinLines(flash.sourceLines), joinLines(flash.headerLines));
+            EXPECT_TRUE(card.font.glyphs == inFlash.font.glyphs) << (c.ranges ? "ranges " : "plain ") << c.codes;
+            EXPECT_TRUE(card.font.glyphs == decoded.glyphs);
+            EXPECT_EQ(card.font.height, inFlash.font.height);
+            EXPECT_EQ(card.interspacePixels, inFlash.interspacePixels);
+            EXPECT_EQ(card.spacePixels, inFlash.spacePixels);
+            EXPECT_EQ(card.codePage, inFlash.codePage);
         }
     }
 }
@@ -318,6 +333,18 @@ TEST(FirmwareLookup, BrokenBinaryFontFilesAreRefused) {
     for (const auto& file : files)
         EXPECT_THROW(decodeBinaryFontFile(file, 4, Orientation::Horizontal, 65), DecodeError)
             << file.size();
+    // 21,844 descriptors of 255 x 4096 pixels, all on one bitmap: 22 billion pixels claimed by a
+    // 196 KB file, refused once the glyphs pass what a real font holds.
+    const unsigned count = 21844, data = 2 + 3 * count;
+    std::vector<std::uint8_t> shared(data + 32 * 4096, 0xAA);
+    shared[0] = data & 0xFF;
+    shared[1] = data >> 8;
+    for (unsigned k = 0; k < count; ++k) {
+        shared[2 + 3 * k] = 255;
+        shared[3 + 3 * k] = 0;
+        shared[4 + 3 * k] = 0;
+    }
+    EXPECT_THROW(decodeBinaryFontFile(shared, 4096, Orientation::Horizontal, 32), DecodeError);
 }
 
 namespace {

@@ -943,6 +943,16 @@ private slots:
         const auto bytes = readWholeFile(bin.toStdString());
         QVERIFY(bytes && bytes->size() > 8);
         QCOMPARE(int(static_cast<unsigned char>((*bytes)[0])), 2 + 3 * 2);
+        // The preview draws a module for the card from its font file, as the module in flash.
+        QVERIFY(win.get<QPushButton>("btnPreview")->isEnabled());
+        win.w->showFirmwarePreview();
+        TfrmFirmwarePreview* preview = win.w->firmwarePreview();
+        QVERIFY(preview && preview->isVisible());
+        preview->setSample(QStringLiteral("ABBA"));
+        const auto fromCard = preview->line();
+        QVERIFY(fromCard.width() > 20);
+        QVERIFY(preview->missingText().isEmpty());
+        screenshot(preview, "firmware_preview_card");
 
         QFile::remove(bin);
         {
@@ -954,6 +964,8 @@ private slots:
         QVERIFY(!win.get<QFrame>("pnlCompanion")->isVisibleTo(win.w.get()));
         QVERIFY(win.source()->text().contains("Bitmaps[] PROGMEM"));
         QVERIFY(win.get<QCheckBox>("cbBinary")->isChecked());
+        win.w->showFirmwarePreview();
+        QVERIFY(preview->line() == fromCard);
     }
 
     void savingTheSourceFile() {

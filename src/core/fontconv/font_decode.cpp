@@ -1,5 +1,6 @@
 #include "fontconv/font_decode.h"
 
+#include <algorithm>
 #include <string>
 
 namespace glyphmill::fontconv {
@@ -86,6 +87,10 @@ fontmodel::Font decodeBinaryFontFile(const std::vector<std::uint8_t>& file, int 
         for (size_t at = 2, code = firstCode; at < data; at += 3, ++code)
             entries.push_back({static_cast<unsigned>(code), at});
     }
+    // All glyphs together hold at most this many pixels, as in the text decoder: descriptors
+    // that all point at one large bitmap cannot make the reader take more than a real font.
+    constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
+    std::uint64_t pixels = 0;
     for (const Entry& e : entries) {
         if (e.at + 3 > data)
             throw DecodeError("A descriptor lies outside the font file's table");
@@ -93,6 +98,9 @@ fontmodel::Font decodeBinaryFontFile(const std::vector<std::uint8_t>& file, int 
         const size_t offset = file[e.at + 1] | (file[e.at + 2] << 8);
         if (width == 0)
             continue;
+        pixels += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(std::max(height, 0));
+        if (pixels > kMaxPixels)
+            throw DecodeError("The glyphs hold more than " + std::to_string(kMaxPixels) + " pixels");
         font.glyphs.push_back(
             {e.code, width, unpack(file, data, offset, width, height, orientation), true});
     }

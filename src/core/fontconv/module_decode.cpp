@@ -47,9 +47,39 @@ std::string nameField(const Fields& f, const std::string& name, const std::strin
     return it->second.text;
 }
 
-} // namespace
+// What a module's fields can hold, whatever the text says: a glyph of at most this side,
+// codes of the Basic Multilingual Plane.
+constexpr long long kMaxSide = 4096;
+constexpr long long kMaxCodes = 0x10000;
 
-DecodedModule decodeModuleText(std::string_view source, std::string_view header) {
+// A module's C text as a firmware sees it: the declarations, the header's struct types, the
+// font record and what its fields say of the whole font.
+struct ModuleText {
+    std::map<std::string, std::vector<std::string>> types;
+    std::vector<CDeclaration> declarations;
+    Fields info; // the font record's fields
+    std::string what;
+    DecodedModule out; // height, spacing and code page; no glyphs yet
+    // 1: rows, the leftmost pixel in the top bit; 2: columns, the top row in the top bit; 0:
+    // columns, the top row in the lowest bit (T2B); 3: rows run-length coded.
+    long long orientation = 1;
+    std::optional<RunCoding> coding;
+
+    const CDeclaration& declaration(const std::string& name) const {
+        for (const CDeclaration& d : declarations)
+            if (d.name == name)
+                return d;
+        throw DecodeError("The module has no array " + name);
+    }
+    const std::vector<std::string>* typeOf(const CDeclaration& d) const {
+        for (const std::string& w : d.words)
+            if (const auto it = types.find(w); it != types.end())
+                return &it->second;
+        return nullptr;
+    }
+};
+
+ModuleText readModuleText(std::string_view source, std::string_view header) {
     std::vector<CToken> headerTokens, sourceTokens;
     try {
         headerTokens = tokenizeC(header);
@@ -57,26 +87,15 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
     } catch (const CTextError& e) {
         throw DecodeError(std::string("The module is not C: ") + e.what());
     }
-    const auto types = structTypedefs(headerTokens);
-    const std::vector<CDeclaration> declarations = initializedDeclarations(sourceTokens);
-    auto declaration = [&](const std::string& name) -> const CDeclaration& {
-        for (const CDeclaration& d : declarations)
-            if (d.name == name)
-                return d;
-        throw DecodeError("The module has no array " + name);
-    };
-    auto typeOf = [&](const CDeclaration& d) -> const std::vector<std::string>* {
-        for (const std::string& w : d.words)
-            if (const auto it = types.find(w); it != types.end())
-                return &it->second;
-        return nullptr;
-    };
+    ModuleText m;
+    m.types = structTypedefs(headerTokens);
+    m.declarations = initializedDeclarations(sourceTokens);
 
     // The font record: the one declaration of a type with charInfo.
     const CDeclaration* record = nullptr;
     const std::vector<std::string>* recordFields = nullptr;
-    for (const CDeclaration& d : declarations) {
-        const auto* fields = typeOf(d);
+    for (const CDeclaration& d : m.declarations) {
+        const auto* fields = m.typeOf(d);
         if (!d.array && fields && std::count(fields->begin(), fields->end(), "charInfo")) {
             record = &d;
             recordFields = fields;
@@ -84,29 +103,20 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
     }
     if (!record)
         throw DecodeError("The text holds no font record (a struct with charInfo)");
-    const Fields info = fieldsOf(record->values, *recordFields, "The font record " + record->name);
-    const std::string what = "The font record " + record->name;
-    DecodedModule out;
-    fontmodel::Font& font = out.font;
-    font.name = record->name;
-    // What a module's fields can hold, whatever the text says: a glyph of at most this side,
-    // codes of the Basic Multilingual Plane.
-    constexpr long long kMaxSide = 4096;
-    constexpr long long kMaxCodes = 0x10000;
-    const long long height = number(info, "heightPixels", what);
+    m.info = fieldsOf(record->values, *recordFields, "The font record " + record->name);
+    m.what = "The font record " + record->name;
+    m.out.font.name = record->name;
+    const long long height = number(m.info, "heightPixels", m.what);
     if (height < 0 || height > kMaxSide)
         throw DecodeError("The font record's height " + std::to_string(height) + " is out of range");
-    font.height = static_cast<int>(height);
-    out.interspacePixels = static_cast<int>(number(info, "interspacePixels", what));
-    out.spacePixels = static_cast<int>(number(info, "spacePixels", what));
-    const long long orientation = number(info, "bitOrientation", what);
-    // 1: rows, the leftmost pixel in the top bit; 2: columns, the top row in the top bit; 0:
-    // columns, the top row in the lowest bit (T2B); 3: rows run-length coded.
-    if (orientation < 0 || orientation > 3)
-        throw DecodeError("Unknown bitOrientation " + std::to_string(orientation));
+    m.out.font.height = static_cast<int>(height);
+    m.out.interspacePixels = static_cast<int>(number(m.info, "interspacePixels", m.what));
+    m.out.spacePixels = static_cast<int>(number(m.info, "spacePixels", m.what));
+    m.orientation = number(m.info, "bitOrientation", m.what);
+    if (m.orientation < 0 || m.orientation > 3)
+        throw DecodeError("Unknown bitOrientation " + std::to_string(m.orientation));
 
     const std::map<std::string, std::string> defines = cDefines(std::string(header) + "\n" + std::string(source));
-    std::optional<RunCoding> coding;
     for (const auto& define : defines) {
         const std::string& name = define.first;
         const std::string& value = define.second;
@@ -114,24 +124,37 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
             return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
         };
         if (ends("_CODE_PAGE"))
-            out.codePage = value;
+            m.out.codePage = value;
         if (ends("_RUN_BITS_BLANK"))
-            (coding ? *coding : coding.emplace()).zeroBits = std::stoi(value);
+            (m.coding ? *m.coding : m.coding.emplace()).zeroBits = std::stoi(value);
         if (ends("_RUN_BITS_INK"))
-            (coding ? *coding : coding.emplace()).oneBits = std::stoi(value);
+            (m.coding ? *m.coding : m.coding.emplace()).oneBits = std::stoi(value);
     }
-    if (orientation == 3 && !coding)
+    if (m.orientation == 3 && !m.coding)
         throw DecodeError("The glyphs are run-length coded but the header gives no run widths");
+    return m;
+}
+
+} // namespace
+
+DecodedModule decodeModuleText(std::string_view source, std::string_view header) {
+    ModuleText m = readModuleText(source, header);
+    const Fields& info = m.info;
+    const std::string& what = m.what;
+    const long long orientation = m.orientation;
+    const std::optional<RunCoding>& coding = m.coding;
+    DecodedModule out = std::move(m.out);
+    fontmodel::Font& font = out.font;
 
     // The descriptors and the codes they stand for.
-    const CDeclaration& descriptors = declaration(nameField(info, "charInfo", what));
-    const std::vector<std::string>* descriptorFields = typeOf(descriptors);
+    const CDeclaration& descriptors = m.declaration(nameField(info, "charInfo", what));
+    const std::vector<std::string>* descriptorFields = m.typeOf(descriptors);
     if (!descriptorFields)
         throw DecodeError("The descriptors' type is not declared in the header");
     std::vector<std::pair<unsigned, size_t>> codes; // code, descriptor index
     if (info.count("ranges")) {
-        const CDeclaration& ranges = declaration(nameField(info, "ranges", what));
-        const auto* rangeFields = typeOf(ranges);
+        const CDeclaration& ranges = m.declaration(nameField(info, "ranges", what));
+        const auto* rangeFields = m.typeOf(ranges);
         if (!rangeFields)
             throw DecodeError("The ranges' type is not declared in the header");
         for (const auto& group : ranges.groups) {
@@ -165,7 +188,7 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
             name += std::to_string(part);
         }
         std::vector<std::uint8_t> bytes;
-        for (const CToken& v : declaration(name).values) {
+        for (const CToken& v : m.declaration(name).values) {
             if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
                 throw DecodeError("The array " + name + " holds \"" + v.text + "\", not a byte");
             bytes.push_back(static_cast<std::uint8_t>(v.value));
@@ -238,6 +261,27 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
     }
     std::sort(font.glyphs.begin(), font.glyphs.end(),
               [](const fontmodel::Glyph& a, const fontmodel::Glyph& b) { return a.code < b.code; });
+    return out;
+}
+
+DecodedModule decodeBinaryModule(std::string_view source, std::string_view header,
+                                 const std::vector<std::uint8_t>& binaryFile) {
+    ModuleText m = readModuleText(source, header);
+    if (m.orientation == 3)
+        throw DecodeError("A font file for the card holds no run-length coded glyphs");
+    const Orientation o = m.orientation == 1   ? Orientation::Horizontal
+                          : m.orientation == 2 ? Orientation::Vertical
+                                               : Orientation::PageColumns;
+    // A plain file starts at the record's start character; a ranges file holds its codes.
+    const long long start = m.info.count("ranges") ? 0 : number(m.info, "startChar", m.what);
+    if (start < 0 || start >= kMaxCodes)
+        throw DecodeError("The start character " + std::to_string(start) + " is out of range");
+    DecodedModule out = std::move(m.out);
+    const int height = out.font.height;
+    out.font.glyphs = decodeBinaryFontFile(binaryFile, height, o, static_cast<unsigned>(start)).glyphs;
+    for (const fontmodel::Glyph& g : out.font.glyphs)
+        if (g.code >= kMaxCodes)
+            throw DecodeError("The font file's codes run past 65535");
     return out;
 }
 

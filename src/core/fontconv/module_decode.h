@@ -2,8 +2,10 @@
 
 #include "fontmodel/font.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads back a font module's C text (the source and its vx_fonts.h) as a firmware reads the
 // tables: the font record found by its type, its fields by the names the header's struct
@@ -24,5 +26,11 @@ struct DecodedModule {
 // Throws DecodeError (font_decode.h) for a text that holds no module, or whose tables point
 // outside their arrays.
 DecodedModule decodeModuleText(std::string_view source, std::string_view header);
+
+// A module made for an SD card: the record (height, start character, spacing, orientation)
+// from its C text, the descriptors and glyphs from the binary font file the firmware reads.
+// Throws DecodeError likewise.
+DecodedModule decodeBinaryModule(std::string_view source, std::string_view header,
+                                 const std::vector<std::uint8_t>& binaryFile);
 
 } // namespace glyphmill::fontconv

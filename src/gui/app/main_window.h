@@ -183,6 +183,8 @@ private:
         std::string extension;
         QString title;
         std::uint64_t flashBytes = 0; // the module's, as its generator counted it
+        // A module for the card: the font file written beside it, which holds the glyphs.
+        std::vector<std::uint8_t> binaryFile;
         bool library() const { return format != libfonts::FontFormat::Module; }
     };
     std::optional<Written> m_written;

@@ -229,15 +229,14 @@ void TForm1::GenerujKodC() {
             fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange);
 
         // The preview reads the module's tables from the editors; a binary module keeps its
-        // glyphs in the file for the card.
-        m_written.reset();
-        if (!binary) {
-            Written written;
-            written.title = QString::fromStdString(module.names.FontTitle);
-            written.flashBytes = module.flashBytes;
-            m_written = written;
-        }
-        btnPreview->setEnabled(!binary);
+        // glyphs in the file for the card, which the preview reads as written.
+        Written written;
+        written.title = QString::fromStdString(module.names.FontTitle);
+        written.flashBytes = module.flashBytes;
+        if (binary)
+            written.binaryFile = module.binaryFile;
+        m_written = std::move(written);
+        btnPreview->setEnabled(true);
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         showFlash(module);
         SynEditSource->setLines(module.sourceLines);
@@ -488,12 +487,15 @@ void TForm1::showFirmwarePreview() {
         return;
     try {
         // Decoded from the texts as they stand in the editors: what would be saved.
+        const std::string source = fontconv::joinLines(SynEditSource->lines());
+        const std::string header = fontconv::joinLines(SynEditHeader->lines());
         libfonts::FirmwareFont font =
             m_written->library()
                 ? libfonts::decodeWritten(m_written->format, SynEditSource->lfText(), m_written->options)
                 : libfonts::firmwareFontOfModule(
-                      fontconv::decodeModuleText(fontconv::joinLines(SynEditSource->lines()),
-                                                 fontconv::joinLines(SynEditHeader->lines())),
+                      m_written->binaryFile.empty()
+                          ? fontconv::decodeModuleText(source, header)
+                          : fontconv::decodeBinaryModule(source, header, m_written->binaryFile),
                       m_written->flashBytes);
         if (!m_preview)
             m_preview = new TfrmFirmwarePreview(this);
