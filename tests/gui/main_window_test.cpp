@@ -952,6 +952,8 @@ private slots:
         const auto fromCard = preview->line();
         QVERIFY(fromCard.width() > 20);
         QVERIFY(preview->missingText().isEmpty());
+        QVERIFY2(preview->infoText().contains(QStringLiteral("font file: %1 bytes").arg(bytes->size())),
+                 qPrintable(preview->infoText()));
         screenshot(preview, "firmware_preview_card");
 
         QFile::remove(bin);
@@ -966,6 +968,7 @@ private slots:
         QVERIFY(win.get<QCheckBox>("cbBinary")->isChecked());
         win.w->showFirmwarePreview();
         QVERIFY(preview->line() == fromCard);
+        QVERIFY(!preview->infoText().contains(QStringLiteral("font file")));
     }
 
     void savingTheSourceFile() {

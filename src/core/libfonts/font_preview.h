@@ -18,6 +18,7 @@ struct FirmwareFont {
     LibraryFont font;             // the glyphs by the codes the firmware passes
     std::string codePage;         // an 8-bit font's code page; empty for Unicode codes
     std::uint64_t flashBytes = 0; // 0 for an exchange format
+    std::uint64_t cardFileBytes = 0; // a module for an SD card: its font file
 };
 
 // Decodes a library format's written text. Throws LibraryFontError.

@@ -497,6 +497,7 @@ void TForm1::showFirmwarePreview() {
                           ? fontconv::decodeModuleText(source, header)
                           : fontconv::decodeBinaryModule(source, header, m_written->binaryFile),
                       m_written->flashBytes);
+        font.cardFileBytes = m_written->binaryFile.size();
         if (!m_preview)
             m_preview = new TfrmFirmwarePreview(this);
         m_preview->setFont(std::move(font), m_written->title);

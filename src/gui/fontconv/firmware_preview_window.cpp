@@ -87,6 +87,9 @@ void TfrmFirmwarePreview::setFont(libfonts::FirmwareFont font, const QString& ti
     if (m_font.flashBytes > 0)
         info += QStringLiteral(" \u2014 flash: %1 bytes")
                     .arg(QString::fromStdString(groupedNumber(m_font.flashBytes)));
+    if (m_font.cardFileBytes > 0)
+        info += QStringLiteral(" \u2014 font file: %1 bytes")
+                    .arg(QString::fromStdString(groupedNumber(m_font.cardFileBytes)));
     if (!m_font.codePage.empty())
         info += QStringLiteral(" \u2014 8-bit codes (%1)").arg(QString::fromStdString(m_font.codePage));
     m_info->setText(info);
