@@ -17,30 +17,10 @@ void applyThreshold(Raster& picture, long threshold) {
     }
 }
 
-std::optional<Dither> parseDither(std::string_view name) {
-    if (name == "none")
-        return Dither::None;
-    if (name == "floyd-steinberg" || name == "fs")
-        return Dither::FloydSteinberg;
-    if (name == "atkinson")
-        return Dither::Atkinson;
-    return std::nullopt;
-}
-
 namespace {
 
-struct Spread {
-    int dx, dy, weight;
-};
-// Floyd-Steinberg passes on all of the error (7, 3, 5, 1 sixteenths); Atkinson passes on
-// six eighths, which keeps highlights and shadows clean.
-constexpr Spread kFloydSteinberg[] = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
-constexpr int kFloydSteinbergDivisor = 16;
-constexpr Spread kAtkinson[] = {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}};
-constexpr int kAtkinsonDivisor = 8;
-
 template <size_t N>
-void diffuse(Raster& picture, int level, const Spread (&spread)[N], int divisor) {
+void diffuse(Raster& picture, int level, const DiffusionTap (&taps)[N], int divisor) {
     const int w = picture.width(), h = picture.height();
     // Brightness plus carried error, in 1/16 steps for precision, three rows at a time.
     std::vector<std::vector<int>> rows(3, std::vector<int>(static_cast<size_t>(w) + 4, 0));
@@ -61,7 +41,7 @@ void diffuse(Raster& picture, int level, const Spread (&spread)[N], int divisor)
             const int value = rows[0][static_cast<size_t>(x) + 2];
             const bool white = value >= level * 16;
             const int error = value - (white ? 255 * 16 : 0);
-            for (const Spread& s : spread) {
+            for (const DiffusionTap& s : taps) {
                 const int nx = x + s.dx;
                 if (nx < 0 || nx >= w || y + s.dy >= h)
                     continue;
@@ -84,10 +64,10 @@ void convertToMono(Raster& picture, long threshold, Dither dither) {
         applyThreshold(picture, threshold);
         break;
     case Dither::FloydSteinberg:
-        diffuse(picture, level, kFloydSteinberg, kFloydSteinbergDivisor);
+        diffuse(picture, level, kFloydSteinbergTaps, kFloydSteinbergDivisor);
         break;
     case Dither::Atkinson:
-        diffuse(picture, level, kAtkinson, kAtkinsonDivisor);
+        diffuse(picture, level, kAtkinsonTaps, kAtkinsonDivisor);
         break;
     }
 }

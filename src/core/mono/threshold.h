@@ -1,9 +1,8 @@
 #pragma once
 
+#include "common/error_diffusion.h"
 #include "common/raster.h"
 
-#include <optional>
-#include <string_view>
 
 // Making a picture black and white before it becomes a 1-bit picture.
 namespace glyphmill::mono {
@@ -16,9 +15,8 @@ void applyThreshold(Raster& picture, long threshold);
 // Error diffusion for photographs: the picture's brightness, with what each pixel lacks or
 // has too much spread to its unvisited neighbours, so a grey area becomes a pattern with as
 // much ink as the grey is dark.
-enum class Dither { None, FloydSteinberg, Atkinson };
-// "none", "floyd-steinberg" (or "fs"), "atkinson"; nothing for another name.
-std::optional<Dither> parseDither(std::string_view name);
+using glyphmill::Dither;
+using glyphmill::parseDither;
 
 // Black and white by error diffusion. A pixel's brightness is (299 R + 587 G + 114 B) / 1000;
 // it becomes white when its brightness with the diffused error reaches the decision level,

@@ -44,24 +44,13 @@ size_t packedRow(int width, int bitsPerPixel) {
     return (static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 7) / 8;
 }
 
-// The error-diffusion kernels: (dx, dy, weight) and the divisor.
-struct Kernel {
-    std::vector<std::array<int, 3>> taps;
-    int divisor;
-};
-const Kernel& kernelOf(Diffusion d) {
-    static const Kernel fs{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}, 16};
-    static const Kernel atkinson{{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}, 8};
-    return d == Diffusion::Atkinson ? atkinson : fs;
-}
-
 // Grey levels (0 .. top) of the picture, the luma's error diffused (the nearest level alone is
 // packed directly by encodePixels).
 std::vector<int> diffusedGreyLevels(const Raster& p, int top, Diffusion diffusion) {
     const int w = p.width(), h = p.height();
     std::vector<int> levels(static_cast<size_t>(w) * static_cast<size_t>(h));
     auto levelOf = [top](double v) { return std::clamp(static_cast<int>(std::lround(v * top / 255.0)), 0, top); };
-    const Kernel& k = kernelOf(diffusion);
+    const DiffusionKernel& k = diffusionKernel(diffusion);
     std::vector<double> value(levels.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -88,6 +77,7 @@ std::vector<int> diffusedEpaperClasses(const Raster& p, Diffusion diffusion) {
     const int w = p.width(), h = p.height();
     std::vector<int> classes(static_cast<size_t>(w) * static_cast<size_t>(h));
     std::vector<std::array<double, 3>> value(classes.size());
+    const DiffusionKernel& k = diffusionKernel(diffusion);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Rgb c = pixelAt(p, x, y);
@@ -109,7 +99,6 @@ std::vector<int> diffusedEpaperClasses(const Raster& p, Diffusion diffusion) {
             }
             classes[i] = best;
             const std::array<double, 3> error = {v[0] - inks[best].r, v[1] - inks[best].g, v[2] - inks[best].b};
-            const Kernel& k = kernelOf(diffusion);
             for (const auto& [dx, dy, weight] : k.taps) {
                 const int nx = x + dx, ny = y + dy;
                 if (nx >= 0 && nx < w && ny < h)
@@ -158,14 +147,7 @@ const FormatInfo& formatInfo(PixelFormat format) {
 }
 
 std::optional<Diffusion> parseDiffusion(std::string_view name) {
-    const std::string n = foldCase(trimView(name));
-    if (n == "none")
-        return Diffusion::None;
-    if (n == "floyd-steinberg" || n == "fs")
-        return Diffusion::FloydSteinberg;
-    if (n == "atkinson")
-        return Diffusion::Atkinson;
-    return std::nullopt;
+    return parseDither(foldCase(trimView(name)));
 }
 
 std::uint64_t encodedSize(int width, int height, PixelFormat format) {

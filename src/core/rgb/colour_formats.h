@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/error_diffusion.h"
 #include "common/raster.h"
 
 #include <cstdint>
@@ -31,7 +32,8 @@
 namespace glyphmill::rgb {
 
 enum class PixelFormat { Bgr888, Bgr565, Rgb444, Rgb332, Rgb666, Grey2, Grey4, Epaper };
-enum class Diffusion { None, FloydSteinberg, Atkinson };
+// The methods of the 1-bit conversion (common/error_diffusion).
+using Diffusion = glyphmill::Dither;
 
 struct PixelLayout {
     PixelFormat format = PixelFormat::Bgr888;
@@ -50,6 +52,7 @@ struct FormatInfo {
 const std::vector<FormatInfo>& pixelFormats();
 std::optional<PixelFormat> parsePixelFormat(std::string_view key);
 const FormatInfo& formatInfo(PixelFormat format);
+// The method names of parseDither, in any case and trimmed.
 std::optional<Diffusion> parseDiffusion(std::string_view name);
 
 // The picture's pixel bytes in the layout (for e-paper both planes, black/white first).
