@@ -35,20 +35,22 @@ std::string schemeKey(const mono::ColourScheme& scheme) {
     return {};
 }
 
-std::filesystem::path pictureBeside(const std::filesystem::path& projectFile, const std::string& name) {
-    return std::filesystem::absolute(projectFile).parent_path() / (name + ".bmp");
+// An asset of the kind whose input is the page's picture, saved beside the project as NAME.bmp.
+PictureAsset pictureAsset(const char* kind, const std::string& name, const std::filesystem::path& projectFile) {
+    PictureAsset a;
+    a.pictureFile = std::filesystem::absolute(projectFile).parent_path() / (name + ".bmp");
+    a.entry.kind = kind;
+    a.entry.name = name;
+    a.entry.keys.emplace_back("input", name + ".bmp");
+    return a;
 }
 
 } // namespace
 
 PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& scheme, const Raster& picture,
                        const std::string& name, const std::filesystem::path& projectFile) {
-    PictureAsset a;
-    a.pictureFile = pictureBeside(projectFile, name);
+    PictureAsset a = pictureAsset("mono", name, projectFile);
     AssetEntry& e = a.entry;
-    e.kind = "mono";
-    e.name = name;
-    e.keys.emplace_back("input", name + ".bmp");
     const char* format = s.format == mono::OutputFormat::Binary ? "bin" : s.format == mono::OutputFormat::Bmp ? "bmp" : "c";
     if (std::string(format) != "c")
         e.keys.emplace_back("format", std::string(format));
@@ -71,12 +73,8 @@ PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& 
 }
 
 PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::filesystem::path& projectFile) {
-    PictureAsset a;
-    a.pictureFile = pictureBeside(projectFile, name);
+    PictureAsset a = pictureAsset("rgb", name, projectFile);
     AssetEntry& e = a.entry;
-    e.kind = "rgb";
-    e.name = name;
-    e.keys.emplace_back("input", name + ".bmp");
     if (c.layout) {
         e.keys.emplace_back("format", std::string(rgb::formatInfo(c.layout->format).key));
         if (c.layout->format == rgb::PixelFormat::Bgr565 && c.layout->bigEndian)
