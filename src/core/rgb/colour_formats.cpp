@@ -70,6 +70,14 @@ std::vector<int> diffusedGreyLevels(const Raster& p, int top, Diffusion diffusio
     return levels;
 }
 
+// The e-paper ink nearest a colour: 0 black, 1 white, 2 red, a tie going to the earlier.
+template <class T> int nearestInk(T r, T g, T b) {
+    const T toBlack = r * r + g * g + b * b;
+    const T toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
+    const T toRed = (255 - r) * (255 - r) + g * g + b * b;
+    return toBlack <= toWhite && toBlack <= toRed ? 0 : toWhite <= toRed ? 1 : 2;
+}
+
 // E-paper classes (0 black, 1 white, 2 red) with the colour error diffused in RGB (the nearest
 // ink alone is packed directly by encodePixels).
 std::vector<int> diffusedEpaperClasses(const Raster& p, Diffusion diffusion) {
@@ -87,16 +95,7 @@ std::vector<int> diffusedEpaperClasses(const Raster& p, Diffusion diffusion) {
         for (int x = 0; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
             const auto& v = value[i];
-            int best = 0;
-            double bestDistance = 1e300;
-            for (int c = 0; c < 3; ++c) {
-                const double dr = v[0] - inks[c].r, dg = v[1] - inks[c].g, db = v[2] - inks[c].b;
-                const double d = dr * dr + dg * dg + db * db;
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = c;
-                }
-            }
+            const int best = nearestInk(v[0], v[1], v[2]);
             classes[i] = best;
             const std::array<double, 3> error = {v[0] - inks[best].r, v[1] - inks[best].g, v[2] - inks[best].b};
             for (const auto& [dx, dy, weight] : k.taps) {
@@ -237,78 +236,64 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
     case PixelFormat::Grey2:
     case PixelFormat::Grey4: {
         const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
+        const int top = (1 << bits) - 1;
+        const size_t rowBytes = packedRow(w, bits);
+        out.assign(rowBytes * static_cast<size_t>(h), 0);
+        // A pixel's level into its row, the first pixel in the top bits.
+        auto put = [&](std::uint8_t* row, int x, int level) {
+            const int bit = x * bits;
+            row[bit >> 3] |= static_cast<std::uint8_t>(level << (8 - bits - (bit & 7)));
+        };
         if (layout.diffusion == Diffusion::None) {
             // Packed as they are read: the level of each pixel's luma, from a table.
-            const int top = (1 << bits) - 1;
             std::array<std::uint8_t, 256> levelOfLuma{};
             for (int v = 0; v < 256; ++v)
                 levelOfLuma[static_cast<size_t>(v)] = static_cast<std::uint8_t>(std::lround(v * top / 255.0));
-            const size_t rowBytes = packedRow(w, bits);
-            out.assign(rowBytes * static_cast<size_t>(h), 0);
             for (int y = 0; y < h; ++y) {
                 const std::uint8_t* q = p.row(y);
                 std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
-                for (int x = 0; x < w; ++x, q += 3) {
-                    const int l = luma({q[2], q[1], q[0]});
-                    const int bit = x * bits;
-                    o[bit >> 3] |= static_cast<std::uint8_t>(levelOfLuma[static_cast<size_t>(l)] << (8 - bits - (bit & 7)));
-                }
+                for (int x = 0; x < w; ++x, q += 3)
+                    put(o, x, levelOfLuma[static_cast<size_t>(luma({q[2], q[1], q[0]}))]);
             }
             break;
         }
-        const std::vector<int> levels = diffusedGreyLevels(p, (1 << bits) - 1, layout.diffusion);
+        const std::vector<int> levels = diffusedGreyLevels(p, top, layout.diffusion);
         for (int y = 0; y < h; ++y) {
-            std::vector<std::uint8_t> row(packedRow(w, bits), 0);
-            for (int x = 0; x < w; ++x) {
-                const int bit = x * bits;
-                row[static_cast<size_t>(bit / 8)] |=
-                    static_cast<std::uint8_t>(levels[static_cast<size_t>(y) * w + x] << (8 - bits - bit % 8));
-            }
-            out.insert(out.end(), row.begin(), row.end());
+            std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
+            for (int x = 0; x < w; ++x)
+                put(o, x, levels[static_cast<size_t>(y) * w + x]);
         }
         break;
     }
     case PixelFormat::Epaper: {
+        // Both planes at once: each pixel's ink sets its bit in either. Black/white plane:
+        // 1 = white (red counts as not black there: the colour plane paints it); colour plane:
+        // 1 = red; either inverted as the controller wants it.
+        const size_t rowBytes = packedRow(w, 1);
+        const size_t planeBytes = rowBytes * static_cast<size_t>(h);
+        out.assign(planeBytes * 2, 0);
+        auto put = [&](std::uint8_t* bw, int x, int ink) {
+            const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+            if ((ink != 0) != layout.invertBlackWhite)
+                bw[x >> 3] |= mask;
+            if ((ink == 2) != layout.invertRed)
+                bw[planeBytes + (x >> 3)] |= mask;
+        };
         if (layout.diffusion == Diffusion::None) {
-            // Both planes in one pass: each pixel's nearest ink sets its bit in either.
-            const size_t rowBytes = packedRow(w, 1);
-            const size_t planeBytes = rowBytes * static_cast<size_t>(h);
-            out.assign(planeBytes * 2, 0);
             for (int y = 0; y < h; ++y) {
                 const std::uint8_t* q = p.row(y);
                 std::uint8_t* bw = out.data() + rowBytes * static_cast<size_t>(y);
-                std::uint8_t* red = bw + planeBytes;
-                for (int x = 0; x < w; ++x, q += 3) {
-                    const int r = q[2], g = q[1], b = q[0];
-                    const int toBlack = r * r + g * g + b * b;
-                    const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
-                    const int toRed = (255 - r) * (255 - r) + g * g + b * b;
-                    const int c = toBlack <= toWhite && toBlack <= toRed ? 0 : toWhite <= toRed ? 1 : 2;
-                    const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
-                    if ((c != 0) != layout.invertBlackWhite)
-                        bw[x >> 3] |= mask;
-                    if ((c == 2) != layout.invertRed)
-                        red[x >> 3] |= mask;
-                }
+                for (int x = 0; x < w; ++x, q += 3)
+                    put(bw, x, nearestInk<int>(q[2], q[1], q[0]));
             }
             break;
         }
         const std::vector<int> classes = diffusedEpaperClasses(p, layout.diffusion);
-        for (int plane = 0; plane < 2; ++plane)
-            for (int y = 0; y < h; ++y) {
-                std::vector<std::uint8_t> row(packedRow(w, 1), 0);
-                for (int x = 0; x < w; ++x) {
-                    const int c = classes[static_cast<size_t>(y) * w + x];
-                    // Black/white plane: 1 = white (red counts as not black there: the colour
-                    // plane paints it); colour plane: 1 = red.
-                    bool set = plane == 0 ? c != 0 : c == 2;
-                    if (plane == 0 ? layout.invertBlackWhite : layout.invertRed)
-                        set = !set;
-                    if (set)
-                        row[static_cast<size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-                }
-                out.insert(out.end(), row.begin(), row.end());
-            }
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* bw = out.data() + rowBytes * static_cast<size_t>(y);
+            for (int x = 0; x < w; ++x)
+                put(bw, x, classes[static_cast<size_t>(y) * w + x]);
+        }
         break;
     }
     }
