@@ -49,12 +49,8 @@ void warnAboutPanelSize(const display::DisplayPreset* preset, const Raster& pict
 // The raw files of the other layouts, by their extension: .rg4, .rg3, .rg6, .gr2, .gr4, .ep2
 // (what they hold is read as written with the layout's start values).
 std::optional<Raster> loadColourRaw(const std::string& path) {
-    const std::string ext = lowerExtension(path);
-    for (const rgb::FormatInfo& f : rgb::pixelFormats()) {
-        if (ext != f.extension || ext == ".rg8" || ext == ".rg5")
-            continue;
-        return imageio::openColourRaw(path, {f.format}).picture;
-    }
+    if (const auto format = rgb::layoutOfRawExtension(lowerExtension(path)))
+        return imageio::openColourRaw(path, {*format}).picture;
     return std::nullopt;
 }
 

@@ -140,6 +140,12 @@ TEST(ColourFormats, DiffusedGreysKeepTheRamp) {
     EXPECT_EQ(parseDiffusion("fs"), Diffusion::FloydSteinberg);
     EXPECT_EQ(parsePixelFormat("RGB444"), PixelFormat::Rgb444);
     EXPECT_FALSE(parsePixelFormat("555"));
+    // A raw file's extension names its layout, except the RGB files' own.
+    EXPECT_EQ(layoutOfRawExtension(".GR2"), PixelFormat::Grey2);
+    EXPECT_EQ(layoutOfRawExtension(".ep2"), PixelFormat::Epaper);
+    EXPECT_FALSE(layoutOfRawExtension(".rg8"));
+    EXPECT_FALSE(layoutOfRawExtension(".RG5"));
+    EXPECT_FALSE(layoutOfRawExtension(".png"));
 }
 
 // The C texts compile for the AVR; e-paper has an array per plane.

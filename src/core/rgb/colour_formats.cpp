@@ -145,6 +145,16 @@ const FormatInfo& formatInfo(PixelFormat format) {
     throw std::logic_error("unknown pixel format");
 }
 
+std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension) {
+    const std::string e = foldCase(extension);
+    if (e == ".rg8" || e == ".rg5")
+        return std::nullopt;
+    for (const FormatInfo& f : pixelFormats())
+        if (e == f.extension)
+            return f.format;
+    return std::nullopt;
+}
+
 std::optional<Diffusion> parseDiffusion(std::string_view name) {
     return parseDither(foldCase(trimView(name)));
 }

@@ -52,6 +52,10 @@ struct FormatInfo {
 const std::vector<FormatInfo>& pixelFormats();
 std::optional<PixelFormat> parsePixelFormat(std::string_view key);
 const FormatInfo& formatInfo(PixelFormat format);
+// The layout a raw file's extension (".rg4", any case) says it holds: .rg4 .rg3 .rg6 .gr2 .gr4
+// .ep2. Nothing for .rg8 and .rg5, whose files are RGB unless the user says BGR, nor for
+// another extension.
+std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension);
 // The method names of parseDither, in any case and trimmed.
 std::optional<Diffusion> parseDiffusion(std::string_view name);
 

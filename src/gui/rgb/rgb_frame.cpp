@@ -439,9 +439,8 @@ void TframeKonwersjaRGB::openFile(const QString& path) {
     // a BGR format is chosen (the file does not say its colour order): read here, it is small.
     const QString suffix = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
     std::optional<rgb::PixelLayout> rawLayout;
-    for (const rgb::FormatInfo& f : rgb::pixelFormats())
-        if (suffix == QLatin1String(f.extension) && suffix != QLatin1String(".rg8") && suffix != QLatin1String(".rg5"))
-            rawLayout = rgb::PixelLayout{f.format};
+    if (const auto format = rgb::layoutOfRawExtension(suffix.toStdString()))
+        rawLayout = rgb::PixelLayout{*format};
     if (const auto chosen = layout(); !rawLayout && chosen &&
         ((suffix == QLatin1String(".rg8") && chosen->format == rgb::PixelFormat::Bgr888) ||
          (suffix == QLatin1String(".rg5") && chosen->format == rgb::PixelFormat::Bgr565)))
