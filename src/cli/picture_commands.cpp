@@ -207,9 +207,8 @@ int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const
         throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
 
     std::string target = a.positional()[1];
-    const std::string extension = rgb::formatInfo(*format).extension;
-    if (!a.flag("header-only") && target != "-" && foldCase(target).find(extension) == std::string::npos)
-        target += extension;
+    if (!a.flag("header-only") && target != "-")
+        target = rgb::rawFileName(target, rgb::formatInfo(*format).extension).string();
     refuseOutputOverInput(target, a.positional()[0]);
     const Raster picture =
         loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));

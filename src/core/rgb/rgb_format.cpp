@@ -106,14 +106,17 @@ void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& p, RgbFormat
                    out.data() + start + rowOut * static_cast<size_t>(y), format, order);
 }
 
-std::filesystem::path rawFileName(const std::string& target, RgbFormat format) {
-    const std::string ext = format == RgbFormat::Rgb888 ? ".rg8" : ".rg5";
+std::filesystem::path rawFileName(const std::string& target, std::string_view extension) {
     std::string lower = target;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find(ext) != std::string::npos)
+    if (lower.find(extension) != std::string::npos)
         return target;
-    return target + ext;
+    return target + std::string(extension);
+}
+
+std::filesystem::path rawFileName(const std::string& target, RgbFormat format) {
+    return rawFileName(target, format == RgbFormat::Rgb888 ? ".rg8" : ".rg5");
 }
 
 std::vector<std::uint8_t> rawFile(const Raster& p, RgbFormat format, ByteOrder order,

@@ -33,8 +33,9 @@ std::vector<std::uint8_t> pixelBytes(const Raster& picture, RgbFormat format, By
 void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& picture, RgbFormat format,
                       ByteOrder order);
 
-// The raw file name: target + ".rg8"/".rg5" unless the lower-cased target already holds
-// that extension text anywhere.
+// The raw file name: target + the extension (".rg8", ".rg5", or another layout's) unless the
+// lower-cased target already holds that extension text anywhere.
+std::filesystem::path rawFileName(const std::string& target, std::string_view extension);
 std::filesystem::path rawFileName(const std::string& target, RgbFormat format);
 std::vector<std::uint8_t> rawFile(const Raster& picture, RgbFormat format, ByteOrder order,
                                   const std::u16string& comment);

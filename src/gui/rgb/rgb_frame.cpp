@@ -740,9 +740,7 @@ std::filesystem::path TframeKonwersjaRGB::rawTarget(const QString& path) const {
     const auto chosen = layout();
     if (!chosen)
         return rgb::rawFileName(path.toStdString(), format());
-    // The layout's extension unless the name holds it, as for .rg8 and .rg5.
-    const QString extension = QString::fromLatin1(rgb::formatInfo(chosen->format).extension);
-    return (path.contains(extension, Qt::CaseInsensitive) ? path : path + extension).toStdString();
+    return rgb::rawFileName(path.toStdString(), rgb::formatInfo(chosen->format).extension);
 }
 
 project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
