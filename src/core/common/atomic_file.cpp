@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,65 +35,174 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Temporary files are named ".<file>" + kTempMarker + six random characters, so that the
-// leftovers of an interrupted write (a kill -9, a power cut) can be told from anything else.
+// Temporary files are named ".<file>" + kTempMarker + a random suffix, so that the
+// leftovers of an interrupted write (a kill -9, a power cut) can be told from anything else:
+// six characters for a single file, the set's token, '-' and six characters for a file of a
+// set (see the journal below).
 constexpr std::string_view kTempMarker = ".glyphmill-tmp.";
+constexpr size_t kTokenSize = 12;
 // A writer takes the lock on its temporary right after making it; one younger than this
 // is left alone, so that moment is never mistaken for a leftover.
 constexpr auto kLockGrace = std::chrono::seconds(5);
 
-// Removes temporary files of this program's own naming that were left in the folder by a
-// write that never finished: a writer holds an exclusive lock on its temporary until it is
-// renamed or removed, so one whose lock can be taken belongs to nobody (process numbers are
-// not looked at: they are reused, and mean nothing across containers). Nothing else is
-// ever removed. Each folder is looked through once a run: a run writing several files into
-// one folder (a font module) lists it once.
-// A set of files is renamed into place following a journal beside its first file: the
-// pending renames, one "temporary TAB target" line each, written before the first rename and
-// removed after the last. A run killed between two renames leaves the journal (and its
-// lock) behind; the next write in that folder finishes the renames, so the set is never
-// left half old, half new.
+// A set of files is renamed into place following a journal in each folder it writes to: the
+// pending renames of that folder, one "temporary TAB target" line each (names in that folder,
+// never paths), written before the first rename and removed after the last. A run killed
+// between two renames leaves the journal (and its lock) behind; the next write in that folder
+// finishes the renames, so the set is never left half old, half new.
+// A folder can come from anyone (a cloned repository, an unpacked archive), so a journal is
+// data, never an order: it is finished only when it is a plain file of this user that nobody
+// else may write, and only its lines that rename one of this set's own temporaries (the token
+// of the journal's name in the temporary's name) to another name in the same folder. Anything
+// else is left where it is, with a warning.
 constexpr std::string_view kJournalMarker = ".glyphmill-journal.";
+constexpr size_t kJournalLimit = 64 * 1024; // far more than any set's lines
 
-bool unlockedLeftover(const std::filesystem::directory_entry& entry,
+std::mutex warningMutex;
+std::function<void(const std::string&)>& warningHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+void warn(const std::string& message) {
+    std::lock_guard lock(warningMutex);
+    if (warningHandler())
+        warningHandler()(message);
+    else
+        std::fprintf(stderr, "glyphmill: warning: %s\n", message.c_str());
+}
+
+bool isTokenChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isToken(std::string_view s, size_t size) {
+    return s.size() == size && std::all_of(s.begin(), s.end(), isTokenChar);
+}
+
+std::string randomToken() {
+    static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    unsigned char bytes[kTokenSize];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileWriteError("Unable to write: no random numbers for a temporary name");
+        got += static_cast<size_t>(n);
+    }
+    std::string token;
+    for (unsigned char b : bytes)
+        token += alphabet[b % (sizeof alphabet - 1)];
+    return token;
+}
+
+// A name inside one folder: no separator, not "." or "..", no NUL.
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+// The suffix after the marker of one of this program's temporaries.
+bool isTemporarySuffix(std::string_view suffix) {
+    if (isToken(suffix, 6))
+        return true;
+    return suffix.size() == kTokenSize + 7 && isToken(suffix.substr(0, kTokenSize), kTokenSize) &&
+           suffix[kTokenSize] == '-' && isToken(suffix.substr(kTokenSize + 1), 6);
+}
+
+bool isTemporaryName(std::string_view name) {
+    const size_t marker = name.rfind(kTempMarker);
+    return !name.empty() && name.front() == '.' && marker != std::string_view::npos && marker > 0 &&
+           isTemporarySuffix(name.substr(marker + kTempMarker.size()));
+}
+
+// A leftover nobody holds: old enough, and its lock free. `fd` is then open (and locked)
+// for the caller.
+bool unlockedLeftover(int dirFd, const std::filesystem::directory_entry& entry,
                       std::filesystem::file_time_type now, int& fd) {
     std::error_code error;
     const auto modified = entry.last_write_time(error);
     if (error || now - modified < kLockGrace || !entry.is_regular_file(error))
         return false;
-    fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    fd = ::openat(dirFd, entry.path().filename().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         return true; // kept locked by the caller while it deals with the file
     ::close(fd);
     fd = -1;
     return false;
 }
 
-void finishJournal(const std::filesystem::path& journal) {
-    const auto text = readWholeFile(journal);
-    if (!text)
+// Finishes the renames of a journal left by a killed run (open and locked as `fd`).
+void finishJournal(int dirFd, int fd, const std::string& name, const std::filesystem::path& dir) {
+    const std::string shown = (dir / name).string();
+    const std::string token = name.substr(kJournalMarker.size());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    size_t start = 0;
-    while (start < text->size()) {
-        size_t end = text->find('\n', start);
-        if (end == std::string::npos)
-            end = text->size();
-        const std::string line = text->substr(start, end - start);
-        start = end + 1;
-        const size_t tab = line.find('\t');
-        if (tab == std::string::npos)
-            continue;
-        const std::string temporary = line.substr(0, tab), target = line.substr(tab + 1);
-        // Only the program's own temporaries are moved: a journal names nothing else.
-        if (temporary.find(kTempMarker) == std::string::npos)
-            continue;
-        struct stat st {};
-        if (::lstat(temporary.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::rename(temporary.c_str(), target.c_str());
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        warn("left " + shown + " as it is: a rename journal must be a file of yours that nobody else may write");
+        return;
     }
-    ::unlink(journal.c_str());
+    if (static_cast<size_t>(st.st_size) > kJournalLimit) {
+        warn("left " + shown + " as it is: larger than any rename journal this program writes");
+        return;
+    }
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    size_t ignored = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (line.empty())
+            continue;
+        const size_t tab = line.find('\t');
+        const std::string temporary(line.substr(0, tab == std::string_view::npos ? 0 : tab));
+        const std::string target(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
+        // Only this set's own temporaries, to names of the same folder.
+        const size_t marker = temporary.rfind(kTempMarker);
+        const bool own = tab != std::string_view::npos && isPlainName(temporary) && isPlainName(target) &&
+                         isTemporaryName(temporary) &&
+                         temporary.compare(marker + kTempMarker.size(), token.size() + 1, token + "-") == 0 &&
+                         !isTemporaryName(target) && target.rfind(kJournalMarker, 0) != 0;
+        if (!own) {
+            ++ignored;
+            continue;
+        }
+        struct stat tst {};
+        if (::fstatat(dirFd, temporary.c_str(), &tst, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // renamed before the run was killed
+        if (!S_ISREG(tst.st_mode) || tst.st_uid != ::geteuid()) {
+            ++ignored;
+            continue;
+        }
+        ::renameat(dirFd, temporary.c_str(), dirFd, target.c_str());
+    }
+    if (ignored > 0) {
+        warn("left " + shown + " in place: " + std::to_string(ignored) +
+             (ignored == 1 ? " line is" : " lines are") +
+             " not a rename of this program's own temporary files in that folder; nothing was done for " +
+             (ignored == 1 ? "it" : "them"));
+        return;
+    }
+    ::unlinkat(dirFd, name.c_str(), 0);
 }
 
 void removeStaleTemporaries(const std::filesystem::path& dir) {
@@ -102,33 +213,36 @@ void removeStaleTemporaries(const std::filesystem::path& dir) {
         if (!done.insert(dir.lexically_normal().string()).second)
             return;
     }
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
     std::error_code ec;
     const auto now = std::filesystem::file_time_type::clock::now();
     std::vector<std::filesystem::directory_entry> journals, temporaries;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const size_t marker = name.rfind(kTempMarker);
-        if (name.rfind(kJournalMarker, 0) == 0 && name.size() == kJournalMarker.size() + 6)
+        if (name.rfind(kJournalMarker, 0) == 0 && isToken(std::string_view(name).substr(kJournalMarker.size()), kTokenSize))
             journals.push_back(*it);
-        else if (!name.empty() && name.front() == '.' && marker != std::string::npos &&
-                 name.size() == marker + kTempMarker.size() + 6)
+        else if (isTemporaryName(name))
             temporaries.push_back(*it);
     }
     // Interrupted sets first: their temporaries are the new files, not leftovers.
     for (const auto& journal : journals) {
         int fd = -1;
-        if (unlockedLeftover(journal, now, fd)) {
-            finishJournal(journal.path());
+        if (unlockedLeftover(dirFd, journal, now, fd)) {
+            finishJournal(dirFd, fd, journal.path().filename().string(), dir);
             ::close(fd);
         }
     }
     for (const auto& temporary : temporaries) {
         int fd = -1;
-        if (unlockedLeftover(temporary, now, fd)) {
-            ::unlink(temporary.path().c_str()); // still locked by us: nobody writes it meanwhile
+        if (unlockedLeftover(dirFd, temporary, now, fd)) {
+            // still locked by us: nobody writes it meanwhile
+            ::unlinkat(dirFd, temporary.path().filename().c_str(), 0);
             ::close(fd);
         }
     }
+    ::close(dirFd);
 }
 
 struct Temporary {
@@ -140,8 +254,9 @@ struct Temporary {
     throw FileWriteError(formatMessage("Unable to write to %s", path.string()));
 }
 
-// Opens a new temporary file beside `path`, with the permissions `path` has (or would get).
-Temporary createTemporary(const std::filesystem::path& path);
+// Opens a new temporary file beside `path`, with the permissions `path` has (or would get);
+// a file of a set carries the set's token in its name.
+Temporary createTemporary(const std::filesystem::path& path, const std::string& token = {});
 
 // Removes a temporary and lets its lock go.
 void dropTemporary(const Temporary& tmp) {
@@ -162,8 +277,8 @@ void finishTemporary(const std::filesystem::path& path, const Temporary& tmp, bo
 }
 
 Temporary writeTemporary(const std::filesystem::path& path, std::string_view bytes,
-                         bool flushToDisk) {
-    const Temporary tmp = createTemporary(path);
+                         bool flushToDisk, const std::string& token = {}) {
+    const Temporary tmp = createTemporary(path, token);
     finishTemporary(path, tmp, writeAll(tmp.fd, bytes), flushToDisk);
     return tmp;
 }
@@ -206,12 +321,14 @@ int openInPlace(const std::filesystem::path& path) {
     return fd;
 }
 
-// The journal of a set's renames, written and locked in `dir`; fd -1 when it could not be.
-Temporary writeJournal(std::filesystem::path dir, const std::string& lines, bool flushToDisk) {
+// The journal of a set's renames in one folder, written and locked there; fd -1 when it
+// could not be.
+Temporary writeJournal(std::filesystem::path dir, const std::string& token, const std::string& lines,
+                       bool flushToDisk) {
     if (dir.empty())
         dir = ".";
-    Temporary journal{(dir / (std::string(kJournalMarker) + "XXXXXX")).string(), -1};
-    journal.fd = ::mkostemp(journal.name.data(), O_CLOEXEC);
+    Temporary journal{(dir / (std::string(kJournalMarker) + token)).string(), -1};
+    journal.fd = ::open(journal.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (journal.fd < 0)
         return journal;
     if (::flock(journal.fd, LOCK_EX) != 0 || !writeAll(journal.fd, lines) ||
@@ -254,6 +371,20 @@ void writeFileAtomically(const std::filesystem::path& requested, std::string_vie
     }
 }
 
+void writeOwnFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                            bool flushToDisk) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw FileWriteError(formatMessage("Unable to write to %s: it is not a plain file (a link?); remove it",
+                                           path.string()));
+    const Temporary tmp = writeTemporary(path, bytes, flushToDisk);
+    if (::rename(tmp.name.c_str(), path.c_str()) != 0) {
+        dropTemporary(tmp);
+        failToWrite(path);
+    }
+    ::close(tmp.fd);
+}
+
 AtomicFileSet::~AtomicFileSet() {
     discard();
 }
@@ -282,7 +413,9 @@ AtomicFileSet::Stream& AtomicFileSet::stream(const std::filesystem::path& path) 
         // Written as it comes: a FIFO or a device has nothing to keep whole.
         s->m_fd = openInPlace(target.path);
     } else {
-        const Temporary tmp = createTemporary(target.path);
+        if (m_token.empty())
+            m_token = randomToken();
+        const Temporary tmp = createTemporary(target.path, m_token);
         s->m_temporary = tmp.name;
         s->m_fd = tmp.fd;
     }
@@ -308,7 +441,9 @@ void AtomicFileSet::commit(bool flushToDisk) {
                 finishTemporary(f.path, tmp, true, flushToDisk);
                 temporaries.push_back(tmp);
             } else {
-                temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk));
+                if (m_token.empty())
+                    m_token = randomToken();
+                temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk, m_token));
             }
         }
     } catch (...) {
@@ -317,26 +452,55 @@ void AtomicFileSet::commit(bool flushToDisk) {
         discard();
         throw;
     }
-    // More than one file to rename: a journal of the renames, so a kill between two of
-    // them is finished by the next run instead of leaving a mixed set.
-    Temporary journal;
+    // More than one file to rename: a journal of the renames in each folder they go to, so a
+    // kill between two of them is finished by the next run instead of leaving a mixed set.
+    std::vector<Temporary> journals;
     if (std::count_if(m_files.begin(), m_files.end(), [](const Entry& f) { return !f.inPlace; }) >
         1) {
-        std::string lines;
-        for (size_t i = 0; i < m_files.size(); ++i)
-            if (!m_files[i].inPlace)
-                lines += std::filesystem::absolute(temporaries[i].name).string() + "\t" +
-                         std::filesystem::absolute(m_files[i].path).string() + "\n";
-        const auto first = std::find_if(m_files.begin(), m_files.end(),
-                                        [](const Entry& f) { return !f.inPlace; });
-        journal = writeJournal(first->path.parent_path(), lines, flushToDisk);
-        if (journal.fd < 0) {
-            for (const auto& t : temporaries)
-                if (t.fd >= 0)
-                    dropTemporary(t);
-            const auto failed = first->path;
-            discard();
-            failToWrite(failed);
+        // One journal a folder, folders told apart by what they are, not how they are spelt.
+        struct Folder {
+            std::filesystem::path dir;
+            dev_t device;
+            ino_t inode;
+            std::string lines;
+        };
+        std::vector<Folder> folders; // in first-file order
+        for (size_t i = 0; i < m_files.size(); ++i) {
+            if (m_files[i].inPlace)
+                continue;
+            std::filesystem::path dir = m_files[i].path.parent_path();
+            if (dir.empty())
+                dir = ".";
+            struct stat st {};
+            if (::stat(dir.c_str(), &st) != 0) {
+                for (const auto& t : temporaries)
+                    if (t.fd >= 0)
+                        dropTemporary(t);
+                const auto failed = m_files[i].path;
+                discard();
+                failToWrite(failed);
+            }
+            auto it = std::find_if(folders.begin(), folders.end(), [&](const Folder& f) {
+                return f.device == st.st_dev && f.inode == st.st_ino;
+            });
+            if (it == folders.end())
+                it = folders.insert(folders.end(), Folder{dir, st.st_dev, st.st_ino, {}});
+            it->lines += std::filesystem::path(temporaries[i].name).filename().string() + "\t" +
+                         m_files[i].path.filename().string() + "\n";
+        }
+        for (const Folder& folder : folders) {
+            journals.push_back(writeJournal(folder.dir, m_token, folder.lines, flushToDisk));
+            if (journals.back().fd < 0) {
+                journals.pop_back();
+                for (const auto& j : journals)
+                    dropTemporary(j);
+                for (const auto& t : temporaries)
+                    if (t.fd >= 0)
+                        dropTemporary(t);
+                const auto failed = folder.dir;
+                discard();
+                failToWrite(failed);
+            }
         }
     }
     std::vector<std::filesystem::path> replaced;
@@ -346,8 +510,8 @@ void AtomicFileSet::commit(bool flushToDisk) {
         if (::rename(temporaries[i].name.c_str(), m_files[i].path.c_str()) == 0) {
             replaced.push_back(m_files[i].path);
         } else {
-            if (journal.fd >= 0)
-                dropTemporary(journal);
+            for (const auto& j : journals)
+                dropTemporary(j);
             for (size_t j = 0; j < i; ++j)
                 if (temporaries[j].fd >= 0)
                     ::close(temporaries[j].fd);
@@ -366,8 +530,8 @@ void AtomicFileSet::commit(bool flushToDisk) {
                                  "; already replaced: " + done);
         }
     }
-    if (journal.fd >= 0)
-        dropTemporary(journal); // every rename done
+    for (const auto& j : journals)
+        dropTemporary(j); // every rename done
     for (const auto& t : temporaries)
         if (t.fd >= 0)
             ::close(t.fd);
@@ -393,6 +557,15 @@ void AtomicFileSet::commit(bool flushToDisk) {
     m_files.clear();
 }
 
+std::string randomFileToken() {
+    return randomToken();
+}
+
+void setFileWarningHandler(std::function<void(const std::string&)> handler) {
+    std::lock_guard lock(warningMutex);
+    warningHandler() = std::move(handler);
+}
+
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     const bool same = std::filesystem::equivalent(a, b, ec);
@@ -401,13 +574,14 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) 
 
 namespace {
 
-Temporary createTemporary(const std::filesystem::path& path) {
+Temporary createTemporary(const std::filesystem::path& path, const std::string& token) {
     std::filesystem::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
     removeStaleTemporaries(dir);
-    std::string name =
-        (dir / ("." + path.filename().string() + std::string(kTempMarker) + "XXXXXX")).string();
+    std::string name = (dir / ("." + path.filename().string() + std::string(kTempMarker) +
+                               (token.empty() ? "" : token + "-") + "XXXXXX"))
+                           .string();
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         failToWrite(path);

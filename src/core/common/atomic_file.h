@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,12 @@ public:
 // compilers do not flush either).
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          bool flushToDisk = true);
+
+// A file the program keeps for itself in a folder that may come from anyone (a build's
+// state): written like writeFileAtomically, but never through a link: a link, a folder or
+// anything but a plain file in its place is refused, and the rename replaces the name itself.
+void writeOwnFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                            bool flushToDisk = true);
 
 // Several files that belong together (a font module's source, header and binary file): all
 // are written to temporary files first and renamed over their targets only when every one
@@ -71,7 +78,15 @@ private:
     };
     void discard();
     std::vector<Entry> m_files;
+    std::string m_token; // in the names of the set's temporaries and journals
 };
+
+// Where the writers' warnings go (a rename journal left by somebody else, say); by default
+// to standard error. An empty handler restores that.
+void setFileWarningHandler(std::function<void(const std::string&)> handler);
+
+// Twelve random letters and digits, for names of files nobody may guess.
+std::string randomFileToken();
 
 // True when both paths name the same existing file (also through links).
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
