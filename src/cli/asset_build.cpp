@@ -1,5 +1,7 @@
 #include "cli/asset_build.h"
 
+#include "cli/build_folder.h"
+
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -30,8 +35,6 @@ namespace glyphmill::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kStaging = ".glyphmill-staging";
 
 // XXH3, 128 bits: fast enough that a no-op build of hundreds of assets reads every input
 // and output within a blink.
@@ -72,10 +75,14 @@ struct Recorded {
 };
 using State = std::map<std::string, Recorded>;
 
-// "# glyphmill build state 1", then "NAME KEY FILE=HASH ..." a line.
-State readState(const fs::path& file) {
+// A state file is a line an asset; far below this for any real project.
+constexpr size_t kStateLimit = 64 * 1024 * 1024;
+
+// "# glyphmill build state 1", then "NAME KEY FILE=HASH ..." a line. What it says is looked
+// up by the project's asset names and output names only: a name it adds is never used.
+State readState(const OutputFolder& folder) {
     State state;
-    const auto text = readWholeFile(file);
+    const auto text = folder.readOwn(kBuildStateFile, kStateLimit);
     if (!text)
         return state;
     std::istringstream in(*text);
@@ -96,7 +103,7 @@ State readState(const fs::path& file) {
     return state;
 }
 
-void writeState(const fs::path& file, const State& state) {
+void writeState(const OutputFolder& folder, const State& state) {
     std::string text = "# glyphmill build state 1: asset, key of its inputs, its outputs' hashes\n";
     for (const auto& [name, r] : state) {
         text += name + " " + r.key;
@@ -104,21 +111,20 @@ void writeState(const fs::path& file, const State& state) {
             text += " " + out + "=" + hash;
         text += "\n";
     }
-    writeFileAtomically(file, text, false);
+    folder.writeOwn(kBuildStateFile, text);
 }
+
+constexpr const char* kLockFile = ".glyphmill-build.lock";
 
 // Builds of single assets run side by side (a build system's parallel jobs): each records its
 // asset under this lock, reading the state afresh, so none drops another's entry.
 class StateLock {
 public:
-    explicit StateLock(const fs::path& file) : m_fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
+    explicit StateLock(const OutputFolder& folder) : m_fd(folder.openOwnLock(kLockFile)) {
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
-    ~StateLock() {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
-    }
+    ~StateLock() { ::close(m_fd); } // releases the lock
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
 
@@ -126,7 +132,41 @@ private:
     int m_fd;
 };
 
-constexpr const char* kLockFile = ".glyphmill-build.lock";
+// One asset converted by one build at a time: builds of one project side by side (two whole
+// builds, or a build system's parallel single-asset builds) each take an asset's lock before
+// converting it, and one that finds it taken turns to another asset. The locks are byte
+// ranges of the lock file (open file description locks, independent of the state lock's
+// flock), a byte an asset at a place its name decides.
+class AssetLock {
+public:
+    AssetLock(const OutputFolder& folder, const std::string& asset)
+        : m_fd(folder.openOwnLock(kLockFile)), m_offset(1 + static_cast<off_t>(XXH64(asset.data(), asset.size(), 0) %
+                                                                               (std::uint64_t(1) << 40))) {}
+    ~AssetLock() { ::close(m_fd); } // releases the lock
+    AssetLock(const AssetLock&) = delete;
+    AssetLock& operator=(const AssetLock&) = delete;
+    // True when taken; `wait` waits for it.
+    bool take(bool wait) {
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = m_offset;
+        range.l_len = 1;
+        for (;;) {
+            if (::fcntl(m_fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (!wait && (errno == EAGAIN || errno == EACCES))
+                return false;
+            throw std::runtime_error(std::string("Cannot lock the build state: ") + std::strerror(errno));
+        }
+    }
+
+private:
+    int m_fd;
+    off_t m_offset;
+};
 
 int editDistance(const std::string& a, const std::string& b) {
     std::vector<int> row(b.size() + 1);
@@ -304,8 +344,10 @@ void writeDepfile(const Project& project, const Plan& p, const BuildOptions& opt
 struct Running {
     pid_t pid = -1;
     const Plan* plan = nullptr;
-    fs::path staging;
-    fs::path logFile;
+    std::unique_ptr<AssetLock> lock;
+    std::string folder; // its outputs' folder in the run's staging folder
+    FolderFd folderFd;
+    int log = -1; // its standard output and error
 };
 
 // The conversions' environment: this one, with the build's date for every output that carries
@@ -319,20 +361,20 @@ std::vector<std::string> conversionEnvironment() {
     return env;
 }
 
-Running start(const Project& project, const Plan& p, const BuildOptions& options, std::vector<std::string> env) {
+Running start(const Project& project, const Plan& p, const BuildOptions& options, const StagingRun& staging,
+              std::vector<std::string> env) {
     Running r;
     r.plan = &p;
-    const fs::path stagingRoot = project.output / kStaging;
-    r.staging = stagingRoot / p.asset->name;
-    r.logFile = stagingRoot / (p.asset->name + ".log");
-    fs::remove_all(r.staging);
-    fs::create_directories(r.staging);
+    r.folder = p.asset->name;
+    r.folderFd = staging.makeFolder(r.folder);
+    r.log = staging.createFile(p.asset->name + ".log");
+    const fs::path outputs = staging.path() / r.folder;
 
     std::vector<std::string> args = {options.program.string()};
     args.insert(args.end(), p.asset->args.begin(), p.asset->args.end());
-    const std::set<std::string> outputs(p.asset->outputs.begin(), p.asset->outputs.end());
+    const std::set<std::string> names(p.asset->outputs.begin(), p.asset->outputs.end());
     for (const std::string& arg : p.asset->outputArgs)
-        args.push_back(outputs.count(arg) ? (r.staging / arg).string() : arg);
+        args.push_back(names.count(arg) ? (outputs / arg).string() : arg);
     std::vector<char*> argv;
     for (std::string& s : args)
         argv.push_back(s.data());
@@ -347,21 +389,66 @@ Running start(const Project& project, const Plan& p, const BuildOptions& options
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, project.folder.c_str());
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, r.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_adddup2(&actions, r.log, 1);
+    posix_spawn_file_actions_adddup2(&actions, r.log, 2);
     const int error = posix_spawn(&r.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
+    if (error != 0) {
+        ::close(r.log);
         throw std::runtime_error("Cannot start " + options.program.string() + ": " + std::strerror(error));
+    }
     return r;
 }
 
-// The conversion's messages, each line once, for the log.
-std::string messagesOf(const fs::path& logFile) {
-    std::string text = readWholeFile(logFile).value_or("");
+// The conversion's messages, for the log.
+std::string messagesOf(int log) {
+    std::string text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(log, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+        at += n;
+        if (text.size() > 1024 * 1024) {
+            text += "\n(more messages left out)";
+            break;
+        }
+    }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
+}
+
+// A plain file the conversion wrote in its folder, read without following a link.
+std::optional<std::string> stagedFile(int folderFd, const std::string& name) {
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string data;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                data.clear();
+                break;
+            }
+            if (n == 0) {
+                bytes = std::move(data);
+                break;
+            }
+            data.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    return bytes;
 }
 
 } // namespace
@@ -376,53 +463,68 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
     for (const AssetSpec* a : assets)
         plans.push_back(planAsset(project, *a, faces, hashes));
 
-    const fs::path stateFile = project.output / kBuildStateFile;
-    State state = readState(stateFile);
-    std::vector<const Plan*> work;
+    const OutputFolder existing(project.output, false);
+    State state = readState(existing);
+    std::deque<const Plan*> pending;
     for (const Plan& p : plans) {
         if (upToDate(project, p, state)) {
             report.upToDate.push_back(p.asset->name);
-            // What a build killed after recording the asset left behind.
-            if (!options.dryRun) {
-                std::error_code ignored;
-                fs::remove_all(project.output / kStaging / p.asset->name, ignored);
-                fs::remove(project.output / kStaging / (p.asset->name + ".log"), ignored);
-            }
             // A build system may ask for the dependency file of an asset it thinks stale.
             if (!options.dryRun)
                 writeDepfile(project, p, options);
         } else {
-            work.push_back(&p);
+            pending.push_back(&p);
         }
     }
     if (options.dryRun) {
-        for (const Plan* p : work)
+        for (const Plan* p : pending)
             report.stale.push_back(p->asset->name);
         return report;
     }
-    if (work.empty()) {
-        std::error_code ignored;
-        fs::remove(project.output / kStaging, ignored); // only when empty
+    if (pending.empty())
         return report;
-    }
 
-    fs::create_directories(project.output);
+    const OutputFolder output(project.output, true);
+    ::close(output.openOwnLock(kLockFile)); // refused now rather than with conversions running
+    const StagingRun staging(output);
     const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
     const std::vector<std::string> environment = conversionEnvironment();
     std::vector<Running> running;
-    size_t next = 0, started = 0;
-    auto fill = [&] {
-        while (next < work.size() && running.size() < jobs) {
-            const Plan& p = *work[next++];
-            if (options.progress)
-                log << "[" << ++started << "/" << work.size() << "] " << p.asset->kind << " " << p.asset->name
-                    << "\n"
-                    << std::flush;
-            running.push_back(start(project, p, options, environment));
+    size_t started = 0;
+    const size_t total = pending.size();
+    // Starts the pending asset if its lock can be had (waiting for it when `wait`); an asset
+    // another build converted meanwhile is up to date now. False when the lock is taken.
+    auto tryStart = [&](const Plan& p, bool wait) {
+        auto lock = std::make_unique<AssetLock>(output, p.asset->name);
+        if (!lock->take(wait))
+            return false;
+        if (upToDate(project, p, readState(output))) {
+            report.upToDate.push_back(p.asset->name);
+            writeDepfile(project, p, options);
+            return true;
+        }
+        if (options.progress)
+            log << "[" << ++started << "/" << total << "] " << p.asset->kind << " " << p.asset->name << "\n"
+                << std::flush;
+        running.push_back(start(project, p, options, staging, environment));
+        running.back().lock = std::move(lock);
+        return true;
+    };
+    // `mayWait` only where this build holds no asset's lock: a build never waits holding one.
+    auto fill = [&](bool mayWait) {
+        for (auto it = pending.begin(); it != pending.end() && running.size() < jobs;)
+            it = tryStart(**it, false) ? pending.erase(it) : std::next(it);
+        // Every asset left is another build's now: wait for the first.
+        while (mayWait && running.empty() && !pending.empty()) {
+            const Plan& p = *pending.front();
+            pending.pop_front();
+            tryStart(p, true);
         }
     };
-    while (next < work.size() || !running.empty()) {
-        fill();
+    while (!pending.empty() || !running.empty()) {
+        fill(true);
+        if (running.empty())
+            break;
         // Whichever conversion ends first (the program's children are all conversions).
         int status = 0;
         const pid_t ended = ::waitpid(-1, &status, 0);
@@ -434,81 +536,89 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         const auto it = std::find_if(running.begin(), running.end(), [ended](const Running& r) { return r.pid == ended; });
         if (it == running.end())
             continue;
-        {
-            const Running r = *it;
-            running.erase(it);
-            fill(); // the next conversion runs while this one's outputs are put in place
-            const AssetSpec& a = *r.plan->asset;
-            std::string failure;
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                failure = WIFSIGNALED(status) ? "the conversion was killed by signal " + std::to_string(WTERMSIG(status))
-                                              : "the conversion failed";
-            for (const std::string& out : a.outputs)
-                if (failure.empty() && !fs::is_regular_file(r.staging / out))
-                    failure = "the conversion did not write " + out;
-            const std::string messages = messagesOf(r.logFile);
-            if (!failure.empty()) {
-                log << "glyphmill-cli build: asset " << a.name << ": " << failure << (messages.empty() ? "" : ":")
-                    << "\n";
-                if (!messages.empty())
-                    log << messages << "\n";
-                report.failed.push_back(a.name);
-                fs::remove_all(r.staging);
-                continue;
-            }
-            // Warnings stay visible; the conversions' routine notes (flash figures) do not.
-            std::istringstream lines(messages);
-            for (std::string line; std::getline(lines, line);)
-                if (line.find("warning:") != std::string::npos)
-                    log << "glyphmill-cli build: asset " << a.name << ": " << line << "\n";
-            Recorded recorded{r.plan->key, {}};
-            for (const std::string& out : a.outputs) {
-                const auto bytes = readWholeFile(r.staging / out);
-                recorded.outputs.emplace_back(out, hashOf(bytes.value_or("")));
-                fs::rename(r.staging / out, project.output / out);
-            }
-            {
-                StateLock lock(project.output / kLockFile);
-                state = readState(stateFile);
-                state[a.name] = std::move(recorded);
-                writeState(stateFile, state);
-            }
-            writeDepfile(project, *r.plan, options);
-            fs::remove_all(r.staging);
-            fs::remove(r.logFile);
-            report.built.push_back(a.name);
+        Running r = std::move(*it);
+        running.erase(it);
+        fill(false); // the next conversion runs while this one's outputs are put in place
+        const AssetSpec& a = *r.plan->asset;
+        std::string failure;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            failure = WIFSIGNALED(status) ? "the conversion was killed by signal " + std::to_string(WTERMSIG(status))
+                                          : "the conversion failed";
+        Recorded recorded{r.plan->key, {}};
+        for (const std::string& out : a.outputs) {
+            if (!failure.empty())
+                break;
+            const auto bytes = stagedFile(r.folderFd.get(), out);
+            if (!bytes)
+                failure = "the conversion did not write " + out;
+            else
+                recorded.outputs.emplace_back(out, hashOf(*bytes));
         }
+        const std::string messages = messagesOf(r.log);
+        ::close(r.log);
+        for (const std::string& out : a.outputs) {
+            if (!failure.empty())
+                break;
+            if (::renameat(r.folderFd.get(), out.c_str(), output.fd(), out.c_str()) != 0)
+                failure = "cannot put " + out + " in place: " + std::strerror(errno);
+        }
+        if (!failure.empty()) {
+            log << "glyphmill-cli build: asset " << a.name << ": " << failure << (messages.empty() ? "" : ":") << "\n";
+            if (!messages.empty())
+                log << messages << "\n";
+            report.failed.push_back(a.name);
+            continue;
+        }
+        // Warnings stay visible; the conversions' routine notes (flash figures) do not.
+        std::istringstream lines(messages);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("warning:") != std::string::npos)
+                log << "glyphmill-cli build: asset " << a.name << ": " << line << "\n";
+        {
+            StateLock lock(output);
+            state = readState(output);
+            state[a.name] = std::move(recorded);
+            writeState(output, state);
+        }
+        writeDepfile(project, *r.plan, options);
+        report.built.push_back(a.name);
     }
-    std::error_code ignored;
-    fs::remove(project.output / kStaging, ignored); // only when empty
     return report;
 }
 
 std::vector<fs::path> cleanProject(const Project& project, const BuildOptions& options) {
     std::vector<fs::path> removed;
-    const fs::path stateFile = project.output / kBuildStateFile;
-    const State state = readState(stateFile);
-    std::set<std::string> wanted(options.targets.begin(), options.targets.end());
-    selected(project, options); // an unknown target is refused
-    State kept;
-    for (const auto& [name, r] : state) {
-        if (!wanted.empty() && !wanted.count(name)) {
-            kept[name] = r;
-            continue;
-        }
-        for (const auto& [out, hash] : r.outputs)
-            if (fs::remove(project.output / out))
-                removed.push_back(project.output / out);
-        if (!options.depfileFolder.empty())
-            fs::remove(options.depfileFolder / (name + ".d"));
+    const std::vector<const AssetSpec*> assets = selected(project, options); // an unknown target is refused
+    const OutputFolder output(project.output, false);
+    if (output.fd() < 0)
+        return removed;
+    // A state file that is not the build's own (a link, say) is removed itself, unread.
+    State state;
+    try {
+        state = readState(output);
+    } catch (const BuildFolderError&) {
     }
-    if (kept.empty()) {
-        if (fs::remove(stateFile))
-            removed.push_back(stateFile);
-        fs::remove(project.output / kLockFile);
-        fs::remove_all(project.output / kStaging);
+    // What the project's assets name today, in the output folder: never a name the state
+    // file alone gives.
+    for (const AssetSpec* a : assets) {
+        if (!state.erase(a->name))
+            continue;
+        for (const std::string& out : a->outputs)
+            if (output.removeFile(out))
+                removed.push_back(project.output / out);
+        if (!options.depfileFolder.empty()) {
+            std::error_code ignored;
+            fs::remove(options.depfileFolder / (a->name + ".d"), ignored);
+        }
+    }
+    // Entries of assets the project no longer has are dropped with a whole clean.
+    if (options.targets.empty() || state.empty()) {
+        if (output.removeFile(kBuildStateFile))
+            removed.push_back(project.output / kBuildStateFile);
+        output.removeFile(kLockFile);
+        output.removeTree(kStagingFolder);
     } else {
-        writeState(stateFile, kept);
+        writeState(output, state);
     }
     return removed;
 }

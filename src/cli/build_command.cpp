@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/asset_build.h"
+#include "cli/build_folder.h"
 #include "cli/option_tables.h"
 
 #include <unistd.h>
@@ -78,6 +79,9 @@ int runBuildCommand(const std::vector<std::string>& argv, std::ostream& out, std
             }
             return 0;
         } catch (const ProjectError& e) {
+            err << "glyphmill-cli build: " << e.what() << "\n";
+            return 2;
+        } catch (const BuildFolderError& e) {
             err << "glyphmill-cli build: " << e.what() << "\n";
             return 2;
         }
