@@ -55,6 +55,78 @@ const Kind* findKind(const std::string& name) {
     return nullptr;
 }
 
+
+// toml++ reads nested tables, arrays and dotted keys by recursion: a key of tens of thousands
+// of parts, or as many nested brackets, overflows the stack. A project needs a few of each,
+// so the text is looked through first and one past these bounds refused with its line.
+constexpr int kMaxKeyParts = 64;
+constexpr int kMaxNesting = 64;
+constexpr size_t kMaxProjectBytes = 1024 * 1024;
+
+struct ShapeProblem {
+    int line = 0;
+    std::string message;
+};
+
+std::optional<ShapeProblem> tomlShapeProblem(std::string_view text) {
+    int line = 1, depth = 0, dots = 0;
+    size_t i = 0;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto tooMany = [&]() -> std::optional<ShapeProblem> {
+        if (dots >= kMaxKeyParts)
+            return ShapeProblem{line, "a key of more than " + std::to_string(kMaxKeyParts) + " parts"};
+        if (depth > kMaxNesting)
+            return ShapeProblem{line, "more than " + std::to_string(kMaxNesting) + " nested tables or lists"};
+        return std::nullopt;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            dots = 0;
+            ++i;
+        } else if (c == '#') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+        } else if (c == '"' || c == '\'') {
+            const bool multi = text.substr(i, 3) == std::string(3, c);
+            const std::string_view end = multi ? text.substr(i, 3) : text.substr(i, 1);
+            i += end.size();
+            while (i < text.size() && text.substr(i, end.size()) != end) {
+                if (text[i] == '\n') {
+                    if (!multi)
+                        break; // a broken string: the parser says so
+                    ++line;
+                }
+                if (c == '"' && text[i] == '\\')
+                    ++i;
+                ++i;
+            }
+            i += end.size();
+        } else if (c == '[' || c == '{') {
+            ++depth;
+            ++i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+            ++i;
+        } else if (c == '.' || isDigit(c)) {
+            // A run of digits and dots: one dot is a number's (3.5), more are a dotted key's.
+            const size_t start = i;
+            int runDots = 0;
+            while (i < text.size() && (text[i] == '.' || isDigit(text[i])))
+                runDots += text[i++] == '.';
+            const bool number = runDots == 1 && isDigit(text[start]) && isDigit(text[i - 1]);
+            if (!number)
+                dots += runDots;
+        } else {
+            ++i;
+        }
+        if (auto problem = tooMany())
+            return problem;
+    }
+    return std::nullopt;
+}
+
 class Reader {
 public:
     explicit Reader(fs::path file) : m_file(std::move(file)) {}
@@ -79,7 +151,39 @@ public:
         std::vector<std::string> values;
         bool flag = false;
         int line = 0;
+        bool allowOutside = false; // a path the project lets lie outside its folder
     };
+
+    // A path key's value: a string, or { path = "...", allow-outside = true } for a file the
+    // project takes from outside its folder.
+    Setting pathSetting(const std::string& asset, const std::string& name, int line, const toml::node& node) const {
+        Setting s;
+        s.line = line;
+        const toml::table* t = node.as_table();
+        if (!t) {
+            const auto* str = node.as_string();
+            if (!str || str->get().empty())
+                fail(line, asset, "'" + name + "' is a path: a string, or { path = \"...\", allow-outside = true }");
+            s.values.push_back(str->get());
+            return s;
+        }
+        for (auto&& [k, v] : *t) {
+            const std::string key(k.str());
+            if (key == "path" && v.as_string() && !v.as_string()->get().empty())
+                s.values.push_back(v.as_string()->get());
+            else if (key == "allow-outside" && v.as_boolean())
+                s.allowOutside = v.as_boolean()->get();
+            else
+                fail(lineOf(k), asset, "'" + name + "' as a table holds path = \"...\" and allow-outside = true or false");
+        }
+        if (s.values.empty())
+            fail(line, asset, "'" + name + "' as a table needs path = \"...\"");
+        return s;
+    }
+
+    static bool isPathKey(const Kind& kind, const std::string& name) {
+        return name == "input" || kind.inputs.count(name) != 0;
+    }
 
     Setting setting(const Kind& kind, const std::string& asset, const toml::key& key,
                     const toml::node& node) const {
@@ -96,6 +200,8 @@ public:
             fail(line, asset, "unknown key '" + name + "' (the keys are the options of glyphmill-cli " +
                                   kind.name + "; see its --help)");
         }
+        if (isPathKey(kind, name))
+            return pathSetting(asset, name, line, node);
         Setting s;
         s.line = line;
         if (isFlag) {
@@ -133,7 +239,7 @@ Settings readSettings(const Reader& reader, const Kind& kind, const std::string&
                       const toml::table& table) {
     Settings out;
     for (auto&& [key, node] : table) {
-        if (node.is_table())
+        if (node.is_table() && !Reader::isPathKey(kind, std::string(key.str())))
             reader.fail(Reader::lineOf(key), asset,
                         "'" + std::string(key.str()) + "' is a table; an asset's keys are options");
         out[std::string(key.str())] = reader.setting(kind, asset, key, node);
@@ -146,6 +252,36 @@ std::optional<std::string> single(const Settings& s, const std::string& key) {
     if (it == s.end() || it->second.values.empty())
         return std::nullopt;
     return it->second.values.back();
+}
+
+bool allowsOutside(const Settings& s, const std::string& key) {
+    const auto it = s.find(key);
+    return it != s.end() && it->second.allowOutside;
+}
+
+// True when `path` (from `folder`) lies inside `folder`, links resolved.
+bool insideFolder(const fs::path& folder, const fs::path& path) {
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec)
+        return false;
+    const fs::path full = fs::weakly_canonical(folder / path, ec);
+    if (ec)
+        return false;
+    const auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    return b == base.end();
+}
+
+std::string outsideMessage(const std::string& what, const std::string& path) {
+    return what + " " + path + " is outside the project folder; a project reads and writes inside its folder " +
+           "unless it says so for the path: { path = \"" + path + "\", allow-outside = true }";
+}
+
+// A file given to a conversion as a positional argument: never read as an option.
+std::string asArgument(const std::string& path) {
+    if (fs::path(path).is_absolute() || path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0)
+        return path;
+    return "./" + path;
 }
 
 bool isFlag(const Settings& s, const std::string& key) {
@@ -218,6 +354,11 @@ const AssetSpec* Project::find(const std::string& name) const {
 
 Project parseProject(const std::string& text, const fs::path& file) {
     Reader reader(file);
+    if (text.size() > kMaxProjectBytes)
+        reader.fail(0, {}, "the project file has " + std::to_string(text.size()) + " bytes; a project file is read up to " +
+                               std::to_string(kMaxProjectBytes));
+    if (const auto problem = tomlShapeProblem(text))
+        reader.fail(problem->line, {}, problem->message + "; a project needs a few");
     toml::table root;
     try {
         root = toml::parse(text, file.string());
@@ -235,10 +376,11 @@ Project parseProject(const std::string& text, const fs::path& file) {
         const std::string name(key.str());
         const int line = Reader::lineOf(key);
         if (name == "output") {
-            const auto* s = node.as_string();
-            if (!s || s->get().empty())
-                reader.fail(line, {}, "'output' is the outputs' folder: a string");
-            project.output = (project.folder / fs::path(s->get())).lexically_normal();
+            const Reader::Setting s = reader.pathSetting({}, "output", line, node);
+            const std::string& folder = s.values.front();
+            if (!s.allowOutside && !insideFolder(project.folder, folder))
+                reader.fail(line, {}, outsideMessage("the output folder", folder));
+            project.output = (project.folder / fs::path(folder)).lexically_normal();
             continue;
         }
         const toml::table* table = node.as_table();
@@ -301,8 +443,11 @@ Project parseProject(const std::string& text, const fs::path& file) {
                 a.args.push_back("--" + option);
                 a.args.push_back(v);
             }
-            if (kind->inputs.count(option))
+            if (kind->inputs.count(option)) {
                 a.inputs.push_back(setting.values.back());
+                if (!setting.allowOutside && !insideFolder(project.folder, setting.values.back()))
+                    reader.fail(setting.line, a.name, outsideMessage("the file", setting.values.back()));
+            }
         }
         if (kind->takesInput) {
             const auto input = single(s, "input");
@@ -310,7 +455,9 @@ Project parseProject(const std::string& text, const fs::path& file) {
                 reader.fail(a.line, a.name, "no 'input': the " +
                                                 std::string(a.kind == "sfg" ? ".vxf font" : "picture") +
                                                 " to convert");
-            a.args.push_back(*input);
+            if (!allowsOutside(s, "input") && !insideFolder(project.folder, *input))
+                reader.fail(s.at("input").line, a.name, outsideMessage("the input", *input));
+            a.args.push_back(asArgument(*input));
             a.inputs.insert(a.inputs.begin(), *input);
         }
         if (a.kind == "font") {
@@ -343,6 +490,10 @@ Project parseProject(const std::string& text, const fs::path& file) {
 }
 
 Project readProject(const fs::path& file) {
+    std::error_code ec;
+    if (const auto size = fs::file_size(file, ec); !ec && size > kMaxProjectBytes)
+        throw ProjectError(file.string() + ": the project file has " + std::to_string(size) +
+                           " bytes; a project file is read up to " + std::to_string(kMaxProjectBytes));
     const auto text = readWholeFile(file);
     if (!text)
         throw ProjectError("Cannot read the project file " + file.string());

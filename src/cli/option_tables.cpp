@@ -481,6 +481,20 @@ _ and -) names its outputs. Its keys are the command's long options; input is th
 or .vxf file. The options that choose output files (out-dir, source, header, bin-file, ...)
 are the build's own. Paths are relative to the project file.
 
+A project reads and writes inside its folder: an input, a font-file, text-file or profile,
+and the output folder must lie in the project's folder (links resolved). A path the project
+takes from elsewhere says so by name:
+
+    font-file = { path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", allow-outside = true }
+    output = { path = "../build/assets", allow-outside = true }
+
+(--out-dir on the command line is the caller's and may be anywhere.) The build keeps its
+own files in the output folder: .glyphmill-build (the state), .glyphmill-build.lock and the
+folder .glyphmill-staging, where each run converts in a folder of its own. They are opened
+without following links; a link or another user's file in their place is refused, and
+--clean removes only the outputs the project's assets name. Builds of one project may run
+side by side: each asset is converted by one of them, the others wait or build the rest.
+
 )",
         {
             {"Options:",
@@ -490,7 +504,7 @@ are the build's own. Paths are relative to the project file.
                  {"n", "dry-run", nullptr,
                   "list the stale assets, build nothing"},
                  {nullptr, "clean", nullptr,
-                  "remove the outputs the last builds recorded"},
+                  "remove the outputs of the assets the last builds recorded"},
                  {nullptr, "list-outputs", nullptr,
                   "print each asset with its inputs and outputs (\"asset NAME\",\n"
                   "\"input PATH\", \"output PATH\" lines) and build nothing"},

@@ -290,4 +290,9 @@ TEST(ProjectFile, AssetTablesReadBackOverAwkwardValues) {
     EXPECT_EQ(project::uniqueAssetName("a", {"a", "a_2"}), "a_3");
     EXPECT_EQ(project::projectPath(dir / "fw/fonts/x.ttf", dir / "fw"), "fonts/x.ttf");
     EXPECT_EQ(project::projectPath("/usr/share/fonts/x.ttf", dir / "fw"), "/usr/share/fonts/x.ttf");
+    // A file outside the project's folder is written as one the project allows by name.
+    const project::AssetEntry outside{"font", "f", {{"font-file", project::projectPathValue("/usr/share/x.ttf", dir / "fw")},
+                                                    {"profile", project::projectPathValue(dir / "fw/f.ini", dir / "fw")}}};
+    EXPECT_EQ(project::assetTable(outside),
+              "[font.f]\nfont-file = { path = \"/usr/share/x.ttf\", allow-outside = true }\nprofile = \"f.ini\"\n");
 }

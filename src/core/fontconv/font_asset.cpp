@@ -15,7 +15,7 @@ FontAsset fontAsset(const FontAssetSource& source, const std::string& name,
     auto add = [&e](const char* key, project::Value value) { e.keys.emplace_back(key, std::move(value)); };
 
     if (!source.fontFile.empty()) {
-        add("font-file", project::projectPath(source.fontFile, folder));
+        add("font-file", project::projectPathValue(source.fontFile, folder));
         if (source.faceIndex != 0)
             add("face-index", static_cast<long long>(source.faceIndex));
     }

@@ -52,6 +52,8 @@ std::string assetTable(const AssetEntry& entry) {
             text += std::to_string(*n);
         } else if (const auto* b = std::get_if<bool>(&value)) {
             text += *b ? "true" : "false";
+        } else if (const auto* outside = std::get_if<OutsidePath>(&value)) {
+            text += "{ path = " + tomlString(outside->path) + ", allow-outside = true }";
         } else {
             const auto& list = std::get<std::vector<std::string>>(value);
             text += "[";
@@ -153,6 +155,13 @@ std::string projectPath(const std::filesystem::path& file, const std::filesystem
     if (!relative.empty() && *relative.begin() != "..")
         return relative.generic_string();
     return absolute.generic_string();
+}
+
+Value projectPathValue(const std::filesystem::path& file, const std::filesystem::path& projectFolder) {
+    std::string path = projectPath(file, projectFolder);
+    if (std::filesystem::path(path).is_absolute())
+        return OutsidePath{std::move(path)};
+    return path;
 }
 
 } // namespace glyphmill::project

@@ -18,8 +18,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A key's value: text, a whole number, a switch, or a list (the option repeated).
-using Value = std::variant<std::string, long long, bool, std::vector<std::string>>;
+// A file outside the project's folder, which the project must allow by name:
+// { path = "...", allow-outside = true }.
+struct OutsidePath {
+    std::string path;
+};
+
+// A key's value: text, a whole number, a switch, a list (the option repeated) or a file
+// outside the project's folder.
+using Value = std::variant<std::string, long long, bool, std::vector<std::string>, OutsidePath>;
 
 struct AssetEntry {
     std::string kind; // font, mono, rgb, sfg
@@ -54,5 +61,7 @@ void addAsset(const std::filesystem::path& projectFile, const AssetEntry& entry)
 // The path as a project's key gives it: relative to the project's folder when it lies below it,
 // else absolute; '/' separators.
 std::string projectPath(const std::filesystem::path& file, const std::filesystem::path& projectFolder);
+// The same as a key's value: a file outside the folder is written as one the project allows.
+Value projectPathValue(const std::filesystem::path& file, const std::filesystem::path& projectFolder);
 
 } // namespace glyphmill::project
