@@ -32,6 +32,29 @@ printf '%-42s' "hex from a 1 GB pipe"
 "$COST" bash -c "head -c 1000000000 /dev/zero | tr '\\0' 'x' | '$CLI' hex - out.png"
 
 echo
+echo "unbounded inputs (expected: refused at once naming the limit, < 2 s, < 300 MB)"
+{ printf '\x10\x00\x10\x00'; head -c 300000000 /dev/zero | tr '\0' 'c'; } > endless_comment.rg8
+row "rgb endless_comment.rg8 (300 MB comment)" "$CLI" rgb endless_comment.rg8 - -f 565
+{ printf 'LONG='; head -c 40000 /dev/zero | tr '\0' 'a'; echo; } > long_string.txt
+mkdir -p strings_out
+row "font --strings (a 40,000-character string)" \
+    "$CLI" font -f 'DejaVu Sans' -s 12 --strings long_string.txt --strings-out strings_out/s.h -d strings_out
+seq 1 1000000 | sed 's/^/S/; s/$/=a/' > million_strings.txt
+row "font --strings (1 M lines)" \
+    "$CLI" font -f 'DejaVu Sans' -s 12 --strings million_strings.txt --strings-out strings_out/s.h -d strings_out
+head -c 2000000 /dev/zero | tr '\0' '\n' > profile_2mb.ini
+row "font --profile profile_2mb.ini (2 MB)" "$CLI" font -f 'DejaVu Sans' -s 12 -t a --profile profile_2mb.ini
+{ printf '['; head -c 35000 /dev/zero | tr '\0' 'a' | sed 's/a/a./g'; printf 'a]\n'; } > deep_key.toml
+row "build deep_key.toml (35,000 parts)" "$CLI" build deep_key.toml
+head -c 300000000 /dev/zero > nuls.txt
+row "hex nuls.txt (300 MB of NULs, 8192²)" "$CLI" hex nuls.txt nuls.png -W 8192 -H 8192
+{ printf 'STARTFONT 2.1\n'; head -c 300000000 /dev/zero | tr '\0' '\n'; } > padded.bdf
+row "sfg --import-bdf padded.bdf (300 MB)" "$CLI" sfg --import-bdf padded.bdf --output padded.vxf
+"$CLI" rgb valid_8192.png valid_8192.rg6 -f 666 2>/dev/null
+row "rgb valid_8192.rg6 → 565 raw (8192²)" "$CLI" rgb valid_8192.rg6 - --format 565
+rm -f endless_comment.rg8 nuls.txt padded.bdf million_strings.txt
+
+echo
 echo "valid pictures (expected: read, about one raster of memory)"
 row "mono png_1bit_zeros.png (8192², 1 bit)" "$CLI" mono png_1bit_zeros.png - --format bin
 row "mono png_rgb16_trns.png" "$CLI" mono png_rgb16_trns.png - --format bin

@@ -5,6 +5,7 @@
 #include "cli/option_tables.h"
 #include "cli/picture_options.h"
 #include "common/atomic_file.h"
+#include "common/c_limits.h"
 #include "display/display_presets.h"
 #include "fontconv/code_page.h"
 #include "fontconv/ui_strings.h"
@@ -141,6 +142,12 @@ FontPlan planFontCommand(const Args& a) {
     // Characters: the strings' always join them, so the two cannot drift apart.
     std::u16string raw;
     if (auto f = a.value("strings")) {
+        std::error_code ec;
+        if (const auto bytes = std::filesystem::file_size(*f, ec); !ec && bytes > fontconv::kMaxUiStringsBytes)
+            throw std::runtime_error("The strings file " + *f + " has " + groupedNumber(bytes) +
+                                     " bytes; a strings file is read up to " +
+                                     groupedNumber(fontconv::kMaxUiStringsBytes) +
+                                     " bytes (more than any AVR's flash holds)");
         const auto data = readWholeFile(*f);
         if (!data)
             throw std::runtime_error("Cannot read the strings file " + *f);

@@ -4,6 +4,7 @@
 #include "cli/option_tables.h"
 #include "cli/picture_options.h"
 #include "common/atomic_file.h"
+#include "common/c_limits.h"
 #include "imageio/picture_io.h"
 #include "mono/colour_scheme.h"
 #include "mono/hex_import.h"
@@ -41,12 +42,12 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         imageio::checkPictureSize(width, height); // the limit of every picture command
 
         // Only what can be painted is read: a value for every 8 pixels (however the rows
-        // wrap), each with room for its spelling and separators, plus a megabyte for the
-        // declaration and comments. A longer input (a pipe without end) is cut at the last
-        // separator within that.
+        // wrap), each with room for its spelling and separators ("0xFF,\r\n    " is 11),
+        // plus a megabyte for the declaration and comments. A longer input (a pipe without
+        // end) is cut at the last separator within that.
         const std::uint64_t values = (static_cast<std::uint64_t>(width) + 7) / 8 *
                                      (static_cast<std::uint64_t>(height) + 7);
-        const std::uint64_t limit = values * 16 + (1u << 20);
+        const std::uint64_t limit = values * 11 + (1u << 20);
         std::istream* in = &std::cin;
         std::ifstream file;
         if (pos.size() == 2 && pos[0] != "-") {
@@ -64,12 +65,16 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             text.append(chunk, static_cast<size_t>(in->gcount()));
         if (text.size() >= limit && in->peek() != EOF) {
             const size_t cut = text.find_last_of(",\r\n \t");
-            text.resize(cut == std::string::npos ? 0 : cut);
+            if (cut == std::string::npos)
+                throw std::runtime_error("the text has no value separator in its first " + groupedNumber(limit) +
+                                         " bytes (what a " + std::to_string(width) + " x " + std::to_string(height) +
+                                         " picture's table can take): it is not a C table; nothing was written");
+            text.resize(cut);
         }
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         Raster picture(width, height, scheme.paper);
         auto result =
-            mono::hexImport(text, picture, a.value("wrap-width").value_or(std::to_string(width)),
+            mono::hexImport(std::move(text), picture, a.value("wrap-width").value_or(std::to_string(width)),
                             a.flag("vertical"), scheme.ink, scheme.paper);
         mono::reapplyScheme(picture, scheme);
         if (outPath == "-") {

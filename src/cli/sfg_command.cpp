@@ -103,14 +103,12 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
                 if (isSameFile(*output, input))
                     throw std::runtime_error("the output " + *output + " is the input file " +
                                              input + "; nothing was written");
-            const auto data = readWholeFile(*bdfFile);
-            if (!data)
-                throw std::runtime_error("Cannot read the BDF file " + *bdfFile);
-            const libfonts::BdfFont bdf = libfonts::readBdf(*data);
-            const sfg::LibraryImport imported =
+            const libfonts::BdfFont bdf = libfonts::readBdfFile(*bdfFile);
+            sfg::LibraryImport imported =
                 a.positional().empty()
                     ? sfg::fontFromLibrary(bdf.font, a.value("name").value_or(bdf.family))
                     : sfg::importIntoFont(sfg::LoadFontFile(a.positional().front()), bdf.font);
+            imported.repeated = bdf.repeated;
             sfg::SfgFont font = imported.font;
             if (auto name = a.value("name"))
                 font.fontName = *name;

@@ -293,3 +293,77 @@ TEST(CliLimits, MissingCharactersAreNamed) {
     const auto complete = run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'AB' --date-time x 2>&1 >/dev/null");
     EXPECT_EQ(complete.out.find("no glyph"), std::string::npos) << complete.out;
 }
+
+// Inputs with no bound of their own (a comment without its end, a strings file of a million
+// lines, a key of thousands of parts, padding) are refused at once, naming the limit, or read
+// in bounded work; what the file format cannot carry is said, not written.
+TEST(CliLimits, UnboundedInputsAreRefusedWithTheirLimit) {
+    Folder dir;
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir.path / name, std::ios::binary) << bytes;
+    };
+    const std::string font = kCli + " font -f 'DejaVu Sans' -s 10 -d " + dir / "out";
+    std::filesystem::create_directories(dir.path / "out");
+    put("endless.rg8", std::string("\x10\x00\x10\x00", 4) + std::string(200'000, 'c'));
+    put("long.txt", "LONG=" + std::string(40'000, 'a') + "\n");
+    std::string many;
+    for (int i = 0; i < 120'000; ++i)
+        many += "S" + std::to_string(i) + "=a\n";
+    put("many.txt", many);
+    put("bad.txt", "OK=fine\nBAD=caf\xe9\n");
+    put("big.ini", std::string(1'100'000, '\n'));
+    std::string deep = "[";
+    for (int i = 0; i < 35'000; ++i)
+        deep += "a.";
+    put("deep.toml", deep + "a]\n");
+    std::string nested = "x = ";
+    for (int i = 0; i < 35'000; ++i)
+        nested += "[";
+    put("nested.toml", nested + "\n");
+    put("padded.bdf", "STARTFONT 2.1\n" + std::string(33u << 20, '\n'));
+    put("nuls.txt", std::string(3u << 20, '\0'));
+    put("twice.bdf", "STARTFONT 2.1\nFONT x\nSIZE 8 75 75\nFONTBOUNDINGBOX 1 1 0 0\n"
+                     "STARTPROPERTIES 4\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"
+                     "FONT_ASCENT 6\nFONT_DESCENT 1\nENDPROPERTIES\nCHARS 3\n"
+                     "STARTCHAR a\nENCODING 65\nSWIDTH 500 0\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+                     "STARTCHAR b\nENCODING 65\nSWIDTH 500 0\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n00\nENDCHAR\n"
+                     "STARTCHAR c\nENCODING 66\nSWIDTH 500 0\nDWIDTH 1 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n"
+                     "ENDFONT\n");
+    struct Case {
+        const char* what;
+        std::string command;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a comment without its end", kCli + " rgb " + dir / "endless.rg8" + " - -f 565", 1,
+         "The comment runs past 65535 characters without its ending zero"},
+        {"a string past avr-gcc's object", font + " --strings " + dir / "long.txt" + " --strings-out " +
+                                               dir / "s.h",
+         1, "Line 1: The array LONG would take 40,001 bytes; avr-gcc compiles one object of at most 32,767 bytes"},
+        {"a strings file past its limit", font + " --strings " + dir / "many.txt" + " --strings-out " + dir / "s.h",
+         1, "a strings file is read up to 1,048,576 bytes"},
+        {"a strings file that is not UTF-8", font + " --strings " + dir / "bad.txt" + " --strings-out " + dir / "s.h",
+         1, "Line 2 of bad.txt is not UTF-8: the byte 0xE9 at column 8 begins no character"},
+        {"a profile past the INI limit", font + " -t a --profile " + dir / "big.ini", 1,
+         "bytes, more than a profile of this program holds (1,048,576); it was not read"},
+        {"a key of 35,000 parts", kCli + " build " + dir / "deep.toml", 2,
+         "deep.toml:1: a key of more than 64 parts; a project needs a few"},
+        {"35,000 nested lists", kCli + " build " + dir / "nested.toml", 2,
+         "nested.toml:1: more than 64 nested tables or lists"},
+        {"a BDF padded past its limit", kCli + " sfg --import-bdf " + dir / "padded.bdf" + " --output " + dir / "p.vxf",
+         1, "the reader takes up to 33,554,432 bytes"},
+        {"a text of NULs", kCli + " hex " + dir / "nuls.txt" + " " + dir / "n.png" + " -W 64 -H 64", 1,
+         "the text has no value separator in its first 1,054,824 bytes"},
+        {"codes given twice", kCli + " sfg --import-bdf " + dir / "twice.bdf" + " --output " + dir / "t.vxf", 0,
+         "1 code given to more than one glyph in the file (the first glyph kept): U+0041"},
+    };
+    for (const Case& c : cases) {
+        const auto r = run(c.command + " 2>&1");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.what << ": " << r.out.substr(0, 2000);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out.substr(0, 2000);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "s.h"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "p.vxf"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "n.png"));
+}

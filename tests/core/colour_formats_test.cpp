@@ -73,15 +73,16 @@ TEST(ColourFormats, BytesAsTheControllersTakeThem) {
 // Every layout reads back to what it shows, and the shown picture writes the same bytes again;
 // through the raw file too, with its comment.
 TEST(ColourFormats, RawFilesReadBack) {
-    Raster p(7, 5);
-    for (int y = 0; y < 5; ++y)
+    // Odd sides and rows enough for several bands of the file reader.
+    Raster p(7, 131);
+    for (int y = 0; y < 131; ++y)
         for (int x = 0; x < 7; ++x)
             p.setPixel(x, y, colour((x * 41 + y * 7) % 256, (x * 13 + y * 61) % 256, (x * 97 + y * 29) % 256));
     for (const FormatInfo& f : pixelFormats())
         for (bool big : {false, true}) {
             const PixelLayout layout{f.format, big};
             const Bytes bytes = encodePixels(p, layout);
-            const Raster shown = decodePixels(bytes.data(), bytes.size(), 7, 5, layout);
+            const Raster shown = decodePixels(bytes.data(), bytes.size(), 7, 131, layout);
             EXPECT_EQ(encodePixels(shown, layout), bytes) << f.key;
             EXPECT_EQ(quantised(p, layout), shown) << f.key;
             const DecodedRaw back = decodeColourRawFile(colourRawFile(p, layout, u"logo \u00e9"), layout);
@@ -112,6 +113,21 @@ TEST(ColourFormats, RawFilesReadBack) {
         }
     }
     EXPECT_THROW(loadColourRawFile(dir.path(), {PixelFormat::Grey2}), RgbFileError); // a folder
+    // The comment has a bound both ways: the writer refuses a longer one, and a file whose
+    // comment runs past it without its zero is refused at once.
+    const std::u16string longest(kMaxRawComment, u'c');
+    EXPECT_EQ(decodeColourRawFile(colourRawFile(p, {PixelFormat::Rgb332}, longest), {PixelFormat::Rgb332}).comment,
+              longest);
+    EXPECT_THROW(colourRawFile(p, {PixelFormat::Rgb332}, longest + u"c"), RgbFileError);
+    Bytes endless = {7, 0, 5, 0};
+    endless.insert(endless.end(), kMaxRawComment + 10, 'c');
+    put(endless);
+    try {
+        loadColourRawFile(path, {PixelFormat::Rgb332});
+        ADD_FAILURE() << "a comment without end";
+    } catch (const RgbFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("65535 characters"), std::string::npos) << e.what();
+    }
     // 888 read as BGR swaps red and blue, exactly.
     const PixelLayout bgr{PixelFormat::Bgr888};
     const Bytes rgbBytes = pixelBytes(p, RgbFormat::Rgb888, ByteOrder::LittleEndian);

@@ -295,7 +295,6 @@ TEST(HexImport, PaintsAndStops) {
     EXPECT_EQ(wide.pixel(7, 0), kWhite);
     EXPECT_EQ(wide.pixel(3, 1), kBlack);
     EXPECT_EQ(wide.pixel(8, 0), kAqua); // the right half keeps its pixels
-    EXPECT_EQ(r.strippedText, "0xFF,0x00");
     Raster other(8, 1, kBlack);
     EXPECT_FALSE(hexImport("0x01", other, "abc", false, kWhite, kBlack).error); // width 128
     EXPECT_EQ(other.pixel(7, 0), kWhite);
@@ -306,7 +305,12 @@ TEST(HexImport, PaintsAndStops) {
     EXPECT_TRUE(bad.error);
     EXPECT_EQ(bad.errorText, "Value 2, \"0x1G\" (line 2), is not a number.");
     EXPECT_EQ(text.substr(bad.errorOffset, bad.errorLength), "0x1G");
-    EXPECT_EQ(bad.strippedText, text);
+    // A token of megabytes (a file of NULs) is named by its start, not copied into the message.
+    Raster big(8, 8, kBlack);
+    const auto long_ = hexImport(std::string(3'000'000, '\0'), big, "8", false, kWhite, kBlack);
+    EXPECT_TRUE(long_.error);
+    EXPECT_LT(long_.errorText.size(), 200u);
+    EXPECT_NE(long_.errorText.find("(3000000 characters)"), std::string::npos) << long_.errorText;
 }
 
 TEST(MonoExport, HexReadsTheProgramsOwnTablesInEveryOrientation) {

@@ -143,7 +143,6 @@ TEST(Robustness, RawPicturesAndHexText) {
                 changed += c != makeColorRef(1, 2, 3);
             }
         ASSERT_LE(changed, r.valuesPainted * 8);
-        ASSERT_EQ(r.strippedText, text);
         if (r.error) {
             ASSERT_LE(r.errorOffset + r.errorLength, text.size());
         }

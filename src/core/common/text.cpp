@@ -115,6 +115,21 @@ std::optional<int> parseWithBase(std::string_view digits, bool negative, int bas
 
 } // namespace
 
+std::optional<size_t> firstBadUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t at = i;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        // U+FFFD written out is well formed; one decoded from a bad byte is one byte long.
+        if (decodeUtf8(text, i) == 0xFFFD && i - at == 1)
+            return at;
+    }
+    return std::nullopt;
+}
+
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

@@ -13,6 +13,9 @@ namespace glyphmill {
 
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
+// The offset of the first byte that does not begin a well-formed UTF-8 sequence; nullopt
+// when the whole text is UTF-8.
+std::optional<size_t> firstBadUtf8(std::string_view text);
 
 // Lower-cases ASCII, Latin-1 and Latin Extended-A letters (enough for the names the
 // program stores: English and Polish). Other characters are kept as they are.

@@ -1,5 +1,7 @@
 #include "fontconv/output_profile.h"
 
+#include "common/c_limits.h"
+
 #include "common/ini_file.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
@@ -24,6 +26,12 @@ std::vector<std::string> dialogDefaultTemplate() {
 OutputSettings readProfile(const std::filesystem::path& file) {
     const OutputSettings start;
     OutputSettings s;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxIniBytes)
+        throw ProfileError("The profile " + file.string() + " has " + groupedNumber(size) +
+                           " bytes, more than a profile of this program holds (" + groupedNumber(kMaxIniBytes) +
+                           "); it was not read.");
     IniFile ini(file);
     auto readInt = [&](const char* key) {
         auto v = ini.read(kSection, key);

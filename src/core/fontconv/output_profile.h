@@ -3,6 +3,7 @@
 #include "fontconv/output_settings.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,16 @@ namespace glyphmill::fontconv {
 // in front of its second to sixth lines.
 std::vector<std::string> dialogDefaultTemplate();
 
+// A profile that cannot be a profile of this program (larger than any it writes).
+class ProfileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Every field from the file, each missing key giving its INI default (numbers 0, the
 // default type names and formats, an empty own-includes template). A missing or unreadable
-// file gives the defaults for everything.
+// file gives the defaults for everything; a file past the INI limit (1 MB) throws
+// ProfileError saying so, rather than reading as the defaults.
 OutputSettings readProfile(const std::filesystem::path& file);
 
 // Writes the USTAWIENIA keys in order and the own-includes list (section erased first) in

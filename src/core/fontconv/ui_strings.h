@@ -15,9 +15,13 @@ struct UiString {
     std::u16string text;
 };
 
+// The largest strings file read: far more text than any AVR's flash holds.
+inline constexpr size_t kMaxUiStringsBytes = 1024 * 1024;
+
 // The strings of a file (UTF-8; a byte-order mark skipped): NAME=text lines, empty lines and
 // lines starting with # skipped. Throws GenerationError naming the line for any other line,
-// a name that is not a C identifier or a name given twice.
+// a line that is not UTF-8, a name that is not a C identifier or a name given twice, and for
+// a text past kMaxUiStringsBytes.
 std::vector<UiString> readUiStrings(std::string_view fileText, const std::string& fileName);
 
 // The characters the strings need from the font (without the space, which the drawer steps
@@ -26,7 +30,8 @@ std::u16string uiStringCharacters(const std::vector<UiString>& strings);
 
 // The header: each string as `static const char NAME[] PROGMEM = "...";` in the code page
 // (empty: UTF-8). Throws GenerationError naming the line and the character when a string holds
-// a character the font's set lacks (or the code page has no byte for).
+// a character the font's set lacks (or the code page has no byte for), and naming the string
+// when it is larger than avr-gcc's largest object.
 std::string uiStringsHeader(const std::vector<UiString>& strings, const std::u16string& glyphSet,
                             const std::string& codePage, const std::string& headerName,
                             const std::string& fontTitle);

@@ -1,5 +1,7 @@
 #include "libfonts/bdf.h"
 
+#include "common/atomic_file.h"
+#include "common/c_limits.h"
 #include "common/text.h"
 #include "fontconv/code_page.h"
 
@@ -187,6 +189,8 @@ bool BdfReader::next() {
         ++m_line;
         m_raw = m_text.substr(m_pos, end - m_pos);
         m_pos = end + 1;
+        if (m_raw.empty() || m_raw == "\r")
+            continue; // a blank line, the common padding, at once
         if (!m_raw.empty() && m_raw.back() == '\r')
             m_raw.remove_suffix(1);
         if (m_raw.size() > 65535)
@@ -405,7 +409,11 @@ BdfFont BdfReader::read() {
     }
     std::stable_sort(font.glyphs.begin(), font.glyphs.end(),
                      [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code < b.code; });
-    // A code given twice keeps its first glyph.
+    // A code given twice keeps its first glyph; the codes are said.
+    for (size_t i = 1; i < font.glyphs.size(); ++i)
+        if (font.glyphs[i].code == font.glyphs[i - 1].code &&
+            (m_out.repeated.empty() || m_out.repeated.back() != font.glyphs[i].code))
+            m_out.repeated.push_back(font.glyphs[i].code);
     font.glyphs.erase(std::unique(font.glyphs.begin(), font.glyphs.end(),
                                   [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code == b.code; }),
                       font.glyphs.end());
@@ -433,8 +441,27 @@ BdfFont BdfReader::read() {
 
 } // namespace
 
+namespace {
+std::string tooLarge(std::uint64_t bytes, const BdfLimits& limits) {
+    return "the BDF file has " + groupedNumber(bytes) + " bytes; the reader takes up to " +
+           groupedNumber(limits.maxTextBytes) + " bytes";
+}
+} // namespace
+
 BdfFont readBdf(std::string_view text, const BdfLimits& limits) {
+    if (text.size() > limits.maxTextBytes)
+        throw LibraryFontError(tooLarge(text.size(), limits));
     return BdfReader(text, limits).read();
+}
+
+BdfFont readBdfFile(const std::filesystem::path& file, const BdfLimits& limits) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > limits.maxTextBytes)
+        throw LibraryFontError(file.string() + ": " + tooLarge(size, limits));
+    const auto text = readWholeFile(file);
+    if (!text)
+        throw LibraryFontError("Cannot read the BDF file " + file.string());
+    return readBdf(*text, limits);
 }
 
 } // namespace glyphmill::libfonts

@@ -3,7 +3,9 @@
 #include "libfonts/library_font.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // BDF 2.1, the X11 bitmap font exchange format: text, one block per glyph with its box,
@@ -20,6 +22,8 @@ struct BdfLimits {
     std::size_t maxGlyphs = 65536;
     int maxBoxSide = 1024;              // a glyph box's width or height, in pixels
     std::uint64_t maxPixels = 1u << 26; // all glyph boxes together
+    // The text itself: three times GNU Unifont's whole Basic Multilingual Plane.
+    std::uint64_t maxTextBytes = 32u << 20;
 };
 
 struct BdfFont {
@@ -27,6 +31,7 @@ struct BdfFont {
     std::string registry;     // "ISO10646-1", "ISO8859-2", ...
     std::string family;       // FAMILY_NAME, or the FONT name when there is none
     std::size_t unencoded = 0; // glyphs without a code (ENCODING -1), left out
+    std::vector<char32_t> repeated; // codes given to more than one glyph: the first is kept
 };
 
 // Reads a BDF file. The codes are mapped to Unicode through the file's character set:
@@ -34,5 +39,7 @@ struct BdfFont {
 // through its table; any other set is refused naming it. Throws LibraryFontError, naming the
 // line, for a file that is not a well-formed BDF font or goes past the limits.
 BdfFont readBdf(std::string_view text, const BdfLimits& limits = {});
+// The same from a file, its size checked before it is read. Throws LibraryFontError.
+BdfFont readBdfFile(const std::filesystem::path& file, const BdfLimits& limits = {});
 
 } // namespace glyphmill::libfonts

@@ -95,10 +95,9 @@ bool separator(char c) {
     return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';';
 }
 
-// The text with every comment, and every line whose comment names the size header, made
-// blanks of the same length: what is left is the C code, at the same offsets as the text.
-std::string codeOnly(const std::string& text) {
-    std::string code = text;
+// Every comment, and every line whose comment names the size header, made blanks of the
+// same length: what is left is the C code, at the same offsets as the text.
+void blankComments(std::string& code) {
     size_t lineStart = 0;
     bool block = false;
     for (size_t i = 0; i < code.size(); ++i) {
@@ -107,38 +106,43 @@ std::string codeOnly(const std::string& text) {
             continue;
         }
         if (block) {
-            block = text.compare(i, 2, "*/") != 0;
+            block = code.compare(i, 2, "*/") != 0;
             code[i] = ' ';
             if (!block)
                 code[++i] = ' ';
-        } else if (text.compare(i, 2, "/*") == 0) {
+        } else if (code.compare(i, 2, "/*") == 0) {
             block = true;
             code[i] = code[i + 1] = ' ';
             ++i;
-        } else if (text.compare(i, 2, "//") == 0) {
-            size_t lineEnd = text.find('\n', i);
+        } else if (code.compare(i, 2, "//") == 0) {
+            size_t lineEnd = code.find('\n', i);
             if (lineEnd == std::string::npos)
-                lineEnd = text.size();
+                lineEnd = code.size();
             // The size header of a table: its values are no pixels.
-            const bool header = text.substr(i, lineEnd - i).find("header") != std::string::npos;
+            const bool header = std::string_view(code).substr(i, lineEnd - i).find("header") != std::string_view::npos;
             std::fill(code.begin() + static_cast<std::ptrdiff_t>(header ? lineStart : i),
                       code.begin() + static_cast<std::ptrdiff_t>(lineEnd), ' ');
             i = lineEnd - 1;
         }
     }
-    return code;
+}
+
+// A bad token as the message shows it: the first characters of a long one.
+std::string shownToken(std::string_view token) {
+    constexpr size_t kShown = 40;
+    if (token.size() <= kShown)
+        return std::string(token);
+    return std::string(token.substr(0, kShown)) + "... (" + std::to_string(token.size()) + " characters)";
 }
 
 } // namespace
 
-HexImportResult hexImport(const std::string& text, Raster& picture,
-                          const std::string& wrapWidthText, ByteOrientation orientation,
-                          ColorRef ink, ColorRef paper) {
+HexImportResult hexImport(std::string code, Raster& picture, const std::string& wrapWidthText,
+                          ByteOrientation orientation, ColorRef ink, ColorRef paper) {
     HexImportResult r;
-    r.strippedText = text;
     Painter painter(picture, parseIntOrHex(trimView(wrapWidthText)).value_or(128), orientation,
                     ink, paper);
-    const std::string code = codeOnly(text);
+    blankComments(code);
     // With a "{" the values lie between it and the next "}" (the declaration goes first).
     const size_t brace = code.find('{');
     size_t i = brace == std::string::npos ? 0 : brace + 1;
@@ -162,7 +166,7 @@ HexImportResult hexImport(const std::string& text, Raster& picture,
             r.errorLength = token.size();
             const auto line = 1 + std::count(code.begin(),
                                              code.begin() + static_cast<std::ptrdiff_t>(i), '\n');
-            r.errorText = "Value " + std::to_string(tokenNumber) + ", \"" + std::string(token) +
+            r.errorText = "Value " + std::to_string(tokenNumber) + ", \"" + shownToken(token) +
                           "\" (line " + std::to_string(line) + "), " + why + ".";
             return r;
         }
@@ -173,10 +177,9 @@ HexImportResult hexImport(const std::string& text, Raster& picture,
     return r;
 }
 
-HexImportResult hexImport(const std::string& text, Raster& picture,
-                          const std::string& wrapWidthText, bool vertical, ColorRef ink,
-                          ColorRef paper) {
-    return hexImport(text, picture, wrapWidthText,
+HexImportResult hexImport(std::string text, Raster& picture, const std::string& wrapWidthText,
+                          bool vertical, ColorRef ink, ColorRef paper) {
+    return hexImport(std::move(text), picture, wrapWidthText,
                      vertical ? ByteOrientation::T2B : ByteOrientation::R2L, ink, paper);
 }
 

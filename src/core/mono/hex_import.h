@@ -10,7 +10,6 @@
 namespace glyphmill::mono {
 
 struct HexImportResult {
-    std::string strippedText; // the text as it was given (the box keeps it)
     bool error = false;       // a token was not a byte value: painting stopped there
     std::string errorText;    // which token, and why
     size_t errorOffset = 0;   // where the bad token starts in the text (bytes)
@@ -27,13 +26,12 @@ struct HexImportResult {
 // is not a number): rows of pixels for L2R/R2L, each row starting with a new byte (the
 // bits after its last pixel are padding), pages of 8 rows for T2B/B2T. A 1 bit
 // paints `ink`, a 0 bit `paper`; pixels outside the picture are skipped.
-// `orientation` maps bytes to pixels as the export packs them (ByteOrientation).
-HexImportResult hexImport(const std::string& text, Raster& picture,
-                          const std::string& wrapWidthText, ByteOrientation orientation,
-                          ColorRef ink, ColorRef paper);
+// `orientation` maps bytes to pixels as the export packs them (ByteOrientation). The text is
+// taken by value and worked on in place (a caller done with it moves it in).
+HexImportResult hexImport(std::string text, Raster& picture, const std::string& wrapWidthText,
+                          ByteOrientation orientation, ColorRef ink, ColorRef paper);
 // "vertical" is T2B, "horizontal" R2L, as the window's two buttons read.
-HexImportResult hexImport(const std::string& text, Raster& picture,
-                          const std::string& wrapWidthText, bool vertical, ColorRef ink,
-                          ColorRef paper);
+HexImportResult hexImport(std::string text, Raster& picture, const std::string& wrapWidthText,
+                          bool vertical, ColorRef ink, ColorRef paper);
 
 } // namespace glyphmill::mono

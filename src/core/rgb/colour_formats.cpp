@@ -408,15 +408,33 @@ namespace {
 
 // The header, then exactly the pixel bytes it asks for: a file longer than its picture costs
 // no more than the picture, and one too short is refused before the picture's memory is taken.
+// The layouts but the e-paper planes are read in bands of rows (each band's bytes its own:
+// an even number of pixels for 444's pairs), so the file's bytes are never held beside the
+// picture; the e-paper planes take two bits a pixel and are read whole.
 template <class Source> DecodedRaw decodeColourRaw(Source& src, const PixelLayout& layout) {
     raw::Header head = raw::readHeader(src);
     const std::uint64_t need = encodedSize(head.width, head.height, layout.format);
     if (src.remaining() < need)
         throw raw::shortFile();
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(need));
-    if (src.read(pixels.data(), pixels.size()) != pixels.size())
-        throw raw::shortFile();
-    return {decodePixels(pixels.data(), pixels.size(), head.width, head.height, layout), std::move(head.comment)};
+    if (layout.format == PixelFormat::Epaper || head.width == 0 || head.height == 0) {
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(need));
+        if (src.read(pixels.data(), pixels.size()) != pixels.size())
+            throw raw::shortFile();
+        return {decodePixels(pixels.data(), pixels.size(), head.width, head.height, layout), std::move(head.comment)};
+    }
+    Raster picture(head.width, head.height, kBlack);
+    const int bandRows = head.width % 2 ? 64 : 63; // 444: an even number of pixels a band
+    std::vector<std::uint8_t> band;
+    for (int y = 0; y < head.height; y += bandRows) {
+        const int rows = std::min(bandRows, head.height - y);
+        band.resize(static_cast<size_t>(encodedSize(head.width, rows, layout.format)));
+        if (src.read(band.data(), band.size()) != band.size())
+            throw raw::shortFile();
+        const Raster part = decodePixels(band.data(), band.size(), head.width, rows, layout);
+        for (int r = 0; r < rows; ++r)
+            std::copy_n(part.row(r), picture.rowBytes(), picture.row(y + r));
+    }
+    return {std::move(picture), std::move(head.comment)};
 }
 
 } // namespace

@@ -85,6 +85,9 @@ template <class Source> Header readHeader(Source& src) {
             throw shortFile();
         if (b == 0)
             break;
+        if (h.comment.size() == kMaxRawComment)
+            throw RgbFileError("The comment runs past " + std::to_string(kMaxRawComment) +
+                               " characters without its ending zero: not a raw picture file.");
         h.comment += static_cast<char16_t>(b);
     }
     return h;

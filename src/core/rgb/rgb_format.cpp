@@ -43,7 +43,11 @@ std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16
     h.push_back(static_cast<std::uint8_t>((ht >> 8) & 0xFF));
     // One byte per character, ended by a zero: a character above U+00FF would lose its high
     // byte, and a zero inside would end the comment early and shift every pixel after it.
-    for (char16_t c : trimmedComment(comment)) {
+    const std::u16string text = trimmedComment(comment);
+    if (text.size() > kMaxRawComment)
+        throw RgbFileError("The comment has " + std::to_string(text.size()) + " characters; a raw picture file holds " +
+                           std::to_string(kMaxRawComment) + " at most.");
+    for (char16_t c : text) {
         if (c == 0 || c > 0xFF) {
             throw RgbFileError("The comment cannot hold the character " + codePointName(c) +
                                (c == 0 ? "" : " (\"" + utf16ToUtf8(std::u16string(1, c)) + "\")") +

@@ -153,6 +153,9 @@ std::string importSummary(const LibraryImport& r) {
              " outside the font's range not taken.";
     if (!r.clipped.empty())
         s += "\n" + count(r.clipped.size(), "glyph", "glyphs") + " cut to the cell: " + list(r.clipped) + ".";
+    if (!r.repeated.empty())
+        s += "\n" + count(r.repeated.size(), "code", "codes") +
+             " given to more than one glyph in the file (the first glyph kept): " + list(r.repeated) + ".";
     return s;
 }
 

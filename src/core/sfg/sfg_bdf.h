@@ -17,6 +17,7 @@ struct LibraryImport {
     std::vector<char32_t> skipped; // characters Windows-1250 lacks
     int outsideRange = 0;          // into a font: characters past its range, not taken
     std::vector<char32_t> clipped; // glyphs whose ink reached past their cell and was cut
+    std::vector<char32_t> repeated; // codes the file gave more than one glyph (the reader's)
     int imported = 0;
 };
 

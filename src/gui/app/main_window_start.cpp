@@ -107,7 +107,12 @@ void TForm1::startUp() {
 
 void TForm1::OdczytajUstawieniaZPliku(QComboBox* profileBox) {
     const QString file = ProfileFolder + profileBox->currentText();
-    m_text->setOutputSettings(fontconv::readProfile(file.toStdString()));
+    try {
+        m_text->setOutputSettings(fontconv::readProfile(file.toStdString()));
+    } catch (const fontconv::ProfileError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
     showQuickSettings();
 }
 

@@ -225,8 +225,13 @@ void TForm2::hideEvent(QHideEvent* event) {
 }
 
 void TForm2::readChosenProfile() {
-    m_page->setOutputSettings(
-        fontconv::readProfile((m_profileFolder + cboxProfil->currentText()).toStdString()));
+    try {
+        m_page->setOutputSettings(
+            fontconv::readProfile((m_profileFolder + cboxProfil->currentText()).toStdString()));
+    } catch (const fontconv::ProfileError& e) {
+        showError(QString::fromStdString(e.what()));
+        return;
+    }
     emit settingsChanged();
 }
 

@@ -1066,10 +1066,7 @@ void TUserSmallFontGen::importBdf() {
 bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
     libfonts::BdfFont bdf;
     try {
-        const auto text = readWholeFile(path.toStdString());
-        if (!text)
-            throw std::runtime_error("Cannot read " + path.toStdString());
-        bdf = libfonts::readBdf(*text);
+        bdf = libfonts::readBdfFile(path.toStdString());
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
         return false;
@@ -1111,9 +1108,10 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
         showError(QString::fromStdString(e.what()));
         return false;
     }
+    result.repeated = bdf.repeated;
     m_lastImportSummary = QString::fromStdString(sfg::importSummary(result));
     statusBar()->showMessage(m_lastImportSummary.section(QLatin1Char('\n'), 0, 0), 8000);
-    if (!result.skipped.empty() || !result.clipped.empty())
+    if (!result.skipped.empty() || !result.clipped.empty() || !result.repeated.empty())
         MsgBox(m_lastImportSummary, QStringLiteral("Import BDF"), MB_OK | MB_ICONINFORMATION);
     return true;
 }
