@@ -29,12 +29,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p fuzz/found
 failed=()
-for target in vxf settings ini hex rgb font_texts picture qt_picture project; do
+# The project reader also meets files past 8 KB: keys of many parts, deep nesting.
+max_len() { [ "$1" = project ] && echo 131072 || echo 8192; }
+for target in vxf settings ini hex rgb font_texts picture qt_picture project build_folder; do
     mkdir -p "$work/$target"
     echo "fuzz_$target: ${FUZZ_SECONDS:-20} s"
     if ! (cd "$work" && QT_QPA_PLATFORM=offscreen "$root/build/fuzz/fuzz/fuzz_$target" \
             -dict="$root/fuzz/large_numbers.dict" -seed=1 \
-            -max_total_time="${FUZZ_SECONDS:-20}" -max_len=8192 -rss_limit_mb=300 -timeout=2 \
+            -max_total_time="${FUZZ_SECONDS:-20}" -max_len="$(max_len "$target")" -rss_limit_mb=300 -timeout=2 \
             -artifact_prefix="$root/fuzz/found/$target-" -print_final_stats=1 \
             "$work/$target" "$root/fuzz/seeds/$target" >"$work/$target.log" 2>&1); then
         tail -n 40 "$work/$target.log"
