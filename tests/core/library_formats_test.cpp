@@ -456,8 +456,9 @@ int main(int argc, char** argv) {
 }
 )";
 
-// The same pixels from the model.
-std::string expectedPixels(const LibraryFont& lib, const std::u32string& text) {
+// The same pixels from the model (rows `rowShift` lower: 1 for GFX, whose cursor row is the
+// row just above the model's baseline).
+std::string expectedPixels(const LibraryFont& lib, const std::u32string& text, int rowShift = 0) {
     std::ostringstream out;
     int cursor = 0;
     for (char32_t c : text) {
@@ -467,7 +468,7 @@ std::string expectedPixels(const LibraryFont& lib, const std::u32string& text) {
         for (int y = 0; y < g->ink.height(); ++y)
             for (int x = 0; x < g->ink.width(); ++x)
                 if (g->ink.ink(x, y))
-                    out << cursor + g->xOffset + x << "," << g->yOffset + y << "\n";
+                    out << cursor + g->xOffset + x << "," << g->yOffset + y + rowShift << "\n";
         cursor += g->advance;
     }
     out << "end " << cursor << " " << lib.lineHeight() << "\n";
@@ -522,7 +523,7 @@ TEST(GfxFont, EveryFixtureDecodesCompilesAndDraws) {
             text += g.code;
             args += " " + std::to_string(static_cast<unsigned>(g.code));
         }
-        EXPECT_EQ(runCommand("'" + d + "/draw'" + args), expectedPixels(coded, text)) << f.name;
+        EXPECT_EQ(runCommand("'" + d + "/draw'" + args), expectedPixels(coded, text, 1)) << f.name;
         std::ofstream(dir / "avr.c") << "#include \"gfxfont.h\"\n#include \"font.h\"\n"
                                         "const GFXfont* use(void) { return &TestFont; }\n";
         EXPECT_EQ(runCommand("cd '" + d + "' && avr-gcc -mmcu=atmega328p -Os -Wall -Wextra -Werror -c avr.c 2>&1; echo rc=$?"),
@@ -563,9 +564,9 @@ TEST(GfxFont, TinyFontMatchesHandWrittenBytes) {
         "\n"
         "const GFXglyph Tiny4pxGlyphs[] PROGMEM = {\n"
         "  {     0,   0,   0,   2,    0,    0 },  // 0x20 ' '\n"
-        "  {     0,   3,   3,   4,    0,   -3 },  // 0x21 '!'\n"
+        "  {     0,   3,   3,   4,    0,   -2 },  // 0x21 '!'\n"
         "  {     2,   0,   0,   0,    0,    0 },  // 0x22 (none)\n"
-        "  {     2,   2,   2,   3,    1,   -1 }   // 0x23 '#'\n"
+        "  {     2,   2,   2,   3,    1,    0 }   // 0x23 '#'\n"
         "};\n"
         "\n"
         "const GFXfont Tiny4px PROGMEM = {\n"
@@ -576,6 +577,29 @@ TEST(GfxFont, TinyFontMatchesHandWrittenBytes) {
     const GfxDecoded d = decodeGfxFont(expected);
     EXPECT_EQ(d.bitmap, (std::vector<std::uint8_t>{0x5E, 0x80, 0x90}));
     EXPECT_EQ(d.font.glyphs, font.glyphs);
+}
+
+// A glyph written by hand in the stock fonts' convention (yOffset = 1 - top: the bottom row on
+// the cursor's row) decodes to the rows the BDF of that glyph gives; the writer writes it so.
+TEST(GfxFont, TheStockBaselineConvention) {
+    const std::string gfx = "const uint8_t FBitmaps[] PROGMEM = { 0x5E, 0x80 };\n"
+                            "const GFXglyph FGlyphs[] PROGMEM = {\n"
+                            "  { 0, 3, 3, 4, 0, -2 } }; // 'A': three rows, the last on the cursor row\n"
+                            "const GFXfont F PROGMEM = { (uint8_t *)FBitmaps, (GFXglyph *)FGlyphs, 0x41, 0x41, 4 };\n";
+    const std::string bdf = "STARTFONT 2.1\nFONT f\nSIZE 4 75 75\nFONTBOUNDINGBOX 3 3 0 0\nSTARTPROPERTIES 4\n"
+                            "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT 3\nFONT_DESCENT 1\n"
+                            "ENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 4 0\n"
+                            "BBX 3 3 0 0\nBITMAP\n40\nE0\nA0\nENDCHAR\nENDFONT\n";
+    const LibraryFont fromGfx = decodeGfxFont(gfx).font;
+    const LibraryFont fromBdf = readBdf(bdf).font;
+    ASSERT_EQ(fromGfx.glyphs.size(), 1u);
+    ASSERT_NE(fromBdf.find(U'A'), nullptr);
+    EXPECT_EQ(fromGfx.glyphs[0].yOffset, fromBdf.find(U'A')->yOffset);
+    EXPECT_EQ(fromGfx.glyphs[0].ink, fromBdf.find(U'A')->ink);
+    EXPECT_EQ(fromGfx.ascent, 3);
+    GfxOptions options;
+    options.name = "F";
+    EXPECT_NE(writeGfxFont(fromBdf, options).text.find("{     0,   3,   3,   4,    0,   -2 }"), std::string::npos);
 }
 
 // What the 8-bit fields cannot hold is refused before a line is written, naming the field;
@@ -597,7 +621,7 @@ TEST(GfxFont, RefusesWhatTheFieldsCannotHold) {
     EXPECT_NE(refusal(font, {}).find("has an advance of 300; a GFXglyph holds 0 to 255"), std::string::npos);
     font.glyphs[0].advance = 3;
     font.glyphs[0].yOffset = -200;
-    EXPECT_NE(refusal(font, {}).find("y offset of -200"), std::string::npos);
+    EXPECT_NE(refusal(font, {}).find("y offset of -199"), std::string::npos); // 1 - top
     font.glyphs[0].yOffset = -3;
     font.descent = 250;
     EXPECT_NE(refusal(font, {}).find("8-bit yAdvance"), std::string::npos);

@@ -13,6 +13,14 @@
 namespace glyphmill::libfonts {
 
 namespace {
+// A GFXglyph's yOffset as fontconvert and the library's own fonts write it (1 - top): the
+// glyph's bottom row on the cursor's row, which is the row just above the model's baseline.
+int gfxYOffset(const LibraryGlyph& g) {
+    return g.ink.width() > 0 && g.ink.height() > 0 ? g.yOffset + 1 : 0; // a box of nothing draws nothing
+}
+} // namespace
+
+namespace {
 
 std::string hex(unsigned v, int digits) {
     char buf[16];
@@ -100,7 +108,7 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
         check(e, "height", g.ink.height(), 0, 255);
         check(e, "advance", g.advance, 0, 255);
         check(e, "x offset", g.xOffset, -128, 127);
-        check(e, "y offset", g.yOffset, -128, 127);
+        check(e, "y offset", gfxYOffset(g), -128, 127);
         if (bitmapBytes > 0xFFFF)
             throw LibraryFontError("The glyphs' bits pass the 65,535 bytes a GFXglyph's 16-bit "
                                    "bitmapOffset reaches, at the glyph of " + hex(e.code, 2) +
@@ -190,7 +198,7 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
                      padLeft(std::to_string(g.ink.height()), 3) + ", " +
                      padLeft(std::to_string(g.advance), 3) + ", " +
                      padLeft(std::to_string(g.xOffset), 4) + ", " +
-                     padLeft(std::to_string(g.yOffset), 4) + " }";
+                     padLeft(std::to_string(gfxYOffset(g)), 4) + " }";
             if (g.code >= 0x20 && g.code != 0x7F)
                 comment += " '" + utf8Of(g.code) + "'";
             else
@@ -300,7 +308,7 @@ GfxDecoded decodeGfxFont(std::string_view cText) {
         LibraryGlyph glyph{static_cast<char32_t>(d.first + i), rec.xAdvance, 0, 0, {}};
         if (rec.width > 0 && rec.height > 0) {
             glyph.xOffset = rec.xOffset;
-            glyph.yOffset = rec.yOffset;
+            glyph.yOffset = rec.yOffset - 1; // the stock convention, undone
             glyph.ink = MonoImage(rec.width, rec.height);
             size_t bo = rec.bitmapOffset;
             std::uint8_t byte = 0;
@@ -313,7 +321,7 @@ GfxDecoded decodeGfxFont(std::string_view cText) {
                         glyph.ink.setInk(x, y, true);
                     byte = static_cast<std::uint8_t>(byte << 1);
                 }
-            font.ascent = std::max(font.ascent, -rec.yOffset);
+            font.ascent = std::max(font.ascent, -glyph.yOffset);
         }
         font.glyphs.push_back(std::move(glyph));
     }

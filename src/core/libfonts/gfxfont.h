@@ -10,8 +10,10 @@
 // Adafruit GFX fonts (GFXfont, GFXglyph): the glyphs' bits in one byte array (1 bit a pixel,
 // leftmost first, rows not padded, each glyph from a new byte), a 7-byte record per code from
 // the first to the last (16-bit offset into the bits; 8-bit width, height and advance; signed
-// 8-bit offsets of the box's top left corner from the pen on the baseline) and the font record
-// with the first and last code and the line height.
+// 8-bit offsets of the box's top left corner from the pen) and the font record with the first
+// and last code and the line height. The vertical offset is the library's own convention, as
+// fontconvert and the stock fonts write it: 1 - top, so a glyph's bottom row stands on the
+// cursor's row (the row just above the model's baseline).
 namespace glyphmill::libfonts {
 
 struct GfxOptions {
