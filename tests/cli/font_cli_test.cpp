@@ -21,6 +21,7 @@
 #include <regex>
 
 using namespace glyphmill;
+using glyphmill::readWholeFile;
 using glyphmill::test::Folder;
 using glyphmill::test::run;
 
@@ -495,6 +496,22 @@ TEST(FontCli, AFaceFromAFontFile) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.out.find("cannot be read as a font"), std::string::npos) << bad.out;
     EXPECT_EQ(run(kFont + " --face-index 1 -t A 2>/dev/null").exitCode, 2);
+}
+
+// A BDF the program wrote reads back at its own size (PIXEL_SIZE, not ascent + descent) and
+// gives the same glyphs.
+TEST(FontCli, ABdfWrittenReadsBackAtItsSize) {
+    Folder dir;
+    const std::string glyphs = " -s 16px --range 32-126 -t 'ĄąŻżÉ' --format bdf --date-time D";
+    const auto first = run(kFont + " -f 'DejaVu Sans'" + glyphs + " > " + dir / "a.bdf 2>&1");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string written = readWholeFile(dir.path / "a.bdf").value();
+    const auto pixelSize = written.find("PIXEL_SIZE 16");
+    ASSERT_NE(pixelSize, std::string::npos);
+    const auto again = run(kFont + " --font-file " + dir / "a.bdf" + glyphs + " 2>&1");
+    ASSERT_EQ(again.exitCode, 0) << again.out.substr(0, 500);
+    auto glyphBlocks = [](const std::string& bdf) { return bdf.substr(bdf.find("STARTCHAR")); };
+    EXPECT_EQ(glyphBlocks(again.out), glyphBlocks(written));
 }
 
 // A bitmap font read from its file and written in the library formats gives back its own

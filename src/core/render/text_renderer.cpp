@@ -236,10 +236,12 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
                               (index > 0 ? " (face " + std::to_string(index) + ")" : ""));
         d->family = d->face->family_name ? d->face->family_name : request.file;
         if (!FT_IS_SCALABLE(d->face)) {
-            // A bitmap font: one of its strikes, at its own pixel height.
+            // A bitmap font: one of its strikes, at its own pixel size (BDF's PIXEL_SIZE,
+            // which its ascent and descent together may exceed).
             std::string sizes;
             for (int i = 0; i < d->face->num_fixed_sizes; ++i) {
-                const int height = d->face->available_sizes[i].height;
+                const FT_Bitmap_Size& strike = d->face->available_sizes[i];
+                const int height = strike.y_ppem > 0 ? static_cast<int>((strike.y_ppem + 32) >> 6) : strike.height;
                 if (height == request.pixelSize) {
                     if (FT_Select_Size(d->face, i) != 0)
                         throw RenderError("The " + std::to_string(height) + " px strike of " +
