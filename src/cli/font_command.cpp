@@ -398,8 +398,10 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         fontconv::BuildGlyphSet(in.text).size(), renderer.lineHeight(), pixelSize);
     if (estimate > plan.limit)
         throw std::runtime_error(
-            "the module would be about " + std::to_string(estimate >> 20) +
-            " MB of text, more than the limit of " + std::to_string(plan.limit >> 20) +
+            "the module would be about " +
+            (estimate < (1u << 20) ? std::to_string((estimate + 1023) >> 10) + " KB"
+                                   : std::to_string((estimate + (1u << 20) - 1) >> 20) + " MB") +
+            " of text, more than the limit of " + std::to_string(plan.limit >> 20) +
             " MB: choose fewer characters or a smaller size, or raise the limit with "
             "--max-size MB");
 

@@ -34,6 +34,9 @@ TEST(CliLimits, AHugeFontModuleIsRefusedBeforeAnyWork) {
     // The limit is an option.
     const auto small = run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 --max-size 0 2>&1");
     EXPECT_EQ(small.exitCode, 1);
+    EXPECT_NE(small.out.find("would be about "), std::string::npos) << small.out;
+    EXPECT_EQ(small.out.find("about 0 "), std::string::npos) << small.out;
+    EXPECT_NE(small.out.find(" KB of text, more than the limit of 0 MB"), std::string::npos) << small.out;
     EXPECT_EQ(run(kCli + " font -f 'DejaVu Sans' -s 12 -r 32-126 > /dev/null").exitCode, 0);
 }
 
@@ -292,6 +295,9 @@ TEST(CliLimits, MissingCharactersAreNamed) {
         << withMissing.out;
     const auto complete = run(kCli + " font -f 'DejaVu Sans' -s 12 -t 'AB' --date-time x 2>&1 >/dev/null");
     EXPECT_EQ(complete.out.find("no glyph"), std::string::npos) << complete.out;
+    // Control characters are named by their code alone: nothing invisible in the list.
+    const auto controls = run(kCli + " font -f 'DejaVu Sans' -s 12 -r 0x7F-0x80 --date-time x 2>&1 >/dev/null");
+    EXPECT_NE(controls.out.find("of the characters: U+007F, U+0080."), std::string::npos) << controls.out;
 }
 
 // Inputs with no bound of their own (a comment without its end, a strings file of a million

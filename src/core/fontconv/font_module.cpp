@@ -36,9 +36,15 @@ std::string missingCharactersNote(const render::TextRenderer& renderer,
     constexpr size_t kNamed = 5;
     std::string note = renderer.matchedFamily() + " has no glyph for " +
                        std::to_string(missing.size()) + " of the characters: ";
+    // A control character or a blank is named by its code alone: shown, it is nothing.
+    auto visible = [](char16_t c) {
+        return c > 0x20 && !(c >= 0x7F && c <= 0xA0) && c != 0xAD && !(c >= 0x2000 && c <= 0x200F) &&
+               !(c >= 0x2028 && c <= 0x202F) && !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFEFF;
+    };
     for (size_t i = 0; i < missing.size() && i < kNamed; ++i) {
-        note += (i ? ", " : "") + codePointName(missing[i]) + " " +
-                utf16ToUtf8(std::u16string(1, missing[i]));
+        note += (i ? ", " : "") + codePointName(missing[i]);
+        if (visible(missing[i]))
+            note += " " + utf16ToUtf8(std::u16string(1, missing[i]));
     }
     note += missing.size() > kNamed ? ", ..." : ".";
     return note;
