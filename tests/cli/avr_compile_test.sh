@@ -104,9 +104,24 @@ for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layou
             --date-time "2026-01-01 00:00:00"
         avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror -c DejaVuSans10pt.c -o font.o
         avr-g++ -mmcu=atmega328p -Os -Wall -Wextra -Werror -x c++ -c DejaVuSans10pt.c -o font_cpp.o
+        # The same files away from AVR: a host and a 32-bit ARM target, no AVR headers.
+        gcc -std=c99 -Wall -Wextra -Werror -c DejaVuSans10pt.c -o host.o
+        g++ -Wall -Wextra -Werror -x c++ -c DejaVuSans10pt.c -o host_cpp.o
+        arm-none-eabi-gcc -mcpu=cortex-m0 -ffreestanding -std=c99 -Os -Wall -Wextra -Werror \
+            -c DejaVuSans10pt.c -o arm.o
     done
-    echo "compiled: the text drawing C ${combo:-(contiguous, Unicode)}"
+    echo "compiled: the text drawing C ${combo:-(contiguous, Unicode)} for AVR, host and ARM"
 done
+
+# A module made with a profile for a 32-bit target (32-bit offsets) compiles there too.
+rm -f ./*.c ./*.h ./*.o
+printf '[USTAWIENIA]\nUST_16_bit_typ=uint32_t\n' > arm.ini
+"$CLI" font -f "DejaVu Sans" -s 10 -t 'AZaz' --profile arm.ini -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
+grep -q "uint32_t offset" vx_fonts.h
+arm-none-eabi-gcc -mcpu=cortex-m0 -ffreestanding -std=c99 -Os -Wall -Wextra -Werror -c DejaVuSans10pt.c -o arm.o
+avr-gcc -mmcu=atmega2560 -Os -Wall -Werror -c DejaVuSans10pt.c -o font.o
+rm -f arm.ini
+echo "compiled: a module with 32-bit offsets for ARM and AVR"
 
 # A font larger than one avr-gcc object in split arrays, drawn through far reads in a program
 # for the ATmega2560 (its parts beyond 64 KiB), plain and run-length coded.
@@ -122,6 +137,26 @@ int main(void) { return DejaVuSans72pt_drawString("Az~", 0, 0, '?', setPixel, 0)
 C
     avr-gcc -mmcu=atmega2560 -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72pt.c -o prog.elf
     echo "compiled and linked: split arrays ($coding) for the ATmega2560"
+    # 64 KiB of flash without far reads: two parts read near (fewer characters, to fit).
+    "$CLI" font -f "DejaVu Sans" -s 72px --range 0x21-0x60 --split-arrays --coding "$coding" \
+        -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
+    [ "$coding" = rle ] || grep -q "DejaVuSans72ptBitmaps1\[\]" DejaVuSans72pt.c
+    avr-gcc -mmcu=atmega644p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72pt.c -o prog.elf
+    echo "compiled and linked: split arrays ($coding) for the ATmega644P"
+done
+# Split arrays on a device without far reads at all: a small font links on the ATmega328P.
+for coding in plain rle; do
+    rm -f ./*.c ./*.h ./*.o ./*.elf
+    "$CLI" font -f "DejaVu Sans" -s 16px --range 0x21-0x7E --split-arrays --coding "$coding" \
+        -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
+    cat > main.c <<'C'
+#include "vx_fonts.h"
+static volatile int sink;
+static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
+int main(void) { return DejaVuSans16pt_drawString("Az~", 0, 0, '?', setPixel, 0); }
+C
+    avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans16pt.c -o prog.elf
+    echo "compiled and linked: split arrays ($coding) for the ATmega328P"
 done
 rm -f main.c
 

@@ -197,6 +197,28 @@ std::string ownIncludesText(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The AVR include lines of a text under __AVR__, with <stdint.h> and an empty PROGMEM
+// elsewhere, so the text compiles for a host or a 32-bit target as well as for AVR.
+std::string guardAvrIncludes(std::string text) {
+    const std::string io = "#include <avr/io.h>\r\n", pgm = "#include <avr/pgmspace.h>\r\n";
+    const std::string elsewhere = "#else\r\n#include <stdint.h>\r\n#ifndef PROGMEM\r\n#define PROGMEM\r\n#endif\r\n";
+    auto guardAt = [&](size_t at, size_t length) {
+        const std::string block = "#if defined(__AVR__)\r\n" + text.substr(at, length) + elsewhere + "#endif\r\n";
+        text.replace(at, length, block);
+        return at + block.size();
+    };
+    for (size_t at = 0; at < text.size();) {
+        const bool lineStart = at == 0 || text[at - 1] == '\n';
+        if (lineStart && text.compare(at, io.size() + pgm.size(), io + pgm) == 0)
+            at = guardAt(at, io.size() + pgm.size());
+        else if (lineStart && (text.compare(at, io.size(), io) == 0 || text.compare(at, pgm.size(), pgm) == 0))
+            at = guardAt(at, text.compare(at, io.size(), io) == 0 ? io.size() : pgm.size());
+        else
+            ++at;
+    }
+    return text;
+}
+
 // The first "{filename}" and then the first "{data}" are replaced; a missing placeholder's
 // text goes to the very beginning instead.
 std::string substitutePlaceholders(std::string text, const std::string& filenameText,
@@ -637,6 +659,12 @@ std::string charInfoFormat(const OutputSettings& s, const CodeLayout& layout) {
 }
 
 // Own includes, the credit lines and, in text mode, the opening of the bitmap array.
+// Outputs that also compile away from AVR: those with the text-drawing C, and modules whose
+// offsets are 32-bit (a profile for a 32-bit target).
+bool portableIncludes(const FontModuleInput& in, const CodeLayout& layout) {
+    return in.settings.LookupRoutine || layout.coded || layout.split || cTypeBytes(in.settings.Type16Bit).value_or(2) >= 4;
+}
+
 // The bitmap array's declaration; with split arrays, the part's ("...Bitmaps1[] PROGMEM").
 std::string bitmapsDeclaration(const OutputSettings& s, const FontNames& n,
                                const CodeLayout& layout, int part) {
@@ -657,6 +685,8 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
                            "#include <avr/pgmspace.h>\r\n" + kCrLf + "#include \"" + in.headerName + "\"\r\n";
     prologue = substitutePlaceholders(
         prologue, "//" + (in.sourceName.empty() ? n.SourceFileLabel : in.sourceName) + kCrLf, stamp);
+    if (portableIncludes(in, layout))
+        prologue = guardAvrIncludes(prologue);
     if (!binary)
         prologue += kCrLf + std::string("//  Font data for ") + n.FontTitle + "  \r\n\r\n" +
                     "// Character bitmaps for " + n.FontTitle + "  \r\n" +
@@ -954,6 +984,8 @@ std::vector<std::string> headerText(const FontModuleInput& in, const FontNames& 
     std::vector<std::string> hdr;
     std::string header = ownIncludesText(s.OwnIncludes) + kCrLf;
     header = substitutePlaceholders(header, "//  " + in.headerName + kCrLf, stamp);
+    if (portableIncludes(in, layout))
+        header = guardAvrIncludes(header);
     header += kHeaderTemplate;
     header = replaceAll(header, "{typ8bit}", s.Type8Bit);
     header = replaceAll(header, "{typ16bit}", s.Type16Bit);

@@ -103,9 +103,17 @@ std::vector<std::string> lookupHeaderLines(const LookupSpec& spec) {
 #define VX_FONT_READ16(p) pgm_read_word(p)
 #define VX_FONT_READ32(p) pgm_read_dword(p)
 #define VX_FONT_POINTER(p) ((const void*)pgm_read_word(p))
+#if defined(__AVR_HAVE_ELPM__)
+/* Flash past 64 KiB (ATmega1280/2560): 32-bit addresses and far reads. */
 typedef uint32_t vx_font_far;
 #define VX_FONT_FAR(array) pgm_get_far_address(array)
 #define VX_FONT_READ_FAR(a) pgm_read_byte_far(a)
+#else
+/* All the flash within 16-bit addresses (ATmega328P, ATmega644P): near reads. */
+typedef uint16_t vx_font_far;
+#define VX_FONT_FAR(array) ((vx_font_far)(array))
+#define VX_FONT_READ_FAR(a) pgm_read_byte((const uint8_t*)(vx_font_far)(a))
+#endif
 #else
 #define VX_FONT_READ8(p) (*(const uint8_t*)(p))
 #define VX_FONT_READ16(p) (*(const uint16_t*)(p))
