@@ -166,14 +166,18 @@ for codes in unicode windows-1250; do
     rm -f ./*.c ./*.h ./*.o ./*.elf
     "$CLI" font -f "DejaVu Sans" -s 10 --strings ui.txt --strings-out ui_text.h --codes "$codes" \
         --lookup --layout ranges -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
-    cat > main.c <<'C'
+    draw=drawString_P
+    [ "$codes" = unicode ] || draw=drawBytes_P # the code page's bytes
+    cat > main.c <<C
 #include "vx_fonts.h"
 #include "ui_text.h"
 static volatile int sink;
 static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
+static const char utf8[] PROGMEM = "Zażółć";
 int main(void) {
-    return DejaVuSans10pt_drawString_P(HELLO, 0, 0, '?', setPixel, 0) +
-           DejaVuSans10pt_drawString_P(MENU, 0, 20, '?', setPixel, 0);
+    return DejaVuSans10pt_$draw(HELLO, 0, 0, '?', setPixel, 0) +
+           DejaVuSans10pt_$draw(MENU, 0, 20, '?', setPixel, 0) +
+           DejaVuSans10pt_drawString_P(utf8, 0, 40, '?', setPixel, 0);
 }
 C
     avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans10pt.c -o prog.elf

@@ -363,9 +363,14 @@ static void show(int end) {
 int main(int argc, char** argv) {
     (void)argc;
     memset(canvas, '.', sizeof canvas);
+    static const char hello[] PROGMEM = "Zażółć gęślą jaźń";
+    static const char menu[] PROGMEM = "Menu \"główne\"?";
     if (argv[1][0] == 'P') {
-        show(FONT_drawString_P(HELLO, 0, 0, '?', setPixel, 0));
-        show(FONT_drawString_P(MENU, 0, 0, '?', setPixel, 0));
+        show(FONT_drawStrings_P(HELLO, 0, 0, '?', setPixel, 0));
+        show(FONT_drawStrings_P(MENU, 0, 0, '?', setPixel, 0));
+    } else if (argv[1][0] == 'U') {
+        show(FONT_drawString_P(hello, 0, 0, '?', setPixel, 0));
+        show(FONT_drawString_P(menu, 0, 0, '?', setPixel, 0));
     } else {
         show(FONT_drawString("Zażółć gęślą jaźń", 0, 0, '?', setPixel, 0));
         show(FONT_drawString("Menu \"główne\"?", 0, 0, '?', setPixel, 0));
@@ -385,11 +390,16 @@ int main(int argc, char** argv) {
         const std::string exe = out + "/draw";
         const auto compiled = run("cc -std=c99 -Wall -Wextra -Werror -I " + dir / "shim" + " -I " +
                                   out + " -DFONT_drawString=DejaVuSans12pt_drawString "
-                                  "-DFONT_drawString_P=DejaVuSans12pt_drawString_P " +
+                                  "-DFONT_drawString_P=DejaVuSans12pt_drawString_P "
+                                  "-DFONT_drawStrings_P=DejaVuSans12pt_" +
+                                  (codes == "unicode" ? "drawString_P " : "drawBytes_P ") +
                                   dir / "draw.c" + " " + out + "/DejaVuSans12pt.c -o " + exe + " 2>&1");
         ASSERT_EQ(compiled.out, "") << codes;
+        // The strings header's strings, a UTF-8 string in flash and one in RAM draw alike in
+        // every code space.
         const auto fromFlash = run(exe + " P");
         EXPECT_EQ(fromFlash.out, run(exe + " R").out) << codes;
+        EXPECT_EQ(run(exe + " U").out, fromFlash.out) << codes;
         EXPECT_NE(fromFlash.out.find('#'), std::string::npos) << codes;
     }
 

@@ -139,11 +139,19 @@ READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers));
                     "x after the string. */");
     lines.push_back("int " + id + "_drawString(const char* utf8, int x, int y, uint32_t fallback,");
     lines.push_back("    void (*setPixel)(int x, int y, void* context), void* context);");
-    lines.push_back(std::string("/* The same for a string in program memory, as the strings header "
-                                "writes it (") +
-                    (spec.codePage ? "the code page's bytes" : "UTF-8") + "). */");
-    lines.push_back("int " + id + "_drawString_P(const char* text, int x, int y, uint32_t fallback,");
+    lines.push_back(std::string("/* The same for a UTF-8 string in program memory") +
+                    (spec.codePage ? "." : ", as the strings header writes it.") + " */");
+    lines.push_back("int " + id + "_drawString_P(const char* utf8, int x, int y, uint32_t fallback,");
     lines.push_back("    void (*setPixel)(int x, int y, void* context), void* context);");
+    if (spec.codePage) {
+        lines.push_back("/* The same for a string of the code page's bytes (the font's own codes), in RAM and in");
+        lines.push_back("   program memory, as the strings header writes it. */");
+        for (const char* suffix : {"", "_P"}) {
+            lines.push_back("int " + id + "_drawBytes" + suffix +
+                            "(const char* bytes, int x, int y, uint32_t fallback,");
+            lines.push_back("    void (*setPixel)(int x, int y, void* context), void* context);");
+        }
+    }
     return lines;
 }
 
@@ -151,7 +159,8 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
     std::vector<std::string> lines;
     const std::string id = spec.fontId;
     lines.push_back(" ");
-    lines.push_back("// Text drawing with " + id + " (UTF-8 strings, the reader in vx_fonts.h)");
+    lines.push_back("// Text drawing with " + id + " (UTF-8 strings, the reader in vx_fonts.h" +
+                    (spec.codePage ? "; strings of the code page's bytes by _drawBytes)" : ")"));
     if (spec.codePage) {
         lines.push_back("// The Unicode characters of the code page's bytes 0x80..0xFF");
         lines.push_back("static const uint16_t " + id + "_upperHalf[128] PROGMEM = {");
@@ -217,10 +226,10 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
     }
     lines.push_back("    return " + id + "_tableIndex(code);");
     lines.push_back("}");
-    // The drawer, for a UTF-8 string in RAM and for a string in program memory (as the strings
-    // header writes it: UTF-8 in a Unicode font, the code page's bytes in a code-page font).
+    // The drawer, for a UTF-8 string in RAM and in program memory; in a code-page font also
+    // for strings of the code page's bytes (what the strings header writes there).
     const char* drawer = R"(
-int ID_drawStringSUFFIX(const char* text, int x, int y, uint32_t fallback,
+int ID_drawNAME(const char* text, int x, int y, uint32_t fallback,
     void (*setPixel)(int x, int y, void* context), void* context) {
     const uint8_t height = VX_FONT_READ8(&RECORD.heightPixels);
     const uint8_t space = VX_FONT_READ8(&RECORD.spacePixels);
@@ -288,26 +297,32 @@ static void ID_drawRuns(BITS_TYPE p, unsigned width, unsigned rows, int x, int y
     }
 })");
     for (const bool progmem : {false, true}) {
-        std::string d = replaceAll(drawer, "SUFFIX", progmem ? "_P" : "");
-        std::string next = "vx_utf8_next(&text)";
-        std::string lookup = "ID_glyphIndex";
-        if (progmem && spec.codePage) {
-            add(lines, R"(
-/* The next byte of a string in program memory; it does not move past the zero. */
+        std::string d = replaceAll(drawer, "NAME", progmem ? "String_P" : "String");
+        d = replaceAll(d, "NEXT_CODE", progmem ? "vx_utf8_next_P(&text)" : "vx_utf8_next(&text)");
+        d = replaceAll(d, "LOOKUP", "ID_glyphIndex");
+        add(lines, d);
+    }
+    if (spec.codePage) {
+        add(lines, R"(
+/* The next byte of a string in RAM or in program memory; it does not move past the zero. */
+static uint32_t ID_nextByte(const char** s) {
+    const uint8_t b = (uint8_t)**s;
+    if (b != 0)
+        *s += 1;
+    return b;
+}
 static uint32_t ID_nextByte_P(const char** s) {
     const uint8_t b = VX_FONT_READ8(*s);
     if (b != 0)
         *s += 1;
     return b;
 })");
-            next = "ID_nextByte_P(&text)";
-            lookup = "ID_tableIndex";
-        } else if (progmem) {
-            next = "vx_utf8_next_P(&text)";
+        for (const bool progmem : {false, true}) {
+            std::string d = replaceAll(drawer, "NAME", progmem ? "Bytes_P" : "Bytes");
+            d = replaceAll(d, "NEXT_CODE", progmem ? "ID_nextByte_P(&text)" : "ID_nextByte(&text)");
+            d = replaceAll(d, "LOOKUP", "ID_tableIndex");
+            add(lines, d);
         }
-        d = replaceAll(d, "NEXT_CODE", next);
-        d = replaceAll(d, "LOOKUP", lookup);
-        add(lines, d);
     }
     const std::string along = spec.rows ? "column" : "row";
     const std::string shift = spec.lsbFirst ? along + " % 8" : "7 - " + along + " % 8";
