@@ -16,19 +16,40 @@ struct Literal {
     std::vector<MonoImage> images;
 };
 
+// The rows the set's ink reaches above the line cell and below it: each glyph drawn alone
+// with a line cell of room on either side.
+std::pair<int, int> reachOutsideTheCell(TextRenderer& r, const GlyphSet& set) {
+    const int lh = r.lineHeight();
+    int above = 0, below = 0;
+    for (char16_t ch : set) {
+        MonoImage s(r.advance(ch) + 200, 3 * lh);
+        r.drawText(s, std::u16string(1, ch), 100, lh);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if (s.ink(x, y)) {
+                    above = std::max(above, lh - y);
+                    below = std::max(below, y + 1 - 2 * lh);
+                }
+    }
+    return {above, below};
+}
+
 Literal literalRender(TextRenderer& r, const std::u16string& raw, int widthMode) {
     Literal out;
     const GlyphSet set = BuildGlyphSet(raw);
-    MonoImage heightSurface(r.advanceOf(set) + 100, r.lineHeight() + 4);
-    r.drawText(heightSurface, set, 10, 0);
-    InkRows rows = FindInkRows(heightSurface, r.lineHeight() + 2);
+    // The line cell, grown by what the set's ink reaches outside it (nothing, mostly).
+    const auto [above, below] = reachOutsideTheCell(r, BuildGlyphSet(raw));
+    const int cellHeight = r.lineHeight() + above + below;
+    MonoImage heightSurface(r.advanceOf(set) + 100, cellHeight + 4);
+    r.drawText(heightSurface, set, 10, above);
+    InkRows rows = FindInkRows(heightSurface, cellHeight + 2);
     out.range = {rows.TopRow, rows.BottomRow, rows.BottomRow - rows.TopRow};
 
     const int surfaceW = r.advanceOf(raw) + 100;
-    const int surfaceH = r.lineHeight();
+    const int surfaceH = cellHeight;
     auto drawAlone = [&](char16_t ch, int x) {
         MonoImage s(surfaceW, surfaceH);
-        r.drawText(s, std::u16string(1, ch), x, 0);
+        r.drawText(s, std::u16string(1, ch), x, above);
         return s;
     };
     const bool fixed = isFixedWidth(widthMode);

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include <fstream>
 #include <sstream>
 
@@ -1165,5 +1168,105 @@ TEST(GreyGlyphs, LvglWritesTwoAndFourBitsAndTheOthersRefuse) {
         for (int y = 0; y < line.picture.height(); ++y)
             for (int x = 0; x < line.picture.width(); ++x)
                 EXPECT_EQ(line.coverage[static_cast<size_t>(y) * line.picture.width() + x] > 0, line.picture.ink(x, y));
+    }
+}
+
+namespace {
+
+// A glyph's ink as points from the pen on the baseline (x right, y down).
+using InkPoints = std::set<std::pair<int, int>>;
+
+InkPoints inkOf(const LibraryGlyph& g) {
+    InkPoints points;
+    for (int y = 0; y < g.ink.height(); ++y)
+        for (int x = 0; x < g.ink.width(); ++x)
+            if (g.ink.ink(x, y))
+                points.insert({g.xOffset + x, g.yOffset + y});
+    return points;
+}
+
+InkPoints inkOf(const render::GlyphBitmap& g) {
+    InkPoints points;
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.width; ++c)
+            if (g.at(c, r))
+                points.insert({g.left + c, r - g.top});
+    return points;
+}
+
+// The points moved so the leftmost is in column 0 (a module's cell starts at its ink).
+InkPoints fromLeft(const InkPoints& points) {
+    if (points.empty())
+        return points;
+    int left = points.begin()->first;
+    for (const auto& p : points)
+        left = std::min(left, p.first);
+    InkPoints out;
+    for (const auto& [x, y] : points)
+        out.insert({x - left, y});
+    return out;
+}
+
+} // namespace
+
+// Every format, decoded back by its own decoder, holds the glyphs FreeType draws, whole: also
+// those that rise above the face's ascender (a capital with two accents) at large sizes.
+TEST(LibraryFont, EveryFormatHoldsWhatTheFaceDraws) {
+    std::u16string text;
+    for (char16_t c = 0x21; c <= 0x7E; ++c)
+        text += c;
+    for (char16_t c = 0xA1; c <= 0x24F; ++c)
+        if (c != 0xAD)
+            text += c;
+    for (const int px : {16, 24, 48}) {
+        render::TextRenderer renderer({"DejaVu Sans", px, 0});
+        fontconv::FontModuleRequest request;
+        request.faceName = "DejaVu Sans";
+        request.sizeText = std::to_string(px) + "px";
+        request.text = text;
+        request.dateTime = "D";
+        request.settings.WidthMode = fontconv::kWidthTighest;
+        const fontmodel::Font font = fontconv::renderFont(request, renderer);
+        LibraryWriteOptions options;
+        options.wideRange = true;
+        for (const FontFormat format : {FontFormat::Bdf, FontFormat::GfxFont, FontFormat::Lvgl, FontFormat::U8g2}) {
+            const LibraryOutput written = writeLibraryFormat(format, font, options);
+            const LibraryFont back = decodeWritten(format, written.text, options).font;
+            int tall = 0;
+            for (char16_t c : text) {
+                const render::GlyphBitmap& face = renderer.glyph(c);
+                const LibraryGlyph* g = back.find(c);
+                ASSERT_NE(g, nullptr) << formatKey(format) << " " << px << " U+" << std::hex << unsigned(c);
+                ASSERT_EQ(inkOf(*g), inkOf(face)) << formatKey(format) << " " << px << " U+" << std::hex << unsigned(c);
+                tall += face.hasInk && face.top > renderer.ascender();
+            }
+            if (px == 48) {
+                EXPECT_GT(tall, 0) << "the set holds glyphs above the ascender";
+            }
+        }
+        // The module: each glyph's cell from its ink's left column, the cell's rows the same
+        // for every glyph (in parts, past one avr-gcc object).
+        request.settings.SplitArrays = true;
+        const fontconv::FontModule module = fontconv::renderFontModule(request, renderer);
+        const FirmwareFont decoded = firmwareFontOfModule(
+            fontconv::decodeModuleText(fontconv::joinLines(module.sourceLines), fontconv::joinLines(module.headerLines)),
+            module.flashBytes);
+        std::optional<int> rowShift;
+        for (char16_t c : text) {
+            const render::GlyphBitmap& face = renderer.glyph(c);
+            const LibraryGlyph* g = decoded.font.find(c);
+            ASSERT_NE(g, nullptr) << "module " << px << " U+" << std::hex << unsigned(c);
+            InkPoints cell = fromLeft(inkOf(*g)), drawn = fromLeft(inkOf(face));
+            if (drawn.empty()) {
+                EXPECT_TRUE(cell.empty());
+                continue;
+            }
+            if (!rowShift)
+                rowShift = cell.begin()->second - drawn.begin()->second;
+            InkPoints shifted;
+            for (const auto& [x, y] : drawn)
+                shifted.insert({x, y + *rowShift});
+            ASSERT_EQ(cell, shifted) << "module " << px << " U+" << std::hex << unsigned(c);
+        }
     }
 }

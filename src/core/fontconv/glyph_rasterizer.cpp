@@ -89,6 +89,19 @@ const char* styleSuffix(int style) {
 GlyphRasterizer::GlyphRasterizer(render::TextRenderer& renderer, std::u16string rawText)
     : m_renderer(renderer), m_rawText(std::move(rawText)) {
     m_glyphSurfaceWidth = m_renderer.advanceOf(m_rawText) + kSurfaceSlack;
+    // The cell grows to hold ink that rises above the face's ascender or falls below its line
+    // cell (a capital with two accents at a large size): no glyph of the set loses a row.
+    const int ascender = m_renderer.ascender(), lineHeight = m_renderer.lineHeight();
+    for (char16_t ch : BuildGlyphSet(m_rawText)) {
+        const render::GlyphBitmap& g = m_renderer.glyph(ch);
+        if (!g.hasInk)
+            continue;
+        for (int r = 0; r < g.rows; ++r)
+            if (g.rowHasInk(r)) {
+                m_above = std::max(m_above, g.top - r - ascender);
+                m_below = std::max(m_below, ascender - g.top + r + 1 - lineHeight);
+            }
+    }
 }
 
 const GlyphRasterizer::InkProfile& GlyphRasterizer::profile(char16_t ch) {
@@ -98,7 +111,7 @@ const GlyphRasterizer::InkProfile& GlyphRasterizer::profile(char16_t ch) {
     const render::GlyphBitmap& g = m_renderer.glyph(ch);
     InkProfile p;
     // Only rows inside the line cell reach the one-glyph surface.
-    const int y0 = m_renderer.ascender() - g.top;
+    const int y0 = cellAscent() - g.top;
     const int firstRow = std::max(0, -y0);
     const int endRow = std::min(g.rows, glyphSurfaceHeight() - y0);
     if (firstRow == 0 && endRow == g.rows) {
@@ -139,9 +152,9 @@ InkColumns GlyphRasterizer::inkColumnsAt(char16_t ch, int drawX) {
 
 CharRowRange GlyphRasterizer::MeasureCharHeight(const GlyphSet& set) {
     const int width = m_renderer.advanceOf(set) + kSurfaceSlack;
-    const int height = m_renderer.lineHeight() + 4;
-    const int startRow = std::min(m_renderer.lineHeight() + 2, height - 1);
-    const int ascender = m_renderer.ascender();
+    const int height = glyphSurfaceHeight() + 4;
+    const int startRow = std::min(glyphSurfaceHeight() + 2, height - 1);
+    const int ascender = cellAscent();
     int top = INT_MAX;
     int bottom = -1;
     int pen = kDrawX;
@@ -211,7 +224,7 @@ MonoImage GlyphRasterizer::CutGlyphImage(char16_t ch, const GlyphPlacement& plac
     if (!g.hasInk)
         return image;
     const int x0 = placement.drawX + g.left;
-    const int y0 = m_renderer.ascender() - g.top;
+    const int y0 = cellAscent() - g.top;
     const int surfaceW = m_glyphSurfaceWidth;
     const int surfaceH = glyphSurfaceHeight();
     // Rows that are on the surface and in the image.
@@ -314,7 +327,7 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
 GlyphRasterizer::PenMetrics GlyphRasterizer::penMetrics(const GlyphSet& set, int widthMode,
                                                      const CharRowRange& range) {
     PenMetrics m;
-    m.ascent = m_renderer.ascender() - range.TopRow;
+    m.ascent = cellAscent() - range.TopRow;
     m.spaceAdvance = m_renderer.advance(u' ');
     const int cellWidth = isFixedWidth(widthMode) ? FixedCellWidth(set) : 0;
     m.placements.reserve(set.size());

@@ -81,9 +81,13 @@ public:
     render::TextRenderer& renderer() { return m_renderer; }
     const std::u16string& rawText() const { return m_rawText; }
 
-    // One-glyph surface: advance of the raw text + 100 wide, the line cell high.
+    // One-glyph surface: advance of the raw text + 100 wide, the line cell high; the cell
+    // grown by the rows the set's ink reaches above the face's ascender and below its line
+    // cell, so that no glyph is cut (for most sets it grows by nothing).
     int glyphSurfaceWidth() const { return m_glyphSurfaceWidth; }
-    int glyphSurfaceHeight() const { return m_renderer.lineHeight(); }
+    int glyphSurfaceHeight() const { return m_renderer.lineHeight() + m_above + m_below; }
+    // Rows from the surface's top to the baseline.
+    int cellAscent() const { return m_renderer.ascender() + m_above; }
 
     // Ink rows of the glyph set drawn as one line at (10, 0) on a surface as wide as its
     // advance + 100 and 4 rows higher than the line cell; bottom scan from line height + 2.
@@ -124,6 +128,8 @@ private:
     render::TextRenderer& m_renderer;
     std::u16string m_rawText;
     int m_glyphSurfaceWidth = 0;
+    int m_above = 0; // rows of ink above the face's ascender
+    int m_below = 0; // rows of ink below the face's line cell
     std::unordered_map<char16_t, InkProfile> m_profiles;
 };
 
