@@ -350,7 +350,8 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     if (!written.warning.empty())
         err << "glyphmill-cli font: warning: " << written.warning << "\n";
     if (written.flashBytes > 0)
-        err << "glyphmill-cli font: flash: " << written.flashBytes << " bytes\n";
+        err << "glyphmill-cli font: flash: " << written.flashBytes << " bytes"
+            << (written.flashTarget.empty() ? "" : " " + written.flashTarget) << "\n";
     std::string stringsHeader;
     if (!plan.stringsOut.empty())
         stringsHeader = fontconv::uiStringsHeader(plan.strings, fontconv::moduleGlyphSet(in, renderer),

@@ -113,6 +113,45 @@ for combo in "" "--layout ranges" "--codes windows-1250" "--codes koi8-r --layou
     echo "compiled: the text drawing C ${combo:-(contiguous, Unicode)} for AVR, host and ARM"
 done
 
+# The flash report counts what the firmware links: the module's arrays and, where the module
+# brings the text-drawing C, its code and tables (the table in the source per option, checked
+# here against avr-size for every option: it cannot drift from the generated C).
+checked=0
+for packing in horizontal vertical t2b; do
+    for ranged in 0 1; do
+        for cropped in 0 1; do
+            for coded in 0 1; do
+                [ "$coded" = 1 ] && [ "$packing" != horizontal ] && continue
+                for page in 0 1; do
+                    for split in 0 1; do
+                        args=(-s 10 -t AZaz --lookup -o "$packing")
+                        [ "$ranged" = 1 ] && args+=(--layout ranges)
+                        [ "$cropped" = 1 ] && args+=(--height tighest)
+                        [ "$coded" = 1 ] && args+=(--coding rle)
+                        [ "$page" = 1 ] && args+=(--codes windows-1250)
+                        [ "$split" = 1 ] && args+=(--split-arrays)
+                        rm -f ./*.c ./*.h ./*.o
+                        "$CLI" font -f "DejaVu Sans" "${args[@]}" -d . --date-time D 2> report.txt
+                        avr-gcc -mmcu=atmega328p -Os -std=c99 -c DejaVuSans10pt.c -o font.o
+                        code=$(avr-size -A font.o | awk '$1 == ".text" { print $2 }')
+                        all=$(avr-size font.o | awk 'NR == 2 { print $1 + $2 }')
+                        first=$(head -n 1 report.txt)
+                        counted=$(echo "$first" | sed -n 's/.*): \([0-9,]*\) bytes: .*/\1/p' | tr -d ,)
+                        counted_code=$(echo "$first" | sed -n 's/.*text-drawing C \([0-9,]*\) B.*/\1/p' | tr -d ,)
+                        if [ "$counted" != "$all" ] || [ "$counted_code" != "$code" ]; then
+                            echo "${args[*]}: counted $counted (code $counted_code), avr-size $all (code $code)"
+                            echo "run scripts/measure_decoder_sizes.sh and update src/core/fontconv/decoder_size.cpp"
+                            exit 1
+                        fi
+                        checked=$((checked + 1))
+                    done
+                done
+            done
+        done
+    done
+done
+echo "counted: the flash of the text-drawing C in $checked combinations, equal to avr-size"
+
 # A module made with a profile for a 32-bit target (32-bit offsets) compiles there too.
 rm -f ./*.c ./*.h ./*.o
 printf '[USTAWIENIA]\nUST_16_bit_typ=uint32_t\n' > arm.ini

@@ -2,6 +2,7 @@
 
 #include "common/c_limits.h"
 #include "fontconv/code_page.h"
+#include "fontconv/decoder_size.h"
 #include "fontconv/font_lookup.h"
 #include "fontconv/glyph_runs.h"
 
@@ -1180,11 +1181,11 @@ std::string choiceName(const OutputSettings& s) {
            (s.CodePage.empty() ? std::string("Unicode") : s.CodePage);
 }
 
-FlashFigures figuresOf(const OutputSettings& s, std::uint64_t bitmapBytes,
-                       const CodeLayout& layout) {
-    // A cropped descriptor also holds its top row and row count.
+FlashFigures figuresOf(const OutputSettings& s, std::uint64_t bitmapBytes, const CodeLayout& layout,
+                       Orientation orientation, int parts) {
+    // A cropped descriptor also holds its top row and row count, a split one its part.
     const int entry = cTypeBytes(s.Type8Bit).value_or(1) + cTypeBytes(s.Type16Bit).value_or(2) +
-                      (layout.cropped ? 2 : 0);
+                      (layout.cropped ? 2 : 0) + (layout.split ? 1 : 0);
     FlashFigures f;
     f.choice = choiceName(s);
     std::vector<char16_t> codes = layout.codes;
@@ -1196,6 +1197,29 @@ FlashFigures figuresOf(const OutputSettings& s, std::uint64_t bitmapBytes,
     f.tableBytes = f.descriptors * static_cast<std::uint64_t>(entry) + f.ranges * kRangeBytes;
     f.bitmapBytes = bitmapBytes;
     f.recordBytes = layout.ranged ? kFontInfoRangesBytes : kFontInfoBytes;
+    // The text-drawing C comes with the lookup routine, and always with coded or split glyphs.
+    if (s.LookupRoutine || layout.coded || layout.split) {
+        if (layout.page)
+            f.codePageTableBytes = 256; // uint16_t upperHalf[128]
+        DecoderOptions o;
+        o.packing = orientation == Orientation::Horizontal ? 0 : orientation == Orientation::Vertical ? 1 : 2;
+        o.ranged = layout.ranged;
+        o.cropped = layout.cropped;
+        o.coded = layout.coded;
+        o.codePage = layout.page.has_value();
+        o.split = layout.split;
+        // Bitmaps past 64 KiB need an AVR with far reads.
+        const bool far = layout.split && f.dataBytes() > 0xFFFF;
+        const auto code = decoderCode(o, std::max(parts, 1), far, cTypeBytes(s.Type8Bit).value_or(0),
+                                      cTypeBytes(s.Type16Bit).value_or(0));
+        if (code) {
+            f.codeBytes = code->bytes;
+            f.codeDevice = code->device;
+            f.codeExact = code->exact;
+        } else {
+            f.codeUnknown = true;
+        }
+    }
     return f;
 }
 
@@ -1222,7 +1246,8 @@ void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const Code
     if (in.binary)
         return;
     const OutputSettings& s = in.settings;
-    out.flash = figuresOf(s, bitmapBytes, layout);
+    const int parts = layout.split ? static_cast<int>(layout.partBytes.size()) : 0;
+    out.flash = figuresOf(s, bitmapBytes, layout, in.orientation, parts);
     out.flashBytes = out.flash.total();
     std::vector<std::string> pages = {std::string()};
     if (const std::string page = comparedCodePage(in); !page.empty())
@@ -1236,7 +1261,7 @@ void countFlash(const FontModuleInput& in, std::uint64_t bitmapBytes, const Code
             other.CodePage = codes;
             FlashFigures f;
             try {
-                f = figuresOf(other, bitmapBytes, layoutCodes(in.glyphSet, other));
+                f = figuresOf(other, bitmapBytes, layoutCodes(in.glyphSet, other), in.orientation, parts);
             } catch (const GenerationError& e) {
                 f.choice = choiceName(other);
                 f.refusal = e.what();
@@ -1296,17 +1321,30 @@ std::vector<std::string> FontModule::flashReport() const {
         return {};
     const FlashFigures& f = flash;
     std::vector<std::string> lines;
+    std::string brought;
+    if (f.codePageTableBytes > 0)
+        brought += ", code-page table " + groupedNumber(f.codePageTableBytes) + " B";
+    if (f.codeUnknown)
+        brought += ", the text-drawing C not counted (measured for uint8_t widths and uint16_t offsets only)";
+    else if (f.codeBytes > 0)
+        brought += ", text-drawing C " + std::string(f.codeExact ? "" : "about ") + groupedNumber(f.codeBytes) +
+                   " B (avr-gcc -Os, " + f.codeDevice + ")";
     lines.push_back("flash on AVR (" + f.choice + "): " + groupedNumber(f.total()) + " bytes: " +
                     groupedNumber(f.glyphs) + " glyphs, bitmaps " + groupedNumber(f.bitmapBytes) +
                     " B, table " + groupedNumber(f.tableBytes) + " B (" +
                     groupedNumber(f.descriptors) + " descriptors, " +
                     groupedNumber(f.emptyDescriptors) + " empty" +
                     (f.ranges ? ", " + groupedNumber(f.ranges) + " ranges" : std::string()) +
-                    "), record " + groupedNumber(f.recordBytes) + " B");
+                    "), record " + groupedNumber(f.recordBytes) + " B" + brought);
     for (const FlashFigures& a : alternatives)
         lines.push_back("  " + a.choice + ": " +
                         (a.refusal.empty() ? groupedNumber(a.total()) + " bytes (table " +
-                                                 groupedNumber(a.tableBytes) + " B)"
+                                                 groupedNumber(a.tableBytes) + " B" +
+                                                 (a.codeBytes + a.codePageTableBytes > 0
+                                                      ? ", text-drawing C and tables " +
+                                                            groupedNumber(a.codeBytes + a.codePageTableBytes) + " B"
+                                                      : std::string()) +
+                                                 ")"
                                            : std::string("cannot describe this set")));
     return lines;
 }

@@ -90,8 +90,18 @@ struct FlashFigures {
     std::uint64_t tableBytes = 0; // the descriptors and the ranges
     std::uint64_t bitmapBytes = 0;
     std::uint64_t recordBytes = 0;
+    // What the text-drawing C brings along (with --lookup, run-length coded glyphs or split
+    // arrays): the code page's table of the upper half's characters (256 bytes) and the
+    // code, as avr-gcc -Os compiles it for `codeDevice` (not counted when it was not measured
+    // for the field types: `codeUnknown`); `codeExact` false where a part more is estimated.
+    std::uint64_t codePageTableBytes = 0;
+    std::uint64_t codeBytes = 0;
+    std::string codeDevice;
+    bool codeUnknown = false;
+    bool codeExact = true;
     std::string refusal; // why this choice cannot describe the set (then no figures)
-    std::uint64_t total() const { return tableBytes + bitmapBytes + recordBytes; }
+    std::uint64_t dataBytes() const { return tableBytes + bitmapBytes + recordBytes + codePageTableBytes; }
+    std::uint64_t total() const { return dataBytes() + codeBytes; }
 };
 
 struct FontModule {
@@ -101,9 +111,9 @@ struct FontModule {
     std::vector<std::string> companionLines; // binary mode only
     std::vector<std::uint8_t> binaryFile;    // binary mode only
     bool companionVisible = false;
-    // Text mode: the flash the module's arrays and record take on an AVR (bitmaps, a
-    // descriptor per code, the 12-byte FONT_INFO), and a warning when that is more than the
-    // flash size the settings give.
+    // Text mode: the flash the module takes on an AVR (bitmaps, a descriptor per code, the
+    // 12-byte FONT_INFO, and the text-drawing C with its tables when the module brings it),
+    // and a warning when that is more than the flash size the settings give.
     std::uint64_t flashBytes = 0;
     std::string flashWarning;
     // Text mode: the module's figures, and the same for the other layouts and code spaces

@@ -130,6 +130,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         out.text = std::move(g.text);
         out.extension = formatExtension(format);
         out.flashBytes = g.flashBytes;
+        out.flashTarget = "on AVR";
         out.warning = g.warning;
         break;
     }
@@ -141,6 +142,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         out.text = std::move(l.text);
         out.extension = formatExtension(format);
         out.flashBytes = l.flashBytes;
+        out.flashTarget = "about, on a 32-bit target (LVGL's pointers and records)";
         break;
     }
     case FontFormat::U8g2: {
@@ -151,6 +153,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         out.text = std::move(u.text);
         out.extension = formatExtension(format);
         out.flashBytes = u.bytes.size();
+        out.flashTarget = "on AVR";
         break;
     }
     case FontFormat::Module:

@@ -47,6 +47,7 @@ struct LibraryOutput {
     std::string text;
     std::string extension; // ".bdf", ".h", ".c"
     std::uint64_t flashBytes = 0; // what the firmware holds (0 for an exchange format)
+    std::string flashTarget;      // what the figure counts for: "on AVR", "on a 32-bit target"
     std::string warning;
     std::string note; // codes of a hand-drawn font left out, and the like
 };

@@ -302,7 +302,8 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     lblFlash->setText(out.flashBytes > 0 ? QStringLiteral("flash: %1 bytes")
                                                .arg(QString::fromStdString(groupedNumber(out.flashBytes)))
                                          : QString());
-    lblFlash->setToolTip(QString::fromStdString(out.warning));
+    lblFlash->setToolTip(QString::fromStdString(
+        out.warning.empty() ? (out.flashBytes > 0 ? "flash " + out.flashTarget : std::string()) : out.warning));
     std::vector<std::string> lines = splitTextLines(out.text);
     SynEditSource->setLines(lines);
     SynEditHeader->clear();
