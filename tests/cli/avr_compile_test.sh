@@ -183,6 +183,21 @@ C
     avr-gcc -mmcu=atmega644p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72pt.c -o prog.elf
     echo "compiled and linked: split arrays ($coding) for the ATmega644P"
 done
+# Past 64 KiB of flash: the record, the descriptors and the first part stay low, the other
+# parts are read far, and the program links for the ATmega2560.
+rm -f ./*.c ./*.h ./*.o ./*.elf
+"$CLI" font -f "DejaVu Sans" -s 100 --range 0x21-0x60 --split-arrays -d . --date-time D 2>/dev/null
+grep -q "DejaVuSans100ptBitmaps4\[\]" DejaVuSans100pt.c
+cat > main.c <<'C'
+#include "vx_fonts.h"
+static volatile int sink;
+static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
+int main(void) { return DejaVuSans100pt_drawString("Az~", 0, 0, '?', setPixel, 0); }
+C
+avr-gcc -mmcu=atmega2560 -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans100pt.c -o prog.elf
+[ "$(avr-size prog.elf | awk 'NR == 2 { print $1 }')" -gt 100000 ]
+echo "compiled and linked: split arrays past 64 KiB for the ATmega2560"
+
 # Split arrays on a device without far reads at all: a small font links on the ATmega328P.
 for coding in plain rle; do
     rm -f ./*.c ./*.h ./*.o ./*.elf

@@ -697,13 +697,13 @@ TEST(FontCodegen, SplitArraysKeepEachPartWithinAnAvrObject) {
     const auto has = [&](const std::string& line) {
         return std::find(src.begin(), src.end(), line) != src.end();
     };
-    EXPECT_TRUE(has("const uint8_t Arial8ptBitmaps0[] PROGMEM = "));
+    EXPECT_TRUE(has("const uint8_t Arial8ptBitmaps0[] VX_FONT_LOW = "));
     EXPECT_TRUE(has("const uint8_t Arial8ptBitmaps1[] PROGMEM = "));
     EXPECT_TRUE(has("    { 1,0,0 },\t\t// !  (33) "));
     EXPECT_TRUE(has("    { 1,0,1 },\t\t// #  (35) "));
     EXPECT_TRUE(has("    { 1,20000,1 },\t\t// $  (36) "));
-    EXPECT_TRUE(has("const FONT_CHAR_INFO_SPLIT Arial8ptDescriptors[] PROGMEM ="));
-    EXPECT_TRUE(has("const FONT_INFO_SPLIT Arial8pt PROGMEM ="));
+    EXPECT_TRUE(has("const FONT_CHAR_INFO_SPLIT Arial8ptDescriptors[] VX_FONT_LOW ="));
+    EXPECT_TRUE(has("const FONT_INFO_SPLIT Arial8pt VX_FONT_LOW ="));
     EXPECT_NE(joinLines(m.headerLines).find("int Arial8pt_drawString("), std::string::npos);
 
     in.font.glyphs[0].pixels = MonoImage(32768 * 8, 1);

@@ -666,6 +666,18 @@ bool portableIncludes(const FontModuleInput& in, const CodeLayout& layout) {
     return in.settings.LookupRoutine || layout.coded || layout.split || cTypeBytes(in.settings.Type16Bit).value_or(2) >= 4;
 }
 
+// Split arrays reach past 64 KiB of flash, but the record's 16-bit pointers name the first
+// part and the descriptors, and the record is read through a 16-bit address: those three go
+// to the lowest 64 KiB (VX_FONT_LOW, defined beside the reader), the other parts read far.
+std::string lowInFlash(std::string declaration, const CodeLayout& layout) {
+    if (!layout.split)
+        return declaration;
+    const size_t at = declaration.rfind("PROGMEM");
+    if (at != std::string::npos)
+        declaration.replace(at, 7, "VX_FONT_LOW");
+    return declaration;
+}
+
 // The bitmap array's declaration; with split arrays, the part's ("...Bitmaps1[] PROGMEM").
 std::string bitmapsDeclaration(const OutputSettings& s, const FontNames& n,
                                const CodeLayout& layout, int part) {
@@ -691,7 +703,7 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
     if (!binary)
         prologue += kCrLf + std::string("//  Font data for ") + n.FontTitle + "  \r\n\r\n" +
                     "// Character bitmaps for " + n.FontTitle + "  \r\n" +
-                    bitmapsDeclaration(s, n, layout, 0) + " = \r\n{";
+                    lowInFlash(bitmapsDeclaration(s, n, layout, 0), layout) + " = \r\n{";
     for (const auto& line : splitListLines(prologue))
         src.line(line);
 }
@@ -815,7 +827,7 @@ std::vector<std::uint8_t> emitDescriptors(const FontModuleInput& in, const FontN
         src.line("// Character descriptors for " + n.FontTitle + " ");
         src.line("// { [Char width in bits], [Offset into " + n.FontBaseName +
                  "ptCharBitmaps in bytes] } ");
-        src.line(FormatVarName(charInfoFormat(s, layout), n.FontId) + " =");
+        src.line(FormatVarName(lowInFlash(charInfoFormat(s, layout), layout), n.FontId) + " =");
         src.line("{");
     }
 
@@ -938,7 +950,7 @@ void emitFontRecord(const FontModuleInput& in, const FontNames& n, const CodeLay
     const bool binary = in.binary;
     const std::string pointerText = binary ? "&FontNames[_" + n.FontId + "][0]" : "0";
     src.line("// Font information for " + n.FontTitle + " ");
-    src.line(FormatVarName(recordFormat(s, layout), n.RecordName) + " =");
+    src.line(FormatVarName(lowInFlash(recordFormat(s, layout), layout), n.RecordName) + " =");
     src.line("{");
     src.line("    " + in.downSpaceText + ",  // Down Space in pixels ");
     src.line("    " + std::to_string(in.CharHeight) + ",  // Character height ");

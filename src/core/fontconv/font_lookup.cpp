@@ -114,6 +114,8 @@ typedef uint16_t vx_font_far;
 #define VX_FONT_FAR(array) ((vx_font_far)(array))
 #define VX_FONT_READ_FAR(a) pgm_read_byte((const uint8_t*)(vx_font_far)(a))
 #endif
+/* What a 16-bit pointer names, kept within the lowest 64 KiB of flash. */
+#define VX_FONT_LOW __attribute__((__section__(".progmem.gcc_vx_font")))
 #else
 #define VX_FONT_READ8(p) (*(const uint8_t*)(p))
 #define VX_FONT_READ16(p) (*(const uint16_t*)(p))
@@ -125,6 +127,7 @@ typedef uintptr_t vx_font_far;
 #ifndef PROGMEM
 #define PROGMEM
 #endif
+#define VX_FONT_LOW
 #endif
 READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers));
     const std::string id = spec.fontId;
