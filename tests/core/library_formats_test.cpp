@@ -1215,9 +1215,8 @@ TEST(LibraryFont, EveryFormatHoldsWhatTheFaceDraws) {
     std::u16string text;
     for (char16_t c = 0x21; c <= 0x7E; ++c)
         text += c;
-    for (char16_t c = 0xA1; c <= 0x24F; ++c)
-        if (c != 0xAD)
-            text += c;
+    for (char16_t c = 0xA0; c <= 0x24F; ++c)
+        text += c;
     for (const int px : {16, 24, 48}) {
         render::TextRenderer renderer({"DejaVu Sans", px, 0});
         fontconv::FontModuleRequest request;
