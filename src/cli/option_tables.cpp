@@ -283,10 +283,14 @@ const CommandHelp& hexHelp() {
 Paints byte values pasted from C source ("0x1F," ...) into a new picture, as the "Read HEX
 from C file" window does, and writes the picture as BMP or PNG (by OUT's extension; - is
 standard output, as BMP). IN is
-a text file, or - (or nothing) for standard input. Blanks and TABs are removed; the text is
-split at commas; each value is what follows the first lower-case "x". The conversion stops
-at the first token that is not a hexadecimal value (for example a declaration, a comment,
-or a line break after the last comma); what was painted stays.
+a text file, or - (or nothing) for standard input. Comments (// and /* */) are skipped, and
+so is a line whose comment names the size header ("header included"); with a "{" in the
+text only the values between it and the next "}" count. Values are separated by commas,
+semicolons, blanks or line breaks (empty ones are skipped); a value with an "x" is the
+hexadecimal number after its first "x" (0x1F, x1F, ab0x1F), any other a decimal one, from 0
+to 255. The conversion stops at the first token that is no such value, naming it and its
+line (exit status 3); what was painted stays. Only what the picture can take is read (11
+characters a value and a megabyte more).
 
 )",
         {

@@ -272,6 +272,8 @@ TEST(HexImport, PaintsAndStops) {
         {"const uint8_t t[] PROGMEM = { /* 0xFF */\r\n 128 , 0X01 };\r\n0xFF", false, false,
          {{0, 0}, {7, 1}}},
         {"0X1F", false, false, {{3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}}},
+        // The number after the first "x", whatever stands before it.
+        {"ab0x80,b\\x01", false, false, {{0, 0}, {7, 1}}},
         // A bad value stops the painting there.
         {"x80,\r\n0x01,0xFFFFFFFF,0x80", false, true, {{0, 0}, {7, 1}}},
         {"0x123456789", false, true, {}},

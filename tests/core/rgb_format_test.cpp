@@ -82,6 +82,13 @@ TEST(Rgb, HeaderCommentRules) {
                       std::string::npos);
         }
     }
+    // A character past U+FFFF is named whole, not by half of its UTF-16 pair.
+    try {
+        rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u"emoji\U0001F600");
+        ADD_FAILURE();
+    } catch (const RgbFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("U+1F600 (\"\xF0\x9F\x98\x80\")"), std::string::npos) << e.what();
+    }
     auto ok = loadRgbBytes(rawFile(p, RgbFormat::Rgb888, ByteOrder::LittleEndian, u" hello "),
                            RgbFormat::Rgb888);
     EXPECT_EQ(ok.comment, u"hello");

@@ -360,6 +360,7 @@ TEST(SfgExport, GlyphLinesInEveryShape) {
     EXPECT_EQ(characterText(163), "Ł");
     EXPECT_EQ(characterText(200), "Č");
     EXPECT_EQ(characterText(129), " "); // undefined in Windows-1250
+    EXPECT_EQ(characterText(127), " "); // DEL: a control character, never a raw byte in a comment
 }
 
 TEST(SfgExport, LarchleafTextsSubRangesAndEmptyFonts) {

@@ -37,6 +37,13 @@ private slots:
         QCOMPARE(std::get<2>(calls[2]), unsigned(MB_ICONQUESTION | MB_YESNO));
     }
 
+    // A label that shows its patterns already does not show them twice.
+    void filtersShowTheirPatternsOnce() {
+        QCOMPARE(qtFilters(QStringLiteral("C source file (*.c)|*.c")), QStringList{QStringLiteral("C source file (*.c)")});
+        QCOMPARE(qtFilters(QStringLiteral("( C source file *.c )|*.c|Texts|*.txt;*.h")),
+                 (QStringList{QStringLiteral("( C source file *.c ) (*.c)"), QStringLiteral("Texts (*.txt *.h)")}));
+    }
+
     void realBoxReturnsThePressedButton() {
         QString seenTitle;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;

@@ -20,16 +20,18 @@ std::optional<int> hexDigit(char c) {
     return std::nullopt;
 }
 
-// A byte value: 0x1F, 0X1F, x1F (as earlier versions took it) or decimal 31.
+// A byte value: the hexadecimal number after a token's first "x" (0x1F, 0X1F, x1F, and
+// ab0x1F as the window always read it), or decimal 31.
 std::optional<std::uint8_t> byteValue(std::string_view token, std::string& why) {
     std::string_view digits = token;
     int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.remove_prefix(2);
+    if (const size_t x = digits.find_first_of("xX"); x != std::string_view::npos) {
+        digits.remove_prefix(x + 1);
         base = 16;
-    } else if (digits.size() > 1 && digits[0] == 'x') {
-        digits.remove_prefix(1);
-        base = 16;
+        if (digits.empty()) {
+            why = "is not a number";
+            return std::nullopt;
+        }
     }
     unsigned long v = 0;
     for (char c : digits) {

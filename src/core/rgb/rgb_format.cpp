@@ -47,10 +47,17 @@ std::vector<std::uint8_t> RgbPictureHeader(int width, int height, const std::u16
     if (text.size() > kMaxRawComment)
         throw RgbFileError("The comment has " + std::to_string(text.size()) + " characters; a raw picture file holds " +
                            std::to_string(kMaxRawComment) + " at most.");
-    for (char16_t c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
         if (c == 0 || c > 0xFF) {
-            throw RgbFileError("The comment cannot hold the character " + codePointName(c) +
-                               (c == 0 ? "" : " (\"" + utf16ToUtf8(std::u16string(1, c)) + "\")") +
+            // A character past U+FFFF is named whole, not by the first half of its pair.
+            const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                              text[i + 1] <= 0xDFFF;
+            const std::u16string character = text.substr(i, pair ? 2 : 1);
+            const char32_t code = pair ? 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00) : c;
+            const bool lone = !pair && c >= 0xD800 && c <= 0xDFFF;
+            throw RgbFileError("The comment cannot hold the character " + codePointName(code) +
+                               (c == 0 || lone ? "" : " (\"" + utf16ToUtf8(character) + "\")") +
                                ": it takes characters from U+0001 to U+00FF.");
         }
         h.push_back(static_cast<std::uint8_t>(c));

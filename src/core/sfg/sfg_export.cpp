@@ -142,9 +142,9 @@ std::string exportName(const fontmodel::Font& f) {
 
 std::string characterText(int code) {
     // The font's codes are Windows-1250: 185 is ą, 163 Ł. A code the code page leaves
-    // undefined, a control character and the tilde show as a space.
+    // undefined, a control character (DEL at 127 too) and the tilde show as a space.
     const char16_t c = code > 126 ? sfgCharacter(code) : static_cast<char16_t>(code);
-    if (c == 0 || (code <= 126 && (code < 32 || code > 125)))
+    if (c == 0 || c < 0x20 || (c >= 0x7F && c <= 0x9F) || (code <= 126 && (code < 32 || code > 125)))
         return " ";
     return utf16ToUtf8(std::u16string_view(&c, 1));
 }

@@ -66,8 +66,11 @@ QStringList qtFilters(const QString& filter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // The label may already show the patterns; Qt reads the last parentheses.
-        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        // A label that ends with its patterns already is shown as it is; Qt reads the last
+        // parentheses.
+        const QString shown = QStringLiteral("(") + patterns + QLatin1Char(')');
+        const QString label = parts[i].trimmed();
+        out << (label.endsWith(shown) ? label : parts[i] + QLatin1Char(' ') + shown);
     }
     return out;
 }
