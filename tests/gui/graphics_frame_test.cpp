@@ -581,17 +581,19 @@ private slots:
 
         page.f->undoStack()->undo(); // the drawing again
         QCOMPARE(page.f->picture(), drawn);
-        // The saved file as it stands reads back too, in every orientation the box offers.
+        // The saved file as it stands reads back too, in every orientation the box offers:
+        // the window opens with the orientation the page exports.
         const std::pair<const char*, bool> orientations[] = {
             {"rbT2B", false}, {"rbB2T", true}, {"rbL2R", true}, {"rbR2L", false}};
         for (auto [button, reversed] : orientations) {
             page.get<QRadioButton>(button)->click();
             const QByteArray saved = page.saveAs(dir.filePath("o.c"));
             page.get<QPushButton>("btnClearPicture")->click();
+            page.get<QPushButton>("btnHex")->click();
+            hex = page.f->hexWindow();
             const bool vertical = QByteArray(button) == "rbT2B" || QByteArray(button) == "rbB2T";
-            child<QRadioButton>(hex, vertical ? "rbHexVertical" : "rbHexHorizontal")->click();
-            if (child<QCheckBox>(hex, "cbT2B")->isChecked() != reversed)
-                child<QCheckBox>(hex, "cbT2B")->click();
+            QVERIFY2(child<QRadioButton>(hex, vertical ? "rbHexVertical" : "rbHexHorizontal")->isChecked(), button);
+            QCOMPARE(child<QCheckBox>(hex, "cbT2B")->isChecked(), reversed);
             hex->textBox()->setPlainText(QString::fromLatin1(saved));
             child<QPushButton>(hex, "btnConvert")->click();
             QCOMPARE(child<QLabel>(hex, "lblHexResult")->text(),

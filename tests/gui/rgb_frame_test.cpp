@@ -175,7 +175,16 @@ private slots:
             child<QPushButton>(page.w->rgbHeaderWindow(), "btnSave")->click();
             QFile h(dir.filePath("pic.h"));
             QVERIFY(h.open(QIODevice::ReadOnly));
-            QVERIFY(h.readAll().contains("const uint8_t picture_2ndpic[] PROGMEM = {\r\n"));
+            const QByteArray saved = h.readAll();
+            QVERIFY(saved.contains("const uint8_t picture_2ndpic[] PROGMEM = {\r\n"));
+            // Exactly the text the command line writes, its last line break included.
+            write(dir, "small_display.bmp", page.f->displayPicture());
+            QProcess headerCli;
+            headerCli.start(GLYPHMILL_CLI, {"rgb", dir.filePath("small_display.bmp"), "-", "--header-only", "-f",
+                                            "565", "-b", "big", "-c", "  logo  ", "-n", "2nd pic"});
+            QVERIFY(headerCli.waitForFinished(30000));
+            QCOMPARE(headerCli.exitCode(), 0);
+            QCOMPARE(saved, headerCli.readAllStandardOutput());
         }
         page.w->rgbHeaderWindow()->hide();
         screenshot(page.w.get(), "rgb_page");

@@ -1018,7 +1018,7 @@ void TframeGrafika::openHex() {
             return result;
         });
     m_hex->show();
-    m_hex->setFields(cboxPicWidth->currentText(), cboxPicHeight->currentText(), false);
+    m_hex->setFields(cboxPicWidth->currentText(), cboxPicHeight->currentText(), exportSettings().orientation);
 }
 
 // --- export -----------------------------------------------------------------------------

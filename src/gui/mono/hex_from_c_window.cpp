@@ -82,10 +82,13 @@ TfrmHexfromC::TfrmHexfromC(Convert convert) : QWidget(nullptr), m_convert(std::m
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TfrmHexfromC::setFields(const QString& widthText, const QString& heightText, bool vertical) {
+void TfrmHexfromC::setFields(const QString& widthText, const QString& heightText,
+                             mono::ByteOrientation orientation) {
     edWidth->setText(widthText);
     edHeight->setText(heightText);
+    const bool vertical = orientation == mono::ByteOrientation::T2B || orientation == mono::ByteOrientation::B2T;
     (vertical ? rbVertical : rbHorizontal)->setChecked(true);
+    cbT2B->setChecked(orientation == mono::ByteOrientation::B2T || orientation == mono::ByteOrientation::L2R);
 }
 
 void TfrmHexfromC::showEvent(QShowEvent* event) {

@@ -29,7 +29,9 @@ public:
     explicit TfrmHexfromC(Convert convert);
 
     // What the page hands over on opening: its two size field texts and the orientation.
-    void setFields(const QString& widthText, const QString& heightText, bool vertical);
+    // The size fields, and the byte orientation the page exports (its table reads back as
+    // it was written).
+    void setFields(const QString& widthText, const QString& heightText, mono::ByteOrientation orientation);
 
     void convert(); // "convert"
     QPlainTextEdit* textBox() const { return m_text; }

@@ -1,5 +1,7 @@
 #include "gui/rgb/rgb_header_window.h"
 
+#include "common/atomic_file.h"
+
 #include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "gui/common/c_editor.h"
@@ -72,7 +74,14 @@ bool TfrmRgbHeader::saveText() {
     if (path.isEmpty())
         return false;
     try {
-        m_editor->saveTo(path);
+        // The text as the command line writes it: CR LF line breaks, the last line ended too.
+        QString content = m_editor->text();
+        content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        content.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        if (!content.isEmpty() && !content.endsWith(QStringLiteral("\r\n")))
+            content += QStringLiteral("\r\n");
+        writeFileAtomically(path.toStdString(), content.toStdString());
+        m_editor->markSaved();
     } catch (const std::exception& e) {
         showError(QString::fromStdString(e.what()));
         return false;
