@@ -15,6 +15,7 @@
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -297,6 +298,48 @@ private slots:
         QFile built(dir.filePath("generated/photo.rg5"));
         QVERIFY(built.open(QIODevice::ReadOnly));
         QCOMPARE(built.readAll(), gui);
+    }
+
+    // Every control of the page comes back as it was left: the layouts' dither and e-paper
+    // boxes and the display list too.
+    void everyControlComesBackAsItWas() {
+        QTemporaryDir dir;
+        Page page;
+        auto* tabs = child<QTabWidget>(page.w.get(), "PageControl1");
+        page.open(write(dir, "a.png", photo(400, 300)));
+        auto* formats = page.get<QComboBox>("ComboBox3");
+        for (int i = 0; i < formats->count(); ++i)
+            if (formats->itemText(i).contains(QStringLiteral("paper"), Qt::CaseInsensitive))
+                formats->setCurrentIndex(i);
+        page.get<QComboBox>("cboxDither")->setCurrentIndex(2);
+        page.get<QCheckBox>("cbInvertBw")->click();
+        page.get<QCheckBox>("cbInvertRed")->click();
+        page.get<QCheckBox>("cbx1")->click();
+        page.get<QLineEdit>("edTableName")->setText("splash");
+        auto states = [](QWidget* frame) {
+            QStringList out;
+            for (QWidget* w : frame->findChildren<QWidget*>()) {
+                const QString name = w->objectName();
+                if (name.isEmpty() || name.startsWith(QStringLiteral("qt_")))
+                    continue;
+                if (auto* c = qobject_cast<QComboBox*>(w))
+                    out << name + "=" + QString::number(c->currentIndex()) + ":" + c->currentText();
+                else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+                    out << name + "=" + (b->isChecked() ? "1" : "0");
+                else if (auto* e = qobject_cast<QLineEdit*>(w); e && !qobject_cast<QComboBox*>(w->parentWidget()))
+                    out << name + "=" + e->text();
+                else if (auto* sl = qobject_cast<QSlider*>(w))
+                    out << name + "=" + QString::number(sl->value());
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList before = states(page.f);
+        QVERIFY(before.contains(QStringLiteral("cboxDither=2:Atkinson")));
+        tabs->setCurrentIndex(TForm1::kPageText);
+        tabs->setCurrentIndex(TForm1::kPageRgb);
+        page.f = static_cast<TframeKonwersjaRGB*>(page.w->tabFrames()->frame(TForm1::kPageRgb));
+        QCOMPARE(states(page.f), before);
     }
 
     void thePageKeepsItsWorkAndANewPictureMakesItsOwnDisplay() {

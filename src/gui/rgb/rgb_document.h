@@ -33,6 +33,10 @@ public:
         bool headerOnly = false;
         bool withoutHeader = false;
         QString tableName = QStringLiteral("empty");
+        int preset = 0;           // the display list's item
+        int dither = 0;           // none, Floyd-Steinberg, Atkinson (grey and e-paper layouts)
+        bool invertBlackWhite = false;
+        bool invertRed = false;
         QList<int> splitter;      // view | right-hand column
         QList<int> rightSplitter; // LCD preview | settings
     };

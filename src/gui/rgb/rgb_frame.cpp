@@ -350,6 +350,10 @@ void TframeKonwersjaRGB::keepControls() {
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
     c.tableName = edTableName->text();
+    c.preset = cboxPreset->currentIndex();
+    c.dither = cboxDither->currentIndex();
+    c.invertBlackWhite = cbInvertBw->isChecked();
+    c.invertRed = cbInvertRed->isChecked();
     c.splitter = Splitter1->sizes();
     c.rightSplitter = Splitter2->sizes();
 }
@@ -383,6 +387,13 @@ void TframeKonwersjaRGB::Init() {
         cbx1->setChecked(c.headerOnly);
         cbx2->setChecked(c.withoutHeader);
         edTableName->setText(c.tableName);
+        {
+            const QSignalBlocker bp(cboxPreset), bd(cboxDither), bw(cbInvertBw), br(cbInvertRed);
+            cboxPreset->setCurrentIndex(c.preset);
+            cboxDither->setCurrentIndex(c.dither);
+            cbInvertBw->setChecked(c.invertBlackWhite);
+            cbInvertRed->setChecked(c.invertRed);
+        }
         img2->setFixedSize(m_display.isEmpty() ? kw : m_display.width(),
                            m_display.isEmpty() ? kh : m_display.height());
         showView(m_view);
