@@ -30,6 +30,36 @@ int countColour(const Raster& p, ColorRef c) {
 
 } // namespace
 
+// A new size keeps the picture at its anchor: cropped where it is smaller, padded with
+// paper where it is larger.
+TEST(PictureEditor, ResizeKeepsThePictureAtItsAnchor) {
+    struct Case {
+        Anchor anchor;
+        int w, h;
+        int x, y; // where the old (0, 0) lands (may be outside)
+    };
+    const Case cases[] = {
+        {Anchor::TopLeft, 6, 5, 0, 0},     {Anchor::BottomRight, 6, 5, 2, 2}, {Anchor::Centre, 6, 5, 1, 1},
+        {Anchor::Right, 2, 3, -2, 0},      {Anchor::Bottom, 4, 1, 0, -2},     {Anchor::TopRight, 3, 3, -1, 0},
+    };
+    for (const Case& c : cases) {
+        PictureModel m = blackModel(4, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                m.picture.setPixel(x, y, makeColorRef(x * 10, y * 10, 200));
+        resizePicture(m, c.w, c.h, c.anchor);
+        ASSERT_EQ(m.picture.width(), c.w);
+        ASSERT_EQ(m.picture.height(), c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const int ox = x - c.x, oy = y - c.y;
+                const bool inside = ox >= 0 && ox < 4 && oy >= 0 && oy < 3;
+                EXPECT_EQ(m.picture.pixel(x, y), inside ? makeColorRef(ox * 10, oy * 10, 200) : m.scheme.paper)
+                    << static_cast<int>(c.anchor) << " " << x << "," << y;
+            }
+    }
+}
+
 TEST(PictureEditor, ViewGeometryAndBrush) {
     EXPECT_EQ(ViewGeometry{3}.pitch(), 3);
     EXPECT_EQ(ViewGeometry{3}.grid(), 0);

@@ -423,13 +423,37 @@ private slots:
         const int steps = page.f->undoStack()->count();
         page.get<QComboBox>("cboxPicWidth")->setEditText("1");
         page.typeSize("cboxPicWidth", "16");
-        QCOMPARE(page.f->undoStack()->count(), steps + 1); // one new picture, not two
+        QCOMPARE(page.f->undoStack()->count(), steps + 1); // one step, not two
         QCOMPARE(page.f->picture().width(), 16);
-        QCOMPARE(count(page.f->picture(), kBlack), 16 * 32);
+        // The drawing stays: cropped at the top left, the anchor's default.
+        QCOMPARE(count(page.f->picture(), kBlack), 16 * 32 - 1);
+        QCOMPARE(page.f->picture().pixel(1, 1), before.pixel(1, 1));
         QCOMPARE(RegReadStr("kw", ""), std::string("16"));
         page.f->undoStack()->undo();
         QCOMPARE(page.f->picture(), before);
         QCOMPARE(page.get<QComboBox>("cboxPicWidth")->currentText(), QStringLiteral("64"));
+
+        // Padded at the anchor chosen (bottom right): 96 x 48 keeps the 64 x 32 drawing in
+        // its bottom right corner; a display preset of another size does the same.
+        page.get<QComboBox>("cboxAnchor")->setCurrentIndex(8);
+        page.setSize("96", "48");
+        QCOMPARE(page.f->picture().width(), 96);
+        QCOMPARE(page.f->picture().pixel(1 + 32, 1 + 16), before.pixel(1, 1));
+        QCOMPARE(count(page.f->picture(), kBlack), 96 * 48 - 1);
+        page.f->undoStack()->undo();
+        QCOMPARE(page.f->picture(), before);
+        auto* presets = page.get<QComboBox>("cboxPreset");
+        for (int i = 0; i < presets->count(); ++i)
+            if (presets->itemText(i).contains(QStringLiteral("128x64")) ||
+                presets->itemText(i).contains(QStringLiteral("128 x 64"))) {
+                presets->setCurrentIndex(i);
+                emit presets->activated(i);
+                break;
+            }
+        QCOMPARE(page.f->picture().width(), 128);
+        QCOMPARE(page.f->picture().pixel(1 + 64, 1 + 32), before.pixel(1, 1));
+        page.f->undoStack()->undo();
+        QCOMPARE(page.f->picture(), before);
     }
 
     void scaleChangeRedrawsAfterTheSliderStops() {

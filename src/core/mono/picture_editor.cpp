@@ -20,6 +20,21 @@ void newPicture(PictureModel& model, int width, int height) {
     model.picture = Raster(width, height, model.scheme.paper);
 }
 
+void resizePicture(PictureModel& model, int width, int height, Anchor anchor) {
+    const Raster& old = model.picture;
+    Raster picture(width, height, model.scheme.paper);
+    const int column = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
+    // The old picture's offset in the new one: 0, half the difference, or all of it.
+    const int dx = column == 0 ? 0 : column == 1 ? (width - old.width()) / 2 : width - old.width();
+    const int dy = row == 0 ? 0 : row == 1 ? (height - old.height()) / 2 : height - old.height();
+    const int x0 = std::max(0, dx), x1 = std::min(width, dx + old.width());
+    for (int y = std::max(0, dy); y < std::min(height, dy + old.height()); ++y)
+        if (x1 > x0)
+            std::copy_n(old.row(y - dy) + static_cast<size_t>(x0 - dx) * 3, static_cast<size_t>(x1 - x0) * 3,
+                        picture.row(y) + static_cast<size_t>(x0) * 3);
+    model.picture = std::move(picture);
+}
+
 void OdrysujKolory(PictureModel& model) {
     model.scheme = schemeFor(model.controls);
     reapplyScheme(model.picture, model.scheme);

@@ -67,6 +67,12 @@ inline int brushSide(int itemIndex) {
 
 // A picture of paper.
 void newPicture(PictureModel& model, int width, int height);
+
+// Where a picture stays when its size changes: one of nine points of the old and the new
+// picture meet (top-left by default; the picture keeps its content, cropped or padded with
+// paper there).
+enum class Anchor { TopLeft, Top, TopRight, Left, Centre, Right, BottomLeft, Bottom, BottomRight };
+void resizePicture(PictureModel& model, int width, int height, Anchor anchor = Anchor::TopLeft);
 // "OdrysujKolory": the white rule in the white-background scheme, else the dark rule.
 void OdrysujKolory(PictureModel& model);
 

@@ -41,6 +41,7 @@ public:
         bool inverted = false;
         bool rle = false;
         bool includeHeader = true;
+        int anchor = 0;           // where a new size keeps the picture (mono::Anchor)
         QList<int> splitter;      // picture | right-hand panel
         QList<int> rightSplitter; // preview | tools
     };

@@ -195,6 +195,7 @@ void TframeGrafika::keepControls() {
     c.inverted = cbInverted->isChecked();
     c.rle = cbRle->isChecked();
     c.includeHeader = cbIncludeHeader->isChecked();
+    c.anchor = cboxAnchor->currentIndex();
     c.splitter = m_splitter->sizes();
     c.rightSplitter = m_rightSplitter->sizes();
 }
@@ -229,6 +230,22 @@ QWidget* TframeGrafika::buildTopBar() {
     };
     cboxPicWidth = sizeBox(QStringLiteral("Width (X):"), "cboxPicWidth");
     cboxPicHeight = sizeBox(QStringLiteral("Height (Y):"), "cboxPicHeight");
+    // Where the picture stays when its size changes (cropped or padded there).
+    cboxAnchor = new QComboBox(bar);
+    cboxAnchor->setObjectName(QStringLiteral("cboxAnchor"));
+    const std::pair<const char*, const char*> anchors[] = {
+        {"\u2196", "top left"},    {"\u2191", "top"},    {"\u2197", "top right"},
+        {"\u2190", "left"},        {"\u00B7", "centre"}, {"\u2192", "right"},
+        {"\u2199", "bottom left"}, {"\u2193", "bottom"}, {"\u2198", "bottom right"}};
+    for (const auto& [arrow, where] : anchors) {
+        cboxAnchor->addItem(QString::fromUtf8(arrow));
+        cboxAnchor->setItemData(cboxAnchor->count() - 1,
+                                QStringLiteral("A new size keeps the picture at its %1").arg(QLatin1String(where)),
+                                Qt::ToolTipRole);
+    }
+    cboxAnchor->setToolTip(QStringLiteral("Where the picture stays when its size changes: it is cropped or "
+                                          "padded with paper on the other sides"));
+    h->addWidget(cboxAnchor);
 
     auto* scaleBox = new QVBoxLayout;
     scaleBox->setSpacing(0);
@@ -596,6 +613,7 @@ void TframeGrafika::Init() {
         cbInverted->setChecked(c.inverted);
         cbRle->setChecked(c.rle);
         cbIncludeHeader->setChecked(c.includeHeader);
+        cboxAnchor->setCurrentIndex(c.anchor);
         showModel();
         if (!c.splitter.isEmpty())
             m_splitter->setSizes(c.splitter);
@@ -779,8 +797,16 @@ void TframeGrafika::onSizeEdited() {
     const Snapshot before = snapshot();
     m_acceptedWidth = cboxPicWidth->currentText();
     m_acceptedHeight = cboxPicHeight->currentText();
-    mono::newPicture(m_model, *w, *h);
-    m_doc->markSaved(); // a new picture: nothing of it to lose yet
+    // The picture keeps its content, cropped or padded at the chosen anchor; one of nothing
+    // but paper has nothing to lose yet.
+    const Raster& old = m_model.picture;
+    bool blank = true;
+    for (int y = 0; blank && y < old.height(); ++y)
+        for (int x = 0; blank && x < old.width(); ++x)
+            blank = old.pixel(x, y) == m_model.scheme.paper;
+    mono::resizePicture(m_model, *w, *h, static_cast<mono::Anchor>(std::max(0, cboxAnchor->currentIndex())));
+    if (blank)
+        m_doc->markSaved();
     showModel();
     {
         settings::Batch size;

@@ -154,6 +154,7 @@ private:
     QPushButton* btnOpen = nullptr;
     QComboBox* cboxPicWidth = nullptr;
     QComboBox* cboxPicHeight = nullptr;
+    QComboBox* cboxAnchor = nullptr;
     QSlider* tbScale = nullptr;
     QLabel* lblScale = nullptr;
     QComboBox* cboxBrush = nullptr;
