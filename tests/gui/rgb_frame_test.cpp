@@ -187,6 +187,17 @@ private slots:
             QCOMPARE(headerCli.exitCode(), 0);
             QCOMPARE(saved, headerCli.readAllStandardOutput());
         }
+        // A refused text leaves the window empty, not showing the last settings' text.
+        for (const auto& [box, size] : {std::pair{"ComboBox1", "320"}, std::pair{"ComboBox2", "240"}}) {
+            page.get<QComboBox>(box)->setEditText(size);
+            QTest::keyClick(page.get<QComboBox>(box)->lineEdit(), Qt::Key_Return);
+        }
+        {
+            MessageLog log;
+            page.get<QPushButton>("btnSave")->click();
+            QCOMPARE(log.texts.size(), 1);
+        }
+        QVERIFY(page.w->rgbHeaderWindow()->editor()->text().isEmpty());
         page.w->rgbHeaderWindow()->hide();
         screenshot(page.w.get(), "rgb_page");
     }

@@ -13,6 +13,8 @@
 #include "gui/rgb/rgb_header_window.h"
 
 #include <QApplication>
+
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -780,11 +782,23 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
         }
     } restore{Label10};
     const std::u16string comment = toU16(edKom->text());
+    // A refused text leaves the header window empty: what it showed belongs to other settings.
+    auto showHeader = [this](const std::function<std::vector<std::string>()>& make) {
+        if (!m_header)
+            return;
+        try {
+            m_header->showLines(make());
+        } catch (...) {
+            m_header->showLines({});
+            throw;
+        }
+    };
     if (const auto chosen = layout()) {
         if (cbx1->isChecked()) {
-            if (m_header)
-                m_header->showLines(splitTextLines(rgb::colourHeaderText(m_display, *chosen, comment, cbx2->isChecked(),
-                                                                         edTableName->text().toStdString())));
+            showHeader([&] {
+                return splitTextLines(rgb::colourHeaderText(m_display, *chosen, comment, cbx2->isChecked(),
+                                                            edTableName->text().toStdString()));
+            });
             return;
         }
         const auto bytes = rgb::colourRawFile(m_display, *chosen, comment);
@@ -793,10 +807,10 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
         return;
     }
     if (cbx1->isChecked()) {
-        if (m_header)
-            m_header->showLines(
-                rgb::headerText(m_display, format(), byteOrder(), comment, cbx2->isChecked(),
-                                edTableName->text().toStdString()));
+        showHeader([&] {
+            return rgb::headerText(m_display, format(), byteOrder(), comment, cbx2->isChecked(),
+                                   edTableName->text().toStdString());
+        });
         return;
     }
     const auto bytes = rgb::rawFile(m_display, format(), byteOrder(), comment);
