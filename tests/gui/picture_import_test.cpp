@@ -298,6 +298,8 @@ private slots:
                 child<QPushButton>(dlg, "btnCapture")->click();
                 QTRY_COMPARE_WITH_TIMEOUT(log.texts.size(), 1, 30000);
                 QVERIFY(log.texts.front().contains("X11"));
+                // Without a portal to reach either, the message says what to install.
+                QVERIFY2(log.texts.front().contains("xdg-desktop-portal"), qPrintable(log.texts.front()));
                 QVERIFY(dlg->isVisible());
                 QVERIFY(page.w->isVisible());
             });

@@ -374,7 +374,10 @@ void TfrmMonoPreview::ok() {
 void TfrmMonoPreview::captureThroughPortal(const QString& whyNotLive) {
     if (!PortalScreenshot::sessionBusAvailable()) {
         showError(whyNotLive + QStringLiteral("\n\nNo desktop portal can be reached either (there is no "
-                                              "session message bus)."));
+                                              "session message bus). To capture here, run Glyphmill in a "
+                                              "desktop session with D-Bus and install xdg-desktop-portal "
+                                              "and your desktop's portal back end (xdg-desktop-portal-gnome, "
+                                              "-kde, -wlr or -gtk), or use an X11 session."));
         return;
     }
     if (!m_portal) {
