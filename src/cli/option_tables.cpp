@@ -376,8 +376,9 @@ size, the other characters stay as drawn) and writes the result.
                   "lvgl (an LVGL font for v8 and v9) or u8g2:\n"
                   "the codes --from..--to written to --output FILE or standard output"},
                  {nullptr, "descent", "N",
-                  "bdf, gfxfont: rows of the cell below the baseline (default 0:\n"
-                  "the baseline under the bottom row)"},
+                  "bdf, gfxfont: rows of the cell below the baseline (default: the\n"
+                  "font's own, kept from a BDF import; else 0, the baseline under\n"
+                  "the bottom row)"},
                  {nullptr, "gfx-wide-range", nullptr,
                   "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
                   "takes 8-bit codes and cannot draw past 0xFF)"},

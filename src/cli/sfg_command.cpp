@@ -51,7 +51,9 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
     if (first < font.rangeFrom || last > font.rangeTo() || first > last)
         throw UsageError("the exported codes must lie within the font's range " +
                          std::to_string(font.rangeFrom) + ".." + std::to_string(font.rangeTo()));
-    const int descent = parseIntOption("descent", a.value("descent").value_or("0"), 0, font.charHeight - 1);
+    // The font's own descent (a BDF import keeps it in the .vxf) unless --descent says otherwise.
+    const int descent = parseIntOption("descent", a.value("descent").value_or(std::to_string(font.descent)), 0,
+                                       font.charHeight - 1);
     const fontmodel::Font model = sfg::libraryModel(font, first, last, descent);
     const libfonts::LibraryWriteOptions options = sfg::libraryWriteOptions(font, a.flag("gfx-wide-range"));
     const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, model, options);

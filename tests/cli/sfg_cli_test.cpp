@@ -201,7 +201,9 @@ TEST(SfgCli, BdfInAndOut) {
     EXPECT_EQ(font.fontName, "Fixed");
     EXPECT_EQ(font.tbmp_buf[static_cast<size_t>(0xB3 - font.rangeFrom)].marker, '.'); // ł
 
-    const auto out = run(kSfg + " " + dir / "f.vxf" + " --format bdf --descent 1 --output " + dir / "back.bdf");
+    // The BDF's descent stays with the font: the export needs no --descent.
+    EXPECT_EQ(font.descent, 1);
+    const auto out = run(kSfg + " " + dir / "f.vxf" + " --format bdf --output " + dir / "back.bdf");
     ASSERT_EQ(out.exitCode, 0) << out.out;
     const libfonts::BdfFont original = libfonts::readBdf(*readWholeFile(dir.path / "5x7.bdf"));
     const libfonts::BdfFont back = libfonts::readBdf(*readWholeFile(dir.path / "back.bdf"));

@@ -94,6 +94,19 @@ TEST(SfgFile, HeaderRecordsAndRoundTrip) {
     EXPECT_EQ(back, e.font);
     EXPECT_TRUE(back.proportional);
     EXPECT_TRUE(back.tbmp_buf[5].inText);
+
+    // The descent a BDF import brings stands after the records, where a reader that takes only
+    // the records never looks: the records read the same without it, and it reads back.
+    e.font.descent = 2;
+    const std::string text = fontFileText(e.font);
+    const std::vector<std::string> all = splitCrLf(text);
+    EXPECT_EQ(all[all.size() - 1], "descent,2: // [rows of the cell below the baseline]");
+    EXPECT_EQ(parseFontFile(text), e.font);
+    SfgFont without = e.font;
+    without.descent = 0;
+    EXPECT_EQ(fontFileText(without) + all.back() + "\r\n", text); // one line more, nothing else
+    EXPECT_EQ(parseFontFile(fontFileText(without)).descent, 0);
+    EXPECT_EQ(parseFontFile(fontFileText(without) + "descent,99: // too deep\r\nnotes\r\n").descent, 0);
 }
 
 TEST(SfgFile, ReadingRules) {

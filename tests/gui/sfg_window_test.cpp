@@ -647,9 +647,10 @@ private slots:
         TFontExport* ex = sfg->exportWindow();
         child<QTabWidget>(ex, "PageControl1")->setCurrentIndex(TFontExport::kLibraryPage);
         ex->chooseLibraryFormat(1); // BDF
-        ex->setDescent(1);
+        // The BDF's descent came with the font (kept in the .vxf): proposed, not asked for.
+        QCOMPARE(child<QSpinBox>(ex, "spinDescent")->value(), 1);
         QProcess cli;
-        cli.start(GLYPHMILL_CLI, {"sfg", dir.filePath("f.vxf"), "--format", "bdf", "--descent", "1"});
+        cli.start(GLYPHMILL_CLI, {"sfg", dir.filePath("f.vxf"), "--format", "bdf"});
         QVERIFY(cli.waitForFinished(30000));
         QCOMPARE(cli.exitCode(), 0);
         const std::string fromCli = cli.readAllStandardOutput().toStdString();

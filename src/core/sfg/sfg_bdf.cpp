@@ -80,6 +80,7 @@ LibraryImport fontFromLibrary(const libfonts::LibraryFont& lib, const std::strin
         ++out.imported;
     }
     out.font.proportional = isProportional(out.font);
+    out.font.descent = std::clamp(lib.descent, 0, height - 1);
     return out;
 }
 

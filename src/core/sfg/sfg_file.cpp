@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kHeaderComment = ": // [ !ext range / -normal ] [zakres] [Char range from] "
                                        "[fixed Char width] [fixed Char height] "
                                        "[fixed/proportional] [font name]";
+constexpr const char* kDescentComment = ": // [rows of the cell below the baseline]";
 constexpr const char* kRecordComment = " - // [ .defined / -empty ] [width] [ASCII code]";
 
 // Strictly decimal: digits only.
@@ -103,6 +104,9 @@ std::string fontFileText(const SfgFont& f) {
             out += "\r\n";
         }
     }
+    // After the records, where a reader that takes only the records never looks.
+    if (f.descent > 0)
+        out += "descent," + std::to_string(f.descent) + kDescentComment + "\r\n";
     return out;
 }
 
@@ -204,6 +208,15 @@ SfgFont parseFontFile(const std::string& bytes) {
                 g.pixels.setInk(
                     x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
         }
+    }
+    // Lines after the records: the descent a BDF import brought; anything else is left.
+    for (std::string_view line; lines.next(line);) {
+        std::string rest(line);
+        if (FetchToken(rest, ',') != "descent")
+            continue;
+        const auto rows = decimal(FetchToken(rest, ':'));
+        if (rows && *rows >= 0 && *rows < f.charHeight)
+            f.descent = *rows;
     }
     markInText(f);
     return f;

@@ -39,6 +39,9 @@ struct SfgFont {
     std::u16string unsortedString;
     std::u16string sortedString;
     std::vector<SfgGlyph> tbmp_buf;
+    // Rows of the cell below the baseline (0: the baseline under the bottom row), as a BDF
+    // import brings it; the library formats' export starts from it.
+    int descent = 0;
 
     int rangeTo() const { return rangeFrom + charCount - 1; }
     bool operator==(const SfgFont&) const = default;

@@ -290,6 +290,11 @@ void TFontExport::writeLibraryFont() {
     {
         const QSignalBlocker block(spinDescent);
         spinDescent->setRange(0, std::max(0, font.charHeight - 1));
+        // A font that brings its descent (a BDF import) proposes it, once for each value.
+        if (font.descent != m_proposedDescent) {
+            m_proposedDescent = font.descent;
+            spinDescent->setValue(font.descent);
+        }
     }
     const libfonts::FormatChoice& choice =
         libfonts::formatChoices()[static_cast<size_t>(cboxLibFormat->currentIndex() + 1)];

@@ -106,6 +106,7 @@ private:
     CEditor* SynEditLib = nullptr;
     std::string m_libExtension;
     TfrmFirmwarePreview* m_preview = nullptr;
+    int m_proposedDescent = 0; // the font's descent last proposed in the spin box
 };
 
 } // namespace glyphmill::gui
