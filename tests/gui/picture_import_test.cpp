@@ -132,6 +132,8 @@ private slots:
             QCOMPARE(child<QSlider>(dlg, "tbZoom")->value(), 100);
             QCOMPARE(dlg->zoomPicture(), gradient(100, 50));
             dlg->selectAt(QPoint(0, 0), QPoint(5, 3));
+            // The chosen area stays marked after the drag.
+            QCOMPARE(child<PictureView>(dlg, "img1")->marker(), QRect(5, 3, 128, 64));
             QCOMPARE(dlg->resultPicture().width(), 126);
             QCOMPARE(dlg->resultPicture().height(), 62);
             QCOMPARE(dlg->resultPicture().pixel(0, 0), gradient(100, 50).pixel(6, 4));

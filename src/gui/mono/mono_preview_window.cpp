@@ -119,8 +119,7 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
             takeSelection(pos);
     });
     connect(img1, &PictureView::released, this, [this](QPoint) {
-        m_mouseDown = false;
-        img1->setMarker({});
+        m_mouseDown = false; // the marker stays on the chosen area
     });
 
     auto* zoomRow = new QHBoxLayout;
@@ -275,6 +274,7 @@ void TfrmMonoPreview::orgSize() {
 void TfrmMonoPreview::showZoom(Raster zoom) {
     m_zoom = std::move(zoom);
     img1->setSource(&m_zoom);
+    img1->setMarker({}); // an area of another view
 }
 
 void TfrmMonoPreview::takeSelection(QPoint at) {
