@@ -21,11 +21,14 @@ namespace {
 const QString kName = QStringLiteral("{2CCA57B4-4CC9-479B-A757-FAAEF2633CF0}");
 
 std::unique_ptr<QProcess> startHelper(const QString& name, const QString& file = {},
-                                      const QString& activationToken = {}) {
+                                      const QString& activationToken = {},
+                                      const QString& sessionId = {}) {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    if (!sessionId.isEmpty())
+        env.insert(QStringLiteral("XDG_SESSION_ID"), sessionId);
     if (!activationToken.isEmpty())
         env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
     p->setProcessEnvironment(env);
@@ -161,6 +164,23 @@ private slots:
         QCOMPARE(b->state(), QProcess::Running);
         stop(*a);
         stop(*b);
+    }
+
+    // A copy in another graphical session (another X display, Wayland display or login
+    // session) is not handed over to: the user could not see it. It starts on its own.
+    void aCopyInAnotherSessionIsNotHandedOver() {
+        auto first = startHelper(kName, {}, {}, QStringLiteral("gm-session-one"));
+        QVERIFY(waitForLine(*first, "RUNNING"));
+        auto other = startHelper(kName, {}, {}, QStringLiteral("gm-session-two"));
+        QVERIFY(waitForLine(*other, "RUNNING"));
+        QTest::qWait(300);
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(other->state(), QProcess::Running);
+        // In the first one's session the hand-over still happens.
+        auto same = startHelper(kName, {}, {}, QStringLiteral("gm-session-one"));
+        QVERIFY(waitForLine(*same, "HANDED OVER"));
+        stop(*first);
+        stop(*other);
     }
 
     void aCrashedCopyLeavesNothingInTheWay() {

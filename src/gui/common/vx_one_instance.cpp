@@ -122,12 +122,25 @@ QString TVxOneInstance::socketPathFor(const QString& instanceName) {
     return pathFor(instanceName, ".sock");
 }
 
+QString TVxOneInstance::graphicalSession() {
+    // The X display without its screen number (":0" and ":0.0" are one display).
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (const int colon = display.lastIndexOf(QLatin1Char(':')); colon >= 0)
+        if (const int dot = display.indexOf(QLatin1Char('.'), colon); dot >= 0)
+            display.truncate(dot);
+    return QStringLiteral("x11=%1;wayland=%2;session=%3")
+        .arg(display, qEnvironmentVariable("WAYLAND_DISPLAY"), qEnvironmentVariable("XDG_SESSION_ID"));
+}
+
 QString TVxOneInstance::pathFor(const QString& instanceName, const char* suffix) {
     QString folder = runtimeFolder();
     if (folder.isEmpty())
         return {};
-    QByteArray hash =
-        QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha1).toHex();
+    // One running copy per graphical session: a copy on another display or in another login
+    // session is one the user cannot see, so it is never handed a file.
+    QByteArray hash = QCryptographicHash::hash((instanceName + QLatin1Char('\n') + graphicalSession()).toUtf8(),
+                                               QCryptographicHash::Sha1)
+                          .toHex();
     return folder + QStringLiteral("/vxoneinstance-") + QString::fromLatin1(hash.left(20)) +
            QString::fromLatin1(suffix);
 }

@@ -70,6 +70,9 @@ public:
     // that must belong to this user and be closed to others.
     static QString runtimeFolder();
     // Where the lock and the socket of an instance name live (empty without a folder).
+    // What tells graphical sessions apart: the X display, the Wayland display and the login
+    // session; a name's lock and socket are per session.
+    static QString graphicalSession();
     static QString lockPathFor(const QString& instanceName);
     // A guard answers on the instance's socket (the lock's holder is alive and ours).
     bool holderAnswers() const;
