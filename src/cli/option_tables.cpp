@@ -163,6 +163,10 @@ OUT is a file name, or - for standard output.
 The picture is imported as the graphics tab imports it: optionally made black and white
 by a threshold, then recoloured in the colour scheme (non-black pixels become ink). A
 pixel is lit when it is not black; rows or columns past the picture's edge count as lit.
+So a byte that reaches past the edge carries 1 bits there: in L2R and R2L a row whose width
+is no multiple of 8 ends in a byte padded with ones (84 pixels of paper in R2L end each row
+with 0x0F), in T2B and B2T the last band's bytes likewise. The tables have always been
+written so; a firmware masks the padding or ignores the positions past the width.
 
 )",
         {
