@@ -71,3 +71,36 @@ TEST(WindowPlacement, StoredValuesAreReadOneByOne) {
     StoredPlacement other = readStoredPlacement(windowPlacementKey("renamed", "Form1"));
     EXPECT_FALSE(other.maximized || other.width || other.height || other.top || other.left);
 }
+
+// A new window opens beside its owner, whole on the screen; where no side holds it, on the
+// side with most room, still whole on the screen.
+TEST(WindowPlacement, BesideTheOwnerAndWholeOnTheScreen) {
+    const ScreenRect screen1600{0, 0, 1600, 1000}, screen1024{0, 0, 1024, 768};
+    struct Case {
+        const char* what;
+        ScreenRect owner;
+        Size window;
+        ScreenRect screen;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {"to the right, top aligned", {100, 50, 960, 700}, {491, 440}, screen1600, {1060, 50, 491, 440}},
+        {"to the left", {600, 50, 960, 700}, {491, 440}, screen1600, {109, 50, 491, 440}},
+        {"below", {300, 0, 960, 700}, {640, 290}, screen1600, {300, 700, 640, 290}},
+        {"above", {300, 400, 960, 600}, {640, 290}, screen1600, {300, 110, 640, 290}},
+        {"top clamped so the bottom stays on", {100, 700, 960, 300}, {491, 440}, screen1600, {1060, 560, 491, 440}},
+        {"no side holds it: most room (below), on the screen", {0, 0, 960, 700}, {491, 440}, screen1024, {0, 328, 491, 440}},
+        {"larger than the screen: its top left", {0, 0, 500, 300}, {2000, 1200}, screen1024, {0, 0, 2000, 1200}},
+        {"an offset screen", {1700, 100, 600, 400}, {300, 200}, {1600, 0, 1024, 768}, {2300, 100, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        const ScreenRect at = placeBeside(c.owner, c.window, c.screen);
+        EXPECT_EQ(at, c.expected) << c.what << ": " << at.left << "," << at.top;
+        if (c.window.width <= c.screen.width && c.window.height <= c.screen.height) {
+            EXPECT_GE(at.left, c.screen.left) << c.what;
+            EXPECT_GE(at.top, c.screen.top) << c.what;
+            EXPECT_LE(at.right(), c.screen.right()) << c.what;
+            EXPECT_LE(at.bottom(), c.screen.bottom()) << c.what;
+        }
+    }
+}

@@ -6,7 +6,9 @@
 #include "gui/app/main_window.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/firmware_preview_window.h"
 #include "gui/fontconv/settings_dialog.h"
+#include "gui/rgb/rgb_header_window.h"
 #include "gui_test_support.h"
 
 #include <QPlainTextEdit>
@@ -138,6 +140,48 @@ private slots:
                 screenshotScreen("after_three_restarts");
             w.close();
         }
+    }
+
+    // The RGB header window and the firmware preview open whole on the screen, beside the
+    // main window where the screen has room for them (not over its buttons).
+    void toolWindowsOpenWholeBesideTheirOwner() {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        TForm1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        settle(w);
+        const QRect area = w.screen()->availableGeometry();
+        const QRect owner = frameOf(w);
+        auto check = [&](QWidget& tool, const char* what) {
+            QVERIFY(QTest::qWaitForWindowExposed(&tool));
+            settle(tool);
+            const QRect frame = frameOf(tool);
+            QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 off the screen %6x%7")
+                                                          .arg(QLatin1String(what)).arg(frame.x()).arg(frame.y())
+                                                          .arg(frame.width()).arg(frame.height())
+                                                          .arg(area.width()).arg(area.height())));
+            const bool room = area.right() - owner.right() >= frame.width() ||
+                              owner.left() - area.left() >= frame.width() ||
+                              area.bottom() - owner.bottom() >= frame.height() ||
+                              owner.top() - area.top() >= frame.height();
+            if (room)
+                QVERIFY2(!frame.intersects(owner), what);
+        };
+        w.rgbHeaderWindow()->showLines({"// a header"});
+        check(*w.rgbHeaderWindow(), "the RGB header window");
+        child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
+        w.refreshPreview();
+        w.chooseFormat(1); // BDF
+        w.Generuj();
+        w.showFirmwarePreview();
+        QVERIFY(w.firmwarePreview());
+        check(*w.firmwarePreview(), "the firmware preview");
+        screenshotScreen(QStringLiteral("tool_windows_%1x%2").arg(area.width()).arg(area.height()));
+        w.rgbHeaderWindow()->hide();
+        MessageLog quit; // "Not saved: ..." answered Yes
+        quit.answer = IDYES;
+        w.close();
     }
 
     void theSettingsDialogOpensWhereItWasLeft() {

@@ -1,5 +1,7 @@
 #include "common/window_placement.h"
 
+#include <algorithm>
+
 #include "common/settings_store.h"
 #include "common/text.h"
 
@@ -59,6 +61,40 @@ Placement restoredPlacement(const StoredPlacement& stored, Size current, Size sc
     p.top = stored.top.value_or((screen.height - p.height) / 2);
     p.left = stored.left.value_or((screen.width - p.width) / 2);
     return p;
+}
+
+ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& screen) {
+    auto clampTo = [](int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); };
+    const int w = window.width, h = window.height;
+    const int alignedTop = clampTo(owner.top, screen.top, screen.bottom() - h);
+    const int alignedLeft = clampTo(owner.left, screen.left, screen.right() - w);
+    // The room on each side of the owner, within the screen.
+    const int right = screen.right() - owner.right(), left = owner.left - screen.left;
+    const int below = screen.bottom() - owner.bottom(), above = owner.top - screen.top;
+    ScreenRect at{0, 0, w, h};
+    if (right >= w)
+        at.left = owner.right(), at.top = alignedTop;
+    else if (left >= w)
+        at.left = owner.left - w, at.top = alignedTop;
+    else if (below >= h)
+        at.left = alignedLeft, at.top = owner.bottom();
+    else if (above >= h)
+        at.left = alignedLeft, at.top = owner.top - h;
+    else {
+        // No side holds it whole: the side with most room, the window kept on the screen.
+        const int most = std::max({right, left, below, above});
+        if (most == right)
+            at.left = screen.right() - w, at.top = alignedTop;
+        else if (most == left)
+            at.left = screen.left, at.top = alignedTop;
+        else if (most == below)
+            at.left = alignedLeft, at.top = screen.bottom() - h;
+        else
+            at.left = alignedLeft, at.top = screen.top;
+    }
+    at.left = clampTo(at.left, screen.left, screen.right() - w);
+    at.top = clampTo(at.top, screen.top, screen.bottom() - h);
+    return at;
 }
 
 } // namespace glyphmill

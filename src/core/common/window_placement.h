@@ -48,4 +48,22 @@ void writePlacement(std::string_view key, WindowState state, int width, int heig
 Placement restoredPlacement(const StoredPlacement& stored, Size current, Size screen,
                             bool restoreOnlyPosition);
 
+// A rectangle of the screen: its top left corner and its size.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// Where a window (its frame `window`) opens beside its owner's frame on the screen's
+// available area: to the right of the owner, else to the left, below, above, at the side
+// with most room, each aligned with the owner's top (or left) edge as far as the screen
+// allows; whole on the screen in every case (a window larger than the area at its top left).
+// Returns the frame's top left corner.
+ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& screen);
+
 } // namespace glyphmill

@@ -96,6 +96,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         showFormatControls(); // the format list is not a quick setting: it always follows
     });
     m_rgbHeader = new TfrmRgbHeader(nullptr);
+    m_rgbHeader->setOwner(this);
     m_cview = new TfrmCview(nullptr);
     // Wayland: the compositor places every top-level window; the tool windows go with the
     // main window as its transient children (under X11 they stay where the user put them).

@@ -499,8 +499,10 @@ void TForm1::showFirmwarePreview() {
                           : fontconv::decodeBinaryModule(source, header, m_written->binaryFile),
                       m_written->flashBytes);
         font.cardFileBytes = m_written->binaryFile.size();
-        if (!m_preview)
+        if (!m_preview) {
             m_preview = new TfrmFirmwarePreview(this);
+            TVxFormSR::placeBesideOwner(m_preview, this); // beside, not over the window's buttons
+        }
         m_preview->setFont(std::move(font), m_written->title);
         m_preview->show();
         m_preview->raise();

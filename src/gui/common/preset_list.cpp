@@ -20,7 +20,13 @@ QLabel* makePresetNote(QWidget* parent) {
     auto* note = new QLabel(parent);
     note->setObjectName(QStringLiteral("lblPresetNote"));
     note->setStyleSheet(QStringLiteral("color: #a05000;"));
-    note->setWordWrap(true);
+    // A row of its own, kept when the note is hidden and one line high whatever it says (the
+    // whole note in the tool tip): showing it moves nothing under the pointer.
+    note->setWordWrap(false);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    policy.setRetainSizeWhenHidden(true);
+    note->setSizePolicy(policy);
+    note->setFixedHeight(note->fontMetrics().height());
     note->hide();
     return note;
 }
@@ -36,6 +42,7 @@ void showPresetNote(QLabel* note, const QComboBox* list, const display::PresetFi
         for (const std::string& d : display::presetDifferences(*p, fields))
             names << QString::fromStdString(d);
     note->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
+    note->setToolTip(note->text());
     note->setVisible(!names.isEmpty());
 }
 

@@ -163,3 +163,26 @@ bool TVxFormSR::SaveRegINI(const QString& key, bool value) const {
 }
 
 } // namespace glyphmill::gui
+
+namespace glyphmill::gui {
+
+void TVxFormSR::placeBesideOwner(QWidget* window, const QWidget* owner) {
+    if (!window || !owner || compositorPlacesWindows() || !owner->isVisible())
+        return;
+    const QScreen* screen = owner->screen();
+    if (!screen)
+        return;
+    // The new window's frame is not known before it is mapped: the owner's frame margins stand
+    // in for it (one window manager frames both alike).
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerInside = owner->geometry();
+    const QSize margins(ownerFrame.width() - ownerInside.width(), ownerFrame.height() - ownerInside.height());
+    const QSize frame = window->size() + margins;
+    const QRect area = screen->availableGeometry();
+    const ScreenRect at = placeBeside({ownerFrame.x(), ownerFrame.y(), ownerFrame.width(), ownerFrame.height()},
+                                      {frame.width(), frame.height()},
+                                      {area.x(), area.y(), area.width(), area.height()});
+    window->move(at.left, at.top); // a top-level window's position is its frame's
+}
+
+} // namespace glyphmill::gui

@@ -39,6 +39,9 @@ public:
     QString mainAppRegKey() const { return FMainAppRegKey; }
     // Wayland: the compositor places top-level windows (sizes are restored, positions not).
     static bool compositorPlacesWindows();
+    // A window that keeps no placement of its own, opened the first time: beside its owner,
+    // whole on the owner's screen (under X11; a compositor places it itself).
+    static void placeBesideOwner(QWidget* window, const QWidget* owner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "common/app_settings.h"
 #include "common/vx_tools.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
 
 #include <QApplication>
@@ -51,6 +52,10 @@ TfrmRgbHeader::TfrmRgbHeader(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void TfrmRgbHeader::showLines(const std::vector<std::string>& lines) {
+    if (!m_placed && !isVisible()) {
+        TVxFormSR::placeBesideOwner(this, m_owner); // the first time: beside the main window
+        m_placed = true;
+    }
     show();
     m_editor->setUpdatesEnabled(false);
     m_editor->setLines(lines);

@@ -18,6 +18,8 @@ public:
 
     // Shown (not modal) with the editor emptied and the lines added in one repaint.
     void showLines(const std::vector<std::string>& lines);
+    // The window it opens beside the first time it is shown.
+    void setOwner(QWidget* owner) { m_owner = owner; }
     CEditor* editor() const { return m_editor; }
 
     void selectAll();
@@ -28,6 +30,8 @@ public:
 
 private:
     CEditor* m_editor = nullptr;
+    QWidget* m_owner = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace glyphmill::gui

@@ -341,8 +341,10 @@ void TFontExport::showFirmwarePreview() {
     try {
         libfonts::FirmwareFont font = libfonts::decodeWritten(
             choice.format, text, sfg::libraryWriteOptions(m_doc->editor.font, choice.wideRange));
-        if (!m_preview)
+        if (!m_preview) {
             m_preview = new TfrmFirmwarePreview(this);
+            TVxFormSR::placeBesideOwner(m_preview, this); // beside, not over the window's buttons
+        }
         m_preview->setFont(std::move(font), QString::fromStdString(m_doc->editor.font.fontName));
         m_preview->show();
         m_preview->raise();
