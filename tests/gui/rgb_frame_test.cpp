@@ -457,8 +457,13 @@ private slots:
         page.get<QCheckBox>("CheckBox1")->click();
         QCOMPARE(page.f->displayPicture(), page.f->viewPicture());
         QVERIFY(!page.get<QComboBox>("ComboBox1")->isEnabled());
+        // The greyed boxes show the size written, the picture's own; the typed size comes back.
+        QCOMPARE(page.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("120"));
+        QCOMPARE(page.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("80"));
         page.get<QCheckBox>("CheckBox1")->click();
         QVERIFY(page.get<QComboBox>("ComboBox1")->isEnabled());
+        QCOMPARE(page.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("320"));
+        QCOMPARE(page.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("240"));
         QCOMPARE(page.f->displayPicture().width(), 320);
 
         page.get<QComboBox>("ComboBox2")->setEditText("32");

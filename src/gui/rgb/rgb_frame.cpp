@@ -342,8 +342,10 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
 void TframeKonwersjaRGB::keepControls() {
     RgbDocument::Controls& c = m_doc->controls;
     c.zoom = TrackBar1->value();
-    c.widthText = ComboBox1->currentText();
-    c.heightText = ComboBox2->currentText();
+    // Under "jak oryginał" the boxes show the picture's size; the typed one is kept.
+    const bool shownOriginal = CheckBox1->isChecked() && !m_typedWidth.isEmpty();
+    c.widthText = shownOriginal ? m_typedWidth : ComboBox1->currentText();
+    c.heightText = shownOriginal ? m_typedHeight : ComboBox2->currentText();
     c.format = ComboBox3->currentIndex();
     c.bigEndian = RadioButton2->isChecked();
     c.lcdColours = cbLcdColours->isChecked();
@@ -386,6 +388,9 @@ void TframeKonwersjaRGB::Init() {
         for (QWidget* w : {static_cast<QWidget*>(lbWidth), static_cast<QWidget*>(lbHeight),
                            static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
             w->setEnabled(!c.asOriginal);
+        m_typedWidth = c.widthText;
+        m_typedHeight = c.heightText;
+        showAsOriginalSize();
         cbx1->setChecked(c.headerOnly);
         cbx2->setChecked(c.withoutHeader);
         edTableName->setText(c.tableName);
@@ -535,7 +540,18 @@ void TframeKonwersjaRGB::showView(Raster view) {
 
 void TframeKonwersjaRGB::showDisplay(Raster display) {
     m_display = std::move(display);
+    showAsOriginalSize();
     showLcdPreview();
+}
+
+void TframeKonwersjaRGB::showAsOriginalSize() {
+    // "jak oryginał": the greyed size boxes show the size written, the picture's own; the
+    // typed size comes back when the box is unticked.
+    if (!CheckBox1->isChecked() || m_display.isEmpty())
+        return;
+    const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+    ComboBox1->setEditText(QString::number(m_display.width()));
+    ComboBox2->setEditText(QString::number(m_display.height()));
 }
 
 void TframeKonwersjaRGB::showLcdPreview() {
@@ -573,8 +589,15 @@ void TframeKonwersjaRGB::btnCropClick() {
 void TframeKonwersjaRGB::CheckBox1Click() {
     const bool asOriginal = CheckBox1->isChecked();
     if (asOriginal) {
+        m_typedWidth = ComboBox1->currentText();
+        m_typedHeight = ComboBox2->currentText();
         showDisplay(m_bmporg ? *m_bmporg : m_view);
     } else {
+        if (!m_typedWidth.isEmpty()) {
+            const QSignalBlocker b1(ComboBox1), b2(ComboBox2);
+            ComboBox1->setEditText(m_typedWidth);
+            ComboBox2->setEditText(m_typedHeight);
+        }
         kw = sizeFromText(ComboBox1->currentText(), 64);
         kh = sizeFromText(ComboBox2->currentText(), 64);
         showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));

@@ -114,6 +114,8 @@ private:
     bool MouseIsDown = false;
     QString& m_lastOpened; // for the default save name
     QString m_refusedSize; // the size texts last refused, so one refusal is said once
+    QString m_typedWidth, m_typedHeight; // the size typed, while "jak oryginał" shows the picture's
+    void showAsOriginalSize();
 
     QSplitter* Splitter1 = nullptr;
     QSplitter* Splitter2 = nullptr;
