@@ -400,22 +400,13 @@ Running start(const Project& project, const Plan& p, const BuildOptions& options
     return r;
 }
 
-// The conversion's messages, for the log.
+// The conversion's messages, for the log (a megabyte of them at most).
 std::string messagesOf(int log) {
-    std::string text;
-    char buffer[4096];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(log, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buffer, static_cast<size_t>(n));
-        at += n;
-        if (text.size() > 1024 * 1024) {
-            text += "\n(more messages left out)";
-            break;
-        }
+    constexpr size_t kShown = 1024 * 1024;
+    std::string text = readOpenFile(log, kShown + 1).value_or("");
+    if (text.size() > kShown) {
+        text.resize(kShown);
+        text += "\n(more messages left out)";
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
@@ -429,24 +420,8 @@ std::optional<std::string> stagedFile(int folderFd, const std::string& name) {
         return std::nullopt;
     struct stat st {};
     std::optional<std::string> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string data;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                data.clear();
-                break;
-            }
-            if (n == 0) {
-                bytes = std::move(data);
-                break;
-            }
-            data.append(buffer, static_cast<size_t>(n));
-        }
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes = readOpenFile(fd);
     ::close(fd);
     return bytes;
 }

@@ -170,18 +170,11 @@ std::optional<std::string> OutputFolder::readOwn(const std::string& name, size_t
         throw BuildFolderError((m_path / name).string() + " is larger than " + std::to_string(limit / (1024 * 1024)) +
                                " MB, more than a build writes; remove it and build again");
     }
-    std::string text(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
+    std::optional<std::string> text = readOpenFile(fd, limit);
+    const std::string why = text ? std::string() : errorText();
     ::close(fd);
-    text.resize(got);
+    if (!text)
+        throw BuildFolderError("cannot read " + (m_path / name).string() + ": " + why);
     return text;
 }
 

@@ -25,21 +25,7 @@ const std::string kCli = GLYPHMILL_CLI;
 
 // A 16 x 8 24-bit BMP whose pixels follow the seed.
 void writeBmp(const fs::path& file, int seed) {
-    const int w = 16, h = 8, row = 48;
-    std::string data;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            data.append(3, (x + y + seed) % 3 == 0 ? '\0' : '\xff');
-    auto le = [](std::uint32_t v, int bytes) {
-        std::string s;
-        for (int i = 0; i < bytes; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::string header = "BM" + le(54 + row * h, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(w, 4) + le(h, 4) +
-                               le(1, 2) + le(24, 2) + le(0, 4) + le(row * h, 4) + le(2835, 4) + le(2835, 4) +
-                               le(0, 4) + le(0, 4);
-    std::ofstream(file, std::ios::binary) << header << data;
+    glyphmill::test::writeBmp(file, 16, 8, [seed](int x, int y) { return (x + y + seed) % 3 != 0; });
 }
 
 const char* kProject = R"(# a firmware's assets

@@ -28,18 +28,7 @@ const std::string kCli = GLYPHMILL_CLI;
 
 // A 4 x 2 24-bit BMP, half ink.
 void writeBmp(const fs::path& file) {
-    auto le = [](std::uint32_t v, int bytes) {
-        std::string s;
-        for (int i = 0; i < bytes; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xFF);
-        return s;
-    };
-    const std::string pixels = std::string(6, '\0') + std::string(6, '\xff') + std::string(6, '\xff') +
-                               std::string(6, '\0');
-    const std::string header = "BM" + le(54 + 24, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(4, 4) + le(2, 4) +
-                               le(1, 2) + le(24, 2) + le(0, 4) + le(24, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) +
-                               le(0, 4);
-    std::ofstream(file, std::ios::binary) << header << pixels;
+    glyphmill::test::writeBmp(file, 4, 2, [](int x, int y) { return (y == 0) == (x >= 2); });
 }
 
 // A project in root/repo with its outputs in root/repo/gen, and a victim's folder beside it.

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 
@@ -42,5 +45,25 @@ struct Folder {
     std::string operator/(const std::string& name) const { return (path / name).string(); }
     std::filesystem::path path;
 };
+
+// A 24-bit BMP of black and white pixels, rows in file order (rows of a width whose bytes are
+// a multiple of 4).
+inline void writeBmp(const std::filesystem::path& file, int w, int h, const std::function<bool(int x, int y)>& white) {
+    const int row = w * 3;
+    std::string data;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            data.append(3, white(x, y) ? '\xff' : '\0');
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::string header = "BM" + le(54 + row * h, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(w, 4) + le(h, 4) +
+                               le(1, 2) + le(24, 2) + le(0, 4) + le(row * h, 4) + le(2835, 4) + le(2835, 4) +
+                               le(0, 4) + le(0, 4);
+    std::ofstream(file, std::ios::binary) << header << data;
+}
 
 } // namespace glyphmill::test

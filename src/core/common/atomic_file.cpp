@@ -17,6 +17,28 @@
 #include <unistd.h>
 
 namespace glyphmill {
+
+// The random part of a set's journal name and of its temporaries' names.
+constexpr size_t kTokenSize = 12;
+
+std::string randomFileToken() {
+    static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    unsigned char bytes[kTokenSize];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileWriteError("Unable to write: no random numbers for a temporary name");
+        got += static_cast<size_t>(n);
+    }
+    std::string token;
+    for (unsigned char b : bytes)
+        token += alphabet[b % (sizeof alphabet - 1)];
+    return token;
+}
+
 namespace {
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -40,7 +62,6 @@ bool writeAll(int fd, std::string_view bytes) {
 // six characters for a single file, the set's token, '-' and six characters for a file of a
 // set (see the journal below).
 constexpr std::string_view kTempMarker = ".glyphmill-tmp.";
-constexpr size_t kTokenSize = 12;
 // A writer takes the lock on its temporary right after making it; one younger than this
 // is left alone, so that moment is never mistaken for a leftover.
 constexpr auto kLockGrace = std::chrono::seconds(5);
@@ -80,23 +101,6 @@ bool isToken(std::string_view s, size_t size) {
     return s.size() == size && std::all_of(s.begin(), s.end(), isTokenChar);
 }
 
-std::string randomToken() {
-    static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    unsigned char bytes[kTokenSize];
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw FileWriteError("Unable to write: no random numbers for a temporary name");
-        got += static_cast<size_t>(n);
-    }
-    std::string token;
-    for (unsigned char b : bytes)
-        token += alphabet[b % (sizeof alphabet - 1)];
-    return token;
-}
 
 // A name inside one folder: no separator, not "." or "..", no NUL.
 bool isPlainName(std::string_view name) {
@@ -152,17 +156,10 @@ void finishJournal(int dirFd, int fd, const std::string& name, const std::filesy
         warn("left " + shown + " as it is: larger than any rename journal this program writes");
         return;
     }
-    std::string text(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    text.resize(got);
+    const std::optional<std::string> read = readOpenFile(fd, kJournalLimit);
+    if (!read)
+        return;
+    const std::string& text = *read;
     size_t ignored = 0;
     size_t start = 0;
     while (start < text.size()) {
@@ -385,6 +382,12 @@ void writeOwnFileAtomically(const std::filesystem::path& path, std::string_view 
     ::close(tmp.fd);
 }
 
+const std::string& AtomicFileSet::token() {
+    if (m_token.empty())
+        m_token = randomFileToken();
+    return m_token;
+}
+
 AtomicFileSet::~AtomicFileSet() {
     discard();
 }
@@ -413,9 +416,7 @@ AtomicFileSet::Stream& AtomicFileSet::stream(const std::filesystem::path& path) 
         // Written as it comes: a FIFO or a device has nothing to keep whole.
         s->m_fd = openInPlace(target.path);
     } else {
-        if (m_token.empty())
-            m_token = randomToken();
-        const Temporary tmp = createTemporary(target.path, m_token);
+        const Temporary tmp = createTemporary(target.path, token());
         s->m_temporary = tmp.name;
         s->m_fd = tmp.fd;
     }
@@ -441,9 +442,7 @@ void AtomicFileSet::commit(bool flushToDisk) {
                 finishTemporary(f.path, tmp, true, flushToDisk);
                 temporaries.push_back(tmp);
             } else {
-                if (m_token.empty())
-                    m_token = randomToken();
-                temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk, m_token));
+                temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk, token()));
             }
         }
     } catch (...) {
@@ -489,7 +488,7 @@ void AtomicFileSet::commit(bool flushToDisk) {
                          m_files[i].path.filename().string() + "\n";
         }
         for (const Folder& folder : folders) {
-            journals.push_back(writeJournal(folder.dir, m_token, folder.lines, flushToDisk));
+            journals.push_back(writeJournal(folder.dir, token(), folder.lines, flushToDisk));
             if (journals.back().fd < 0) {
                 journals.pop_back();
                 for (const auto& j : journals)
@@ -557,10 +556,6 @@ void AtomicFileSet::commit(bool flushToDisk) {
     m_files.clear();
 }
 
-std::string randomFileToken() {
-    return randomToken();
-}
-
 void setFileWarningHandler(std::function<void(const std::string&)> handler) {
     std::lock_guard lock(warningMutex);
     warningHandler() = std::move(handler);
@@ -608,8 +603,45 @@ Temporary createTemporary(const std::filesystem::path& path, const std::string& 
 
 } // namespace
 
+std::optional<std::string> readOpenFile(int fd, size_t limit) {
+    // At its size in one go when it tells one; past it a file that grows (or tells none) is
+    // read on in small steps, so nothing is allocated for bytes that never come.
+    struct stat st {};
+    const size_t expected = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+                                ? std::min(static_cast<size_t>(st.st_size), limit)
+                                : 0;
+    std::string data(expected, '\0');
+    size_t got = 0;
+    while (got < limit) {
+        if (got == data.size()) {
+            char probe[4096];
+            const ssize_t n = ::pread(fd, probe, std::min(sizeof probe, limit - got), static_cast<off_t>(got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::nullopt;
+            if (n == 0)
+                break;
+            data.append(probe, static_cast<size_t>(n));
+            got = data.size();
+            continue;
+        }
+        const ssize_t n = ::pread(fd, data.data() + got, data.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0) { // it shrank
+            data.resize(got);
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return data;
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    // A regular file only (a FIFO would block the open), read in one go at its size.
+    // A regular file only (a FIFO would block the open).
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
@@ -617,41 +649,11 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string data(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    for (;;) {
-        // Past the size it had: a file that grows, or one that reports no size.
-        if (got == data.size()) {
-            char probe[4096];
-            const ssize_t n = ::read(fd, probe, sizeof probe);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ::close(fd);
-                return n == 0 ? std::optional<std::string>(std::move(data)) : std::nullopt;
-            }
-            data.append(probe, static_cast<size_t>(n));
-            got = data.size();
-            continue;
-        }
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) { // it shrank
-            data.resize(got);
-            ::close(fd);
-            return data;
-        }
-        got += static_cast<size_t>(n);
-    }
+    std::optional<std::string> data;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        data = readOpenFile(fd);
+    ::close(fd);
+    return data;
 }
 
 } // namespace glyphmill

@@ -78,7 +78,9 @@ private:
     };
     void discard();
     std::vector<Entry> m_files;
-    std::string m_token; // in the names of the set's temporaries and journals
+    // In the names of the set's temporaries and journals; made when the first is.
+    const std::string& token();
+    std::string m_token;
 };
 
 // Where the writers' warnings go (a rename journal left by somebody else, say); by default
@@ -93,5 +95,8 @@ bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The whole file, or nothing when it does not exist or cannot be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& path);
+// The bytes of an open file from its start, at most `limit` of them; nothing when it cannot be
+// read (the position of `fd` is not used or moved).
+std::optional<std::string> readOpenFile(int fd, size_t limit = static_cast<size_t>(-1));
 
 } // namespace glyphmill

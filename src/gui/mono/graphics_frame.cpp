@@ -800,10 +800,7 @@ void TframeGrafika::onSizeEdited() {
     // The picture keeps its content, cropped or padded at the chosen anchor; one of nothing
     // but paper has nothing to lose yet.
     const Raster& old = m_model.picture;
-    bool blank = true;
-    for (int y = 0; blank && y < old.height(); ++y)
-        for (int x = 0; blank && x < old.width(); ++x)
-            blank = old.pixel(x, y) == m_model.scheme.paper;
+    const bool blank = old == Raster(old.width(), old.height(), m_model.scheme.paper);
     mono::resizePicture(m_model, *w, *h, static_cast<mono::Anchor>(std::max(0, cboxAnchor->currentIndex())));
     if (blank)
         m_doc->markSaved();
