@@ -417,6 +417,9 @@ private slots:
         QVERIFY(log.texts.value(1).contains("from 1 to"));
         page.typeSize("cboxPicWidth", "-4");
         QCOMPARE(log.texts.size(), 3);
+        // The platform's conversion message keeps the classic caption; the program's own
+        // refusal of the range is titled in English.
+        QCOMPARE(log.captions, (QStringList{" BŁĄD !", "Error", "Error"}));
         QCOMPARE(page.f->picture(), before);
         QCOMPARE(RegReadStr("kw", "none"), std::string("none"));
 

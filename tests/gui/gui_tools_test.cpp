@@ -1,3 +1,5 @@
+#include "common/atomic_file.h"
+#include "common/text.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui_test_support.h"
 
@@ -24,11 +26,21 @@ private slots:
             calls.append({t, c, f});
             return IDNO;
         });
-        showError(QStringLiteral("e"));
+        showClassicError(QStringLiteral("e"));
         showWarning(QStringLiteral("w"));
         QVERIFY(!askQuestion(QStringLiteral("q?")));
+        // The program's own refusals are titled in English; the platform's messages keep the
+        // classic caption.
+        showError(QStringLiteral("mine"));
+        showError(std::runtime_error("mine too"));
+        showError(glyphmill::ConversionError("'x' is not a valid integer value"));
+        showError(glyphmill::FileWriteError("Unable to write to /x"));
         setMsgBoxInterceptor({});
-        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.size(), 7);
+        const QStringList captions{std::get<1>(calls[3]), std::get<1>(calls[4]), std::get<1>(calls[5]),
+                                   std::get<1>(calls[6])};
+        QCOMPARE(captions, (QStringList{"Error", "Error", " BŁĄD !", " BŁĄD !"}));
+        QCOMPARE(std::get<2>(calls[4]), unsigned(MB_ICONERROR));
         QCOMPARE(std::get<1>(calls[0]), QStringLiteral(" BŁĄD !"));
         QCOMPARE(std::get<2>(calls[0]), unsigned(MB_ICONERROR));
         QCOMPARE(std::get<1>(calls[1]), QStringLiteral(" OSTRZEŻENIE"));

@@ -250,6 +250,15 @@ private slots:
             child<QPushButton>(dlg, "btnOK")->click(); // nothing loaded: a warning, still open
             QCOMPARE(log.texts.size(), 1);
             QVERIFY(dlg->isVisible());
+            // "Convert mono 1bit" with nothing to convert says why, first without a picture,
+            // then with one but no area chosen.
+            child<QPushButton>(dlg, "btnConvert")->click();
+            QVERIFY(log.texts.value(1).startsWith("There is no picture yet"));
+            dlg->loadFileNow(dir.filePath("ok.png"));
+            child<QPushButton>(dlg, "btnConvert")->click();
+            QVERIFY(log.texts.value(2).startsWith("Nothing to convert yet"));
+            QCOMPARE(log.captions.last(), QStringLiteral(" OSTRZEŻENIE"));
+            QVERIFY(dlg->resultPicture().isEmpty());
         });
         QCOMPARE(page.f->picture(), before);
         QCOMPARE(page.f->undoStack()->count(), 0);
@@ -348,6 +357,27 @@ private slots:
         QCOMPARE(capture.size(), QSize(260, 160));
         QTRY_COMPARE(grabbed->width(), 200);
         QCOMPARE(grabbed->height(), 100);
+        capture.close();
+
+        // Through the import window: a picture shown at 25 %, then a grab, drawn one screen
+        // pixel a pixel, and the zoom says 100 %.
+        QTemporaryDir dir;
+        const QString photo = writePicture(dir, "photo.png", gradient(640, 480));
+        Page page;
+        page.open([&](TfrmMonoPreview* dlg) {
+            dlg->loadFileNow(photo);
+            QCOMPARE(child<QLabel>(dlg, "lblZoom")->text(), QStringLiteral("25%"));
+            child<QPushButton>(dlg, "btnCapture")->click();
+            // The capture hides this window: whatever happens, it ends.
+            const auto finish = qScopeGuard([dlg] { dlg->reject(); });
+            QTRY_VERIFY(dlg->captureWindow() && dlg->captureWindow()->isVisible());
+            QTest::qWait(200);
+            dlg->captureWindow()->grab();
+            QCOMPARE(child<QLabel>(dlg, "lblZoom")->text(), QStringLiteral("100%"));
+            QCOMPARE(child<QSlider>(dlg, "tbZoom")->value(), 100);
+            QCOMPARE(QSize(dlg->zoomPicture().width(), dlg->zoomPicture().height()),
+                     dlg->captureWindow()->grabArea().size());
+        });
     }
 
 private:

@@ -184,6 +184,33 @@ private slots:
         w.close();
     }
 
+    // The firmware preview is a window of its own: minimising it leaves its owner on the screen
+    // (a window manager minimises a transient window's owner with it).
+    void minimisingThePreviewLeavesItsOwner() {
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        TForm1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        settle(w);
+        child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
+        w.refreshPreview();
+        w.chooseFormat(1); // BDF
+        w.Generuj();
+        w.showFirmwarePreview();
+        QWidget& preview = *w.firmwarePreview();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        settle(preview);
+        preview.showMinimized();
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.windowHandle()->isExposed(), 5000);
+        QTest::qWait(500); // the window manager's answer to the owner, if any
+        QVERIFY(!w.isMinimized());
+        QVERIFY(w.windowHandle()->isExposed());
+        MessageLog quit; // "Not saved: ..." answered Yes
+        quit.answer = IDYES;
+        w.close();
+    }
+
     void theSettingsDialogOpensWhereItWasLeft() {
         qputenv("HOME", m_home.path().toLocal8Bit());
         glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");

@@ -266,10 +266,6 @@ void TForm1::onWidthModeChanged(int index) {
     refreshPreview();
 }
 
-void TForm1::showError(const QString& text) {
-    MsgBox(text, kErrorCaption, MB_ICONERROR);
-}
-
 void TForm1::openSettings() {
     setWindowOpacity(230.0 / 255.0);
     m_settings->openFrom(cboxProfile->currentIndex());

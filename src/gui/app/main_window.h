@@ -159,7 +159,6 @@ private:
     void onUpdateChecked();
     void startUpdateCheck(); // or says it is off
     void saveEditor(CEditor* editor, int filterIndex);
-    void showError(const QString& text);
     void launchSfg(const fontconv::SfgHandOver& handOver);
     void writeSettingsAtClose();
     void VxOneInstance1CanShow();

@@ -265,7 +265,7 @@ void TForm1::GenerujKodC() {
             showFirmwarePreview();
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showError(kFontErrorIntro + QString::fromStdString(e.what()));
+        showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }
@@ -359,7 +359,7 @@ void TForm1::addToProject() {
         else
             addFontToProject();
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 
@@ -544,7 +544,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
         try {
             writeFileAtomically(path.toStdString(), text);
         } catch (const std::exception& e) {
-            showError(QString::fromStdString(e.what()));
+            showError(e);
             return;
         }
         editor->markSaved();
@@ -563,7 +563,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     try {
         writeFileAtomically(path.toStdString(), fontconv::joinLines(editor->lines()));
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     editor->markSaved();

@@ -110,7 +110,7 @@ void TForm1::OdczytajUstawieniaZPliku(QComboBox* profileBox) {
     try {
         m_text->setOutputSettings(fontconv::readProfile(file.toStdString()));
     } catch (const fontconv::ProfileError& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     showQuickSettings();

@@ -1,5 +1,7 @@
 #include "gui/common/vx_gui_tools.h"
 
+#include "common/atomic_file.h"
+#include "common/text.h"
 #include "common/vx_tools.h"
 
 #include <QAbstractButton>
@@ -192,7 +194,19 @@ int MsgBox(const QString& text, const QString& caption, unsigned flags) {
 }
 
 void showError(const QString& text) {
+    MsgBox(text, kPlainErrorCaption, MB_ICONERROR);
+}
+
+void showClassicError(const QString& text) {
     MsgBox(text, kErrorCaption, MB_ICONERROR);
+}
+
+void showError(const std::exception& e) {
+    const QString text = QString::fromStdString(e.what());
+    if (dynamic_cast<const ConversionError*>(&e) || dynamic_cast<const FileWriteError*>(&e))
+        showClassicError(text);
+    else
+        showError(text);
 }
 
 void showWarning(const QString& text) {

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -31,7 +32,10 @@ enum MsgBoxFlag : unsigned {
 };
 enum MsgBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
+// The caption of the program's long-standing error boxes (the font workflow's, the font file's,
+// the platform's own messages); every other error box is titled in English.
 inline const QString kErrorCaption = QStringLiteral(" BŁĄD !");
+inline const QString kPlainErrorCaption = QStringLiteral("Error");
 // The first line of the font workflow's error boxes (refresh, Generuj).
 inline const QString kFontErrorIntro = QStringLiteral("Wystąpił błąd!\r\n\r\n");
 inline const QString kWarningCaption = QStringLiteral(" OSTRZEŻENIE");
@@ -41,7 +45,11 @@ inline const QString kQuestionCaption = QStringLiteral("Confirmation");
 int MsgBox(const QString& text, const QString& caption, unsigned flags);
 
 // The three fixed uses.
-void showError(const QString& text);   // " BŁĄD !", error icon
+void showError(const QString& text);        // "Error", error icon
+void showClassicError(const QString& text); // " BŁĄD !", error icon
+// An exception's message: the platform's own messages (a text that is not a whole number, a
+// file that cannot be written) keep " BŁĄD !", the program's refusals are titled "Error".
+void showError(const std::exception& e);
 void showWarning(const QString& text); // " OSTRZEŻENIE", warning icon
 bool askQuestion(const QString& text); // "Confirmation", Yes/No; true for Yes
 

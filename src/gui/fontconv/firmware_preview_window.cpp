@@ -28,7 +28,8 @@ std::u32string toU32(const QString& s) {
 
 } // namespace
 
-TfrmFirmwarePreview::TfrmFirmwarePreview(QWidget* parent) : QWidget(parent, Qt::Tool) {
+// A window of its own (not a tool window): a window manager minimises a tool window's owner with it.
+TfrmFirmwarePreview::TfrmFirmwarePreview(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmFirmwarePreview"));
     setWindowTitle(QStringLiteral("Firmware preview"));
     resize(640, 260);

@@ -14,7 +14,7 @@ namespace glyphmill::gui {
 
 // "Firmware preview": a sample line drawn from the bytes just written, decoded by the
 // format's own decoder and drawn as the target library's draw call walks the glyphs, beside
-// the flash the font takes. A tool window of the window that wrote the font.
+// the flash the font takes. A window of its own, owned by the window that wrote the font.
 class TfrmFirmwarePreview : public QWidget {
     Q_OBJECT
 public:

@@ -229,7 +229,7 @@ void TForm2::readChosenProfile() {
         m_page->setOutputSettings(
             fontconv::readProfile((m_profileFolder + cboxProfil->currentText()).toStdString()));
     } catch (const fontconv::ProfileError& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     emit settingsChanged();
@@ -328,7 +328,7 @@ void TForm2::saveProfile() {
     try {
         fontconv::writeProfile(path.toStdString(), m_page->outputSettings());
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 

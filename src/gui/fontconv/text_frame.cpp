@@ -206,7 +206,7 @@ void TframeTekst::startUp(const QString& documentsFolder) {
                 cboxRange->addItem(fromU16(item));
             cboxRange->setCurrentIndex(-1);
         } catch (const std::exception& e) {
-            showError(QString::fromStdString(e.what()));
+            showError(e);
         }
     }
 }
@@ -302,7 +302,7 @@ void TframeTekst::openFontFile() {
         m_fontFileFamily = QString::fromStdString(rendererFromBoxes()->matchedFamily());
     } catch (const std::exception& e) {
         m_fontFile = previous;
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     FontCombo->setEditText(m_fontFileFamily); // keeps the file: the text is its family
@@ -368,7 +368,7 @@ void TframeTekst::MeasureCharHeight() {
     try {
         measureCharHeightWith(*rendererFromBoxes(), raw);
     } catch (const std::exception& e) {
-        showError(kFontErrorIntro + QString::fromStdString(e.what()));
+        showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
     }
 }
 
@@ -435,7 +435,7 @@ void TframeTekst::refreshPreview() {
     } catch (const std::exception& e) {
         if (busy)
             QApplication::restoreOverrideCursor();
-        showError(kFontErrorIntro + QString::fromStdString(e.what()));
+        showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -468,7 +468,7 @@ void TframeTekst::addCharacters() {
             fontconv::addCharacters(toU16(memoText()), cboxRange->currentIndex(), national, items);
         Memo1->setPlainText(fromU16(result));
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     if (!cbImportTo->isChecked())
@@ -496,7 +496,7 @@ void TframeTekst::sfgGo() {
         if (m_host.launchSfg)
             m_host.launchSfg(r.values);
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 

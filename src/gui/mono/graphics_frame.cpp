@@ -63,7 +63,7 @@ std::optional<int> pictureSide(const QString& text) {
                       .arg(mono::kMaxPictureSide)
                       .arg(v));
     } catch (const ConversionError& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
     return std::nullopt;
 }
@@ -942,7 +942,7 @@ void TframeGrafika::stampPreview() {
                                        style});
         mask = mono::renderStampText(renderer, toU16(edStampText->text()));
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     const ColorRef colour = cbInvertText->isChecked() ? m_model.scheme.paper : m_model.scheme.ink;
@@ -1103,7 +1103,7 @@ void TframeGrafika::previewSource() {
         if (m_cview)
             m_cview->showText(text.text);
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 
@@ -1113,7 +1113,7 @@ void TframeGrafika::saveToFile() {
     try {
         showStatistics(mono::buildTable(m_model.picture, s, false).compressed.stats);
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     DelayProcessMessages(0);
@@ -1146,7 +1146,7 @@ void TframeGrafika::saveToFile() {
         if (file.clipboard)
             QApplication::clipboard()->setText(QString::fromStdString(*file.clipboard));
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 

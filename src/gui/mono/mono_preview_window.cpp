@@ -191,7 +191,18 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     ditherRow->addWidget(cboxDither, 1);
     right->addLayout(ditherRow);
     auto* convertButton = button(QStringLiteral("Convert mono 1bit"), "btnConvert", this);
-    connect(convertButton, &QPushButton::clicked, this, &TfrmMonoPreview::convert);
+    connect(convertButton, &QPushButton::clicked, this, [this] {
+        // The slider converts silently; the button says why there is nothing to convert.
+        if (m_result.isEmpty()) {
+            showWarning(m_original || !m_zoom.isEmpty()
+                            ? QStringLiteral("Nothing to convert yet: drag over the picture to choose an "
+                                             "area, or press \"dopasuj\" to take it whole.")
+                            : QStringLiteral("There is no picture yet: open a file or capture one from "
+                                             "the desktop first."));
+            return;
+        }
+        convert();
+    });
     right->addWidget(convertButton);
     auto* okButton = button(QStringLiteral("OK"), "btnOK", this);
     okButton->setDefault(true);
@@ -241,7 +252,7 @@ void TfrmMonoPreview::loadFileNow(const QString& path) {
         showPicture(imageio::openAnyPicture(path).picture);
         m_openedFile = path;
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 
@@ -275,6 +286,16 @@ void TfrmMonoPreview::showZoom(Raster zoom) {
     m_zoom = std::move(zoom);
     img1->setSource(&m_zoom);
     img1->setMarker({}); // an area of another view
+}
+
+void TfrmMonoPreview::showZoomAtFullSize(Raster shot) {
+    // A grab is drawn one screen pixel a pixel: the slider and its label say so.
+    {
+        const QSignalBlocker block(tbZoom);
+        tbZoom->setValue(100);
+    }
+    lblZoom->setText(QStringLiteral("100%"));
+    showZoom(std::move(shot));
 }
 
 void TfrmMonoPreview::takeSelection(QPoint at) {
@@ -388,7 +409,7 @@ void TfrmMonoPreview::captureThroughPortal(const QString& whyNotLive) {
                 m_openedFile.clear(); // a capture, not a file the user opened
                 emit loaded();
             } catch (const std::exception& e) {
-                showError(QString::fromStdString(e.what()));
+                showError(e);
             }
         });
         connect(m_portal, &PortalScreenshot::failed, this, [whyNotLive](const QString& message) {
@@ -412,10 +433,10 @@ void TfrmMonoPreview::captureFromDesktop() {
     if (m_hooks.mainWindow)
         m_hooks.mainWindow->hide();
     hide();
-    showZoom(Raster(m_kw, m_kh, kBlack));
+    showZoomAtFullSize(Raster(m_kw, m_kh, kBlack));
     m_openedFile.clear();
     TfrmGetDesktop::Hooks hooks;
-    hooks.grabbed = [this](const Raster& shot) { showZoom(shot); };
+    hooks.grabbed = [this](const Raster& shot) { showZoomAtFullSize(shot); };
     hooks.hideOthers = [this] {
         if (m_hooks.mainWindow)
             m_hooks.mainWindow->hide();

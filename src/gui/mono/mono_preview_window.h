@@ -88,6 +88,7 @@ protected:
 private:
     void showPicture(Raster picture);
     void showZoom(Raster zoom);
+    void showZoomAtFullSize(Raster shot);
     void showResult(Raster result);
     void takeSelection(QPoint at);
     // Outside X11: the desktop's own screenshot tool through the portal.

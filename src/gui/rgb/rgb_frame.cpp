@@ -468,7 +468,7 @@ void TframeKonwersjaRGB::openFile(const QString& path) {
             onLoaded(path, imageio::openColourRaw(path.toStdString(), *rawLayout));
             emit loaded();
         } catch (const std::exception& e) {
-            showError(QString::fromStdString(e.what()));
+            showError(e);
         }
         return;
     }
@@ -768,7 +768,7 @@ void TframeKonwersjaRGB::btnSaveClick() {
         ConvertToRgb(path);
         m_doc->markSaved();
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
 }
 

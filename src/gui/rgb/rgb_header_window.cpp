@@ -88,7 +88,7 @@ bool TfrmRgbHeader::saveText() {
         writeFileAtomically(path.toStdString(), content.toStdString());
         m_editor->markSaved();
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return false;
     }
     settings::write(settings::kRgbHeaderFolder, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());

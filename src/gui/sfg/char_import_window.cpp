@@ -118,7 +118,7 @@ QString TCharImport::importCurrent(SfgDocument* document, bool autoPlace, const 
             return QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
                 .arg(face, QString::fromStdString(renderer.matchedFamily()));
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
     }
     return {};
 }
@@ -170,7 +170,7 @@ void TCharImport::tryImportAll() {
         m_note->setText(note);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

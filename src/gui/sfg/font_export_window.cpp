@@ -326,7 +326,7 @@ void TFontExport::saveLibraryFont(const QString& path) {
     try {
         writeFileAtomically(path.toStdString(), text);
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     SynEditLib->markSaved();
@@ -449,7 +449,7 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
     try {
         editor->saveTo(path);
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return false;
     }
     return true;

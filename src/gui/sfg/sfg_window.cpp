@@ -989,7 +989,7 @@ void TUserSmallFontGen::StartNewFont() {
                                    spinHarHeight->value(), m_ed.font.extRange,
                                    m_ed.font.sortedString, Edit2->text().toStdString());
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return;
     }
     font.unsortedString = m_ed.font.unsortedString;
@@ -1044,7 +1044,7 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
         font = sfg::LoadFontFile(path.toStdString());
     } catch (const std::exception&) {
         // The font in the window stays as it was.
-        showError(QStringLiteral("Open file problem ! "));
+        showClassicError(QStringLiteral("Open file problem ! "));
         return false;
     }
     showOpenedFont(std::move(font), path);
@@ -1068,7 +1068,7 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
     try {
         bdf = libfonts::readBdfFile(path.toStdString());
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return false;
     }
     if (target == BdfTarget::Ask) {
@@ -1105,7 +1105,7 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
             m_doc->forgetCleanFont(); // not saved as a .vxf yet
         }
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return false;
     }
     result.repeated = bdf.repeated;
@@ -1165,7 +1165,7 @@ bool TUserSmallFontGen::saveFontFile(const QString& path) {
         sfg::SaveFontFile(m_ed.font, path.toStdString());
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showError(QString::fromStdString(e.what()));
+        showError(e);
         return false;
     }
     QApplication::restoreOverrideCursor();
