@@ -1304,6 +1304,167 @@ private slots:
         QVERIFY(win.source()->text().contains("DejaVuSans12pt"));
     }
 
+    // Touch-ups go over to the glyphs drawn afresh: a character taken out of the box does not
+    // cost the others theirs, and a refresh that cannot keep one asks first.
+    void touchUpsOutliveAChangedSet() {
+        Window win;
+        win.useFont("DejaVu Sans", "18");
+        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) { s.BitsPerPixel = 4; });
+        win.w->chooseFormat(4); // LVGL
+        win.memo()->setPlainText("Agx");
+        win.w->Generuj();
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        edit->selectFirst(); // A
+        edit->setAll();      // painted, not saved
+        win.memo()->setPlainText("Ag");
+        {
+            MessageLog log;
+            log.answer = IDYES; // "Save them before generating?"
+            win.w->Generuj();
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY(log.texts[0].contains("Save them before generating?"));
+        }
+        const libfonts::LibraryFont font = libfonts::decodeLvglFont(win.source()->text().toStdString());
+        QVERIFY(!font.find(U'x'));
+        const libfonts::LibraryGlyph* a = font.find(U'A');
+        QVERIFY(a && std::all_of(a->levels.begin(), a->levels.end(), [](std::uint8_t v) { return v == 15; }));
+
+        // One bit a pixel: the line cell shrinks without the descender, the touched pixel moves
+        // with its glyph.
+        win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) { s.BitsPerPixel = 1; });
+        win.w->chooseFormat(0);
+        win.memo()->setPlainText("Aj");
+        {
+            MessageLog levels; // the 4-bit touch-up cannot become one bit: asked, Yes
+            levels.answer = IDYES;
+            QVERIFY(win.w->textFrame()->refreshPreview());
+            QCOMPARE(levels.texts.size(), 1);
+        }
+        GlyphStripDocument* strip = win.w->textPage()->strip();
+        const int tallHeight = strip->picture(0).height();
+        LevelImage touched = strip->picture(0);
+        const QPoint dot(0, tallHeight / 2);
+        touched.setLevel(dot.x(), dot.y(), 1 - touched.level(dot.x(), dot.y()));
+        strip->setPicture(0, touched);
+        win.memo()->setPlainText("A");
+        MessageLog log;
+        QVERIFY(win.w->textFrame()->refreshPreview());
+        QVERIFY(log.texts.isEmpty());
+        QVERIFY(strip->picture(0).height() < tallHeight);
+        QVERIFY(strip->touched(0));
+        QCOMPARE(strip->picture(0).level(dot.x(), dot.y()), touched.level(dot.x(), dot.y()));
+
+        // Another size draws another A: "odśwież" asks; No keeps the strip as it was.
+        const LevelImage kept = strip->picture(0);
+        win.useFont("DejaVu Sans", "12");
+        log.answer = IDNO;
+        win.get<QPushButton>("btnRefresh")->click();
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY(log.texts[0].contains("(A)"));
+        QCOMPARE(strip->picture(0), kept);
+        log.answer = IDYES;
+        win.get<QPushButton>("btnRefresh")->click();
+        QVERIFY(!strip->hasTouchUps());
+        QVERIFY(strip->picture(0).height() < kept.height());
+    }
+
+    // Only hand edits and touch-ups are asked about at quit; what the program emptied is not.
+    void quittingAsksOnlyAboutWorkThatWouldBeLost() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.memo()->setPlainText("ABC");
+        win.w->Generuj();
+        win.w->chooseFormat(5); // u8g2: the header editor is emptied
+        win.w->Generuj();
+        QVERIFY(win.header()->text().isEmpty());
+        QCOMPARE(win.w->unsavedWork(), QStringList());
+        TfrmFontEdit* edit = win.w->fontEditWindow();
+        edit->selectFirst();
+        edit->setAll(); // not saved into the strip
+        QCOMPARE(win.w->unsavedWork(),
+                 QStringList{"a glyph changed in Pixel Font Edit, not saved into the strip"});
+        edit->save();
+        QCOMPARE(win.w->unsavedWork(),
+                 QStringList{"the glyphs touched up in Pixel Font Edit, in no saved output"});
+        win.w->Generuj();
+        const QString saved = m_home->dir.filePath("abc.c");
+        {
+            FileDialogAnswer answer(saved);
+            win.w->saveSourceFile();
+        }
+        QCOMPARE(win.w->unsavedWork(), QStringList());
+    }
+
+    // Nothing shown belongs to other settings than the ones shown: a change of format,
+    // orientation, characters or glyphs marks the output out of date until "Generuj".
+    void anOutputOfOtherSettingsIsMarkedOutOfDate() {
+        Window win;
+        win.useFont("DejaVu Sans", "12");
+        win.memo()->setPlainText("Ab");
+        win.w->Generuj();
+        auto* flash = win.get<QLabel>("lblFlash");
+        auto* preview = win.get<QPushButton>("btnPreview");
+        const QString generated = flash->text();
+        QVERIFY(generated.startsWith("flash:"));
+        win.w->showFirmwarePreview();
+        QVERIFY(win.w->firmwarePreview()->isVisible());
+        const std::function<void()> changes[] = {
+            [&] { win.w->chooseFormat(5); },
+            [&] { win.get<QRadioButton>("rbPages")->setChecked(true); },
+            [&] { win.memo()->setPlainText("Abc"); },
+            [&] { win.w->textPage()->strip()->setPicture(0, LevelImage(3, 3)); },
+            [&] { win.get<QComboBox>("cboxFontSize")->setEditText("14"); },
+        };
+        int i = 0;
+        for (const auto& change : changes) {
+            change();
+            QTRY_VERIFY2(flash->text().contains("out of date"), qPrintable(QString::number(i)));
+            QVERIFY(!preview->isEnabled());
+            QVERIFY(!win.w->firmwarePreview()->isVisible());
+            {
+                MessageLog log; // saving the old text asks; No writes nothing
+                log.answer = IDNO;
+                FileDialogAnswer answer(m_home->dir.filePath("stale.c"));
+                win.w->saveSourceFile();
+                QCOMPARE(log.texts.size(), 1);
+                QVERIFY(!QFileInfo::exists(m_home->dir.filePath("stale.c")));
+            }
+            {
+                MessageLog log; // the touch-up of the 3x3 glyph cannot go to a new size: Yes
+                log.answer = IDYES;
+                win.w->Generuj();
+            }
+            QTRY_VERIFY(!flash->text().contains("out of date"));
+            QVERIFY(preview->isEnabled());
+            ++i;
+        }
+        // Back to the settings the output was made with: current again, its figure back.
+        win.w->chooseFormat(0);
+        QTRY_VERIFY(flash->text().contains("out of date"));
+        win.w->chooseFormat(5);
+        QTRY_VERIFY(flash->text().startsWith("flash:"));
+        QVERIFY(preview->isEnabled());
+    }
+
+    // What was said of a face (its stand-in, the height of its characters) goes when the face
+    // changes; the characters come back after a restart with the face and size.
+    void notesFollowTheFaceAndTheCharactersAreKept() {
+        {
+            Window win;
+            win.useFont("No Such Face At All", "12");
+            win.memo()->setPlainText("Zażółć");
+            win.w->refreshPreview();
+            QVERIFY(win.get<QLabel>("lblStandIn")->text().contains("not installed"));
+            QVERIFY(win.get<QLabel>("lblHeight")->text().endsWith("px"));
+            win.get<QComboBox>("FontCombo")->setEditText("DejaVu Sans");
+            QVERIFY(win.get<QLabel>("lblStandIn")->text().isEmpty());
+            QVERIFY(!win.get<QLabel>("lblOutputStandIn")->isVisibleTo(win.w.get()));
+            QCOMPARE(win.get<QLabel>("lblHeight")->text(), QStringLiteral("..."));
+        }
+        Window again;
+        QCOMPARE(again.memo()->toPlainText(), QStringLiteral("Zażółć"));
+    }
+
     void theFaceTypedComesBackAfterARestart() {
         {
             Window win;

@@ -30,6 +30,7 @@ inline constexpr IntKey kFontStyle{"fontstyle"};      // the style box's index
 inline constexpr IntKey kFaceIndex{"fontname"};       // the face box's index when it was left
 inline constexpr BoolKey kShowBitmap{"ShowBitMap"};   // "Pokazuj Bitmapę"
 inline constexpr BoolKey kNationalChars{"national_chars"}; // the national letters in the range list
+inline constexpr TextKey kCharacters{"characters"};   // the character box's text (UTF-8)
 inline constexpr IntKey kProfileIndex{"ProfilNr"};    // the output profile chosen
 inline constexpr IntKey kEditorSplitter{"Spliter1"};  // the height of the lower editors
 inline constexpr TextKey kFontFolder{"FontDir"};      // where binary font files were saved

@@ -94,7 +94,21 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
         if (!cbQuickSettings->isChecked())
             showQuickSettings();
         showFormatControls(); // the format list is not a quick setting: it always follows
+        scheduleOutputState();
     });
+    // Nothing shown may belong to other settings than the ones shown: any change of what an
+    // output is made from marks the one in the editors out of date.
+    connect(m_textFrame, &TframeTekst::fontRequestChanged, this, &TForm1::scheduleOutputState);
+    GlyphStripDocument* strip = m_text->strip();
+    connect(strip, &GlyphStripDocument::cleared, this, &TForm1::scheduleOutputState);
+    connect(strip, &GlyphStripDocument::appended, this, &TForm1::scheduleOutputState);
+    connect(strip, &GlyphStripDocument::imageChanged, this, &TForm1::scheduleOutputState);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{rbHorizontal, rbVertical, rbPages, cbBinary,
+                                                                       cbSdPointer, cbQuickSettings})
+        connect(b, &QAbstractButton::toggled, this, &TForm1::scheduleOutputState);
+    for (QLineEdit* e : {edDownSpace, edInterspace, edSpace})
+        connect(e, &QLineEdit::textChanged, this, &TForm1::scheduleOutputState);
+    connect(cboxWidth, qOverload<int>(&QComboBox::currentIndexChanged), this, &TForm1::scheduleOutputState);
     m_rgbHeader = new TfrmRgbHeader(nullptr);
     m_rgbHeader->setOwner(this);
     m_cview = new TfrmCview(nullptr);

@@ -176,7 +176,34 @@ private:
 
     // What "Generuj" wrote last (a module in text mode, or a library format): the preview
     // decodes it from the editors, saving a library format writes it with its extension.
+    // Everything an output is made from: the boxes, the characters, the strip with its
+    // touch-ups and the settings. An output made from another key than the window shows is
+    // out of date.
+    struct OutputKey {
+        TextPageDocument::RenderKey render;
+        fontconv::OutputSettings settings;
+        int orientation = 0;
+        bool binary = false;
+        bool sdPointer = false;
+        QString downSpace;
+        bool quickSettings = false;
+        QString interspace;
+        QString space;
+        unsigned stripRevision = 0;
+        bool operator==(const OutputKey&) const = default;
+    };
+    OutputKey currentOutputKey() const;
+    // Marks the output out of date, or current again, as the window's settings now stand.
+    void showOutputState();
+    void scheduleOutputState();
+    // Asks before a text made with other settings than the ones shown is saved.
+    bool mayWriteOutput();
     struct Written {
+        OutputKey key;
+        // The flash label as generated (it says "out of date" while the output is).
+        QString flashText;
+        QString flashTip;
+        QString flashStyle;
         libfonts::FontFormat format = libfonts::FontFormat::Module;
         libfonts::LibraryWriteOptions options;
         std::string extension;
@@ -187,6 +214,10 @@ private:
         bool library() const { return format != libfonts::FontFormat::Module; }
     };
     std::optional<Written> m_written;
+    bool m_outputStale = false;
+    // The strip as the last saved output held it (its touch-ups are not lost with the run).
+    std::optional<unsigned> m_savedStripRevision;
+    bool m_outputCheckPending = false;
     TfrmFirmwarePreview* m_preview = nullptr;
 
     TVxOneInstance* VxOneInstance1 = nullptr;

@@ -64,6 +64,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -143,29 +144,15 @@ void TForm1::Generuj() {
         });
     }
     // A touch-up not yet saved into the strip would be left out without a word.
-    if (m_fontEdit->hasUnsavedChanges()) {
-        const int answer = MsgBox(
-            QStringLiteral("The glyph being edited in Pixel Font Edit has changes that are not "
-                           "saved into the strip.\n\nSave them before generating?"),
-            kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDYES)
-            m_fontEdit->save();
-        else if (answer != IDNO)
-            return;
-    }
+    if (!m_fontEdit->settleUnsavedGlyph(QStringLiteral("generating")))
+        return;
     // A module never mixes two renderings: when nothing was drawn yet, or the face, size,
     // style, width mode or characters changed since the strip was drawn, it is drawn afresh
-    // first (asking when that would drop changes made in Pixel Font Edit).
+    // first. The touch-ups of the glyphs still in the set are carried over (the refresh asks
+    // before one would be lost), so the output holds exactly the set in the box.
     if (!m_text->stripDrawnWith(m_textFrame->renderKey())) {
-        if (m_text->strip()->hasTouchUps() &&
-            !askQuestion(QStringLiteral(
-                "The glyphs changed in Pixel Font Edit were drawn with other font settings or "
-                "characters than the boxes hold now.\n\nDraw the characters afresh and lose "
-                "those changes?")))
-            return;
-        refreshPreview();
-        if (!m_text->stripDrawnWith(m_textFrame->renderKey()))
-            return; // the refresh failed and said why
+        if (!m_textFrame->refreshPreview(false) || !m_text->stripDrawnWith(m_textFrame->renderKey()))
+            return; // nothing drawn: the refresh said why, or the user kept the touch-ups
     }
     m_textFrame->focusMemo();
     SynEditSource->setLines({" ", "       czekaj..."});
@@ -235,10 +222,15 @@ void TForm1::GenerujKodC() {
         written.flashBytes = module.flashBytes;
         if (binary)
             written.binaryFile = module.binaryFile;
-        m_written = std::move(written);
-        btnPreview->setEnabled(true);
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         showFlash(module);
+        written.key = currentOutputKey();
+        written.flashText = lblFlash->text();
+        written.flashTip = lblFlash->toolTip();
+        written.flashStyle = lblFlash->styleSheet();
+        m_written = std::move(written);
+        m_outputStale = false;
+        btnPreview->setEnabled(true);
         SynEditSource->setLines(module.sourceLines);
         SynEditHeader->setLines(module.headerLines);
         SynEditHeader->scrollToLastLine();
@@ -256,11 +248,13 @@ void TForm1::GenerujKodC() {
                     .arg(QString::fromStdString(module.names.BinFileName),
                          QString::fromStdString(module.names.LongBinFileName)));
         // The binary file is the last step: an error before it leaves no partial file.
-        if (binary)
+        if (binary) {
             writeFileAtomically(
                 binPath.toStdString(),
                 std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
                                  module.binaryFile.size()));
+            m_savedStripRevision = m_written->key.stripRevision; // the glyphs are in the file
+        }
         else if (m_preview && m_preview->isVisible())
             showFirmwarePreview();
     } catch (const std::exception& e) {
@@ -309,10 +303,72 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     SynEditHeader->clear();
     SynEditCompanion->clear();
     m_companionPanel->setVisible(false);
-    m_written = written;
+    written.key = currentOutputKey();
+    written.flashText = lblFlash->text();
+    written.flashTip = lblFlash->toolTip();
+    written.flashStyle = lblFlash->styleSheet();
+    m_written = std::move(written);
+    m_outputStale = false;
     btnPreview->setEnabled(true);
     if (m_preview && m_preview->isVisible())
         showFirmwarePreview();
+}
+
+TForm1::OutputKey TForm1::currentOutputKey() const {
+    OutputKey key;
+    key.render = m_textFrame->renderKey();
+    key.settings = m_text->outputSettings();
+    key.orientation = static_cast<int>(chosenOrientation());
+    key.binary = cbBinary->isChecked();
+    key.sdPointer = cbSdPointer->isChecked();
+    key.downSpace = edDownSpace->text();
+    key.quickSettings = cbQuickSettings->isChecked();
+    if (key.quickSettings) { // read at "Generuj" into the settings
+        key.interspace = edInterspace->text();
+        key.space = edSpace->text();
+        key.settings.WidthMode = cboxWidth->currentIndex();
+    }
+    key.stripRevision = m_text->strip()->revision();
+    return key;
+}
+
+void TForm1::scheduleOutputState() {
+    // Many changes come at once (a refresh draws every glyph): one look after them.
+    if (m_outputCheckPending)
+        return;
+    m_outputCheckPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_outputCheckPending = false;
+        showOutputState();
+    });
+}
+
+void TForm1::showOutputState() {
+    const bool stale = m_written && !(m_written->key == currentOutputKey());
+    if (stale == m_outputStale)
+        return;
+    m_outputStale = stale;
+    btnPreview->setEnabled(m_written && !stale);
+    if (stale) {
+        if (m_preview)
+            m_preview->hide(); // it would show the old settings' font
+        lblFlash->setText(QStringLiteral("out of date: press Generuj"));
+        lblFlash->setToolTip(QStringLiteral("The text below was made with other settings, characters or "
+                                            "glyphs than the window shows now."));
+        lblFlash->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    } else {
+        lblFlash->setText(m_written->flashText);
+        lblFlash->setToolTip(m_written->flashTip);
+        lblFlash->setStyleSheet(m_written->flashStyle);
+    }
+}
+
+bool TForm1::mayWriteOutput() {
+    showOutputState();
+    return !m_outputStale ||
+           askQuestion(QStringLiteral("The text was made with other settings, characters or glyphs than the "
+                                      "window shows now (press Generuj to make it anew).\n\nSave it as it "
+                                      "is?"));
 }
 
 std::optional<TForm1::ProjectTarget> TForm1::askProjectTarget(const QString& proposedName) {
@@ -532,6 +588,8 @@ void TForm1::clearCharacters() {
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     const QString folder =
         QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
+    if ((editor == SynEditSource || editor == SynEditHeader) && !mayWriteOutput())
+        return;
     if (editor == SynEditSource && m_written && m_written->library()) {
         // A display library's font: its own extension, LF line breaks, a final one.
         const QString filter = QString::fromStdString(libfonts::saveFilterFor(m_written->extension));
@@ -548,6 +606,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
             return;
         }
         editor->markSaved();
+        m_savedStripRevision = m_written->key.stripRevision;
         settings::write(settings::kSaveFolder, QFileInfo(path).absolutePath().toStdString());
         return;
     }
@@ -567,6 +626,8 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
         return;
     }
     editor->markSaved();
+    if (editor == SynEditSource && m_written)
+        m_savedStripRevision = m_written->key.stripRevision;
     settings::write(settings::kSaveFolder, QFileInfo(path).absolutePath().toStdString());
 }
 

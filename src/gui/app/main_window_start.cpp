@@ -20,6 +20,7 @@
 #include "gui/common/vx_gui_tools.h"
 #include "gui/common/vx_one_instance.h"
 #include "gui/fontconv/font_edit_window.h"
+#include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/fontconv/text_page_document.h"
 #include "gui/mono/c_source_view.h"
@@ -145,6 +146,11 @@ QStringList TForm1::unsavedWork() const {
         work << QStringLiteral("the picture on the \"Grafika\" page");
     if (m_rgbDoc->modified())
         work << QStringLiteral("the display picture on the \"Konwersja RGB\" page");
+    if (m_fontEdit->hasUnsavedChanges())
+        work << QStringLiteral("a glyph changed in Pixel Font Edit, not saved into the strip");
+    const GlyphStripDocument* strip = m_text->strip();
+    if (strip->hasTouchUps() && m_savedStripRevision != strip->revision())
+        work << QStringLiteral("the glyphs touched up in Pixel Font Edit, in no saved output");
     if (SynEditSource->editedByHand())
         work << QStringLiteral("the source file text, edited by hand");
     if (SynEditHeader->editedByHand())

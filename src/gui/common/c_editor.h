@@ -17,6 +17,8 @@ public:
 
     // Lines in and out as the core produces and saves them (UTF-8, no line breaks).
     void setLines(const std::vector<std::string>& lines);
+    // Emptied by the program (a format without this file): not an edit by hand.
+    void clear() override { setLines({}); }
     std::vector<std::string> lines() const;
     // The text as a file of LF-ended lines (the display libraries' formats): a line break
     // after every line, the last included, none added after an empty last line.

@@ -574,6 +574,18 @@ bool TfrmFontEdit::hasUnsavedChanges() {
     return m_unsaved;
 }
 
+bool TfrmFontEdit::settleUnsavedGlyph(const QString& action) {
+    if (!hasUnsavedChanges())
+        return true;
+    const int answer = MsgBox(QStringLiteral("The glyph being edited in Pixel Font Edit has changes that are not "
+                                             "saved into the strip.\n\nSave them before %1?")
+                                  .arg(action),
+                              kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES)
+        save();
+    return answer == IDYES || answer == IDNO;
+}
+
 void TfrmFontEdit::markChanged() {
     m_unsaved = true;
     m_save->show();

@@ -115,6 +115,9 @@ public:
     void onStripSelected(StripImage* image);
     // The grid's last strokes count too (they reach the preview a moment later).
     bool hasUnsavedChanges();
+    // Before `action` (e.g. "generating") would drop the glyph's changes not yet saved into the
+    // strip: asks whether to save them (Yes), leave them (No) or stop (Cancel, false).
+    bool settleUnsavedGlyph(const QString& action);
 
     // The main window's face text, used for the character label.
     void setFaceName(const QString& face) { m_faceName = face; }

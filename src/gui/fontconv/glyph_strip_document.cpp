@@ -36,11 +36,17 @@ std::vector<LevelImage> GlyphStripDocument::pictures() const {
 void GlyphStripDocument::clear() {
     m_undo->clear();
     m_entries.clear();
+    ++m_revision;
     emit cleared();
 }
 
 void GlyphStripDocument::append(const LevelImage& picture, char16_t code) {
-    m_entries.push_back({picture, code, picture});
+    append(picture, picture, code);
+}
+
+void GlyphStripDocument::append(const LevelImage& rendered, const LevelImage& picture, char16_t code) {
+    m_entries.push_back({picture, code, rendered});
+    ++m_revision;
     emit appended(count() - 1);
 }
 
@@ -48,6 +54,7 @@ void GlyphStripDocument::setPicture(int index, const LevelImage& picture) {
     if (index < 0 || index >= count())
         return;
     m_entries[static_cast<size_t>(index)].picture = picture;
+    ++m_revision;
     emit imageChanged(index);
 }
 

@@ -37,6 +37,10 @@ public:
     void clear();
     void append(const LevelImage& picture, char16_t code);
     void append(const MonoImage& image, char16_t code) { append(LevelImage::fromMono(image), code); }
+    // A glyph drawn afresh with a touch-up carried over from the strip it replaces.
+    void append(const LevelImage& rendered, const LevelImage& picture, char16_t code);
+    // What the rasterizer drew (the picture before any touch-up).
+    const LevelImage& rendered(int index) const { return m_entries.at(static_cast<size_t>(index)).rendered; }
     // A touch-up (the undo steps are the editor's: they call this both ways).
     void setPicture(int index, const LevelImage& picture);
 
@@ -45,6 +49,9 @@ public:
     bool hasTouchUps() const;
 
     QUndoStack* undoStack() const { return m_undo; }
+    // Counts every change of the glyphs (drawn afresh, touched up, undone): an output made
+    // at one revision holds the strip as it was then.
+    unsigned revision() const { return m_revision; }
 
 signals:
     void cleared();
@@ -59,6 +66,7 @@ private:
     };
     std::vector<Entry> m_entries;
     QUndoStack* m_undo;
+    unsigned m_revision = 0;
 };
 
 } // namespace glyphmill::gui

@@ -29,6 +29,11 @@
 namespace glyphmill::gui {
 
 namespace {
+// The longest character list (UTF-8 bytes) kept in the settings for the next start.
+constexpr size_t kMaxKeptCharacters = 64 * 1024;
+} // namespace
+
+namespace {
 
 const QString kMemoStyle = QStringLiteral("QPlainTextEdit { background: white; }");
 
@@ -53,6 +58,7 @@ void TframeTekst::build() {
     connect(FontCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_fontFile.isEmpty() && text != m_fontFileFamily)
             m_fontFile.clear();
+        onFaceChanged();
     });
     grid->addWidget(FontCombo, 1, 0);
     btnFontFile = new QPushButton(QStringLiteral("…"), this);
@@ -76,6 +82,8 @@ void TframeTekst::build() {
                           "28", "36", "48", "72"})
         cboxFontSize->addItem(QString::fromLatin1(s));
     grid->addWidget(cboxFontSize, 1, 3);
+    connect(cboxFontStyle, qOverload<int>(&QComboBox::currentIndexChanged), this, &TframeTekst::onFaceChanged);
+    connect(cboxFontSize, &QComboBox::editTextChanged, this, &TframeTekst::onFaceChanged);
 
     grid->addWidget(new QLabel(QStringLiteral("Wybierz zakres znaków:"), this), 2, 0);
     cboxRange = new QComboBox(this);
@@ -104,7 +112,10 @@ void TframeTekst::build() {
     Memo1->installEventFilter(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setStyleSheet(kMemoStyle);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1->setStyleSheet(kMemoStyle); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        Memo1->setStyleSheet(kMemoStyle);
+        emit fontRequestChanged();
+    });
     grid->addWidget(Memo1, 4, 0, 1, 4);
     grid->setRowStretch(4, 1);
 
@@ -195,6 +206,7 @@ void TframeTekst::startUp(const QString& documentsFolder) {
     cboxFontStyle->setCurrentIndex(storedStyle >= 0 && storedStyle < 4 ? storedStyle : -1);
     cboxFontSize->setEditText(QString::fromStdString(settings::read(settings::kFontSize, "12")));
     SetCheckedNoClick(cbShowBitmap, settings::read(settings::kShowBitmap, true));
+    Memo1->setPlainText(QString::fromStdString(settings::read(settings::kCharacters, "")));
     m_fontEdit->setFaceName(FontCombo->currentText());
     // National characters instead of the built-in ranges.
     if (settings::read(settings::kNationalChars, false)) {
@@ -216,6 +228,17 @@ void TframeTekst::writeSettings(settings::Batch& batch) const {
     batch.set(settings::kFaceName, FontCombo->currentText().toStdString());
     batch.set(settings::kFontStyle, cboxFontStyle->currentIndex());
     batch.set(settings::kFontSize, cboxFontSize->currentText().toStdString());
+    // The characters come back with the face and size; a very long list (beyond what a
+    // settings file should hold) is not kept.
+    const std::string characters = memoText().toStdString();
+    batch.set(settings::kCharacters, characters.size() <= kMaxKeptCharacters ? characters : std::string());
+}
+
+void TframeTekst::onFaceChanged() {
+    lblHeight->setText(QStringLiteral("..."));
+    if (m_host.showNote)
+        m_host.showNote(QString());
+    emit fontRequestChanged();
 }
 
 // --- events -----------------------------------------------------------------------------
@@ -372,7 +395,7 @@ void TframeTekst::MeasureCharHeight() {
     }
 }
 
-void TframeTekst::drawGreyStrip(render::TextRenderer& renderer, const std::u16string& raw) {
+TframeTekst::FreshStrip TframeTekst::drawGreyStrip(render::TextRenderer& renderer, const std::u16string& raw) {
     // The anti-aliased glyphs with their own boxes and metrics, as the writers take them.
     fontconv::FontModuleRequest request;
     request.faceName = FontCombo->currentText().toStdString();
@@ -381,24 +404,66 @@ void TframeTekst::drawGreyStrip(render::TextRenderer& renderer, const std::u16st
     request.text = raw;
     request.settings = m_doc->outputSettings();
     const fontmodel::Font font = fontconv::renderGreyFont(request, renderer);
-    m_doc->renderedWith = renderKey();
-    lblHeight->setText(QStringLiteral("%1 px").arg(font.height));
-    m_fontEdit->clearStrip();
-    m_fontEdit->setStripPanelHeight(font.height + 30);
-    m_fontEdit->setHeaderText(
-        QStringLiteral("%1 %2pt%3       anti-aliased, %4 bits a pixel      height=%5px")
-            .arg(FontCombo->currentText(), cboxFontSize->currentText(),
-                 QString::fromStdString(fontconv::styleSuffix(styleIndex())))
-            .arg(font.bitsPerPixel)
-            .arg(font.height));
+    FreshStrip fresh;
+    fresh.heightLabel = QStringLiteral("%1 px").arg(font.height);
+    fresh.panelHeight = font.height + 30;
+    fresh.header = QStringLiteral("%1 %2pt%3       anti-aliased, %4 bits a pixel      height=%5px")
+                       .arg(FontCombo->currentText(), cboxFontSize->currentText(),
+                            QString::fromStdString(fontconv::styleSuffix(styleIndex())))
+                       .arg(font.bitsPerPixel)
+                       .arg(font.height);
     for (const fontmodel::Glyph& g : font.glyphs)
-        m_fontEdit->DrawImage(fontmodel::glyphPicture(g, font.bitsPerPixel), static_cast<char16_t>(g.code));
+        fresh.glyphs.push_back({static_cast<char16_t>(g.code), fontmodel::glyphPicture(g, font.bitsPerPixel)});
+    return fresh;
 }
 
-void TframeTekst::refreshPreview() {
+std::optional<TframeTekst::FreshStrip> TframeTekst::drawStrip(render::TextRenderer& renderer,
+                                                              const std::u16string& raw) {
+    if (m_doc->outputSettings().BitsPerPixel > 1)
+        return drawGreyStrip(renderer, raw);
+    auto result = fontconv::RenderGlyphImages(renderer, raw, FontCombo->currentText().toStdString(),
+                                              cboxFontSize->currentText().toStdString(), styleIndex(),
+                                              m_doc->outputSettings().WidthMode);
+    if (!result)
+        return std::nullopt;
+    FreshStrip fresh;
+    fresh.range = result->range;
+    fresh.heightLabel = QString::fromStdString(result->heightLabel);
+    fresh.header = QString::fromStdString(result->strip.header);
+    if (!result->strip.entries.empty())
+        fresh.panelHeight = result->strip.entries.front().image.height() + 30;
+    for (const auto& entry : result->strip.entries)
+        fresh.glyphs.push_back({entry.code, LevelImage::fromMono(entry.image)});
+    return fresh;
+}
+
+bool TframeTekst::keepTouchUps(const fontconv::CarriedTouchUps& carried) {
+    if (carried.lost.empty())
+        return true;
+    QString names;
+    const size_t shown = std::min<size_t>(carried.lost.size(), 12);
+    for (size_t i = 0; i < shown; ++i)
+        names += (i ? QStringLiteral(" ") : QString()) + QString(QChar(carried.lost[i]));
+    if (shown < carried.lost.size())
+        names += QStringLiteral(" \u2026");
+    QApplication::restoreOverrideCursor();
+    const bool lose = askQuestion(
+        QStringLiteral("The glyphs changed in Pixel Font Edit (%1) are drawn differently with the font "
+                       "settings the boxes hold now, so their changes cannot be kept.\n\nDraw the "
+                       "characters afresh and lose those changes?")
+            .arg(names));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return lose;
+}
+
+bool TframeTekst::refreshPreview(bool askAboutUnsaved) {
     const std::u16string raw = toU16(memoText());
     if (fontconv::isBlankText(raw))
-        return;
+        return false;
+    // A glyph being edited whose changes are not yet in the strip: kept, dropped or the
+    // refresh left undone, as the user says.
+    if (askAboutUnsaved && !m_fontEdit->settleUnsavedGlyph(QStringLiteral("drawing the glyphs afresh")))
+        return false;
     m_fontEdit->setStripVisible(false);
     setMemoFont();
     bool busy = false;
@@ -407,36 +472,42 @@ void TframeTekst::refreshPreview() {
         auto renderer = rendererFromBoxes();
         measureCharHeightWith(*renderer, raw);
         DelayProcessMessages(0);
-        m_fontEdit->hideSaveButton();
-        m_fontEdit->blankPictures();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         busy = true;
-        const std::string face = FontCombo->currentText().toStdString();
         showStandIn(*renderer);
-        if (m_doc->outputSettings().BitsPerPixel > 1) {
-            drawGreyStrip(*renderer, raw);
-        } else if (auto result = fontconv::RenderGlyphImages(
-                       *renderer, raw, face, cboxFontSize->currentText().toStdString(), styleIndex(),
-                       m_doc->outputSettings().WidthMode)) {
-            m_doc->renderedWith = renderKey();
-            m_doc->charRowRange = result->range;
-            lblHeight->setText(QString::fromStdString(result->heightLabel));
-            m_fontEdit->clearStrip();
-            bool first = true;
-            for (const auto& entry : result->strip.entries) {
-                if (first) {
-                    m_fontEdit->setStripPanelHeight(entry.image.height() + 30);
-                    m_fontEdit->setHeaderText(QString::fromStdString(result->strip.header));
-                    first = false;
-                }
-                m_fontEdit->DrawImage(entry.image, entry.code);
+        std::optional<FreshStrip> fresh = drawStrip(*renderer, raw);
+        if (fresh) {
+            // The touch-ups of the glyphs still in the set go over to their new rendering;
+            // none is lost without the user's word.
+            std::vector<fontconv::TouchedGlyph> before;
+            const GlyphStripDocument* strip = m_doc->strip();
+            for (int i = 0; i < strip->count(); ++i)
+                before.push_back({strip->code(i), strip->rendered(i), strip->picture(i)});
+            const fontconv::CarriedTouchUps carried = fontconv::carryTouchUps(before, fresh->glyphs);
+            if (!keepTouchUps(carried)) {
+                QApplication::restoreOverrideCursor();
+                m_fontEdit->setStripVisible(true);
+                return false;
             }
+            m_fontEdit->hideSaveButton();
+            m_fontEdit->blankPictures();
+            m_doc->renderedWith = renderKey();
+            if (fresh->range)
+                m_doc->charRowRange = *fresh->range;
+            lblHeight->setText(fresh->heightLabel);
+            m_fontEdit->clearStrip();
+            if (!fresh->glyphs.empty()) {
+                m_fontEdit->setStripPanelHeight(fresh->panelHeight);
+                m_fontEdit->setHeaderText(fresh->header);
+            }
+            for (size_t i = 0; i < fresh->glyphs.size(); ++i)
+                m_doc->strip()->append(fresh->glyphs[i].rendered, carried.pictures[i], fresh->glyphs[i].code);
         }
     } catch (const std::exception& e) {
         if (busy)
             QApplication::restoreOverrideCursor();
         showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
-        return;
+        return false;
     }
     QApplication::restoreOverrideCursor();
     m_fontEdit->setFaceName(FontCombo->currentText());
@@ -449,6 +520,7 @@ void TframeTekst::refreshPreview() {
     if (m_fontEdit->isVisible())
         m_fontEdit->setStripVisible(true);
     m_fontEdit->selectFirst();
+    return true;
 }
 
 // --- the memo's characters ----------------------------------------------------------------

@@ -2,11 +2,13 @@
 
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/sfg_handover.h"
+#include "fontconv/touch_ups.h"
 #include "gui/common/tab_frame.h"
 #include "gui/fontconv/text_page_document.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,9 +55,9 @@ public:
     void writeSettings(settings::Batch& batch) const;
 
     // Actions (buttons), callable by tests as a click would.
-    void refreshPreview(); // "odśwież"
-    // The strip of anti-aliased glyphs (the output settings ask for more than 1 bit a pixel).
-    void drawGreyStrip(render::TextRenderer& renderer, const std::u16string& raw);
+    // "odśwież": true when the strip was drawn afresh (false when there was nothing to draw,
+    // the drawing failed and said why, or the user kept touch-ups it would have lost).
+    bool refreshPreview(bool askAboutUnsaved = true);
     void MeasureCharHeight();
     void addCharacters();   // the add button
     void clearCharacters(); // "clear"
@@ -76,6 +78,10 @@ public:
     void markMemoEmpty();
     void focusMemo();
 
+signals:
+    // The face, style, size or characters changed (what the glyphs are drawn from).
+    void fontRequestChanged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,7 +92,23 @@ private:
     void onImportToClicked();
     void setMemoFont();
     void measureCharHeightWith(render::TextRenderer& renderer, const std::u16string& raw);
+    // The glyphs as a refresh draws them, before they replace the strip.
+    struct FreshStrip {
+        std::vector<fontconv::FreshGlyph> glyphs;
+        QString header;
+        QString heightLabel;
+        int panelHeight = 0;
+        std::optional<fontconv::CharRowRange> range; // 1-bit strips measure the set's rows
+    };
+    std::optional<FreshStrip> drawStrip(render::TextRenderer& renderer, const std::u16string& raw);
+    // The strip of anti-aliased glyphs (the output settings ask for more than 1 bit a pixel).
+    FreshStrip drawGreyStrip(render::TextRenderer& renderer, const std::u16string& raw);
+    // Asks before touch-ups are lost; true to go on.
+    bool keepTouchUps(const fontconv::CarriedTouchUps& carried);
     void showStandIn(const render::TextRenderer& renderer);
+    // The face, style or size changed: what was said of the old one (the stand-in, the
+    // height) no longer holds.
+    void onFaceChanged();
 
     TextPageDocument* m_doc;
     TfrmFontEdit* m_fontEdit;
