@@ -129,10 +129,9 @@ FontPlan planFontCommand(const Args& a) {
             throw UsageError("--face-index needs --font-file");
         plan.faceIndex = parseIntOption("face-index", *index, 0, 65535);
     }
-    std::string size = trim(a.value("size").value_or("12"));
-    plan.pixels = size.size() > 2 && size.compare(size.size() - 2, 2, "px") == 0;
-    if (plan.pixels)
-        size = trim(size.substr(0, size.size() - 2));
+    const fontconv::TypedSize typed = fontconv::splitTypedSize(a.value("size").value_or("12"));
+    plan.pixels = typed.pixels;
+    const std::string& size = typed.number;
     plan.sizeNumber = parseIntOption("size", size);
     if (plan.sizeNumber < 1 || plan.sizeNumber > 1000)
         throw UsageError("option '--size': the size must be from 1 to 1000");

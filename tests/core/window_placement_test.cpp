@@ -95,6 +95,8 @@ TEST(WindowPlacement, BesideTheOwnerAndWholeOnTheScreen) {
     };
     for (const Case& c : cases) {
         const ScreenRect at = placeBeside(c.owner, c.window, c.screen);
+        // A part to keep clear that no side's place covers changes nothing.
+        EXPECT_EQ(placeBeside(c.owner, c.window, c.screen, {5000, 5000, 10, 10}), at) << c.what;
         EXPECT_EQ(at, c.expected) << c.what << ": " << at.left << "," << at.top;
         if (c.window.width <= c.screen.width && c.window.height <= c.screen.height) {
             EXPECT_GE(at.left, c.screen.left) << c.what;
@@ -103,4 +105,21 @@ TEST(WindowPlacement, BesideTheOwnerAndWholeOnTheScreen) {
             EXPECT_LE(at.bottom(), c.screen.bottom()) << c.what;
         }
     }
+}
+
+// Where the window must cover its owner, it leaves the part named uncovered when a side allows.
+TEST(WindowPlacement, MustCoverTheOwnerButNotTheBoxNamed) {
+    const ScreenRect screen{0, 0, 1280, 1024}, owner{160, 150, 960, 700};
+    const Size window{640, 480};
+    // Most room is below (174), but there the window covers a box on the owner's left: the
+    // next side, right (160), against the screen's right edge.
+    const ScreenRect memo{170, 260, 300, 400};
+    EXPECT_EQ(placeBeside(owner, window, screen, memo), (ScreenRect{640, 150, 640, 480}));
+    // A box on the owner's right stays clear below.
+    const ScreenRect right{900, 260, 200, 400};
+    EXPECT_EQ(placeBeside(owner, window, screen, right), (ScreenRect{160, 544, 640, 480}));
+    // A box every place covers wholly: the side with most room as before.
+    EXPECT_EQ(placeBeside(owner, window, screen, {400, 500, 10, 10}), placeBeside(owner, window, screen));
+    // A box every place covers in part: the place that covers least (right, 24 columns).
+    EXPECT_EQ(placeBeside(owner, window, screen, {170, 260, 494, 400}), (ScreenRect{640, 150, 640, 480}));
 }

@@ -499,6 +499,26 @@ private slots:
         QVERIFY(!text.contains("(888) ")); // an empty one for U+0378
     }
 
+    // The size box takes pixels as the command line does: "16px" gives the CLI's bytes.
+    void aSizeInPixels() {
+        Window win;
+        win.useFont("DejaVu Sans", "16px");
+        win.memo()->setPlainText("Ab");
+        win.w->Generuj();
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "16px", "-t", "Ab"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(withoutDateLines(win.source()->lines()),
+                 withoutDateLines(fontconv::splitListLines(cli.readAllStandardOutput().toStdString())));
+        QVERIFY(win.w->fontEditWindow()->headerText().contains("16px"));
+        // 16 px is 12 pt: the same glyphs.
+        const MonoImage px = win.w->fontEditWindow()->stripImage(0);
+        win.useFont("DejaVu Sans", "12");
+        win.w->refreshPreview();
+        QCOMPARE(win.w->fontEditWindow()->stripImage(0), px);
+    }
+
     // A display library's format from the output panel: "Generuj" writes what the command
     // line writes, the module-only controls are off, a profile shows its format in the list,
     // and the preview draws, from the written bytes, the pixels of the font model.
@@ -901,6 +921,11 @@ private slots:
             win.get<QPushButton>("btnFontFile")->click();
         }
         QCOMPARE(win.get<QComboBox>("FontCombo")->currentText(), QStringLiteral("Tiny"));
+        // The size list offers the file's strikes, in pixels.
+        auto* size = win.get<QComboBox>("cboxFontSize");
+        QCOMPARE(size->count(), 1);
+        QCOMPARE(size->itemText(0), QStringLiteral("8px"));
+        QCOMPARE(size->currentText(), QStringLiteral("6")); // 6 pt is the 8 px strike: kept
         win.w->refreshPreview();
         QCOMPARE(glyphmill::test::toArt(win.w->fontEditWindow()->stripImage(0)),
                  (std::vector<std::string>{".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}));
@@ -915,8 +940,20 @@ private slots:
             QCOMPARE(log.texts.size(), 1);
             QVERIFY(log.texts.front().contains("it has 8 px"));
         }
-        // Typing a face leaves the file.
+        // The strike by its pixels.
+        size->setEditText("8px");
+        win.w->refreshPreview();
+        QCOMPARE(win.w->fontEditWindow()->stripImage(0).height(), 7);
+        // A size the file lacks when the file is chosen: its first strike is taken.
+        size->setEditText("20");
+        {
+            FileDialogAnswer answer(bdf.fileName());
+            win.get<QPushButton>("btnFontFile")->click();
+        }
+        QCOMPARE(size->currentText(), QStringLiteral("8px"));
+        // Typing a face leaves the file, and the point sizes come back.
         win.useFont("DejaVu Sans", "6");
+        QCOMPARE(size->itemText(0), QStringLiteral("8"));
         win.w->refreshPreview();
         QVERIFY(win.w->fontEditWindow()->stripImage(0).width() > 0);
         QVERIFY(!win.w->textPage()->renderedWith->face.startsWith("file:"));
@@ -1203,6 +1240,32 @@ private slots:
         });
         win.w->showAbout();
         QVERIFY(!about->isVisible());
+    }
+
+    // In a larger desktop font every caption of the settings dialog is still whole.
+    void theSettingsDialogShowsItsTextsWhole() {
+        const QFont before = QApplication::font();
+        QFont larger = before;
+        larger.setPointSize(before.pointSize() + 4);
+        QApplication::setFont(larger);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        Window win;
+        TForm2* dlg = win.w->settingsDialog();
+        QStringList cut;
+        QTimer::singleShot(0, [&] {
+            child<QComboBox>(dlg, "cboxCoding")->setCurrentIndex(1);
+            QApplication::processEvents();
+            for (QComboBox* box : dlg->findChildren<QComboBox*>())
+                if (box->isVisible() && box->width() < box->sizeHint().width())
+                    cut << box->objectName();
+            for (QCheckBox* box : dlg->findChildren<QCheckBox*>())
+                if (box->isVisible() && box->width() < box->sizeHint().width())
+                    cut << box->objectName();
+            screenshot(dlg, "settings_dialog_large_font");
+            dlg->reject();
+        });
+        win.w->openSettings();
+        QCOMPARE(cut, QStringList());
     }
 
     void unwritableProfileShowsTheWriteError() {

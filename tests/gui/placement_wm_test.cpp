@@ -9,6 +9,7 @@
 #include "gui/fontconv/firmware_preview_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/rgb/rgb_header_window.h"
+#include "gui/sfg/sfg_window.h"
 #include "gui_test_support.h"
 
 #include <QPlainTextEdit>
@@ -181,6 +182,64 @@ private slots:
         w.rgbHeaderWindow()->hide();
         MessageLog quit; // "Not saved: ..." answered Yes
         quit.answer = IDYES;
+        w.close();
+    }
+
+    // Opened the first time (nothing stored), Pixel Font Edit comes up beside the main window,
+    // not over its character box; "SFG Go !" brings the SFG window up in front, and Pixel
+    // Font Edit comes back when it closes.
+    void pixelFontEditAndTheSfgWindowComeUpWhereTheyAreSeen() {
+        QTemporaryDir fresh; // no placement stored yet
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", fresh.path().toLocal8Bit());
+        qputenv("HOME", fresh.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", config);
+            qputenv("HOME", m_home.path().toLocal8Bit());
+        });
+        glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
+        TForm1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        settle(w);
+        child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
+        w.addCharacters(); // the first "+" draws the strip and shows Pixel Font Edit
+        TfrmFontEdit& edit = *w.fontEditWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        settle(edit);
+        const QRect area = w.screen()->availableGeometry();
+        const QRect owner = frameOf(w), frame = frameOf(edit);
+        QVERIFY(area.contains(frame));
+        const QRect memo(child<QPlainTextEdit>(&w, "Memo1")->mapToGlobal(QPoint(0, 0)),
+                         child<QPlainTextEdit>(&w, "Memo1")->size());
+        // Where the screen has room beside the box, the window leaves it clear.
+        const bool besideMemo = area.right() - memo.right() >= frame.width() || memo.left() - area.left() >= frame.width() ||
+                                area.bottom() - memo.bottom() >= frame.height() || memo.top() - area.top() >= frame.height();
+        if (besideMemo)
+            QVERIFY2(!frame.intersects(memo), "Pixel Font Edit over the character box");
+        else
+            QVERIFY2(frame.intersected(memo).width() < memo.width() / 2 ||
+                         frame.intersected(memo).height() < memo.height() / 2,
+                     "Pixel Font Edit over most of the character box");
+        const bool room = area.right() - owner.right() >= frame.width() || owner.left() - area.left() >= frame.width() ||
+                          area.bottom() - owner.bottom() >= frame.height() || owner.top() - area.top() >= frame.height();
+        if (room)
+            QVERIFY(!frame.intersects(owner));
+        screenshotScreen("pixel_font_edit_first_open");
+
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        w.sfgGo();
+        QTRY_VERIFY(w.sfgWindow());
+        QWidget& sfg = *w.sfgWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&sfg));
+        QTRY_VERIFY_WITH_TIMEOUT(sfg.isActiveWindow(), 5000);
+        QVERIFY(!edit.isVisible());
+        screenshotScreen("sfg_in_front");
+        MessageLog quit; // any unsaved-font question: Yes
+        quit.answer = IDYES;
+        sfg.close();
+        QTRY_VERIFY(edit.isVisible());
         w.close();
     }
 

@@ -1,6 +1,7 @@
 #include "common/window_placement.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/settings_store.h"
 #include "common/text.h"
@@ -63,38 +64,48 @@ Placement restoredPlacement(const StoredPlacement& stored, Size current, Size sc
     return p;
 }
 
-ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& screen) {
+ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& screen, const ScreenRect& keepClear) {
     auto clampTo = [](int value, int low, int high) { return high < low ? low : std::clamp(value, low, high); };
     const int w = window.width, h = window.height;
     const int alignedTop = clampTo(owner.top, screen.top, screen.bottom() - h);
     const int alignedLeft = clampTo(owner.left, screen.left, screen.right() - w);
+    auto onScreen = [&](int left, int top) {
+        return ScreenRect{clampTo(left, screen.left, screen.right() - w), clampTo(top, screen.top, screen.bottom() - h),
+                          w, h};
+    };
     // The room on each side of the owner, within the screen.
     const int right = screen.right() - owner.right(), left = owner.left - screen.left;
     const int below = screen.bottom() - owner.bottom(), above = owner.top - screen.top;
-    ScreenRect at{0, 0, w, h};
     if (right >= w)
-        at.left = owner.right(), at.top = alignedTop;
-    else if (left >= w)
-        at.left = owner.left - w, at.top = alignedTop;
-    else if (below >= h)
-        at.left = alignedLeft, at.top = owner.bottom();
-    else if (above >= h)
-        at.left = alignedLeft, at.top = owner.top - h;
-    else {
-        // No side holds it whole: the side with most room, the window kept on the screen.
-        const int most = std::max({right, left, below, above});
-        if (most == right)
-            at.left = screen.right() - w, at.top = alignedTop;
-        else if (most == left)
-            at.left = screen.left, at.top = alignedTop;
-        else if (most == below)
-            at.left = alignedLeft, at.top = screen.bottom() - h;
-        else
-            at.left = alignedLeft, at.top = screen.top;
-    }
-    at.left = clampTo(at.left, screen.left, screen.right() - w);
-    at.top = clampTo(at.top, screen.top, screen.bottom() - h);
-    return at;
+        return onScreen(owner.right(), alignedTop);
+    if (left >= w)
+        return onScreen(owner.left - w, alignedTop);
+    if (below >= h)
+        return onScreen(alignedLeft, owner.bottom());
+    if (above >= h)
+        return onScreen(alignedLeft, owner.top - h);
+    // No side holds it whole: against the screen's edge on the side with most room (the
+    // first of them that leaves `keepClear` uncovered), kept on the screen.
+    struct Side {
+        int room;
+        ScreenRect at;
+    };
+    Side sides[] = {{right, onScreen(screen.right() - w, alignedTop)},
+                    {left, onScreen(screen.left, alignedTop)},
+                    {below, onScreen(alignedLeft, screen.bottom() - h)},
+                    {above, onScreen(alignedLeft, screen.top)}};
+    std::stable_sort(std::begin(sides), std::end(sides), [](const Side& a, const Side& b) { return a.room > b.room; });
+    auto covered = [&](const ScreenRect& r) -> long long {
+        const int x = std::min(r.right(), keepClear.right()) - std::max(r.left, keepClear.left);
+        const int y = std::min(r.bottom(), keepClear.bottom()) - std::max(r.top, keepClear.top);
+        return x > 0 && y > 0 ? static_cast<long long>(x) * y : 0;
+    };
+    // The least of `keepClear` covered; among equals, the side with most room.
+    const Side* best = &sides[0];
+    for (const Side& side : sides)
+        if (covered(side.at) < covered(best->at))
+            best = &side;
+    return best->at;
 }
 
 } // namespace glyphmill

@@ -64,6 +64,9 @@ struct ScreenRect {
 // with most room, each aligned with the owner's top (or left) edge as far as the screen
 // allows; whole on the screen in every case (a window larger than the area at its top left).
 // Returns the frame's top left corner.
-ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& screen);
+// Where it must cover the owner, it covers as little of `keepClear` (a part of the owner the
+// user works in, e.g. the box the window's content comes from) as the sides allow.
+ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& screen,
+                       const ScreenRect& keepClear = {});
 
 } // namespace glyphmill

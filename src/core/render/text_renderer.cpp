@@ -23,6 +23,11 @@
 namespace glyphmill::render {
 namespace {
 
+// A strike's pixel size: BDF's PIXEL_SIZE (y_ppem), else its height.
+int strikeHeight(const FT_Bitmap_Size& strike) {
+    return strike.y_ppem > 0 ? static_cast<int>((strike.y_ppem + 32) >> 6) : strike.height;
+}
+
 FcConfig* fontConfig() {
     static std::once_flag once;
     static FcConfig* config = nullptr;
@@ -240,8 +245,7 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
             // which its ascent and descent together may exceed).
             std::string sizes;
             for (int i = 0; i < d->face->num_fixed_sizes; ++i) {
-                const FT_Bitmap_Size& strike = d->face->available_sizes[i];
-                const int height = strike.y_ppem > 0 ? static_cast<int>((strike.y_ppem + 32) >> 6) : strike.height;
+                const int height = strikeHeight(d->face->available_sizes[i]);
                 if (height == request.pixelSize) {
                     if (FT_Select_Size(d->face, i) != 0)
                         throw RenderError("The " + std::to_string(height) + " px strike of " +
@@ -268,6 +272,26 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
 }
 
 TextRenderer::~TextRenderer() = default;
+
+std::vector<int> TextRenderer::bitmapStrikes(const std::string& file, int faceIndex) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        throw RenderError("FreeType could not be started");
+    std::vector<int> heights;
+    const bool read = FT_New_Face(library, file.c_str(), faceIndex, &face) == 0;
+    if (read && !FT_IS_SCALABLE(face))
+        for (int i = 0; i < face->num_fixed_sizes; ++i)
+            heights.push_back(strikeHeight(face->available_sizes[i]));
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    if (!read)
+        throw RenderError("The font file " + file + " cannot be read as a font");
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+    return heights;
+}
 
 // The size metrics are whole pixels for scalable faces already; ceiling and floor keep
 // the line cell around every glyph should a driver report fractions.

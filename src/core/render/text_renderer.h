@@ -109,6 +109,9 @@ public:
     // Draws the text with the top of its line cell at (x, y), ink over what is there.
     void drawText(MonoImage& surface, std::u16string_view text, int x, int y);
 
+    // The pixel sizes of a bitmap font file's strikes, smallest first; empty for a scalable
+    // font. Throws RenderError when the file cannot be read as a font.
+    static std::vector<int> bitmapStrikes(const std::string& file, int faceIndex = 0);
     // Family names of the installed scalable faces, sorted, each once.
     static std::vector<std::string> installedFaces();
     // The FreeType library's version ("2.12.1"): outputs change with it.

@@ -80,6 +80,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     resize(960, 700);
     setMinimumSize(855, 614);
     buildLayout();
+    // Pixel Font Edit opens the first time beside this window, not over the character box.
+    m_fontEdit->formSR()->setFirstPlaceBeside(this, findChild<QWidget*>(QStringLiteral("Memo1")));
     startUp();
 
     // The other windows, in the program's start order; only this one is shown.
@@ -145,11 +147,20 @@ void TForm1::launchSfg(const fontconv::SfgHandOver& handOver) {
         return;
     SfgHost host;
     host.mainWindow = this;
+    // Pixel Font Edit makes way for the SFG window and comes back when it closes.
+    const bool fontEditShown = m_fontEdit->isVisible();
     host.hideFontEdit = [this] { m_fontEdit->hide(); };
+    host.showFontEdit = [this, fontEditShown] {
+        if (fontEditShown)
+            m_fontEdit->show();
+    };
     host.showAbout = [this] { showAbout(); };
     m_sfg = new TUserSmallFontGen(std::move(host));
     m_sfg->setHandOver(handOver);
     m_sfg->show();
+    // The window the user asked for comes up in front (not behind the main window).
+    m_sfg->raise();
+    m_sfg->activateWindow();
 }
 
 QString TForm1::captionText() {

@@ -170,7 +170,8 @@ void TForm1::GenerujKodC() {
         return;
     try {
         const std::string face = m_textFrame->faceName().toStdString();
-        const std::string sizeText = m_textFrame->sizeText().toStdString();
+        // Named as the command line names it: "16px" gives the names and title of "16".
+        const std::string sizeText = fontconv::splitTypedSize(m_textFrame->sizeText().toStdString()).number;
         const int style = m_textFrame->styleIndex();
         const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style);
         if (m_text->outputSettings().BitsPerPixel > 1 && m_text->outputSettings().FontFormat != "lvgl")
@@ -437,7 +438,8 @@ void TForm1::addFontToProject() {
     source.sdPointer = cbSdPointer->isChecked();
     QString proposed = QStringLiteral("font");
     try {
-        proposed = QString::fromStdString(fontconv::deriveFontNames(source.face, source.sizeText, source.style).FontId);
+        proposed = QString::fromStdString(
+            fontconv::deriveFontNames(source.face, fontconv::splitTypedSize(source.sizeText).number, source.style).FontId);
     } catch (const std::exception&) {
     }
     const auto target = askProjectTarget(proposed);

@@ -87,6 +87,8 @@ void TVxFormSR::RestorePos() {
         // The client area's place, exactly as it was stored: the frame the window manager
         // adds is not known before the window is mapped.
         FMasterForm->setGeometry(p.left, p.top, p.width, p.height);
+        if (!stored.left && !stored.top && m_firstOwner)
+            placeBesideOwner(FMasterForm, m_firstOwner, m_firstKeepClear);
         m_checkTitleBar = true;
         // The window manager may report its frame only after the last move and exposure
         // of the window: look again a few times while the window settles.
@@ -166,7 +168,7 @@ bool TVxFormSR::SaveRegINI(const QString& key, bool value) const {
 
 namespace glyphmill::gui {
 
-void TVxFormSR::placeBesideOwner(QWidget* window, const QWidget* owner) {
+void TVxFormSR::placeBesideOwner(QWidget* window, const QWidget* owner, const QWidget* keepClear) {
     if (!window || !owner || compositorPlacesWindows() || !owner->isVisible())
         return;
     const QScreen* screen = owner->screen();
@@ -179,9 +181,14 @@ void TVxFormSR::placeBesideOwner(QWidget* window, const QWidget* owner) {
     const QSize margins(ownerFrame.width() - ownerInside.width(), ownerFrame.height() - ownerInside.height());
     const QSize frame = window->size() + margins;
     const QRect area = screen->availableGeometry();
+    ScreenRect clear;
+    if (keepClear && keepClear->isVisible()) {
+        const QPoint at = keepClear->mapToGlobal(QPoint(0, 0));
+        clear = {at.x(), at.y(), keepClear->width(), keepClear->height()};
+    }
     const ScreenRect at = placeBeside({ownerFrame.x(), ownerFrame.y(), ownerFrame.width(), ownerFrame.height()},
                                       {frame.width(), frame.height()},
-                                      {area.x(), area.y(), area.width(), area.height()});
+                                      {area.x(), area.y(), area.width(), area.height()}, clear);
     window->move(at.left, at.top); // a top-level window's position is its frame's
 }
 

@@ -41,7 +41,15 @@ public:
     static bool compositorPlacesWindows();
     // A window that keeps no placement of its own, opened the first time: beside its owner,
     // whole on the owner's screen (under X11; a compositor places it itself).
-    static void placeBesideOwner(QWidget* window, const QWidget* owner);
+    // Where it must cover the owner, it leaves `keepClear` (a widget of the owner) uncovered
+    // if it can.
+    static void placeBesideOwner(QWidget* window, const QWidget* owner, const QWidget* keepClear = nullptr);
+    // Where nothing is stored yet (the first show), the window opens beside `owner` instead of
+    // where the window manager would put it (often over the owner), clear of `keepClear`.
+    void setFirstPlaceBeside(const QWidget* owner, const QWidget* keepClear = nullptr) {
+        m_firstOwner = owner;
+        m_firstKeepClear = keepClear;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +62,8 @@ private:
     void keepTitleBarOnScreen();
 
     QWidget* FMasterForm;
+    const QWidget* m_firstOwner = nullptr;
+    const QWidget* m_firstKeepClear = nullptr;
     QString m_windowName;
     QString m_programName;
     QString FMainAppRegKey;

@@ -491,6 +491,10 @@ void TfrmFontEdit::setHeaderText(const QString& text) {
     m_header->setText(text);
 }
 
+QString TfrmFontEdit::headerText() const {
+    return m_header->text();
+}
+
 void TfrmFontEdit::setStripPanelHeight(int height) {
     m_stripPanel->setFixedHeight(height);
 }

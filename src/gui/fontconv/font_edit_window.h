@@ -105,6 +105,7 @@ public:
     const LevelImage& stripPicture(int index) const;
     StripImage* stripControl(int index) const { return m_strip.at(static_cast<size_t>(index)); }
     void setHeaderText(const QString& text);
+    QString headerText() const;
     void setStripPanelHeight(int height);
     void setStripVisible(bool visible);
     void hideSaveButton();

@@ -201,8 +201,10 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     bottom->addWidget(apply);
     root->addLayout(bottom);
 
+    for (QComboBox* box : {cboxCodes, cboxLayout, cboxCoding, cboxBpp})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     resize(560, 620);
-    setFixedSize(sizeHint().expandedTo(QSize(560, 620)));
+    fitToContents();
     refillProfileBox(cboxProfil, m_profileFolder);
 }
 
@@ -235,9 +237,17 @@ void TForm2::readChosenProfile() {
     emit settingsChanged();
 }
 
+void TForm2::fitToContents() {
+    // Fixed, but never smaller than its texts in the fonts of the desktop it is shown on.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 620)));
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     ZaladujUstawienia();
     SetCheckedNoClick(cbNational, settings::read(settings::kNationalChars, false));
+    fitToContents();
     QDialog::showEvent(event);
 }
 

@@ -47,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToContents();
     // Reads the profile chosen in the box into the settings record.
     void readChosenProfile();
 

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <algorithm>
 #include <QTextDocument>
 
 #include <limits>
@@ -56,8 +58,10 @@ void TframeTekst::build() {
     FontCombo->setInsertPolicy(QComboBox::NoInsert);
     FontCombo->installEventFilter(this);
     connect(FontCombo, &QComboBox::editTextChanged, this, [this](const QString& text) {
-        if (!m_fontFile.isEmpty() && text != m_fontFileFamily)
+        if (!m_fontFile.isEmpty() && text != m_fontFileFamily) {
             m_fontFile.clear();
+            showSizeChoices({});
+        }
         onFaceChanged();
     });
     grid->addWidget(FontCombo, 1, 0);
@@ -78,9 +82,8 @@ void TframeTekst::build() {
     cboxFontSize->setObjectName(QStringLiteral("cboxFontSize"));
     cboxFontSize->setEditable(true);
     cboxFontSize->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
-                          "28", "36", "48", "72"})
-        cboxFontSize->addItem(QString::fromLatin1(s));
+    cboxFontSize->setToolTip(QStringLiteral("points (12), or pixels with px (16px)"));
+    showSizeChoices({});
     grid->addWidget(cboxFontSize, 1, 3);
     connect(cboxFontStyle, qOverload<int>(&QComboBox::currentIndexChanged), this, &TframeTekst::onFaceChanged);
     connect(cboxFontSize, &QComboBox::editTextChanged, this, &TframeTekst::onFaceChanged);
@@ -281,8 +284,37 @@ QString TframeTekst::faceName() const {
     return FontCombo->currentText();
 }
 
+void TframeTekst::showSizeChoices(const std::vector<int>& strikes) {
+    // A bitmap font offers its strikes, in pixels; any other face the usual point sizes.
+    const QString typed = cboxFontSize->currentText();
+    const QSignalBlocker block(cboxFontSize);
+    cboxFontSize->clear();
+    if (strikes.empty()) {
+        for (const char* s : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26",
+                              "28", "36", "48", "72"})
+            cboxFontSize->addItem(QString::fromLatin1(s));
+    } else {
+        for (int px : strikes)
+            cboxFontSize->addItem(QStringLiteral("%1px").arg(px));
+    }
+    cboxFontSize->setCurrentIndex(-1);
+    cboxFontSize->setEditText(typed);
+}
+
 QString TframeTekst::sizeText() const {
     return cboxFontSize->currentText();
+}
+
+QString TframeTekst::sizeLabel() const {
+    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
+    return typed.pixels ? QString::fromStdString(typed.number) + QStringLiteral("px")
+                        : cboxFontSize->currentText() + QStringLiteral("pt");
+}
+
+int TframeTekst::pixelSize() const {
+    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
+    const int number = fontconv::strToInt(typed.number);
+    return typed.pixels ? number : render::pointsToPixels(number);
 }
 
 int TframeTekst::styleIndex() const {
@@ -305,9 +337,8 @@ TextPageDocument::RenderKey TframeTekst::renderKey() const {
 }
 
 std::unique_ptr<render::TextRenderer> TframeTekst::rendererFromBoxes() const {
-    const int points = fontconv::strToInt(cboxFontSize->currentText().toStdString());
     return std::make_unique<render::TextRenderer>(render::FontRequest{
-        FontCombo->currentText().toStdString(), render::pointsToPixels(points), styleIndex(),
+        FontCombo->currentText().toStdString(), pixelSize(), styleIndex(),
         m_fontFile.toStdString(), 0});
 }
 
@@ -322,6 +353,19 @@ void TframeTekst::openFontFile() {
     // the face stays what it was.
     const QString previous = std::exchange(m_fontFile, path);
     try {
+        // A bitmap font is drawn from one of its strikes: the size box offers them, and
+        // takes the first when the size in the box is none of them.
+        const std::vector<int> strikes = render::TextRenderer::bitmapStrikes(path.toStdString());
+        if (!strikes.empty()) {
+            bool have = false;
+            try {
+                have = std::find(strikes.begin(), strikes.end(), pixelSize()) != strikes.end();
+            } catch (const std::exception&) {
+            }
+            showSizeChoices(strikes);
+            if (!have)
+                cboxFontSize->setEditText(QStringLiteral("%1px").arg(strikes.front()));
+        }
         m_fontFileFamily = QString::fromStdString(rendererFromBoxes()->matchedFamily());
     } catch (const std::exception& e) {
         m_fontFile = previous;
@@ -367,10 +411,14 @@ void TframeTekst::showStandIn(const render::TextRenderer& renderer) {
 void TframeTekst::setMemoFont() {
     // The memo shows the characters in the font being converted.
     bool ok = false;
-    const int points = cboxFontSize->currentText().trimmed().toInt(&ok);
-    if (ok && points > 0) {
+    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
+    const int number = QString::fromStdString(typed.number).toInt(&ok);
+    if (ok && number > 0) {
         QFont font(FontCombo->currentText());
-        font.setPointSize(points);
+        if (typed.pixels)
+            font.setPixelSize(number);
+        else
+            font.setPointSize(number);
         font.setBold(styleIndex() == 1 || styleIndex() == 3);
         font.setItalic(styleIndex() == 2 || styleIndex() == 3);
         Memo1->setFont(font);
@@ -399,7 +447,7 @@ TframeTekst::FreshStrip TframeTekst::drawGreyStrip(render::TextRenderer& rendere
     // The anti-aliased glyphs with their own boxes and metrics, as the writers take them.
     fontconv::FontModuleRequest request;
     request.faceName = FontCombo->currentText().toStdString();
-    request.sizeText = cboxFontSize->currentText().toStdString();
+    request.sizeText = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString()).number;
     request.style = styleIndex();
     request.text = raw;
     request.settings = m_doc->outputSettings();
@@ -407,8 +455,8 @@ TframeTekst::FreshStrip TframeTekst::drawGreyStrip(render::TextRenderer& rendere
     FreshStrip fresh;
     fresh.heightLabel = QStringLiteral("%1 px").arg(font.height);
     fresh.panelHeight = font.height + 30;
-    fresh.header = QStringLiteral("%1 %2pt%3       anti-aliased, %4 bits a pixel      height=%5px")
-                       .arg(FontCombo->currentText(), cboxFontSize->currentText(),
+    fresh.header = QStringLiteral("%1 %2%3       anti-aliased, %4 bits a pixel      height=%5px")
+                       .arg(FontCombo->currentText(), sizeLabel(),
                             QString::fromStdString(fontconv::styleSuffix(styleIndex())))
                        .arg(font.bitsPerPixel)
                        .arg(font.height);
@@ -421,15 +469,19 @@ std::optional<TframeTekst::FreshStrip> TframeTekst::drawStrip(render::TextRender
                                                               const std::u16string& raw) {
     if (m_doc->outputSettings().BitsPerPixel > 1)
         return drawGreyStrip(renderer, raw);
+    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
     auto result = fontconv::RenderGlyphImages(renderer, raw, FontCombo->currentText().toStdString(),
-                                              cboxFontSize->currentText().toStdString(), styleIndex(),
-                                              m_doc->outputSettings().WidthMode);
+                                              typed.pixels ? typed.number : cboxFontSize->currentText().toStdString(),
+                                              styleIndex(), m_doc->outputSettings().WidthMode);
     if (!result)
         return std::nullopt;
     FreshStrip fresh;
     fresh.range = result->range;
     fresh.heightLabel = QString::fromStdString(result->heightLabel);
     fresh.header = QString::fromStdString(result->strip.header);
+    if (typed.pixels) // the header names the size in the unit it was given in
+        fresh.header.replace(QString::fromStdString(" " + typed.number + "pt"),
+                             QString::fromStdString(" " + typed.number + "px"));
     if (!result->strip.entries.empty())
         fresh.panelHeight = result->strip.entries.front().image.height() + 30;
     for (const auto& entry : result->strip.entries)

@@ -67,7 +67,10 @@ public:
     // The font the page describes, as "Generuj" needs it.
     QString faceName() const;
     QString fontFile() const { return m_fontFile; } // a face opened from a file ("…"), or empty
-    QString sizeText() const;
+    QString sizeText() const; // as typed: "12" (points) or "16px"
+    // The em size the glyphs are drawn at; throws ConversionError for a size that is not a
+    // whole number (of points, or of pixels with "px").
+    int pixelSize() const;
     int styleIndex() const;
     // The character memo's text exactly as typed.
     QString memoText() const;
@@ -109,6 +112,9 @@ private:
     // The face, style or size changed: what was said of the old one (the stand-in, the
     // height) no longer holds.
     void onFaceChanged();
+    // The size list: the usual point sizes, or a bitmap font's strikes in pixels.
+    void showSizeChoices(const std::vector<int>& strikes);
+    QString sizeLabel() const; // "12pt" or "16px", for the strip's header
 
     TextPageDocument* m_doc;
     TfrmFontEdit* m_fontEdit;

@@ -1526,6 +1526,8 @@ void TUserSmallFontGen::closeEvent(QCloseEvent* event) {
         m_import->close();
     if (m_host.mainWindow)
         m_host.mainWindow->show();
+    if (m_host.showFontEdit)
+        m_host.showFontEdit();
     QMainWindow::closeEvent(event);
 }
 

@@ -39,6 +39,7 @@ class WallpaperArea;
 struct SfgHost {
     QWidget* mainWindow = nullptr;      // hidden by "Hide Glyphmill on start", shown at close
     std::function<void()> hideFontEdit; // the Pixel Font Edit window goes away
+    std::function<void()> showFontEdit; // and comes back at close, if it was open
     std::function<void()> showAbout;    // Help > About
 };
 
