@@ -168,35 +168,6 @@ private:
     off_t m_offset;
 };
 
-int editDistance(const std::string& a, const std::string& b) {
-    std::vector<int> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = static_cast<int>(j);
-    for (size_t i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = static_cast<int>(i);
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const int up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-// The three installed families nearest to the name by their spelling.
-std::vector<std::string> closestFaces(const std::string& face) {
-    std::vector<std::pair<int, std::string>> scored;
-    const std::string asked = foldCase(face);
-    for (const std::string& family : render::TextRenderer::installedFaces())
-        scored.emplace_back(editDistance(asked, foldCase(family)), family);
-    std::sort(scored.begin(), scored.end());
-    std::vector<std::string> out;
-    for (size_t i = 0; i < scored.size() && i < 3; ++i)
-        out.push_back(scored[i].second);
-    return out;
-}
-
 // The font file an installed face resolves to; a build never takes a stand-in.
 class FaceFiles {
 public:
@@ -205,9 +176,9 @@ public:
         if (const auto it = m_files.find(key); it != m_files.end())
             return it->second;
         render::TextRenderer renderer({a.face, 16, a.style, "", 0});
-        if (foldCase(renderer.matchedFamily()) != foldCase(trim(a.face))) {
+        if (!render::TextRenderer::resolvesAsAsked(a.face, renderer.matchedFamily())) {
             std::string names;
-            for (const std::string& f : closestFaces(a.face))
+            for (const std::string& f : render::TextRenderer::closestFaces(a.face))
                 names += (names.empty() ? "" : ", ") + ("\"" + f + "\"");
             throw ProjectError(project.file.string() + ":" + std::to_string(a.line) + ": asset " + a.name +
                                ": no installed face is named \"" + a.face + "\" (the closest: " + names +

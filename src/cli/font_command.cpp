@@ -103,6 +103,7 @@ struct FontPlan {
     std::string fontFile; // --font-file: the face read from this file, no fontconfig
     int faceIndex = 0;
     bool faceGiven = false; // -f as well: the names come from it
+    bool allowSubstitute = false; // a face not installed takes fontconfig's stand-in
     std::vector<fontconv::UiString> strings; // --strings
     std::string stringsFile;
     std::filesystem::path stringsOut;
@@ -118,6 +119,7 @@ FontPlan planFontCommand(const Args& a) {
     // Font request.
     in.faceName = a.value("face").value_or("Arial");
     plan.faceGiven = a.value("face").has_value();
+    plan.allowSubstitute = a.flag("allow-substitute");
     if (auto file = a.value("font-file")) {
         if (!std::filesystem::is_regular_file(*file))
             throw std::runtime_error("Cannot read the font file " + *file);
@@ -384,8 +386,20 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     const int pixelSize =
         plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
     render::TextRenderer renderer({in.faceName, pixelSize, in.style, plan.fontFile, plan.faceIndex});
-    if (plan.fontFile.empty())
+    if (plan.fontFile.empty()) {
+        // A script must not get another font than it names without a word: a face asked for
+        // is installed (or the same face under another name), or the stand-in is allowed.
+        if (plan.faceGiven && !plan.allowSubstitute &&
+            !render::TextRenderer::resolvesAsAsked(in.faceName, renderer.matchedFamily())) {
+            std::string names;
+            for (const std::string& f : render::TextRenderer::closestFaces(in.faceName))
+                names += (names.empty() ? "" : ", ") + ("\"" + f + "\"");
+            throw std::runtime_error("no installed face is named \"" + in.faceName + "\" (the closest: " + names +
+                                     "); correct the name, give --font-file, or --allow-substitute to take "
+                                     "\"" + renderer.matchedFamily() + "\" instead");
+        }
         warnAboutStandIn(err, in.faceName, renderer.matchedFamily());
+    }
     else if (!plan.faceGiven)
         in.faceName = renderer.matchedFamily(); // the names come from the file's family
     // Characters the face lacks are drawn as its "missing" box: said, not left out.

@@ -21,8 +21,13 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "face-index", "N",
                   "the face within a font collection file (default 0)"},
                  {"f", "face", "NAME",
-                  "font face as installed (default \"Arial\"; an unknown face is\n"
-                  "replaced by the closest installed one)"},
+                  "font face as installed (default \"Arial\"); a face that is not\n"
+                  "installed is refused, naming the closest installed ones; a\n"
+                  "face fontconfig names as the same under another name (Arial:\n"
+                  "Liberation Sans) counts as installed"},
+                 {nullptr, "allow-substitute", nullptr,
+                  "take fontconfig's stand-in for a face that is not installed\n"
+                  "(said on standard error) instead of refusing it"},
                  {"s", "size", "SIZE",
                   "size in points (default 12), or in pixels with a \"px\" suffix\n"
                   "(16px); points become pixels at 96 DPI"},

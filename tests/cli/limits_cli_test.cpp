@@ -209,12 +209,25 @@ TEST(CliLimits, StaleTemporariesOfAnInterruptedWriteAreRemovedOnTheNextWrite) {
     ::pclose(holder);
 }
 
-TEST(CliLimits, AStandInFaceIsNamedOnStandardError) {
-    const auto r = run(kCli + " font -f 'No Such Face Here' -s 12 -t abc 2>&1 >/dev/null");
+TEST(CliLimits, AFaceNotInstalledIsRefusedUnlessAStandInIsAllowed) {
+    // A script gets the font it names or an error naming the closest installed faces.
+    const auto refused = run(kCli + " font -f 'DejaVu Sanz' -s 12 -t abc 2>&1 >/dev/null");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.out.find("no installed face is named \"DejaVu Sanz\" (the closest: \"DejaVu Sans\""),
+              std::string::npos)
+        << refused.out;
+    EXPECT_NE(refused.out.find("--allow-substitute"), std::string::npos) << refused.out;
+    const auto r = run(kCli + " font -f 'No Such Face Here' --allow-substitute -s 12 -t abc 2>&1 >/dev/null");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("warning: no face named \"No Such Face Here\" is installed; using"),
               std::string::npos)
         << r.out;
+    // The same face under another name (fontconfig's metric alias) and the default face are
+    // taken as installed.
+    for (const char* line : {" font -f Arial -s 12 -t abc", " font -s 12 -t abc", " font -f monospace -s 12 -t abc"}) {
+        const auto alias = run(kCli + line + " 2>&1 >/dev/null");
+        EXPECT_EQ(alias.exitCode, 0) << line << ": " << alias.out;
+    }
     // An installed face: no warning (the flash report is all standard error holds).
     const auto quiet = run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc 2>&1 >/dev/null");
     EXPECT_EQ(quiet.out.find("warning"), std::string::npos) << quiet.out;

@@ -1,5 +1,6 @@
 #include "render/text_renderer.h"
 
+#include "common/text.h"
 #include "fontconv/code_page.h"
 #include "render/font_match_cache.h"
 
@@ -272,6 +273,70 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
 }
 
 TextRenderer::~TextRenderer() = default;
+
+namespace {
+
+int editDistance(const std::string& a, const std::string& b) {
+    std::vector<int> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const int up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+std::vector<std::string> TextRenderer::closestFaces(const std::string& face, size_t count) {
+    std::vector<std::pair<int, std::string>> scored;
+    const std::string asked = foldCase(face);
+    for (const std::string& family : installedFaces())
+        scored.emplace_back(editDistance(asked, foldCase(family)), family);
+    std::sort(scored.begin(), scored.end());
+    std::vector<std::string> out;
+    for (size_t i = 0; i < scored.size() && i < count; ++i)
+        out.push_back(scored[i].second);
+    return out;
+}
+
+bool TextRenderer::resolvesAsAsked(const std::string& face, const std::string& matchedFamily) {
+    const std::string asked = foldCase(trim(face));
+    const std::string used = foldCase(matchedFamily);
+    // A generic family asks for the system's choice, whichever it is.
+    static const std::set<std::string> generic{"sans-serif", "sans", "serif", "monospace", "mono",
+                                               "cursive", "fantasy", "system-ui", "emoji", "math"};
+    if (asked == used || generic.count(asked))
+        return true;
+    // The family list after fontconfig's substitutions: the name asked and the faces its
+    // configuration binds to it strongly ("same": metric aliases) come first; the generic
+    // family's fallbacks are bound weakly.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcConfigSubstitute(fontConfig(), pattern, FcMatchPattern);
+    bool same = false;
+    FcPatternIter it;
+    if (FcPatternFindIter(pattern, &it, FC_FAMILY)) {
+        const int n = FcPatternIterValueCount(pattern, &it);
+        for (int i = 0; i < n && !same; ++i) {
+            FcValue value;
+            FcValueBinding binding = FcValueBindingWeak;
+            if (FcPatternIterGetValue(pattern, &it, i, &value, &binding) != FcResultMatch || value.type != FcTypeString)
+                continue;
+            if (binding != FcValueBindingWeak &&
+                foldCase(reinterpret_cast<const char*>(value.u.s)) == used)
+                same = true;
+        }
+    }
+    FcPatternDestroy(pattern);
+    return same;
+}
 
 std::vector<int> TextRenderer::bitmapStrikes(const std::string& file, int faceIndex) {
     FT_Library library = nullptr;

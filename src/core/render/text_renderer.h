@@ -112,6 +112,13 @@ public:
     // The pixel sizes of a bitmap font file's strikes, smallest first; empty for a scalable
     // font. Throws RenderError when the file cannot be read as a font.
     static std::vector<int> bitmapStrikes(const std::string& file, int faceIndex = 0);
+    // The installed families nearest to `face` by their spelling (case aside), nearest first.
+    static std::vector<std::string> closestFaces(const std::string& face, size_t count = 3);
+    // True when fontconfig takes `matchedFamily` for the face asked: the same family, or one it
+    // names as the same face under another name (a metric alias, Arial -> Liberation Sans),
+    // not a fallback of the generic family; a generic family (sans-serif, monospace, ...)
+    // takes whatever the system chooses.
+    static bool resolvesAsAsked(const std::string& face, const std::string& matchedFamily);
     // Family names of the installed scalable faces, sorted, each once.
     static std::vector<std::string> installedFaces();
     // The FreeType library's version ("2.12.1"): outputs change with it.
