@@ -30,6 +30,14 @@ Args::Args(const std::vector<std::string>& args, const std::set<std::string>& va
             }
         } else {
             auto it = shortNames.find(arg.substr(1));
+            // A short option's value may follow it at once (-s16px, -j2), as getopt allows.
+            if (it == shortNames.end() && arg.size() > 2) {
+                const auto letter = shortNames.find(arg.substr(1, 1));
+                if (letter != shortNames.end() && valueOptions.count(letter->second)) {
+                    it = letter;
+                    inlineValue = arg.substr(2);
+                }
+            }
             if (it == shortNames.end())
                 throw UsageError("unknown option '" + arg + "'");
             name = it->second;

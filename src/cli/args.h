@@ -17,8 +17,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Options of the forms --name VALUE, --name=VALUE and -x VALUE, flags, and positional
-// arguments. Every option must be declared; anything else is a usage error.
+// Options of the forms --name VALUE, --name=VALUE, -x VALUE and -xVALUE, flags, and
+// positional arguments. Every option must be declared; anything else is a usage error.
 class Args {
 public:
     Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,

@@ -144,6 +144,9 @@ TEST(FontCli, ErrorsGoToStandardErrorWithNonZeroStatus) {
         {"-t A --style heavy", 2, "unknown style 'heavy'"},
         {"-t A --range 90-33", 2, "runs backwards"},
         {"-t A --frobnicate", 2, "unknown option '--frobnicate'"},
+        {"-t A -x2", 2, "unknown option '-x2'"},
+        {"-tA -sx", 2, "'x' is not a valid integer value"}, // attached values are read
+        {"-t A -hq", 2, "unknown option '-hq'"},             // flags do not take one
         {"-t A --profile /no/such.ini", 1, "Cannot read the profile"},
         {"-t A --out-dir /no/such/dir", 1, "does not exist"},
     };
@@ -152,6 +155,15 @@ TEST(FontCli, ErrorsGoToStandardErrorWithNonZeroStatus) {
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
     }
+}
+
+// A short option's value may follow it at once, as getopt allows: the same bytes.
+TEST(FontCli, AttachedShortValuesReadAsSeparateOnes) {
+    const auto apart = run(kFont + " -f 'DejaVu Sans' -s 16px -t Ab --date-time D 2>/dev/null");
+    const auto attached = run(kFont + " '-fDejaVu Sans' -s16px -tAb --date-time D 2>/dev/null");
+    ASSERT_EQ(apart.exitCode, 0);
+    ASSERT_EQ(attached.exitCode, 0);
+    EXPECT_EQ(attached.out, apart.out);
 }
 
 TEST(FontCli, WritesTheModuleFilesAndReadsBackToTheStrip) {
