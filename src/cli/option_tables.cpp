@@ -162,8 +162,9 @@ const CommandHelp& monoHelp() {
         R"(Usage: glyphmill-cli mono [OPTIONS] IN OUT
 
 Turns a picture into what the graphics tab saves: a C table for AVR GCC, a raw binary
-file or a BMP file. IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file;
-OUT is a file name, or - for standard output.
+file or a BMP file. IN is a BMP, JPEG, GIF, ICO or PNG picture, or a raw .rg8/.rg5 file,
+or - for a picture on standard input (one that says its format: not a raw file); OUT is a
+file name, or - for standard output.
 
 The picture is imported as the graphics tab imports it: optionally made black and white
 by a threshold, then recoloured in the colour scheme (non-black pixels become ink). A
@@ -236,7 +237,7 @@ layouts of --format): a raw file (picture header and pixels; the format's extens
 or ".rg5" and so on, is added to OUT unless OUT already holds it), or with --header-only
 the C text of the RGB header window written to OUT (- for standard output). IN is a BMP,
 JPEG, GIF, ICO or PNG picture, or a raw file of one of the formats (read back by its
-extension).
+extension), or - for a picture on standard input (one that says its format).
 
 )",
         {

@@ -13,7 +13,13 @@
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
+#include <unistd.h>
+#include <vector>
 #include <ostream>
 
 namespace glyphmill::cli {
@@ -54,9 +60,98 @@ std::optional<Raster> loadColourRaw(const std::string& path) {
     return std::nullopt;
 }
 
+// The most standard input is read for a picture ("-"): the largest picture the program
+// takes, 67,108,864 pixels of 4 bytes, with room for a header.
+constexpr size_t kMaxStandardInputBytes = (256u << 20) + (1u << 20);
+
+// Standard input spooled to a private temporary file, which the readers take as any picture
+// that says its own format (PNG, JPEG, BMP, GIF, ICO); removed when done.
+class SpooledStandardInput {
+public:
+    SpooledStandardInput() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/glyphmill-stdin-XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            throw std::runtime_error("Cannot make a temporary file for standard input: " +
+                                     std::string(std::strerror(errno)));
+        m_path = pattern;
+        try {
+            spool(fd);
+        } catch (...) {
+            ::unlink(m_path.c_str()); // the destructor of an object never made does not run
+            throw;
+        }
+    }
+    ~SpooledStandardInput() {
+        if (!m_path.empty())
+            ::unlink(m_path.c_str());
+    }
+    SpooledStandardInput(const SpooledStandardInput&) = delete;
+    SpooledStandardInput& operator=(const SpooledStandardInput&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    // Copies standard input into the open file, bounded; closes it.
+    static void spool(int fd) {
+        std::vector<char> block(1 << 16);
+        size_t total = 0;
+        for (;;) {
+            std::cin.read(block.data(), static_cast<std::streamsize>(block.size()));
+            const auto n = static_cast<size_t>(std::cin.gcount());
+            if (n == 0)
+                break;
+            total += n;
+            if (total > kMaxStandardInputBytes) {
+                ::close(fd);
+                throw std::runtime_error("standard input holds more than " +
+                                         std::to_string(kMaxStandardInputBytes >> 20) +
+                                         " MB, more than any picture the program takes");
+            }
+            for (size_t done = 0; done < n;) {
+                const ssize_t w = ::write(fd, block.data() + done, n - done);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    ::close(fd);
+                    throw std::runtime_error("Cannot spool standard input: " + std::string(std::strerror(errno)));
+                }
+                done += static_cast<size_t>(w);
+            }
+        }
+        ::close(fd);
+        if (total == 0)
+            throw std::runtime_error("standard input holds no picture");
+    }
+
+    std::string m_path;
+};
+
 Raster loadInputPicture(const std::string& path, const std::optional<std::string>& orderOption,
                         std::ostream& err, const char* command,
-                        const std::optional<std::string>& colourOrder = std::nullopt) {
+                        const std::optional<std::string>& colourOrder = std::nullopt);
+
+// "-": the picture from standard input; messages name standard input, not the spool file.
+Raster loadStandardInputPicture(const std::optional<std::string>& orderOption, std::ostream& err,
+                                const char* command, const std::optional<std::string>& colourOrder) {
+    const SpooledStandardInput spooled;
+    try {
+        return loadInputPicture(spooled.path(), orderOption, err, command, colourOrder);
+    } catch (const std::exception& e) {
+        std::string message = e.what();
+        for (size_t at; (at = message.find(spooled.path())) != std::string::npos;)
+            message.replace(at, spooled.path().size(), "standard input");
+        if (dynamic_cast<const UsageError*>(&e))
+            throw UsageError(message);
+        throw std::runtime_error(message);
+    }
+}
+
+Raster loadInputPicture(const std::string& path, const std::optional<std::string>& orderOption,
+                        std::ostream& err, const char* command,
+                        const std::optional<std::string>& colourOrder) {
+    if (path == "-")
+        return loadStandardInputPicture(orderOption, err, command, colourOrder);
     if (auto raw = loadColourRaw(path))
         return std::move(*raw);
     rgb::ByteOrder order = rgb::ByteOrder::LittleEndian;

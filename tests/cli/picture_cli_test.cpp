@@ -378,12 +378,37 @@ TEST(PictureCli, HelpAndErrors) {
         {"rgb -f 555 a b", 2, "use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, grey4, epaper"},
         {"rgb /no/such.rg5 out", 1, "Cannot open file"},
         {"hex -W 0 x.bmp", 2, "at least 1 pixel a side"},
+        {"mono - out.c", 1, "standard input holds no picture"}, // </dev/null below
     };
     for (const auto& c : cases) {
         auto r = run(kCli + " " + c.args + " 2>&1 </dev/null");
         EXPECT_EQ(r.exitCode, c.code) << c.args;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
     }
+}
+
+// "-" reads the picture from standard input: the same bytes as from its file, and a
+// message about what it holds names standard input, not a spool file.
+TEST(PictureCli, APictureFromStandardInput) {
+    Folder dir;
+    const std::string png = (dir.path / "p.png").string();
+    writePicture(png, pattern(20, 12));
+    for (const std::string command : {"mono", "rgb --header-only -f 565"}) {
+        const auto fromFile = run(kCli + " " + command + " " + png + " -");
+        const auto fromInput = run(kCli + " " + command + " - - < " + png);
+        ASSERT_EQ(fromFile.exitCode, 0) << command;
+        EXPECT_EQ(fromInput.exitCode, 0) << command;
+        EXPECT_EQ(fromInput.out, fromFile.out) << command;
+    }
+    const std::string tmp = "TMPDIR=" + dir.path.string() + " ";
+    const auto notPicture = run("echo 'not a picture' | " + tmp + kCli + " mono - - 2>&1 >/dev/null");
+    EXPECT_EQ(notPicture.exitCode, 1);
+    EXPECT_NE(notPicture.out.find("standard input"), std::string::npos) << notPicture.out;
+    EXPECT_EQ(notPicture.out.find("glyphmill-stdin"), std::string::npos) << notPicture.out;
+    EXPECT_EQ(run(tmp + kCli + " mono - - </dev/null").exitCode, 1);
+    // The spool file goes in every case.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().rfind("glyphmill-stdin", 0), std::string::npos) << entry.path();
 }
 
 TEST(MonoCli, DitherGivesAMidGreyHalfItsInk) {
