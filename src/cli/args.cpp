@@ -6,6 +6,32 @@
 
 namespace glyphmill::cli {
 
+namespace {
+
+// "unknown option '--sise'; did you mean '--size'?": the nearest declared option when a
+// few edits make it.
+UsageError unknownOption(const std::string& arg, const std::set<std::string>& valueOptions,
+                         const std::set<std::string>& flags) {
+    std::string message = "unknown option '" + arg + "'";
+    if (arg.rfind("--", 0) == 0) {
+        std::string asked = arg.substr(2);
+        asked = asked.substr(0, asked.find('='));
+        std::string best;
+        int bestDistance = 3; // more edits than this suggest nothing
+        for (const std::set<std::string>* names : {&valueOptions, &flags})
+            for (const std::string& name : *names)
+                if (const int d = editDistance(asked, name); d < bestDistance) {
+                    bestDistance = d;
+                    best = name;
+                }
+        if (!best.empty())
+            message += "; did you mean '--" + best + "'?";
+    }
+    return UsageError(message);
+}
+
+} // namespace
+
 Args::Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
            const std::set<std::string>& flags,
            const std::map<std::string, std::string>& shortNames) {
@@ -55,7 +81,7 @@ Args::Args(const std::vector<std::string>& args, const std::set<std::string>& va
                 m_values.emplace(name, args[++i]);
             }
         } else {
-            throw UsageError("unknown option '" + arg + "'");
+            throw unknownOption(arg, valueOptions, flags);
         }
     }
 }

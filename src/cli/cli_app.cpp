@@ -1,4 +1,5 @@
 #include "cli/cli_app.h"
+#include "common/text.h"
 
 #include "cli/build_command.h"
 #include "cli/font_command.h"
@@ -86,7 +87,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     for (const auto& c : commands())
         if (first == c.name)
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    err << "glyphmill-cli: unknown command '" << first << "'\n"
+    std::string nearest;
+    int distance = 3; // more edits than this suggest nothing
+    for (const auto& c : commands())
+        if (const int d = editDistance(first, c.name); d < distance) {
+            distance = d;
+            nearest = c.name;
+        }
+    err << "glyphmill-cli: unknown command '" << first << "'"
+        << (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?") << "\n"
         << "Try 'glyphmill-cli --help'.\n";
     return 2;
 }

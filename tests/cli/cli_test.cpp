@@ -32,7 +32,9 @@ TEST(Cli, UsageErrorsGoToStandardError) {
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(unknown.out.empty());
     ProcessResult unknownErr = run(kCli + " frobnicate 2>&1 >/dev/null");
-    EXPECT_NE(unknownErr.out.find("unknown command 'frobnicate'"), std::string::npos);
+    EXPECT_NE(unknownErr.out.find("unknown command 'frobnicate'\n"), std::string::npos);
+    EXPECT_NE(run(kCli + " fnot 2>&1 >/dev/null").out.find("unknown command 'fnot'; did you mean 'font'?"),
+              std::string::npos);
     EXPECT_EQ(run(kCli + " 2>/dev/null").exitCode, 2);
 }
 

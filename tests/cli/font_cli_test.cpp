@@ -143,7 +143,9 @@ TEST(FontCli, ErrorsGoToStandardErrorWithNonZeroStatus) {
         {"-t A -s x", 2, "'x' is not a valid integer value"},
         {"-t A --style heavy", 2, "unknown style 'heavy'"},
         {"-t A --range 90-33", 2, "runs backwards"},
-        {"-t A --frobnicate", 2, "unknown option '--frobnicate'"},
+        {"-t A --frobnicate", 2, "unknown option '--frobnicate'\n"}, // nothing near it
+        {"-t A --sise 12", 2, "unknown option '--sise'; did you mean '--size'?"},
+        {"-t A --split-array", 2, "did you mean '--split-arrays'?"},
         {"-t A -x2", 2, "unknown option '-x2'"},
         {"-tA -sx", 2, "'x' is not a valid integer value"}, // attached values are read
         {"-t A -hq", 2, "unknown option '-hq'"},             // flags do not take one

@@ -1,5 +1,8 @@
 #include "common/text.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -343,6 +346,22 @@ std::string cIdentifier(std::string_view text, std::string_view prefix) {
         if (id == k)
             return id + "_";
     return id;
+}
+
+int editDistance(std::string_view a, std::string_view b) {
+    std::vector<int> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = static_cast<int>(j);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const int up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
 }
 
 } // namespace glyphmill

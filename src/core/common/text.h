@@ -20,6 +20,8 @@ std::optional<size_t> firstBadUtf8(std::string_view text);
 // Lower-cases ASCII, Latin-1 and Latin Extended-A letters (enough for the names the
 // program stores: English and Polish). Other characters are kept as they are.
 std::string foldCase(std::string_view text);
+// The edits (a character inserted, removed or replaced) that make one text the other.
+int editDistance(std::string_view a, std::string_view b);
 bool equalsNoCase(std::string_view a, std::string_view b);
 
 std::string_view trimView(std::string_view text);

@@ -274,25 +274,6 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
 
 TextRenderer::~TextRenderer() = default;
 
-namespace {
-
-int editDistance(const std::string& a, const std::string& b) {
-    std::vector<int> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = static_cast<int>(j);
-    for (size_t i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = static_cast<int>(i);
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const int up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-} // namespace
 
 std::vector<std::string> TextRenderer::closestFaces(const std::string& face, size_t count) {
     std::vector<std::pair<int, std::string>> scored;
