@@ -23,7 +23,7 @@ for size in ${SIZES[*]}; do
         "--height fixed --coding rle" "--height tighest --coding rle"; do
         rm -f "$work"/*
         # shellcheck disable=SC2086
-        report=$("$CLI" font -f "DejaVu Sans" -s "${size}px" --range 0x21-0x7E --width tighest \
+        report=$("$CLI" font --verbose -f "DejaVu Sans" -s "${size}px" --range 0x21-0x7E --width tighest \
             $combo --lookup -d "$work" --date-time D 2>&1 >/dev/null | grep "flash on AVR")
         font=$(sed -n 's/.*): \([0-9,]*\) bytes.*/\1/p' <<<"$report" | tr -d ,)
         avr-gcc -mmcu=atmega328p -std=c99 -Os -I /usr/include/simavr/avr -I "$work" \

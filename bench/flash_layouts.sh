@@ -25,7 +25,7 @@ for set in polish:windows-1250 russian:windows-1251; do
             coding=plain
             [[ "$layout" == *cropped* ]] && height=tighest
             [[ "$layout" == *rle ]] && coding=rle
-            report=$("$CLI" font -f "DejaVu Sans" -s 16px --width tighest --range 0x21-0x7E \
+            report=$("$CLI" font --verbose -f "DejaVu Sans" -s 16px --width tighest --range 0x21-0x7E \
                 --text-file "$work/$name.txt" --codes "$codes" --layout "${layout%% *}" \
                 --height "$height" --coding "$coding" --date-time D -d "$out" 2>&1 >/dev/null | grep "flash on AVR")
             avr-gcc -mmcu=atmega328p -Os -c "$out/DejaVuSans16pt.c" -o "$out/font.o"

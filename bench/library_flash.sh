@@ -29,7 +29,7 @@ for spec in "0x21-0x7E:16" "0x21-0x7E:48" "0x21-0x7E:72" "0x21-0x7E:120" "0x21-0
         range=${range%+pl}
         extra=(--text-file "$work/polish.txt" --codes windows-1250)
     fi
-    common=(font -f "DejaVu Sans" -s "${px}px" --width tighest --range "$range" "${extra[@]}" --date-time D)
+    common=(font --verbose -f "DejaVu Sans" -s "${px}px" --width tighest --range "$range" "${extra[@]}" --date-time D)
     # A module past avr-gcc's largest object is written in parts (--split-arrays).
     flash() {
         local report

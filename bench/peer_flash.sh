@@ -17,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'ĄĆĘŁŃÓŚŹŻąćęłńóśźż' > "$work/polish.txt"
 report() { # options...: the total of the flash report
-    "$CLI" font -f "DejaVu Sans" --width tighest --date-time D "$@" 2>&1 >/dev/null |
+    "$CLI" font --verbose -f "DejaVu Sans" --width tighest --date-time D "$@" 2>&1 >/dev/null |
         sed -n 's/.*flash on AVR ([^)]*): \([0-9,]*\) bytes.*/\1/p' | tr -d ,
 }
 printf '%-26s %12s %12s %14s\n' "case" "plain 32b B" "smallest B" "lv_font_conv B"

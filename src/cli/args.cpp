@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include <unistd.h>
+
 #include "common/text.h"
 
 namespace glyphmill::cli {
@@ -99,6 +101,12 @@ std::vector<std::string> Args::values(const std::string& name) const {
     for (auto it = range.first; it != range.second; ++it)
         out.push_back(it->second);
     return out;
+}
+
+std::ostream& notesStream(const Args& a, std::ostream& err) {
+    static std::ostream dropped(nullptr); // no buffer: every write is dropped
+    const bool wanted = !a.flag("quiet") && (a.flag("verbose") || ::isatty(STDERR_FILENO) == 1);
+    return wanted ? err : dropped;
 }
 
 int parseIntOption(const std::string& option, const std::string& text) {

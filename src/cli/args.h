@@ -36,6 +36,11 @@ private:
     std::vector<std::string> m_positional;
 };
 
+// Notes of a successful run (the flash report, what was chosen or named) go to standard
+// error when it is a terminal or with --verbose, never with --quiet; warnings and errors
+// always. The stream to write them to: `err`, or one that drops them.
+std::ostream& notesStream(const Args& a, std::ostream& err);
+
 // Strict whole numbers for option values.
 int parseIntOption(const std::string& option, const std::string& text);
 // The same, refused (naming the option and its range) outside lowest..highest.

@@ -104,6 +104,7 @@ struct FontPlan {
     int faceIndex = 0;
     bool faceGiven = false; // -f as well: the names come from it
     bool allowSubstitute = false; // a face not installed takes fontconfig's stand-in
+    std::ostream* notes = nullptr;  // the flash report and notes (see notesStream)
     std::vector<fontconv::UiString> strings; // --strings
     std::string stringsFile;
     std::filesystem::path stringsOut;
@@ -351,7 +352,7 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     if (!written.warning.empty())
         err << "glyphmill-cli font: warning: " << written.warning << "\n";
     if (written.flashBytes > 0)
-        err << "glyphmill-cli font: flash: " << written.flashBytes << " bytes"
+        *plan.notes << "glyphmill-cli font: flash: " << written.flashBytes << " bytes"
             << (written.flashTarget.empty() ? "" : " " + written.flashTarget) << "\n";
     std::string stringsHeader;
     if (!plan.stringsOut.empty())
@@ -428,7 +429,7 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     if (!in.settings.FontFormat.empty())
         return runLibraryFormat(plan, in, renderer, names, out, err);
     if (in.binary && !names.LongBinFileName.empty())
-        err << "glyphmill-cli font: note: the font file is named " << names.BinFileName
+        *plan.notes << "glyphmill-cli font: note: the font file is named " << names.BinFileName
             << " instead of " << names.LongBinFileName
             << " (Petit FatFs opens ASCII 8.3 names only)\n";
     const bool binToOutput = in.binary && plan.binFile == "-";
@@ -498,7 +499,7 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     if (!module.flashWarning.empty())
         err << "glyphmill-cli font: warning: " << module.flashWarning << "\n";
     for (const std::string& line : module.flashReport())
-        err << "glyphmill-cli font: " << line << "\n";
+        *plan.notes << "glyphmill-cli font: " << line << "\n";
 
     if (in.binary && !binToOutput)
         files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
@@ -547,7 +548,9 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             out << helpText(fontHelp());
             return 0;
         }
-        return runFontPlan(planFontCommand(a), out, err);
+        FontPlan plan = planFontCommand(a);
+        plan.notes = &notesStream(a, err);
+        return runFontPlan(plan, out, err);
     });
 }
 

@@ -148,6 +148,12 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "max-size", "MB",
                   "refuse a module of more text than this (default 1024; 0 to\n"
                   "1048576)"},
+                 {nullptr, "verbose", nullptr,
+                  "print the notes of a successful run (the flash report, what\n"
+                  "was chosen) also when standard error is not a terminal"},
+                 {nullptr, "quiet", nullptr,
+                  "no notes on a terminal either (warnings and errors are always\n"
+                  "printed)"},
                  {"h", "help", nullptr,
                   "show this help"},
              }},
@@ -426,6 +432,12 @@ size, the other characters stay as drawn) and writes the result.
              }},
             {nullptr,
              {
+                 {nullptr, "verbose", nullptr,
+                  "print the notes of a successful run (the flash report, what\n"
+                  "was chosen) also when standard error is not a terminal"},
+                 {nullptr, "quiet", nullptr,
+                  "no notes on a terminal either (warnings and errors are always\n"
+                  "printed)"},
                  {"h", "help", nullptr,
                   "show this help"},
              }},

@@ -58,7 +58,7 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
     const libfonts::LibraryWriteOptions options = sfg::libraryWriteOptions(font, a.flag("gfx-wide-range"));
     const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, model, options);
     if (!written.note.empty())
-        err << "glyphmill-cli sfg: note: " << written.note << "\n";
+        notesStream(a, err) << "glyphmill-cli sfg: note: " << written.note << "\n";
     if (!written.warning.empty())
         err << "glyphmill-cli sfg: warning: " << written.warning << "\n";
     const auto preview = previewRequest(a);

@@ -131,7 +131,7 @@ for packing in horizontal vertical t2b; do
                         [ "$page" = 1 ] && args+=(--codes windows-1250)
                         [ "$split" = 1 ] && args+=(--split-arrays)
                         rm -f ./*.c ./*.h ./*.o
-                        "$CLI" font -f "DejaVu Sans" "${args[@]}" -d . --date-time D 2> report.txt
+                        "$CLI" font --verbose -f "DejaVu Sans" "${args[@]}" -d . --date-time D 2> report.txt
                         avr-gcc -mmcu=atmega328p -Os -std=c99 -c DejaVuSans10pt.c -o font.o
                         code=$(avr-size -A font.o | awk '$1 == ".text" { print $2 }')
                         all=$(avr-size font.o | awk 'NR == 2 { print $1 + $2 }')
@@ -318,7 +318,7 @@ done
 mkdir -p petit/fonts
 (
     cd petit/fonts
-    "$CLI" font -f "DejaVu Sans" -s 120 -t "AB" --binary --sd-pointer --style bolditalic -d . \
+    "$CLI" font --verbose -f "DejaVu Sans" -s 120 -t "AB" --binary --sd-pointer --style bolditalic -d . \
         --date-time "2026-01-01 00:00:00" 2> note.txt
     grep -q "8.3" note.txt
     for fat in 0 1; do

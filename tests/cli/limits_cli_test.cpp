@@ -229,10 +229,28 @@ TEST(CliLimits, AFaceNotInstalledIsRefusedUnlessAStandInIsAllowed) {
         EXPECT_EQ(alias.exitCode, 0) << line << ": " << alias.out;
     }
     // An installed face: no warning (the flash report is all standard error holds).
-    const auto quiet = run(kCli + " font -f 'DejaVu Sans' -s 12 -t abc 2>&1 >/dev/null");
+    const auto quiet = run(kCli + " font --verbose -f 'DejaVu Sans' -s 12 -t abc 2>&1 >/dev/null");
     EXPECT_EQ(quiet.out.find("warning"), std::string::npos) << quiet.out;
     EXPECT_EQ(quiet.out.rfind("glyphmill-cli font: flash on AVR (contiguous, Unicode): ", 0), 0u)
         << quiet.out;
+}
+
+// The notes of a successful run (the flash report) reach a terminal or --verbose; a pipe or a
+// file stays clean, --quiet silences a terminal, and warnings are always printed.
+TEST(CliLimits, NotesOnATerminalOrWithVerbose) {
+    const std::string font = kCli + " font -f 'DejaVu Sans' -s 12 -t abc";
+    EXPECT_EQ(run(font + " 2>&1 >/dev/null").out, "");
+    EXPECT_NE(run(font + " --verbose 2>&1 >/dev/null").out.find("flash on AVR"), std::string::npos);
+    EXPECT_EQ(run(font + " --verbose --quiet 2>&1 >/dev/null").out, "");
+    // A terminal: script(1) gives the run one.
+    const auto onTerminal = run("script -qec \"" + font + " >/dev/null\" /dev/null");
+    EXPECT_NE(onTerminal.out.find("flash on AVR"), std::string::npos) << onTerminal.out;
+    const auto silenced = run("script -qec \"" + font + " --quiet >/dev/null\" /dev/null");
+    EXPECT_EQ(silenced.out.find("flash on AVR"), std::string::npos) << silenced.out;
+    // A warning is printed without --verbose.
+    const auto warned = run(kCli + " font -f 'No Such Face' --allow-substitute -s 12 -t abc 2>&1 >/dev/null");
+    EXPECT_NE(warned.out.find("warning:"), std::string::npos) << warned.out;
+    EXPECT_EQ(warned.out.find("flash on AVR"), std::string::npos) << warned.out;
 }
 
 TEST(CliLimits, TheHandDrawnFontsTextsAreWrittenTogetherOrNotAtAll) {
