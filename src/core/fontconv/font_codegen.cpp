@@ -264,15 +264,6 @@ std::string fontTypesGuard(std::string_view type8, std::string_view type16) {
     return "VX_FONT_TYPES_" + cIdentifierChars(type8) + "_" + cIdentifierChars(type16) + "_";
 }
 
-TypedSize splitTypedSize(std::string_view text) {
-    TypedSize out;
-    out.number = trim(text);
-    out.pixels = out.number.size() > 2 && out.number.compare(out.number.size() - 2, 2, "px") == 0;
-    if (out.pixels)
-        out.number = trim(std::string_view(out.number).substr(0, out.number.size() - 2));
-    return out;
-}
-
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style) {
     FontNames n;
     // Letters, digits and underscores (a blank left out, any other character an underscore).

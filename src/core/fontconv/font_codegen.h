@@ -40,13 +40,6 @@ struct FontNames {
 // starts with a digit is prefixed with "font_". Throws GenerationError for an empty face or
 // size text, naming the box to fix.
 FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style);
-// A size as typed in the size box or given to --size: "12" is points, "16px" pixels. The
-// number's text (trimmed, without "px") is what the names and titles are made from.
-struct TypedSize {
-    std::string number;
-    bool pixels = false;
-};
-TypedSize splitTypedSize(std::string_view text);
 // The guard of the shared type definitions in vx_fonts.h, named after the two field types
 // ("VX_FONT_TYPES_uint8_t_uint16_t_"); both font generators use it.
 std::string fontTypesGuard(std::string_view type8, std::string_view type16);

@@ -1,5 +1,7 @@
 #include "fontconv/glyph_rasterizer.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -84,6 +86,20 @@ const char* styleSuffix(int style) {
     default:
         return "";
     }
+}
+
+TypedSize splitTypedSize(std::string_view text) {
+    TypedSize out;
+    out.number = trim(text);
+    out.pixels = out.number.size() > 2 && out.number.compare(out.number.size() - 2, 2, "px") == 0;
+    if (out.pixels)
+        out.number = trim(std::string_view(out.number).substr(0, out.number.size() - 2));
+    return out;
+}
+
+std::string sizeLabel(std::string_view sizeText) {
+    const TypedSize typed = splitTypedSize(sizeText);
+    return typed.pixels ? typed.number + "px" : std::string(sizeText) + "pt";
 }
 
 GlyphRasterizer::GlyphRasterizer(render::TextRenderer& renderer, std::u16string rawText)
@@ -309,7 +325,7 @@ std::optional<RenderResult> RenderGlyphImages(render::TextRenderer& renderer,
         GlyphPlacement placement = rasterizer.MeasureGlyph(ch, widthMode, cellWidth);
         MonoImage image = rasterizer.CutGlyphImage(ch, placement, result.range);
         if (result.strip.entries.empty()) {
-            std::string header = faceText + " " + sizeText + "pt" + styleSuffix(style);
+            std::string header = faceText + " " + sizeLabel(sizeText) + styleSuffix(style);
             if (fixed)
                 header += "       width=" + std::to_string(image.width()) +
                           "px      height=" + std::to_string(image.height()) + "px";

@@ -71,6 +71,15 @@ struct GlyphPlacement {
 
 // "Fixed": 0; "Tighest": anything else. Style suffixes of the header and the names.
 const char* styleSuffix(int style);
+// A size as typed in the size box or given to --size: "12" is points, "16px" pixels. The
+// number's text (trimmed, without "px") is what the names and titles are made from.
+struct TypedSize {
+    std::string number;
+    bool pixels = false;
+};
+TypedSize splitTypedSize(std::string_view text);
+// The size as the strip's header names it: "16px" for pixels, else the text as typed and "pt".
+std::string sizeLabel(std::string_view sizeText);
 
 // The measuring half of the rasterizer for one font request and one raw text (the text
 // decides the one-glyph surface's width).

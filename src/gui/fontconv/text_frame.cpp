@@ -21,21 +21,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-
-#include <algorithm>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
 namespace glyphmill::gui {
 
 namespace {
+
 // The longest character list (UTF-8 bytes) kept in the settings for the next start.
 constexpr size_t kMaxKeptCharacters = 64 * 1024;
-} // namespace
-
-namespace {
 
 const QString kMemoStyle = QStringLiteral("QPlainTextEdit { background: white; }");
 
@@ -305,14 +302,12 @@ QString TframeTekst::sizeText() const {
     return cboxFontSize->currentText();
 }
 
-QString TframeTekst::sizeLabel() const {
-    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
-    return typed.pixels ? QString::fromStdString(typed.number) + QStringLiteral("px")
-                        : cboxFontSize->currentText() + QStringLiteral("pt");
+fontconv::TypedSize TframeTekst::typedSize() const {
+    return fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
 }
 
 int TframeTekst::pixelSize() const {
-    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
+    const fontconv::TypedSize typed = typedSize();
     const int number = fontconv::strToInt(typed.number);
     return typed.pixels ? number : render::pointsToPixels(number);
 }
@@ -411,7 +406,7 @@ void TframeTekst::showStandIn(const render::TextRenderer& renderer) {
 void TframeTekst::setMemoFont() {
     // The memo shows the characters in the font being converted.
     bool ok = false;
-    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
+    const fontconv::TypedSize typed = typedSize();
     const int number = QString::fromStdString(typed.number).toInt(&ok);
     if (ok && number > 0) {
         QFont font(FontCombo->currentText());
@@ -447,7 +442,7 @@ TframeTekst::FreshStrip TframeTekst::drawGreyStrip(render::TextRenderer& rendere
     // The anti-aliased glyphs with their own boxes and metrics, as the writers take them.
     fontconv::FontModuleRequest request;
     request.faceName = FontCombo->currentText().toStdString();
-    request.sizeText = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString()).number;
+    request.sizeText = typedSize().number;
     request.style = styleIndex();
     request.text = raw;
     request.settings = m_doc->outputSettings();
@@ -456,7 +451,8 @@ TframeTekst::FreshStrip TframeTekst::drawGreyStrip(render::TextRenderer& rendere
     fresh.heightLabel = QStringLiteral("%1 px").arg(font.height);
     fresh.panelHeight = font.height + 30;
     fresh.header = QStringLiteral("%1 %2%3       anti-aliased, %4 bits a pixel      height=%5px")
-                       .arg(FontCombo->currentText(), sizeLabel(),
+                       .arg(FontCombo->currentText(),
+                            QString::fromStdString(fontconv::sizeLabel(cboxFontSize->currentText().toStdString())),
                             QString::fromStdString(fontconv::styleSuffix(styleIndex())))
                        .arg(font.bitsPerPixel)
                        .arg(font.height);
@@ -469,19 +465,15 @@ std::optional<TframeTekst::FreshStrip> TframeTekst::drawStrip(render::TextRender
                                                               const std::u16string& raw) {
     if (m_doc->outputSettings().BitsPerPixel > 1)
         return drawGreyStrip(renderer, raw);
-    const fontconv::TypedSize typed = fontconv::splitTypedSize(cboxFontSize->currentText().toStdString());
     auto result = fontconv::RenderGlyphImages(renderer, raw, FontCombo->currentText().toStdString(),
-                                              typed.pixels ? typed.number : cboxFontSize->currentText().toStdString(),
-                                              styleIndex(), m_doc->outputSettings().WidthMode);
+                                              cboxFontSize->currentText().toStdString(), styleIndex(),
+                                              m_doc->outputSettings().WidthMode);
     if (!result)
         return std::nullopt;
     FreshStrip fresh;
     fresh.range = result->range;
     fresh.heightLabel = QString::fromStdString(result->heightLabel);
     fresh.header = QString::fromStdString(result->strip.header);
-    if (typed.pixels) // the header names the size in the unit it was given in
-        fresh.header.replace(QString::fromStdString(" " + typed.number + "pt"),
-                             QString::fromStdString(" " + typed.number + "px"));
     if (!result->strip.entries.empty())
         fresh.panelHeight = result->strip.entries.front().image.height() + 30;
     for (const auto& entry : result->strip.entries)

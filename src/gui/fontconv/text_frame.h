@@ -68,6 +68,7 @@ public:
     QString faceName() const;
     QString fontFile() const { return m_fontFile; } // a face opened from a file ("…"), or empty
     QString sizeText() const; // as typed: "12" (points) or "16px"
+    fontconv::TypedSize typedSize() const; // its number and unit
     // The em size the glyphs are drawn at; throws ConversionError for a size that is not a
     // whole number (of points, or of pixels with "px").
     int pixelSize() const;
@@ -114,7 +115,6 @@ private:
     void onFaceChanged();
     // The size list: the usual point sizes, or a bitmap font's strikes in pixels.
     void showSizeChoices(const std::vector<int>& strikes);
-    QString sizeLabel() const; // "12pt" or "16px", for the strip's header
 
     TextPageDocument* m_doc;
     TfrmFontEdit* m_fontEdit;
