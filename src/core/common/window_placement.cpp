@@ -84,8 +84,8 @@ ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& s
         return onScreen(alignedLeft, owner.bottom());
     if (above >= h)
         return onScreen(alignedLeft, owner.top - h);
-    // No side holds it whole: against the screen's edge on the side with most room (the
-    // first of them that leaves `keepClear` uncovered), kept on the screen.
+    // No side holds it whole: against the screen's edge on one side, kept on the screen; the
+    // side that covers least of `keepClear`, among equals the one with most room.
     struct Side {
         int room;
         ScreenRect at;
@@ -100,7 +100,6 @@ ScreenRect placeBeside(const ScreenRect& owner, Size window, const ScreenRect& s
         const int y = std::min(r.bottom(), keepClear.bottom()) - std::max(r.top, keepClear.top);
         return x > 0 && y > 0 ? static_cast<long long>(x) * y : 0;
     };
-    // The least of `keepClear` covered; among equals, the side with most room.
     const Side* best = &sides[0];
     for (const Side& side : sides)
         if (covered(side.at) < covered(best->at))

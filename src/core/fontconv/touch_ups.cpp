@@ -1,5 +1,6 @@
 #include "fontconv/touch_ups.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -30,13 +31,13 @@ Box inkBox(const LevelImage& image) {
 
 using Offset = std::pair<int, int>; // dx, dy
 
-// Where the old rendering's ink lies in the new one, when it is the same ink.
-std::optional<Offset> inkOffset(const LevelImage& before, const LevelImage& after) {
+// Where the old rendering's ink (in box a) lies in the new one (ink in box b), when it is the
+// same ink.
+std::optional<Offset> inkOffset(const LevelImage& before, const Box& a, const LevelImage& after, const Box& b) {
     if (before.bits() != after.bits())
         return std::nullopt;
     if (before == after)
         return Offset{0, 0};
-    const Box a = inkBox(before), b = inkBox(after);
     if (a.empty() || b.empty() || a.width() != b.width() || a.height() != b.height())
         return std::nullopt;
     for (int y = 0; y < a.height(); ++y)
@@ -70,13 +71,16 @@ CarriedTouchUps carryTouchUps(const std::vector<TouchedGlyph>& before, const std
         byCode.emplace(g.code, &g);
     // Where each glyph's ink went; the usual move serves the glyphs without ink.
     std::vector<std::optional<Offset>> offsets(fresh.size());
+    std::vector<bool> blank(fresh.size(), false); // no ink before nor after
     std::map<Offset, int> votes;
     for (size_t i = 0; i < fresh.size(); ++i) {
         const auto it = byCode.find(fresh[i].code);
         if (it == byCode.end())
             continue;
-        offsets[i] = inkOffset(it->second->rendered, fresh[i].rendered);
-        if (offsets[i] && !inkBox(fresh[i].rendered).empty())
+        const Box a = inkBox(it->second->rendered), b = inkBox(fresh[i].rendered);
+        blank[i] = a.empty() && b.empty();
+        offsets[i] = inkOffset(it->second->rendered, a, fresh[i].rendered, b);
+        if (offsets[i] && !b.empty())
             ++votes[*offsets[i]];
     }
     std::optional<Offset> usual;
@@ -98,8 +102,7 @@ CarriedTouchUps carryTouchUps(const std::vector<TouchedGlyph>& before, const std
         }
         const TouchedGlyph& old = *it->second;
         std::optional<Offset> offset = offsets[i];
-        const bool blank = inkBox(old.rendered).empty() && inkBox(glyph.rendered).empty();
-        if (blank && old.rendered.bits() == glyph.rendered.bits()) {
+        if (blank[i] && old.rendered.bits() == glyph.rendered.bits()) {
             const bool sameCell = old.rendered.width() == glyph.rendered.width() &&
                                   old.rendered.height() == glyph.rendered.height();
             offset = usual ? usual : sameCell ? std::optional<Offset>(Offset{0, 0}) : std::nullopt;
