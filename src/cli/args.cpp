@@ -10,22 +10,17 @@ namespace glyphmill::cli {
 
 namespace {
 
-// "unknown option '--sise'; did you mean '--size'?": the nearest declared option when a
-// few edits make it.
+// "unknown option '--sise'; did you mean '--size'?": the nearest declared option when two
+// edits at most make it.
 UsageError unknownOption(const std::string& arg, const std::set<std::string>& valueOptions,
                          const std::set<std::string>& flags) {
     std::string message = "unknown option '" + arg + "'";
     if (arg.rfind("--", 0) == 0) {
         std::string asked = arg.substr(2);
         asked = asked.substr(0, asked.find('='));
-        std::string best;
-        int bestDistance = 3; // more edits than this suggest nothing
-        for (const std::set<std::string>* names : {&valueOptions, &flags})
-            for (const std::string& name : *names)
-                if (const int d = editDistance(asked, name); d < bestDistance) {
-                    bestDistance = d;
-                    best = name;
-                }
+        std::vector<std::string> names(valueOptions.begin(), valueOptions.end());
+        names.insert(names.end(), flags.begin(), flags.end());
+        const std::string best = nearestName(asked, names);
         if (!best.empty())
             message += "; did you mean '--" + best + "'?";
     }

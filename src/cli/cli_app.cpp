@@ -87,13 +87,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     for (const auto& c : commands())
         if (first == c.name)
             return c.run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    std::string nearest;
-    int distance = 3; // more edits than this suggest nothing
+    std::vector<std::string> names;
     for (const auto& c : commands())
-        if (const int d = editDistance(first, c.name); d < distance) {
-            distance = d;
-            nearest = c.name;
-        }
+        names.push_back(c.name);
+    const std::string nearest = nearestName(first, names);
     err << "glyphmill-cli: unknown command '" << first << "'"
         << (nearest.empty() ? std::string() : "; did you mean '" + nearest + "'?") << "\n"
         << "Try 'glyphmill-cli --help'.\n";

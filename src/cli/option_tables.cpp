@@ -2,6 +2,14 @@
 
 namespace glyphmill::cli {
 
+// The notes rule of the commands that convert (font, sfg): see notesStream.
+const OptionHelp kVerboseOption{nullptr, "verbose", nullptr,
+                                "print the notes of a successful run (the flash report, what\n"
+                                "was chosen) also when standard error is not a terminal"};
+const OptionHelp kQuietOption{nullptr, "quiet", nullptr,
+                              "no notes on a terminal either (warnings and errors are always\n"
+                              "printed)"};
+
 const CommandHelp& fontHelp() {
     static const CommandHelp help{
         R"(Usage: glyphmill-cli font [OPTIONS]
@@ -148,12 +156,8 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "max-size", "MB",
                   "refuse a module of more text than this (default 1024; 0 to\n"
                   "1048576)"},
-                 {nullptr, "verbose", nullptr,
-                  "print the notes of a successful run (the flash report, what\n"
-                  "was chosen) also when standard error is not a terminal"},
-                 {nullptr, "quiet", nullptr,
-                  "no notes on a terminal either (warnings and errors are always\n"
-                  "printed)"},
+                 kVerboseOption,
+                 kQuietOption,
                  {"h", "help", nullptr,
                   "show this help"},
              }},
@@ -432,12 +436,8 @@ size, the other characters stay as drawn) and writes the result.
              }},
             {nullptr,
              {
-                 {nullptr, "verbose", nullptr,
-                  "print the notes of a successful run (the flash report, what\n"
-                  "was chosen) also when standard error is not a terminal"},
-                 {nullptr, "quiet", nullptr,
-                  "no notes on a terminal either (warnings and errors are always\n"
-                  "printed)"},
+                 kVerboseOption,
+                 kQuietOption,
                  {"h", "help", nullptr,
                   "show this help"},
              }},

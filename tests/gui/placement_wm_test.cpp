@@ -43,6 +43,30 @@ void settle(QWidget& w) {
     }
 }
 
+// Shown, exposed and framed by the window manager.
+[[nodiscard]] bool shown(QWidget& w) {
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    settle(w);
+    return true;
+}
+
+// True when one side of the owner (within the screen) holds the frame whole.
+bool roomBeside(const QRect& area, const QRect& owner, const QRect& frame) {
+    return area.right() - owner.right() >= frame.width() || owner.left() - area.left() >= frame.width() ||
+           area.bottom() - owner.bottom() >= frame.height() || owner.top() - area.top() >= frame.height();
+}
+
+// A BDF font generated from the main window and its firmware preview opened.
+void generateAndPreview(TForm1& w) {
+    child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
+    w.refreshPreview();
+    w.chooseFormat(1); // BDF
+    w.Generuj();
+    w.showFirmwarePreview();
+}
+
 // A window with its placement kept, shown until the window manager has framed it.
 struct Placed {
     Placed() {
@@ -115,9 +139,7 @@ private slots:
         QRect mainFrame, editFrame;
         for (int start = 0; start < 4; ++start) {
             TForm1 w;
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            settle(w);
+            QVERIFY(shown(w));
             child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
             w.refreshPreview(); // shows Pixel Font Edit where it was left
             settle(*w.fontEditWindow());
@@ -149,9 +171,7 @@ private slots:
         qputenv("HOME", m_home.path().toLocal8Bit());
         glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
         TForm1 w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        settle(w);
+        QVERIFY(shown(w));
         const QRect area = w.screen()->availableGeometry();
         const QRect owner = frameOf(w);
         auto check = [&](QWidget& tool, const char* what) {
@@ -162,20 +182,12 @@ private slots:
                                                           .arg(QLatin1String(what)).arg(frame.x()).arg(frame.y())
                                                           .arg(frame.width()).arg(frame.height())
                                                           .arg(area.width()).arg(area.height())));
-            const bool room = area.right() - owner.right() >= frame.width() ||
-                              owner.left() - area.left() >= frame.width() ||
-                              area.bottom() - owner.bottom() >= frame.height() ||
-                              owner.top() - area.top() >= frame.height();
-            if (room)
+            if (roomBeside(area, owner, frame))
                 QVERIFY2(!frame.intersects(owner), what);
         };
         w.rgbHeaderWindow()->showLines({"// a header"});
         check(*w.rgbHeaderWindow(), "the RGB header window");
-        child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
-        w.refreshPreview();
-        w.chooseFormat(1); // BDF
-        w.Generuj();
-        w.showFirmwarePreview();
+        generateAndPreview(w);
         QVERIFY(w.firmwarePreview());
         check(*w.firmwarePreview(), "the firmware preview");
         screenshotScreen(QStringLiteral("tool_windows_%1x%2").arg(area.width()).arg(area.height()));
@@ -199,9 +211,7 @@ private slots:
         });
         glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
         TForm1 w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        settle(w);
+        QVERIFY(shown(w));
         child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
         w.addCharacters(); // the first "+" draws the strip and shows Pixel Font Edit
         TfrmFontEdit& edit = *w.fontEditWindow();
@@ -213,17 +223,13 @@ private slots:
         const QRect memo(child<QPlainTextEdit>(&w, "Memo1")->mapToGlobal(QPoint(0, 0)),
                          child<QPlainTextEdit>(&w, "Memo1")->size());
         // Where the screen has room beside the box, the window leaves it clear.
-        const bool besideMemo = area.right() - memo.right() >= frame.width() || memo.left() - area.left() >= frame.width() ||
-                                area.bottom() - memo.bottom() >= frame.height() || memo.top() - area.top() >= frame.height();
-        if (besideMemo)
+        if (roomBeside(area, memo, frame))
             QVERIFY2(!frame.intersects(memo), "Pixel Font Edit over the character box");
         else
             QVERIFY2(frame.intersected(memo).width() < memo.width() / 2 ||
                          frame.intersected(memo).height() < memo.height() / 2,
                      "Pixel Font Edit over most of the character box");
-        const bool room = area.right() - owner.right() >= frame.width() || owner.left() - area.left() >= frame.width() ||
-                          area.bottom() - owner.bottom() >= frame.height() || owner.top() - area.top() >= frame.height();
-        if (room)
+        if (roomBeside(area, owner, frame))
             QVERIFY(!frame.intersects(owner));
         screenshotScreen("pixel_font_edit_first_open");
 
@@ -249,14 +255,8 @@ private slots:
         qputenv("HOME", m_home.path().toLocal8Bit());
         glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
         TForm1 w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        settle(w);
-        child<QPlainTextEdit>(&w, "Memo1")->setPlainText("Ab");
-        w.refreshPreview();
-        w.chooseFormat(1); // BDF
-        w.Generuj();
-        w.showFirmwarePreview();
+        QVERIFY(shown(w));
+        generateAndPreview(w);
         QWidget& preview = *w.firmwarePreview();
         QVERIFY(QTest::qWaitForWindowExposed(&preview));
         settle(preview);
@@ -274,9 +274,7 @@ private slots:
         qputenv("HOME", m_home.path().toLocal8Bit());
         glyphmill::RegWriteStr("UpdateManifestUrl", "http://127.0.0.1:9/manifest.txt");
         TForm1 w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        settle(w);
+        QVERIFY(shown(w));
         QList<QRect> frames;
         for (int i = 0; i < 3; ++i) {
             QTimer::singleShot(0, [&] {

@@ -364,4 +364,15 @@ int editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+std::string nearestName(std::string_view asked, const std::vector<std::string>& names, int maxEdits) {
+    std::string nearest;
+    int distance = maxEdits + 1;
+    for (const std::string& name : names)
+        if (const int d = editDistance(asked, name); d < distance) {
+            distance = d;
+            nearest = name;
+        }
+    return nearest;
+}
+
 } // namespace glyphmill

@@ -22,6 +22,9 @@ std::optional<size_t> firstBadUtf8(std::string_view text);
 std::string foldCase(std::string_view text);
 // The edits (a character inserted, removed or replaced) that make one text the other.
 int editDistance(std::string_view a, std::string_view b);
+// The name nearest to `asked` when at most `maxEdits` edits make it ("did you mean"); the
+// first of equals; empty when none is that near.
+std::string nearestName(std::string_view asked, const std::vector<std::string>& names, int maxEdits = 2);
 bool equalsNoCase(std::string_view a, std::string_view b);
 
 std::string_view trimView(std::string_view text);

@@ -213,6 +213,8 @@ private:
         std::vector<std::uint8_t> binaryFile;
         bool library() const { return format != libfonts::FontFormat::Module; }
     };
+    // The output just generated becomes the current one.
+    void keepWritten(Written written);
     std::optional<Written> m_written;
     bool m_outputStale = false;
     // The strip as the last saved output held it (its touch-ups are not lost with the run).

@@ -171,7 +171,7 @@ void TForm1::GenerujKodC() {
     try {
         const std::string face = m_textFrame->faceName().toStdString();
         // Named as the command line names it: "16px" gives the names and title of "16".
-        const std::string sizeText = fontconv::splitTypedSize(m_textFrame->sizeText().toStdString()).number;
+        const std::string sizeText = m_textFrame->typedSize().number;
         const int style = m_textFrame->styleIndex();
         const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style);
         if (m_text->outputSettings().BitsPerPixel > 1 && m_text->outputSettings().FontFormat != "lvgl")
@@ -225,13 +225,7 @@ void TForm1::GenerujKodC() {
             written.binaryFile = module.binaryFile;
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         showFlash(module);
-        written.key = currentOutputKey();
-        written.flashText = lblFlash->text();
-        written.flashTip = lblFlash->toolTip();
-        written.flashStyle = lblFlash->styleSheet();
-        m_written = std::move(written);
-        m_outputStale = false;
-        btnPreview->setEnabled(true);
+        keepWritten(std::move(written));
         SynEditSource->setLines(module.sourceLines);
         SynEditHeader->setLines(module.headerLines);
         SynEditHeader->scrollToLastLine();
@@ -255,9 +249,9 @@ void TForm1::GenerujKodC() {
                 std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
                                  module.binaryFile.size()));
             m_savedStripRevision = m_written->key.stripRevision; // the glyphs are in the file
-        }
-        else if (m_preview && m_preview->isVisible())
+        } else if (m_preview && m_preview->isVisible()) {
             showFirmwarePreview();
+        }
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
@@ -304,6 +298,13 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     SynEditHeader->clear();
     SynEditCompanion->clear();
     m_companionPanel->setVisible(false);
+    keepWritten(std::move(written));
+    if (m_preview && m_preview->isVisible())
+        showFirmwarePreview();
+}
+
+void TForm1::keepWritten(Written written) {
+    // What the output was made from, and its flash label to show again when it is current.
     written.key = currentOutputKey();
     written.flashText = lblFlash->text();
     written.flashTip = lblFlash->toolTip();
@@ -311,8 +312,6 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     m_written = std::move(written);
     m_outputStale = false;
     btnPreview->setEnabled(true);
-    if (m_preview && m_preview->isVisible())
-        showFirmwarePreview();
 }
 
 TForm1::OutputKey TForm1::currentOutputKey() const {

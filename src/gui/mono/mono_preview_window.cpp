@@ -37,7 +37,11 @@
 #include <cstring>
 
 namespace glyphmill::gui {
+
 namespace {
+
+const QString kNoPictureYet =
+    QStringLiteral("There is no picture yet: open a file or capture one from the desktop first.");
 
 const QString kOpenFilter = QStringLiteral(
     "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5)|*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5|"
@@ -194,11 +198,9 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     connect(convertButton, &QPushButton::clicked, this, [this] {
         // The slider converts silently; the button says why there is nothing to convert.
         if (m_result.isEmpty()) {
-            showWarning(m_original || !m_zoom.isEmpty()
-                            ? QStringLiteral("Nothing to convert yet: drag over the picture to choose an "
-                                             "area, or press \"dopasuj\" to take it whole.")
-                            : QStringLiteral("There is no picture yet: open a file or capture one from "
-                                             "the desktop first."));
+            showWarning(hasPicture() ? QStringLiteral("Nothing to convert yet: drag over the picture to choose "
+                                                      "an area, or press \"dopasuj\" to take it whole.")
+                                     : kNoPictureYet);
             return;
         }
         convert();
@@ -370,10 +372,9 @@ void TfrmMonoPreview::pasteResult() {
 // --- closing ------------------------------------------------------------------------------
 
 void TfrmMonoPreview::ok() {
-    if (!m_original && m_zoom.isEmpty()) {
+    if (!hasPicture()) {
         // Nothing loaded or grabbed: "OK" would hand over an empty picture.
-        showWarning(QStringLiteral("There is no picture yet: open a file or capture one from "
-                                   "the desktop first."));
+        showWarning(kNoPictureYet);
         return;
     }
     // The result box is what the page gets: a dragged selection or the fitted picture. Only

@@ -87,6 +87,8 @@ protected:
 
 private:
     void showPicture(Raster picture);
+    // A picture was opened or grabbed.
+    bool hasPicture() const { return m_original || !m_zoom.isEmpty(); }
     void showZoom(Raster zoom);
     void showZoomAtFullSize(Raster shot);
     void showResult(Raster result);
