@@ -1,11 +1,16 @@
 /* A clock face for a 128 x 64 SSD1306-style panel on an ATmega328P: the splash picture in the
- * corner and the time in the font, both made by Glyphmill while the firmware builds. */
+ * corner and the time in two sizes of one font, all made by Glyphmill while the firmware
+ * builds. status.c includes the same headers: each asset's symbols are its own. */
 #include <avr/io.h>
 #include <avr/pgmspace.h>
 #include <stdint.h>
 #include <string.h>
 
 #include "clock_digits.h"
+#include "clock_small.h"
+#include "icon.h"
+
+uint8_t status_icon_corner(void); /* status.c */
 
 /* The splash (mono asset): 32 x 16 pixels, columns of 8-pixel pages, top pixel in bit 0. */
 extern const uint8_t splash[] PROGMEM;
@@ -44,7 +49,9 @@ static void draw_text(const FONT_INFO *font, uint8_t x, uint8_t y, const char *t
 int main(void) {
     for (uint8_t page = 0; page < SPLASH_PAGES; ++page)
         memcpy_P(&frame[page * WIDTH], &splash[page * SPLASH_WIDTH], SPLASH_WIDTH);
-    draw_text(&DejaVuSansMono16pt, 40, 24, "12:34");
+    draw_text(&clock_digits, 40, 24, "12:34");
+    draw_text(&clock_small, 40, 48, "2026");
+    frame[WIDTH - 1] = status_icon_corner();
     /* Stand-in for the panel's data transfer. */
     DDRB = 0xFF;
     for (;;)

@@ -1,5 +1,6 @@
 #include "cli/args.h"
 
+#include <cctype>
 #include <ostream>
 
 #include <unistd.h>
@@ -102,6 +103,15 @@ std::ostream& notesStream(const Args& a, std::ostream& err) {
     static std::ostream dropped(nullptr); // no buffer: every write is dropped
     const bool wanted = !a.flag("quiet") && (a.flag("verbose") || ::isatty(STDERR_FILENO) == 1);
     return wanted ? err : dropped;
+}
+
+std::optional<std::string> symbolNameOption(const Args& a) {
+    auto name = a.value("name");
+    if (name && (name->empty() || cIdentifierChars(*name) != *name ||
+                 std::isdigit(static_cast<unsigned char>(name->front()))))
+        throw UsageError("option '--name': '" + *name +
+                         "' is no C identifier (letters, digits and _, not starting with a digit)");
+    return name;
 }
 
 int parseIntOption(const std::string& option, const std::string& text) {

@@ -41,6 +41,9 @@ private:
 // always. The stream to write them to: `err`, or one that drops them.
 std::ostream& notesStream(const Args& a, std::ostream& err);
 
+// --name: the C name the outputs' symbols take, a C identifier (a UsageError says so).
+std::optional<std::string> symbolNameOption(const Args& a);
+
 // Strict whole numbers for option values.
 int parseIntOption(const std::string& option, const std::string& text);
 // The same, refused (naming the option and its range) outside lowest..highest.

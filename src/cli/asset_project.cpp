@@ -41,9 +41,9 @@ const std::vector<Kind>& kinds() {
          with({"source-out", "header-out", "bin-file", "binary", "strings", "strings-out", "max-size"}),
          {"font-file", "text-file", "profile"}, false},
         {"mono", monoOptions(), with({"preview"}), {}, true},
-        {"rgb", rgbOptions(), with({}), {}, true},
+        {"rgb", rgbOptions(), with({"source-out"}), {}, true},
         {"sfg", sfgOptions(),
-         with({"single", "source", "header", "header-name", "output", "import-font", "import-bdf", "size", "name"}), {}, true},
+         with({"single", "source", "header", "header-name", "output", "import-font", "import-bdf", "size"}), {}, true},
     };
     return list;
 }
@@ -326,7 +326,10 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
     } else if (a.kind == "rgb") {
         std::string file;
         if (isFlag(s, "header-only")) {
-            file = n + ".h";
+            // A header that declares and a source that defines, as a font module's.
+            a.outputs = {n + ".h", n + ".c"};
+            a.outputArgs = {n + ".h", "--source-out", n + ".c"};
+            return;
         } else {
             const std::string format = foldCase(single(s, "format").value_or("888"));
             if (format == "888" || format == "565") {
@@ -432,6 +435,10 @@ Project parseProject(const std::string& text, const fs::path& file) {
             s[k] = std::move(v);
 
         a.args.push_back(a.kind);
+        // Every output's C names are the asset's (a name key says otherwise), so that two
+        // assets link side by side and a changed setting renames nothing.
+        if (!s.count("name"))
+            a.args.insert(a.args.end(), {"--name", cIdentifier(a.name, "asset_")});
         for (const auto& [option, setting] : s) {
             if (option == "input")
                 continue;

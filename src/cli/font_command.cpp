@@ -139,6 +139,8 @@ FontPlan planFontCommand(const Args& a) {
     if (plan.sizeNumber < 1 || plan.sizeNumber > 1000)
         throw UsageError("option '--size': the size must be from 1 to 1000");
     in.sizeText = a.value("size-text").value_or(size);
+    in.sizeUnit = typed.unit();
+    in.symbolName = symbolNameOption(a).value_or("");
     in.style = a.value("style") ? parseStyle(*a.value("style")) : 0;
 
     // Characters: the strings' always join them, so the two cannot drift apart.
@@ -347,7 +349,8 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     options.codePage = in.settings.CodePage;
     options.wideRange = in.settings.GfxWideRange;
     options.title = names.FontTitle;
-    options.name = names.FontId;
+    options.name = in.symbolName;
+    options.baseName = names.FontId;
     const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, font, options);
     if (!written.warning.empty())
         err << "glyphmill-cli font: warning: " << written.warning << "\n";
@@ -362,7 +365,8 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     AtomicFileSet files;
     std::vector<std::pair<std::filesystem::path, const std::string*>> targets;
     if (!plan.outDir.empty())
-        targets.emplace_back(plan.outDir / (names.FontId + written.extension), &written.text);
+        targets.emplace_back(plan.outDir / ((written.name.empty() ? names.FontId : written.name) + written.extension),
+                             &written.text);
     else if (!plan.sourceOut.empty())
         targets.emplace_back(plan.sourceOut, &written.text);
     if (!plan.stringsOut.empty())
@@ -425,7 +429,8 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
 
     // The files to write are known before the work starts: refuse one that is an input.
-    const fontconv::FontNames names = fontconv::deriveFontNames(in.faceName, in.sizeText, in.style);
+    const fontconv::FontNames names =
+        fontconv::deriveFontNames(in.faceName, in.sizeText, in.style, in.sizeUnit, in.symbolName);
     if (!in.settings.FontFormat.empty())
         return runLibraryFormat(plan, in, renderer, names, out, err);
     if (in.binary && !names.LongBinFileName.empty())

@@ -42,6 +42,13 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                  {nullptr, "size-text", "TEXT",
                   "size text used in the generated names and comments (default:\n"
                   "the number given to --size)"},
+                 {"n", "name", "NAME",
+                  "the C name of the font: the record, its arrays (NAMEBitmaps,\n"
+                  "NAMEDescriptors, ...), the guard and NAME.c with --out-dir;\n"
+                  "a library format's record as given (default: from the face,\n"
+                  "size and style, 16pt or 16px as the size was given; a library\n"
+                  "format adds its library's suffix: 7b/8b for GFX, u8g2_font_\n"
+                  "and _tn/_tu/_tr/_tf/_te for u8g2)"},
                  {nullptr, "style", "STYLE",
                   "regular, bold, italic or bolditalic (or 0..3; default regular)"},
              }},
@@ -64,7 +71,8 @@ with its vx_fonts.c companion), exactly as the main window's "Generuj" does.
                   "Unicode codes), gfxfont (an Adafruit GFX font: 8-bit codes,\n"
                   "the --codes code page's bytes past 0x7F), lvgl (an LVGL font\n"
                   "for v8 and v9) or u8g2 (a u8g2 font string, Unicode past 0xFF);\n"
-                  "<FontId>.bdf, .h or .c in the output folder, else standard output"},
+                  "the font's C name with .bdf, .h or .c in the output folder, else\n"
+                  "standard output"},
                  {nullptr, "gfx-wide-range", nullptr,
                   "gfxfont: 16-bit Unicode codes (the stock library's write()\n"
                   "takes 8-bit codes and cannot draw past 0xFF)"},
@@ -278,6 +286,11 @@ extension), or - for a picture on standard input (one that says its format).
                   "U+0001 to U+00FF, one byte each)"},
                  {nullptr, "header-only", nullptr,
                   "write the C text (\"generuj tylko plik nagłówkowy *.h\")"},
+                 {nullptr, "source-out", "FILE",
+                  "with --header-only: OUT becomes a header that declares the\n"
+                  "array (NAME[BYTES], NAME_WIDTH, NAME_HEIGHT) and FILE the\n"
+                  "source that defines it and includes OUT, so that several C\n"
+                  "files may include the picture"},
                  {"n", "name", "NAME",
                   "the C array's name in the text (default empty; made a valid\n"
                   "C identifier)"},
@@ -425,7 +438,9 @@ size, the other characters stay as drawn) and writes the result.
                  {"H", "height", "N",
                   "character height in pixels (default 8)"},
                  {nullptr, "name", "NAME",
-                  "font name (default Untitled)"},
+                  "font name (default Untitled); in an export, the C name of\n"
+                  "the font's arrays and record instead of the font's name and\n"
+                  "cell (MyDigits5x7; a library format adds its suffix)"},
                  {nullptr, "output", "FILE",
                   "the .vxf file to write (- for standard output)"},
                  {nullptr, "import-bdf", "FILE.bdf",
@@ -497,14 +512,16 @@ The project file (TOML):
     rle = true                  # a switch: true or false
 
     [rgb.photo]                 # photo.rg8 or .rg5; header-only = true: photo.h
-    input = "art/photo.png"
+    input = "art/photo.png"     # declaring photo[] and photo.c defining it
     format = 565
 
     [sfg.icons]                 # a .vxf font: icons.c and icons.h (or its format's file)
     input = "icons.vxf"
 
 Each asset is [KIND.NAME]: KIND is the command (font, mono, rgb, sfg), NAME (letters, digits,
-_ and -) names its outputs. Its keys are the command's long options; input is the picture
+_ and -) names its outputs and their C symbols (--name NAME, a - made _: [font.ui16b] defines
+ui16b, ui16bDescriptors, ui16bBitmaps; [mono.logo] the table logo), whatever its settings; a
+name key gives the symbols another name. Its keys are the command's long options; input is the picture
 or .vxf file. The options that choose output files (out-dir, source, header, bin-file, ...)
 are the build's own. Paths are relative to the project file.
 

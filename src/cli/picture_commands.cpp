@@ -191,6 +191,33 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
     return loadPictureThroughModule(path);
 }
 
+// --header-only --source-out FILE: the text goes to FILE, including OUT by its name, and OUT
+// declares the array, so that several C files may include the picture. `writeText` hands the
+// single-file text to a sink.
+template <class WriteText>
+void writePictureText(const Args& a, const std::string& target, const std::string& declaration, std::ostream& out,
+                      const WriteText& writeText) {
+    const auto source = a.value("source-out");
+    if (!source) {
+        writeStreamed(target, out, [&](const auto& sink) {
+            writeText(sink);
+            sink("\r\n");
+        });
+        return;
+    }
+    if (target == "-" || *source == "-")
+        throw UsageError("--source-out writes two files: name both (not -)");
+    if (isSameFile(*source, target))
+        throw UsageError("--source-out names the header itself");
+    refuseOutputOverInput(*source, a.positional()[0]);
+    writeStreamed(*source, out, [&](const auto& sink) {
+        const auto withInclude = rgb::includingHeader(std::filesystem::path(target).filename().string(), sink);
+        writeText(withInclude);
+        withInclude("\r\n");
+    });
+    writeBytes(target, std::string_view(declaration), out);
+}
+
 } // namespace
 
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
@@ -309,12 +336,15 @@ int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const
         loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
     warnAboutPanelSize(preset, picture, err, "rgb");
     if (a.flag("header-only")) {
-        const std::string text =
-            rgb::colourHeaderText(picture, layout, comment, a.flag("no-header"), a.value("name").value_or("empty"));
-        writeStreamed(target, out, [&](const auto& sink) {
-            sink(text);
-            sink("\r\n");
-        });
+        const std::string name = a.value("name").value_or("empty");
+        const std::string text = rgb::colourHeaderText(picture, layout, comment, a.flag("no-header"), name);
+        writePictureText(a, target,
+                         rgb::declarationHeader(rgb::pictureArrayName(name), rgb::formatInfo(*format).caption,
+                                                picture.width(), picture.height(),
+                                                rgb::encodedSize(picture.width(), picture.height(), *format),
+                                                a.flag("no-header") ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size(),
+                                                epaper),
+                         out, [&](const auto& sink) { sink(text); });
     } else {
         const std::vector<std::uint8_t> bytes = rgb::colourRawFile(picture, layout, comment);
         writeBytes(target, bytes, out);
@@ -382,11 +412,18 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         // Both outputs are handed on in blocks as they are made: a large picture's text or
         // raw file is never held whole.
         if (a.flag("header-only")) {
-            writeStreamed(target, out, [&](const auto& sink) {
-                rgb::writeHeaderText(picture, format, order, comment, a.flag("no-header"),
-                                     a.value("name").value_or("empty"), sink);
-                sink("\r\n");
-            });
+            const std::string name = a.value("name").value_or("empty");
+            const std::uint64_t pixels = static_cast<std::uint64_t>(picture.width()) * picture.height() *
+                                         (format == rgb::RgbFormat::Rgb565 ? 2 : 3);
+            writePictureText(
+                a, target,
+                rgb::declarationHeader(rgb::pictureArrayName(name), format == rgb::RgbFormat::Rgb565 ? "RGB565" : "RGB888",
+                                       picture.width(), picture.height(), pixels,
+                                       a.flag("no-header") ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size(),
+                                       false),
+                out, [&](const auto& sink) {
+                    rgb::writeHeaderText(picture, format, order, comment, a.flag("no-header"), name, sink);
+                });
         } else {
             writeStreamed(target == "-" ? target : rgb::rawFileName(target, format).string(), out,
                           [&](const auto& sink) {

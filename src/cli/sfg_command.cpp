@@ -55,7 +55,8 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
     const int descent = parseIntOption("descent", a.value("descent").value_or(std::to_string(font.descent)), 0,
                                        font.charHeight - 1);
     const fontmodel::Font model = sfg::libraryModel(font, first, last, descent);
-    const libfonts::LibraryWriteOptions options = sfg::libraryWriteOptions(font, a.flag("gfx-wide-range"));
+    libfonts::LibraryWriteOptions options = sfg::libraryWriteOptions(font, a.flag("gfx-wide-range"));
+    options.name = symbolNameOption(a).value_or("");
     const libfonts::LibraryOutput written = libfonts::writeLibraryFormat(format, model, options);
     if (!written.note.empty())
         notesStream(a, err) << "glyphmill-cli sfg: note: " << written.note << "\n";
@@ -191,6 +192,7 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         s.interspacePixels =
             parseIntOption("interspace", a.value("interspace").value_or("2"), 0, 255);
         s.spacePixels = parseIntOption("space", a.value("space").value_or("2"), 0, 255);
+        s.symbolName = symbolNameOption(a).value_or("");
         if (auto name = a.value("header-name")) {
             if (name->empty() || name->find_first_of("\"\\\r\n") != std::string::npos)
                 throw UsageError("option '--header-name': a file name without quotes or line breaks");

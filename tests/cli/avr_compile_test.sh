@@ -172,15 +172,15 @@ for coding in plain rle; do
 #include "vx_fonts.h"
 static volatile int sink;
 static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
-int main(void) { return DejaVuSans72pt_drawString("Az~", 0, 0, '?', setPixel, 0); }
+int main(void) { return DejaVuSans72px_drawString("Az~", 0, 0, '?', setPixel, 0); }
 C
-    avr-gcc -mmcu=atmega2560 -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72pt.c -o prog.elf
+    avr-gcc -mmcu=atmega2560 -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72px.c -o prog.elf
     echo "compiled and linked: split arrays ($coding) for the ATmega2560"
     # 64 KiB of flash without far reads: two parts read near (fewer characters, to fit).
     "$CLI" font -f "DejaVu Sans" -s 72px --range 0x21-0x60 --split-arrays --coding "$coding" \
         -d . --date-time "2026-01-01 00:00:00" 2>/dev/null
-    [ "$coding" = rle ] || grep -q "DejaVuSans72ptBitmaps1\[\]" DejaVuSans72pt.c
-    avr-gcc -mmcu=atmega644p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72pt.c -o prog.elf
+    [ "$coding" = rle ] || grep -q "DejaVuSans72pxBitmaps1\[\]" DejaVuSans72px.c
+    avr-gcc -mmcu=atmega644p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans72px.c -o prog.elf
     echo "compiled and linked: split arrays ($coding) for the ATmega644P"
 done
 # Past 64 KiB of flash: the record, the descriptors and the first part stay low, the other
@@ -207,9 +207,9 @@ for coding in plain rle; do
 #include "vx_fonts.h"
 static volatile int sink;
 static void setPixel(int x, int y, void* context) { (void)context; sink = x + y; }
-int main(void) { return DejaVuSans16pt_drawString("Az~", 0, 0, '?', setPixel, 0); }
+int main(void) { return DejaVuSans16px_drawString("Az~", 0, 0, '?', setPixel, 0); }
 C
-    avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans16pt.c -o prog.elf
+    avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Wextra -Werror main.c DejaVuSans16px.c -o prog.elf
     echo "compiled and linked: split arrays ($coding) for the ATmega328P"
 done
 rm -f main.c

@@ -266,3 +266,67 @@ TEST(Build, AFailedConversionIsReportedAndTheOthersBuilt) {
     EXPECT_TRUE(fs::exists(f.path / "good.c"));
     EXPECT_FALSE(fs::exists(f.path / "bad.c"));
 }
+
+// Every output's C names are its asset's: two fonts of one face and size, two pictures and a
+// colour header link into one program from two C files without an edit, and a changed size
+// renames nothing. A name key wins over the asset's name.
+TEST(Build, AssetsLinkSideBySideUnderTheirOwnNames) {
+    Project p(R"(output = "generated"
+[defaults.font]
+face = "DejaVu Sans"
+size = "12px"
+[font.digits]
+text = "0123456789"
+[font.title]
+text = "AB"
+[mono.splash]
+input = "art/splash.bmp"
+[mono.logo-2]
+input = "art/logo.bmp"
+[rgb.icon]
+input = "art/logo.bmp"
+format = 565
+header-only = true
+[rgb.photo]
+input = "art/splash.bmp"
+header-only = true
+name = "photo_rgb"
+)");
+    ASSERT_EQ(p.build().exitCode, 0);
+    const fs::path out = p.folder.path / "generated";
+    fs::create_directories(p.folder.path / "shim/avr");
+    std::ofstream(p.folder.path / "shim/avr/io.h") << "#pragma once\n#include <stdint.h>\n";
+    std::ofstream(p.folder.path / "shim/avr/pgmspace.h")
+        << "#pragma once\n#include <stdint.h>\n#define PROGMEM\n#define pgm_read_byte(p) (*(const uint8_t*)(p))\n";
+    const char* includes = "#include \"digits.h\"\n#include \"title.h\"\n#include \"icon.h\"\n#include \"photo.h\"\n"
+                           "extern const uint8_t splash[], logo_2[];\n";
+    std::ofstream(p.folder.path / "other.c") << includes
+                                             << "int other(void) { return title.heightPixels + icon[0] + logo_2[0]; }\n";
+    std::ofstream(p.folder.path / "main.c") << includes << R"(#include <stdio.h>
+int other(void);
+int main(void) {
+    printf("%d %d %d %d %d\n", digits.heightPixels, title.heightPixels, icon_WIDTH, photo_rgb_HEIGHT,
+           other() + splash[0] > 0);
+    return 0;
+}
+)";
+    auto link = [&] {
+        std::string sources;
+        for (const auto& e : fs::directory_iterator(out))
+            if (e.path().extension() == ".c")
+                sources += " " + e.path().string();
+        return run("cc -std=c99 -Wall -Werror -I " + (p.folder.path / "shim").string() + " -I " + out.string() + " " +
+                   (p.folder / "main.c") + " " + (p.folder / "other.c") + sources + " -o " + (p.folder / "prog") +
+                   " 2>&1");
+    };
+    const auto linked = link();
+    ASSERT_EQ(linked.exitCode, 0) << linked.out;
+    const std::string first = run(p.folder / "prog").out;
+    EXPECT_EQ(first.substr(first.find(' ', first.find(' ') + 1)), " 16 8 1\n") << first;
+    // A larger size for the title: the same names, main.c and other.c link unchanged.
+    p.edit("text = \"AB\"", "text = \"AB\"\nsize = \"20px\"");
+    ASSERT_EQ(p.build().exitCode, 0);
+    ASSERT_EQ(link().exitCode, 0);
+    EXPECT_NE(run(p.folder / "prog").out, first);
+    EXPECT_NE(readWholeFile(out / "title.c").value().find("const FONT_INFO title PROGMEM"), std::string::npos);
+}

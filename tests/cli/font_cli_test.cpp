@@ -219,8 +219,8 @@ TEST(FontCli, BinaryModeWritesTheFontFileAndCompanion) {
     EXPECT_EQ(static_cast<unsigned char>(bin[0]) | static_cast<unsigned char>(bin[1]) << 8,
               2 + 3 * 3);
     EXPECT_NE(slurp(dir.path / "vx_fonts.c").find("    {\"DejaV16b.bin\"},"), std::string::npos);
-    const std::string source = slurp(dir.path / "DejaVuSans16pt_bold.c");
-    EXPECT_NE(source.find("&FontNames[_DejaVuSans16pt_bold][0]"), std::string::npos);
+    const std::string source = slurp(dir.path / "DejaVuSans16px_bold.c");
+    EXPECT_NE(source.find("&FontNames[_DejaVuSans16px_bold][0]"), std::string::npos);
     EXPECT_EQ(source.find("Bitmaps[]"), std::string::npos);
 
     auto custom = run(kFont + " -f 'DejaVu Sans' -t AB --binary --bin-file " +
@@ -403,11 +403,11 @@ int main(int argc, char** argv) {
         std::ifstream(out + "/ui_text.h") >> std::noskipws >> header;
         const std::string exe = out + "/draw";
         const auto compiled = run("cc -std=c99 -Wall -Wextra -Werror -I " + dir / "shim" + " -I " +
-                                  out + " -DFONT_drawString=DejaVuSans12pt_drawString "
-                                  "-DFONT_drawString_P=DejaVuSans12pt_drawString_P "
-                                  "-DFONT_drawStrings_P=DejaVuSans12pt_" +
+                                  out + " -DFONT_drawString=DejaVuSans12px_drawString "
+                                  "-DFONT_drawString_P=DejaVuSans12px_drawString_P "
+                                  "-DFONT_drawStrings_P=DejaVuSans12px_" +
                                   (codes == "unicode" ? "drawString_P " : "drawBytes_P ") +
-                                  dir / "draw.c" + " " + out + "/DejaVuSans12pt.c -o " + exe + " 2>&1");
+                                  dir / "draw.c" + " " + out + "/DejaVuSans12px.c -o " + exe + " 2>&1");
         ASSERT_EQ(compiled.out, "") << codes;
         // The strings header's strings, a UTF-8 string in flash and one in RAM draw alike in
         // every code space.
@@ -500,7 +500,7 @@ TEST(FontCli, AFaceFromAFontFile) {
     const std::string a = "     0x60,  //   .##.    //\r\n     0x90,  //   #..#    //\r\n"
                           "     0x90,  //   #..#    //\r\n     0xF0,  //   ####    //\r\n";
     EXPECT_NE(bdf.out.find(a), std::string::npos) << bdf.out;
-    EXPECT_NE(bdf.out.find("const FONT_INFO Tiny8pt PROGMEM ="), std::string::npos);
+    EXPECT_NE(bdf.out.find("const FONT_INFO Tiny8px PROGMEM ="), std::string::npos);
 
     const auto other = run(kFont + " --font-file " + dir / "tiny.bdf" + " -s 12px -t AB 2>&1");
     EXPECT_EQ(other.exitCode, 1);
@@ -547,7 +547,7 @@ TEST(FontCli, LibraryFormatsGiveBackABitmapFontsGlyphs) {
     const libfonts::BdfFont source = libfonts::readBdf(tiny);
     const std::string common = kFont + " --font-file " + dir / "tiny.bdf" + " -s 8px -t AB --width tighest";
     ASSERT_EQ(run(common + " --format bdf -d " + dir.path.string() + " 2>&1").exitCode, 0);
-    const auto written = glyphmill::readWholeFile(dir.path / "Tiny8pt.bdf");
+    const auto written = glyphmill::readWholeFile(dir.path / "Tiny8px.bdf");
     ASSERT_TRUE(written);
     const libfonts::BdfFont back = libfonts::readBdf(*written);
     ASSERT_EQ(back.font.glyphs.size(), 3u); // with the space
@@ -559,7 +559,7 @@ TEST(FontCli, LibraryFormatsGiveBackABitmapFontsGlyphs) {
     ASSERT_EQ(gfx.exitCode, 0);
     const libfonts::GfxDecoded decoded = libfonts::decodeGfxFont(gfx.out);
     EXPECT_EQ(*decoded.font.find(U'A'), source.font.glyphs[0]);
-    EXPECT_NE(gfx.out.find("const GFXfont Tiny8pt PROGMEM"), std::string::npos) << gfx.out;
+    EXPECT_NE(gfx.out.find("const GFXfont Tiny8px7b PROGMEM"), std::string::npos) << gfx.out;
 
     const auto lvgl = run(common + " --format lvgl 2>/dev/null");
     ASSERT_EQ(lvgl.exitCode, 0);
@@ -607,4 +607,50 @@ TEST(FontCli, LibraryFormatsGiveBackABitmapFontsGlyphs) {
     std::ofstream(dir / "p.ini") << "[USTAWIENIA]\nUST_format=bdf\n";
     const auto fromProfile = run(common + " --profile " + dir / "p.ini" + " 2>/dev/null");
     EXPECT_EQ(fromProfile.out.rfind("STARTFONT 2.1\n", 0), 0u) << fromProfile.out;
+}
+
+// The C names: --name gives every format's record (and the module's arrays and guard) the
+// name as given; without it the size says how it was given and a library format adds its
+// library's suffix. A name that is no C identifier is refused.
+TEST(FontCli, NamesAsGivenOrAsTheLibraryNamesItsFonts) {
+    const std::string dejavu = kFont + " -f 'DejaVu Sans' -s 12px --date-time D";
+    struct Case {
+        std::string options;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"-t AB -n ui12",
+         {"const FONT_INFO ui12 PROGMEM =", "ui12Descriptors", "ui12Bitmaps", "//ui12.c"}},
+        {"-t AB --emit header -n ui12", {"#ifndef VX_FONT_ui12_H_", "extern const FONT_INFO ui12;"}},
+        {"-t AB --format gfxfont -n ui12", {"const GFXfont ui12 PROGMEM", "ui12Bitmaps[]"}},
+        {"-t AB --format u8g2 -n ui12", {"const uint8_t ui12["}},
+        {"-t AB --format lvgl -n ui12", {"const lv_font_t ui12 = {"}},
+        {"-t AB", {"const FONT_INFO DejaVuSans12px PROGMEM ="}},
+        {"-s 12 -t AB", {"const FONT_INFO DejaVuSans12pt PROGMEM ="}},
+        {"-t AB --format gfxfont", {"const GFXfont DejaVuSans12px7b PROGMEM"}},
+        {"-t 'Aé' --format gfxfont --codes iso-8859-2", {"const GFXfont DejaVuSans12px8b PROGMEM"}},
+        {"-t '12:30' --format u8g2", {"u8g2_font_DejaVuSans12px_tn["}},
+        {"-t AB --format u8g2", {"u8g2_font_DejaVuSans12px_tu["}},
+        {"-t 'Ab' --format u8g2", {"u8g2_font_DejaVuSans12px_tr["}},
+        {"-t 'Aé' --format u8g2", {"u8g2_font_DejaVuSans12px_tf["}},
+        {"-t 'Ał' --format u8g2", {"u8g2_font_DejaVuSans12px_te["}},
+        {"-t AB --format lvgl", {"const lv_font_t DejaVuSans12px = {"}},
+    };
+    for (const Case& c : cases) {
+        const auto r = run(dejavu + " " + c.options + " 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << c.options << "\n" << r.out;
+        for (const std::string& e : c.expected)
+            EXPECT_NE(r.out.find(e), std::string::npos) << c.options << ": " << e;
+    }
+    // With an output folder the file takes the name too.
+    Folder dir;
+    ASSERT_EQ(run(dejavu + " -t AB --format gfxfont -d " + dir.path.string() + " 2>&1").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "DejaVuSans12px7b.h"));
+    ASSERT_EQ(run(dejavu + " -t AB -n ui12 -d " + dir.path.string() + " 2>&1").exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "ui12.c"));
+    for (const char* bad : {"9x", "a-b", "'a b'", "''"}) {
+        const auto r = run(dejavu + " -t AB -n " + bad + " 2>&1");
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.out.find("is no C identifier"), std::string::npos) << r.out;
+    }
 }

@@ -55,11 +55,11 @@ TEST(CliLimits, AModuleTheTargetCannotHoldIsRefused) {
     };
     const Case cases[] = {
         {"-s 72px --range 0x20-0x7E",
-         "The array DejaVuSans72ptBitmaps would take 63,450 bytes; avr-gcc compiles one object "
+         "The array DejaVuSans72pxBitmaps would take 63,450 bytes; avr-gcc compiles one object "
          "of at most 32,767 bytes."},
         {"-s 48px --range 0xA0-0x24F --width tighest", "would take 93,620 bytes"}, // every glyph whole
         {"-s 12px -t 'A\xE4\xB8\x80'",
-         "The array DejaVuSans12ptDescriptors would take 59,712 bytes"},
+         "The array DejaVuSans12pxDescriptors would take 59,712 bytes"},
         {"-s 16px --range 0x20-0x7E", ""},
         {"-s 72px --range 0x20-0x7E --profile " + wide, ""},
     };

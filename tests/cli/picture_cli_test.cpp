@@ -432,3 +432,47 @@ TEST(MonoCli, DitherGivesAMidGreyHalfItsInk) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.out.find("--dither"), std::string::npos);
 }
+
+// --header-only --source-out: a header that declares and a source that defines, so that two C
+// files including the header link into one program, whose array holds what the text says
+// (RGB565, and the e-paper format's two planes).
+TEST(RgbCli, AHeaderThatDeclaresLinksFromTwoFiles) {
+    Folder dir;
+    writePicture(dir / "p.png", pattern(5, 3));
+    std::filesystem::create_directories(dir.path / "shim/avr");
+    std::ofstream(dir / "shim/avr/io.h") << "#pragma once\n#include <stdint.h>\n";
+    std::ofstream(dir / "shim/avr/pgmspace.h") << "#pragma once\n#define PROGMEM\n";
+    std::ofstream(dir / "other.c") << "#include \"icon.h\"\n#include \"plate.h\"\n"
+                                      "unsigned other(void) { return icon[0] + plate_red[0] + icon_WIDTH; }\n";
+    std::ofstream(dir / "main.c") << R"(#include <stdio.h>
+#include "icon.h"
+#include "plate.h"
+unsigned other(void);
+int main(void) {
+    printf("%d %d %u %u %u %u\n", icon_WIDTH, icon_HEIGHT, (unsigned)sizeof icon,
+           (unsigned)sizeof plate_bw, (unsigned)sizeof plate_red, other() > 0);
+    return 0;
+}
+)";
+    const auto icon = run(kCli + " rgb --header-only -f 565 -n icon " + (dir / "p.png") + " " + (dir / "icon.h") +
+                          " --source-out " + (dir / "icon.c") + " 2>&1");
+    ASSERT_EQ(icon.exitCode, 0) << icon.out;
+    const auto plate = run(kCli + " rgb --header-only -f epaper --no-header -n plate " + (dir / "p.png") + " " +
+                           (dir / "plate.h") + " --source-out " + (dir / "plate.c") + " 2>&1");
+    ASSERT_EQ(plate.exitCode, 0) << plate.out;
+    EXPECT_NE(slurp(dir / "icon.c").find("#include <avr/pgmspace.h>\r\n#include \"icon.h\"\r\n"), std::string::npos);
+    EXPECT_NE(slurp(dir / "icon.h").find("extern const uint8_t icon[35];"), std::string::npos); // 5 + 5*3*2
+    // The source is the single-file text with the include: same array bytes.
+    const std::string single = run(kCli + " rgb --header-only -f 565 -n icon " + (dir / "p.png") + " -").out;
+    EXPECT_EQ(slurp(dir / "icon.c").substr(slurp(dir / "icon.c").find("const uint8_t")),
+              single.substr(single.find("const uint8_t")));
+    const auto built = run("cc -std=c99 -Wall -Wextra -Werror -I " + dir / "shim" + " -I " + dir.path.string() +
+                           " " + dir / "main.c" + " " + dir / "other.c" + " " + dir / "icon.c" + " " +
+                           dir / "plate.c" + " -o " + dir / "prog 2>&1");
+    ASSERT_EQ(built.exitCode, 0) << built.out;
+    EXPECT_EQ(run(dir / "prog").out, "5 3 35 3 3 1\n");
+    // Two files, both named: standard output cannot take them.
+    EXPECT_EQ(run(kCli + " rgb --header-only " + (dir / "p.png") + " - --source-out " + (dir / "x.c") + " 2>&1")
+                  .exitCode,
+              2);
+}

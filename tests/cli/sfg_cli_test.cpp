@@ -125,6 +125,13 @@ TEST(SfgCli, ExportOptionsAndErrors) {
                       " --emit source --down-space 3 --interspace 4 --space 5");
     EXPECT_NE(source.out.find("\t3,\t// Down Space in pixels"), std::string::npos);
     EXPECT_NE(source.out.find("\t4,\t// number of pixels of interspace"), std::string::npos);
+    // --name names the export's arrays and record (a library format's record as given).
+    const auto named = run(kSfg + " " + (dir / "f.vxf") + " --emit header --name hand");
+    EXPECT_NE(named.out.find("extern const FONT_INFO hand;"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find("extern const uint8_t handBitmaps[];"), std::string::npos);
+    EXPECT_NE(run(kSfg + " " + (dir / "f.vxf") + " --format gfxfont --name hand").out.find("const GFXfont hand PROGMEM"),
+              std::string::npos);
+    EXPECT_EQ(run(kSfg + " " + (dir / "f.vxf") + " --name 'my hand' 2>&1").exitCode, 2);
     auto delphi = run(kSfg + " " + (dir / "f.vxf") + " --delphi");
     EXPECT_NE(delphi.out.find("\t$"), std::string::npos);
 
@@ -226,5 +233,5 @@ TEST(SfgCli, BdfInAndOut) {
 
     const auto gfx = run(kSfg + " " + dir / "f.vxf" + " --format gfxfont --from 65 --to 90");
     EXPECT_EQ(gfx.exitCode, 0);
-    EXPECT_NE(gfx.out.find("const GFXfont Fixed PROGMEM"), std::string::npos) << gfx.out;
+    EXPECT_NE(gfx.out.find("const GFXfont Fixed7b PROGMEM"), std::string::npos) << gfx.out;
 }

@@ -14,10 +14,11 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$EXAMPLE" "$work/src"
 rm -rf "$work/src/generated"
 
-check_built() { # folder: the firmware links and carries the font and the splash
+check_built() { # folder: the firmware links and carries both fonts, the splash and the icon
     test -f "$1/clock.elf"
-    avr-nm "$1/clock.elf" | grep -q " DejaVuSansMono16pt$"
-    avr-nm "$1/clock.elf" | grep -q " splash$"
+    for symbol in clock_digits clock_small splash icon; do
+        avr-nm "$1/clock.elf" | grep -q " $symbol$"
+    done
 }
 
 # Found through Glyphmill_DIR.
@@ -38,6 +39,7 @@ grep -q "Linking C executable clock.elf" "$work/picture.log"
 
 # An edited project file reconfigures; the changed asset is converted again, the other not.
 sed -i 's/text = "0123456789:"/text = "0123456789: "/' "$work/src/glyphmill.toml"
+# (the symbols stay the asset's: main.c is not edited)
 ninja -C "$work/a" > "$work/project.log"
 grep -q "Glyphmill asset clock_digits" "$work/project.log"
 ! grep -q "Glyphmill asset splash" "$work/project.log"
@@ -48,7 +50,7 @@ ninja -C "$work/a" | grep -q "no work to do"
 cp "$work/src/glyphmill.toml" "$work/good.toml"
 printf '\n[mono.logo]\ninput = "art/missing.bmp"\n' >> "$work/src/glyphmill.toml"
 if ninja -C "$work/a" > "$work/bad.log" 2>&1; then echo "a missing input configured"; exit 1; fi
-grep -q "glyphmill.toml:16: asset logo: the input file" "$work/bad.log" # (CMake wraps the rest)
+grep -q "glyphmill.toml:26: asset logo: the input file" "$work/bad.log" # (CMake wraps the rest)
 cp "$work/good.toml" "$work/src/glyphmill.toml"
 
 # Found through find_package(... NO_CMAKE_FIND_ROOT_PATH) and the host's prefix path.

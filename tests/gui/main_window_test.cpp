@@ -545,7 +545,7 @@ private slots:
         for (const std::string& line : win.source()->lines())
             fromGui += line + "\n";
         QCOMPARE(fromGui, cli.readAllStandardOutput().toStdString());
-        QCOMPARE(win.get<QLabel>("lblSourceFile")->text(), QStringLiteral("DejaVuSans12pt.h"));
+        QCOMPARE(win.get<QLabel>("lblSourceFile")->text(), QStringLiteral("DejaVuSans12pt8b.h"));
         QVERIFY(win.get<QLabel>("lblFlash")->text().startsWith("flash: "));
         QVERIFY(win.header()->lines().empty() || win.header()->text().isEmpty());
 

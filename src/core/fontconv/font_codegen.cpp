@@ -264,7 +264,8 @@ std::string fontTypesGuard(std::string_view type8, std::string_view type16) {
     return "VX_FONT_TYPES_" + cIdentifierChars(type8) + "_" + cIdentifierChars(type16) + "_";
 }
 
-FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style) {
+FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style,
+                          std::string_view sizeUnit, std::string_view symbolName) {
     FontNames n;
     // Letters, digits and underscores (a blank left out, any other character an underscore).
     const std::string facePart = cIdentifierChars(faceName);
@@ -282,8 +283,9 @@ FontNames deriveFontNames(const std::string& faceName, const std::string& sizeTe
     const int s = style >= 0 && style <= 3 ? style : 0;
     n.StyleSuffix = suffixes[s];
     n.StyleLetter = letters[s];
-    n.FontId = n.FontBaseName + "pt" + n.StyleSuffix;
-    n.RecordName = n.FontBaseName + "pt";
+    const std::string unit(sizeUnit);
+    n.FontId = n.FontBaseName + unit + n.StyleSuffix;
+    n.RecordName = n.FontBaseName + unit;
     // The first five characters of the trimmed face, counted in characters, not bytes.
     std::u16string face = utf8ToUtf16(trimView(faceName));
     n.BinFileName = utf16ToUtf8(face.substr(0, 5)) + trim(sizeText) + n.StyleLetter + ".bin";
@@ -308,8 +310,14 @@ FontNames deriveFontNames(const std::string& faceName, const std::string& sizeTe
         n.LongBinFileName = n.BinFileName;
         n.BinFileName = shortBase + ".bin";
     }
+    n.FontTitle = faceName + " " + sizeText + unit + n.StyleSuffix;
+    if (!symbolName.empty()) {
+        if (cIdentifierChars(symbolName) != symbolName || std::isdigit(static_cast<unsigned char>(symbolName[0])))
+            throw GenerationError("The name \"" + std::string(symbolName) +
+                                  "\" is no C identifier (letters, digits and _, not starting with a digit).");
+        n.FontId = n.RecordName = std::string(symbolName);
+    }
     n.SourceFileLabel = n.FontId + ".c";
-    n.FontTitle = faceName + " " + sizeText + "pt" + n.StyleSuffix;
     return n;
 }
 
@@ -1373,7 +1381,7 @@ FontModule generateFontModule(const FontModuleInput& in, const std::vector<Glyph
         if (value < 0 || value > 255)
             throw GenerationError(std::string("The ") + what + " must be from 0 to 255 pixels, not " +
                                   std::to_string(value) + ".");
-    out.names = deriveFontNames(in.faceName, in.sizeText, in.style);
+    out.names = deriveFontNames(in.faceName, in.sizeText, in.style, in.sizeUnit, in.symbolName);
     const FontNames& n = out.names;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
     // Everything that can refuse the font is checked before the first line goes out.

@@ -23,7 +23,11 @@ namespace glyphmill::fontconv {
 enum class Orientation { Horizontal, Vertical, PageColumns };
 
 // Names derived from the face, size and style (face "Times New-Roman", size "12", bold:
-// TimesNew_Roman12, _bold, b, TimesNew_Roman12pt_bold, TimesNew_Roman12pt, Times12b.bin).
+// TimesNew_Roman12, _bold, b, TimesNew_Roman12pt_bold, TimesNew_Roman12pt, Times12b.bin). A size
+// given in pixels says so: unit "px" gives TimesNew_Roman12px_bold. A symbol name the user
+// chose (--name, a project's asset) names the font record and every array after it instead:
+// "ui16b" gives ui16b, ui16bDescriptors, ui16bBitmaps, the guard VX_FONT_ui16b_H_ and ui16b.c,
+// whatever the face, size and style.
 struct FontNames {
     std::string FontBaseName;
     std::string StyleSuffix;
@@ -39,7 +43,8 @@ struct FontNames {
 // any character other than a letter, digit or underscore becomes an underscore; a face that
 // starts with a digit is prefixed with "font_". Throws GenerationError for an empty face or
 // size text, naming the box to fix.
-FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style);
+FontNames deriveFontNames(const std::string& faceName, const std::string& sizeText, int style,
+                          std::string_view sizeUnit = "pt", std::string_view symbolName = {});
 // The guard of the shared type definitions in vx_fonts.h, named after the two field types
 // ("VX_FONT_TYPES_uint8_t_uint16_t_"); both font generators use it.
 std::string fontTypesGuard(std::string_view type8, std::string_view type16);
@@ -78,6 +83,8 @@ struct FontModuleInput {
     // file's name in its comment (empty: the name derived from the font).
     std::string headerName = "vx_fonts.h";
     std::string sourceName;
+    std::string sizeUnit = "pt"; // "px" when the size was given in pixels
+    std::string symbolName;      // the record's and arrays' name (empty: from the face)
 };
 
 // Where a text module's flash goes on an AVR, for one choice of layout and code space.

@@ -67,6 +67,8 @@ FontModuleInput inputFor(const FontModuleRequest& request) {
     in.credit = request.credit;
     in.headerName = request.headerName;
     in.sourceName = request.sourceName;
+    in.sizeUnit = request.sizeUnit;
+    in.symbolName = request.symbolName;
     return in;
 }
 

@@ -28,6 +28,8 @@ struct FontModuleRequest {
     std::string credit = kDefaultCredit;
     std::string headerName = "vx_fonts.h"; // what the source includes
     std::string sourceName;                // the source's name in its comment (empty: derived)
+    std::string sizeUnit = "pt";           // "px" when the size was given in pixels
+    std::string symbolName;                // the C names' stem (empty: from face, size, style)
 };
 
 // An estimate, on the high side, of the source text for `glyphs` characters drawn in a line

@@ -76,6 +76,8 @@ const char* styleSuffix(int style);
 struct TypedSize {
     std::string number;
     bool pixels = false;
+    // What the generated names say after the number: "px" or "pt".
+    const char* unit() const { return pixels ? "px" : "pt"; }
 };
 TypedSize splitTypedSize(std::string_view text);
 // The size as the strip's header names it: "16px" for pixels, else the text as typed and "pt".

@@ -7,6 +7,8 @@
 #include "libfonts/lvgl_font.h"
 #include "libfonts/u8g2_font.h"
 
+#include <algorithm>
+
 namespace glyphmill::libfonts {
 
 namespace {
@@ -100,10 +102,42 @@ std::string saveFilterFor(std::string_view extension) {
     return "C header (*.h)|*.h|All files (*)|*";
 }
 
+std::string conventionalFontName(FontFormat format, std::string_view base, const std::vector<char32_t>& codes) {
+    const char32_t last = codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
+    switch (format) {
+    case FontFormat::GfxFont:
+        return std::string(base) + (last > 0x7F ? "8b" : "7b");
+    case FontFormat::U8g2: {
+        const bool numbers = std::all_of(codes.begin(), codes.end(), [](char32_t c) {
+            return (c >= U'0' && c <= U':') || c == U' ' || c == U'+' || c == U',' || c == U'-' || c == U'.' ||
+                   c == U'/' || c == U'%' || c == U'$';
+        });
+        const bool from32 = std::all_of(codes.begin(), codes.end(), [](char32_t c) { return c >= 32; });
+        const char set = numbers ? 'n'
+                         : from32 && last <= 95  ? 'u'
+                         : from32 && last <= 127 ? 'r'
+                         : last <= 255           ? 'f'
+                                                 : 'e';
+        return "u8g2_font_" + std::string(base) + "_t" + set;
+    }
+    default:
+        return std::string(base);
+    }
+}
+
 LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
                                  const LibraryWriteOptions& options) {
     const LibraryFontResult lib = libraryFont(font);
     LibraryOutput out;
+    std::vector<char32_t> codes;
+    for (const LibraryGlyph& g : lib.font.glyphs)
+        codes.push_back(g.code);
+    const std::string base = !options.baseName.empty()
+                                 ? options.baseName
+                                 : cIdentifier(cIdentifierChars(lib.font.name) + std::to_string(lib.font.pixelSize) + "px",
+                                               "font_");
+    if (format != FontFormat::Bdf)
+        out.name = options.name.empty() ? conventionalFontName(format, base, codes) : options.name;
     if (!lib.unmapped.empty()) {
         out.note = std::to_string(lib.unmapped.size()) +
                    " codes of the font have no character in Windows-1250 and are left out:";
@@ -125,7 +159,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
         gfx.codePage = options.codePage;
         gfx.wideRange = options.wideRange;
         gfx.title = options.title;
-        gfx.name = options.name;
+        gfx.name = out.name;
         GfxFontOutput g = writeGfxFont(lib.font, gfx);
         out.text = std::move(g.text);
         out.extension = formatExtension(format);
@@ -136,7 +170,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
     }
     case FontFormat::Lvgl: {
         LvglOptions lvgl;
-        lvgl.name = options.name;
+        lvgl.name = out.name;
         lvgl.title = options.title;
         LvglFontOutput l = writeLvglFont(lib.font, lvgl);
         out.text = std::move(l.text);
@@ -147,7 +181,7 @@ LibraryOutput writeLibraryFormat(FontFormat format, const fontmodel::Font& font,
     }
     case FontFormat::U8g2: {
         U8g2Options u8g2;
-        u8g2.name = options.name.empty() ? std::string() : "u8g2_font_" + options.name;
+        u8g2.name = out.name;
         u8g2.title = options.title;
         U8g2FontOutput u = writeU8g2Font(lib.font, u8g2);
         out.text = std::move(u.text);

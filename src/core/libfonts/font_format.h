@@ -40,11 +40,22 @@ struct LibraryWriteOptions {
     std::string codePage;   // the module's declared code page (8-bit formats)
     bool wideRange = false; // GFXfont: 16-bit Unicode codes on request
     std::string title;      // the first comment line of the C formats
-    std::string name;       // the C name of the font record (empty: from the font's name)
+    std::string name;       // the C name of the font record as chosen (--name): taken as it is
+    // Without a chosen name, the stem the library's own naming is built on ("DejaVuSans16px":
+    // DejaVuSans16px7b for GFX, u8g2_font_DejaVuSans16px_tr for u8g2); empty: from the font's
+    // name and size.
+    std::string baseName;
 };
+
+// The library's conventional name of a font from a stem: GFX adds 7b, or 8b when a code lies
+// past 0x7F (as fontconvert does); u8g2 puts u8g2_font_ in front and _t with the character
+// set's letter behind (n digits and time punctuation, u 32-95, r 32-127, f up to 255, e past
+// it); LVGL and BDF take the stem as it is.
+std::string conventionalFontName(FontFormat format, std::string_view base, const std::vector<char32_t>& codes);
 
 struct LibraryOutput {
     std::string text;
+    std::string name;      // the font record's C name (empty for BDF)
     std::string extension; // ".bdf", ".h", ".c"
     std::uint64_t flashBytes = 0; // what the firmware holds (0 for an exchange format)
     std::string flashTarget;      // what the figure counts for: "on AVR", "on a 32-bit target"

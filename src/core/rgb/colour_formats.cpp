@@ -452,7 +452,7 @@ DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayou
 std::string colourHeaderText(const Raster& p, const PixelLayout& layout, const std::u16string& comment,
                              bool withoutHeader, const std::string& name) {
     const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
-    const std::string arrayName = cIdentifier(trimView(name).empty() ? "empty" : name, "picture_");
+    const std::string arrayName = pictureArrayName(name);
     const std::vector<std::uint8_t> pixels = encodePixels(p, layout);
     const bool planes = layout.format == PixelFormat::Epaper;
     const size_t planeBytes = planes ? pixels.size() / 2 : pixels.size();

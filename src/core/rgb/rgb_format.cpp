@@ -161,7 +161,7 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
                      const std::u16string& comment, bool withoutHeader, const std::string& name,
                      const std::function<void(std::string_view)>& sink) {
     const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
-    const std::string arrayName = cIdentifier(trimView(name).empty() ? "empty" : name, "picture_");
+    const std::string arrayName = pictureArrayName(name);
     // The table is a PROGMEM array: one avr-gcc cannot compile is refused before a byte goes out.
     const std::uint64_t arrayBytes =
         static_cast<std::uint64_t>(p.width()) * static_cast<std::uint64_t>(p.height()) *
@@ -206,6 +206,50 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
     const size_t count = total + (withoutHeader ? 0 : header.size());
     out += "};\r\n// ilość bajtów: " + std::to_string(count);
     sink(out);
+}
+
+std::string pictureArrayName(const std::string& name) {
+    return cIdentifier(trimView(name).empty() ? "empty" : name, "picture_");
+}
+
+std::string declarationHeader(const std::string& arrayName, std::string_view caption, int width, int height,
+                              std::uint64_t pixelBytes, std::uint64_t headerBytes, bool planes) {
+    std::string guard;
+    for (char c : arrayName)
+        guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    guard = "GLYPHMILL_PICTURE_" + guard + "_H_";
+    std::string out = std::string(kRgbCreditLine) + "\r\n// " + std::string(caption) +
+                      "   width=" + std::to_string(width) + "   height=" + std::to_string(height) + "\r\n" +
+                      "#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n#include <stdint.h>\r\n\r\n" +
+                      "#define " + arrayName + "_WIDTH " + std::to_string(width) + "\r\n#define " + arrayName +
+                      "_HEIGHT " + std::to_string(height) + "\r\n\r\n";
+    auto declare = [&](const std::string& id, std::uint64_t bytes) {
+        out += "extern const uint8_t " + id + "[" + std::to_string(bytes) + "];\r\n";
+    };
+    if (planes) {
+        declare(arrayName + "_bw", pixelBytes / 2 + headerBytes);
+        declare(arrayName + "_red", pixelBytes / 2);
+    } else {
+        declare(arrayName, pixelBytes + headerBytes);
+    }
+    return out + "\r\n#endif // " + guard + "\r\n";
+}
+
+std::function<void(std::string_view)> includingHeader(std::string headerFile,
+                                                      std::function<void(std::string_view)> sink) {
+    return [headerFile = std::move(headerFile), sink = std::move(sink), done = false](std::string_view block) mutable {
+        static constexpr std::string_view kAfter = "#include <avr/pgmspace.h>\r\n";
+        const size_t at = done ? std::string_view::npos : block.find(kAfter);
+        if (at == std::string_view::npos) {
+            sink(block);
+            return;
+        }
+        done = true;
+        const size_t split = at + kAfter.size();
+        sink(block.substr(0, split));
+        sink("#include \"" + headerFile + "\"\r\n");
+        sink(block.substr(split));
+    };
 }
 
 std::string headerTextJoined(const Raster& p, RgbFormat format, ByteOrder order,

@@ -57,6 +57,22 @@ void writeHeaderText(const Raster& picture, RgbFormat format, ByteOrder order,
 std::vector<std::string> headerText(const Raster& picture, RgbFormat format, ByteOrder order,
                                     const std::u16string& comment, bool withoutHeader,
                                     const std::string& name = "empty");
+// The C name of a picture's array: `name` made a valid C identifier, "empty" unless chosen.
+std::string pictureArrayName(const std::string& name);
+
+// A picture's C text split in two, as a font module is, so that several C files may include
+// it: the header declares, the source defines.
+//
+// The header: a guard named after the array, the picture's size as NAME_WIDTH and
+// NAME_HEIGHT, and `extern const uint8_t NAME[BYTES];` (the e-paper format's two planes:
+// NAME_bw and NAME_red, each half of `pixelBytes`, the picture header with the first).
+std::string declarationHeader(const std::string& arrayName, std::string_view caption, int width, int height,
+                              std::uint64_t pixelBytes, std::uint64_t headerBytes, bool planes);
+// The source: the single-file text with `#include "HEADER"` after the AVR includes (the text
+// handed on to `sink` in the same blocks).
+std::function<void(std::string_view)> includingHeader(std::string headerFile,
+                                                      std::function<void(std::string_view)> sink);
+
 // The longest comment a raw picture file carries: the writer refuses a longer one and the
 // readers stop at it, so a file without the comment's ending zero is refused at once.
 inline constexpr size_t kMaxRawComment = 65535;

@@ -129,7 +129,7 @@ libfonts::LibraryWriteOptions libraryWriteOptions(const SfgFont& font, bool wide
     options.wideRange = wideRange;
     options.title = font.fontName + " " + std::to_string(font.charWidth) + "x" +
                     std::to_string(font.charHeight);
-    options.name = cIdentifier(font.fontName, "font_");
+    options.baseName = cIdentifier(font.fontName, "font_");
     return options;
 }
 

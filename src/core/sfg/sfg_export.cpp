@@ -156,7 +156,7 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
 SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSettings& s, int first,
                                 int last) {
     SfgExportTexts out;
-    const std::string name = exportName(f);
+    const std::string name = s.symbolName.empty() ? exportName(f) : s.symbolName;
     if (f.glyphs.empty()) {
         out.larchleafSource = std::string("// font empty") + kCrLf;
         return out;

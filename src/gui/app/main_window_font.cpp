@@ -171,9 +171,10 @@ void TForm1::GenerujKodC() {
     try {
         const std::string face = m_textFrame->faceName().toStdString();
         // Named as the command line names it: "16px" gives the names and title of "16".
-        const std::string sizeText = m_textFrame->typedSize().number;
+        const fontconv::TypedSize typed = m_textFrame->typedSize();
+        const std::string& sizeText = typed.number;
         const int style = m_textFrame->styleIndex();
-        const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style);
+        const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style, typed.unit());
         if (m_text->outputSettings().BitsPerPixel > 1 && m_text->outputSettings().FontFormat != "lvgl")
             throw std::runtime_error("The output settings ask for " +
                                      std::to_string(m_text->outputSettings().BitsPerPixel) +
@@ -183,6 +184,7 @@ void TForm1::GenerujKodC() {
         fontconv::FontModuleRequest in;
         in.faceName = face;
         in.sizeText = sizeText;
+        in.sizeUnit = typed.unit();
         in.style = style;
         in.text = raw;
         in.settings = m_text->outputSettings();
@@ -281,12 +283,12 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     written.options.codePage = request.settings.CodePage;
     written.options.wideRange = request.settings.GfxWideRange;
     written.options.title = names.FontTitle;
-    written.options.name = names.FontId;
+    written.options.baseName = names.FontId;
     written.title = QString::fromStdString(names.FontTitle);
     const libfonts::LibraryOutput out = libfonts::writeLibraryFormat(*format, font, written.options);
     written.extension = out.extension;
 
-    lblSourceFile->setText(QString::fromStdString(names.FontId + out.extension));
+    lblSourceFile->setText(QString::fromStdString((out.name.empty() ? names.FontId : out.name) + out.extension));
     lblFlash->setStyleSheet(out.warning.empty() ? QString() : QStringLiteral("color: #b00000;"));
     lblFlash->setText(out.flashBytes > 0 ? QStringLiteral("flash: %1 bytes")
                                                .arg(QString::fromStdString(groupedNumber(out.flashBytes)))
@@ -438,7 +440,9 @@ void TForm1::addFontToProject() {
     QString proposed = QStringLiteral("font");
     try {
         proposed = QString::fromStdString(
-            fontconv::deriveFontNames(source.face, fontconv::splitTypedSize(source.sizeText).number, source.style).FontId);
+            fontconv::deriveFontNames(source.face, fontconv::splitTypedSize(source.sizeText).number, source.style,
+                                      fontconv::splitTypedSize(source.sizeText).unit())
+                .FontId);
     } catch (const std::exception&) {
     }
     const auto target = askProjectTarget(proposed);
