@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/option_tables.h"
+#include "cli/value_rules.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "libfonts/font_format.h"
@@ -11,6 +12,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -127,6 +129,24 @@ std::optional<ShapeProblem> tomlShapeProblem(std::string_view text) {
     return std::nullopt;
 }
 
+// A value's problem as a project says it: "'bpp' = 3: use 1, 2 or 4 (not '3')".
+std::optional<std::string> valueProblem(const Kind& kind, const std::string& name, const std::string& value) {
+    std::optional<std::string> problem;
+    if (name == "name") {
+        // The project's names are C names of the outputs' symbols, whatever the command.
+        if (value.empty() || cIdentifierChars(value) != value || std::isdigit(static_cast<unsigned char>(value[0])))
+            problem = "is no C identifier (letters, digits and _, not starting with a digit)";
+    } else if (const ValueRule* rule = valueRule(kind.name, name)) {
+        problem = rule->problem(name, value);
+        const std::string prefix = "option '--" + name + "': ";
+        if (problem && problem->rfind(prefix, 0) == 0)
+            problem = problem->substr(prefix.size());
+    }
+    if (!problem)
+        return std::nullopt;
+    return "'" + name + "' = \"" + value + "\": " + *problem;
+}
+
 class Reader {
 public:
     explicit Reader(fs::path file) : m_file(std::move(file)) {}
@@ -226,6 +246,11 @@ public:
         } else {
             s.values.push_back(scalar(node));
         }
+        // Checked as the command will check it, so that a wrong value stops the project here,
+        // with its line, and not a build later.
+        for (const std::string& value : s.values)
+            if (auto problem = valueProblem(kind, name, value))
+                fail(line, asset, *problem);
         return s;
     }
 

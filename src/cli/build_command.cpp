@@ -4,6 +4,7 @@
 #include "cli/asset_build.h"
 #include "cli/build_folder.h"
 #include "cli/option_tables.h"
+#include "cli/value_rules.h"
 
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ int runBuildCommand(const std::vector<std::string>& argv, std::ostream& out, std
             out << helpText(buildHelp());
             return 0;
         }
+        checkOptionValues(a, "build");
         std::vector<std::string> positional = a.positional();
         std::filesystem::path file = "glyphmill.toml";
         // The project is the first argument that names a file; the rest are assets.

@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
+#include "cli/value_rules.h"
 #include "cli/picture_options.h"
 #include "common/atomic_file.h"
 #include "common/c_limits.h"
@@ -553,6 +554,7 @@ int runFontCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             out << helpText(fontHelp());
             return 0;
         }
+        checkOptionValues(a, "font");
         FontPlan plan = planFontCommand(a);
         plan.notes = &notesStream(a, err);
         return runFontPlan(plan, out, err);

@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/option_tables.h"
+#include "cli/value_rules.h"
 #include "cli/picture_options.h"
 #include "common/atomic_file.h"
 #include "common/c_limits.h"
@@ -29,6 +30,7 @@ int runHexCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             out << helpText(hexHelp());
             return 0;
         }
+        checkOptionValues(a, "hex");
         const auto& pos = a.positional();
         if (pos.empty() || pos.size() > 2)
             throw UsageError("give the output picture (and the input text file)");

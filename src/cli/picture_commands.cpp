@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/option_tables.h"
+#include "cli/value_rules.h"
 #include "cli/picture_module.h"
 #include "cli/picture_options.h"
 #include "common/atomic_file.h"
@@ -228,6 +229,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             out << helpText(monoHelp());
             return 0;
         }
+        checkOptionValues(a, "mono");
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
         const std::string in = a.positional()[0];
@@ -380,6 +382,7 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             out << helpText(rgbHelp());
             return 0;
         }
+        checkOptionValues(a, "rgb");
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
         const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Colour, "rgb");

@@ -3,6 +3,7 @@
 #include "cli/args.h"
 #include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
+#include "cli/value_rules.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "libfonts/bdf.h"
@@ -89,6 +90,7 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             out << helpText(sfgHelp());
             return 0;
         }
+        checkOptionValues(a, "sfg");
         // A .vxf file, or standard output for "-".
         auto saveFont = [&](const sfg::SfgFont& font, const std::string& path) {
             if (path == "-")

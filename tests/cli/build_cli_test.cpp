@@ -237,7 +237,23 @@ TEST(Build, MistakesAreNamedWithTheirLine) {
         {"unknown kind", "[picture.a]\ninput = \"p.bmp\"\n", "glyphmill.toml:1: unknown key 'picture'"},
         {"no input", "[rgb.a]\nformat = 565\n", "glyphmill.toml:1: asset a: no 'input'"},
         {"bad format", "[mono.a]\ninput = \"p.bmp\"\nformat = \"gif\"\n",
-         "glyphmill.toml:3: asset a: unknown format 'gif' (c, bin or bmp)"},
+         "glyphmill.toml:3: asset a: 'format' = \"gif\": use c, bin or bmp (not 'gif')\n"},
+        // Every value is checked as its command checks it, when the project is read.
+        {"threshold", "[mono.a]\ninput = \"p.bmp\"\n\nthreshold = \"dark\"\n",
+         "glyphmill.toml:4: asset a: 'threshold' = \"dark\": a colour's packed value"},
+        {"near choice", "[rgb.a]\ninput = \"p.bmp\"\nformat = \"565x\"\n",
+         "glyphmill.toml:3: asset a: 'format' = \"565x\": use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, "
+         "grey4 or epaper (not '565x'; did you mean '565'?)"},
+        {"number out of range", "[font.a]\nface = \"DejaVu Sans\"\ninterspace = 300\n",
+         "glyphmill.toml:3: asset a: 'interspace' = \"300\": use 0 to 255, not 300"},
+        {"size", "[font.a]\nface = \"DejaVu Sans\"\nsize = \"16pc\"\n",
+         "glyphmill.toml:3: asset a: 'size' = \"16pc\": "},
+        {"one of a list", "[font.a]\nface = \"DejaVu Sans\"\nrange = [\"32-126\"]\nbpp = 3\n",
+         "glyphmill.toml:4: asset a: 'bpp' = \"3\": use 1, 2 or 4 (not '3')\n"},
+        {"a default's value", "[defaults.mono]\ndither = \"floyd\"\n[mono.a]\ninput = \"p.bmp\"\n",
+         "glyphmill.toml:2: asset defaults.mono: 'dither' = \"floyd\": use none, floyd-steinberg, fs or atkinson"},
+        {"name no C identifier", "[mono.a]\ninput = \"p.bmp\"\nname = \"my logo\"\n",
+         "glyphmill.toml:3: asset a: 'name' = \"my logo\": is no C identifier"},
         {"syntax", "[font.a]\nface = \"DejaVu Sans\n", "glyphmill.toml:2: "},
         {"unknown target", "[mono.a]\ninput = \"p.bmp\"\n", "no asset named zz (the assets: a)"},
     };
@@ -249,6 +265,9 @@ TEST(Build, MistakesAreNamedWithTheirLine) {
         const auto all = run("cd " + f.path.string() + " && " + kCli + " build" + target + " 2>&1");
         EXPECT_EQ(all.exitCode, 2) << c.name << ": " << all.out;
         EXPECT_NE(all.out.find(c.message), std::string::npos) << c.name << ": " << all.out;
+        // What a build system runs at configure time stops on it as well.
+        const auto dry = run("cd " + f.path.string() + " && " + kCli + " build --dry-run" + target + " 2>&1");
+        EXPECT_EQ(dry.exitCode, 2) << c.name << ": " << dry.out;
         EXPECT_FALSE(fs::exists(f.path / "a.c")) << c.name;
     }
 }

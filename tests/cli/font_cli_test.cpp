@@ -141,7 +141,7 @@ TEST(FontCli, ErrorsGoToStandardErrorWithNonZeroStatus) {
     const Case cases[] = {
         {"-f 'DejaVu Sans'", 2, "no characters to convert"},
         {"-t A -s x", 2, "'x' is not a valid integer value"},
-        {"-t A --style heavy", 2, "unknown style 'heavy'"},
+        {"-t A --style heavy", 2, "use regular, bold, italic or bolditalic (not 'heavy')"},
         {"-t A --range 90-33", 2, "runs backwards"},
         {"-t A --frobnicate", 2, "unknown option '--frobnicate'\n"}, // nothing near it
         {"-t A --sise 12", 2, "unknown option '--sise'; did you mean '--size'?"},

@@ -375,7 +375,7 @@ TEST(PictureCli, HelpAndErrors) {
         {"mono /no/such.png out.c", 1, "Cannot open picture /no/such.png"},
         {"mono -o X2Y a b", 2, "use T2B, B2T, L2R or R2L"},
         {"mono a", 2, "give the input picture"},
-        {"rgb -f 555 a b", 2, "use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, grey4, epaper"},
+        {"rgb -f 555 a b", 2, "use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, grey4 or epaper"},
         {"rgb /no/such.rg5 out", 1, "Cannot open file"},
         {"hex -W 0 x.bmp", 2, "at least 1 pixel a side"},
         {"mono - out.c", 1, "standard input holds no picture"}, // </dev/null below
