@@ -13,7 +13,7 @@ PACKAGES=(
     xvfb xauth openbox weston qt6-wayland dbus
     gcc-avr avr-libc gcc-arm-none-eabi
     xfonts-utils pcf2bdf xfonts-base
-    desktop-file-utils appstream dpkg-dev file man-db
+    desktop-file-utils appstream dpkg-dev file man-db lintian zsh fish
 )
 
 missing=()

@@ -569,7 +569,53 @@ std::vector<fs::path> cleanProject(const Project& project, const BuildOptions& o
     return removed;
 }
 
-void listOutputs(const Project& project, std::ostream& out) {
+namespace {
+
+// A JSON string: quotes, backslashes and control characters escaped; other bytes as they are
+// (paths and names are UTF-8 text or bytes a tool passes on).
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+template <class List, class Text>
+std::string jsonList(const List& items, const Text& text) {
+    std::string out = "[";
+    for (const auto& item : items)
+        out += (out.size() > 1 ? ", " : "") + jsonString(text(item));
+    return out + "]";
+}
+
+} // namespace
+
+void listOutputs(const Project& project, std::ostream& out, bool json) {
+    if (json) {
+        out << "{\n  \"project\": " << jsonString(fs::absolute(project.file).lexically_normal().string())
+            << ",\n  \"output\": " << jsonString(project.output.string()) << ",\n  \"assets\": [";
+        bool first = true;
+        for (const AssetSpec& a : project.assets) {
+            out << (first ? "\n" : ",\n") << "    {\"name\": " << jsonString(a.name) << ", \"kind\": "
+                << jsonString(a.kind) << ", \"symbol\": " << jsonString(a.symbol) << ",\n     \"inputs\": "
+                << jsonList(a.inputs, [&](const std::string& in) { return (project.folder / in).lexically_normal().string(); })
+                << ",\n     \"outputs\": "
+                << jsonList(a.outputs, [&](const std::string& o) { return (project.output / o).string(); }) << "}";
+            first = false;
+        }
+        out << (first ? "]\n}\n" : "\n  ]\n}\n");
+        return;
+    }
     for (const AssetSpec& a : project.assets) {
         out << "asset " << a.name << "\n";
         for (const std::string& in : a.inputs)

@@ -47,8 +47,8 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
 std::vector<std::filesystem::path> cleanProject(const Project& project, const BuildOptions& options);
 
 // For a build system at configure time: "asset NAME", then "input PATH" and "output PATH"
-// lines, absolute paths, one asset after the other.
-void listOutputs(const Project& project, std::ostream& out);
+// lines, absolute paths, one asset after the other; or the same as one JSON object.
+void listOutputs(const Project& project, std::ostream& out, bool json = false);
 
 // The name of the state file in the output folder.
 inline constexpr const char* kBuildStateFile = ".glyphmill-build";

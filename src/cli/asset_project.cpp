@@ -462,8 +462,9 @@ Project parseProject(const std::string& text, const fs::path& file) {
         a.args.push_back(a.kind);
         // Every output's C names are the asset's (a name key says otherwise), so that two
         // assets link side by side and a changed setting renames nothing.
+        a.symbol = s.count("name") ? s.at("name").values.back() : cIdentifier(a.name, "asset_");
         if (!s.count("name"))
-            a.args.insert(a.args.end(), {"--name", cIdentifier(a.name, "asset_")});
+            a.args.insert(a.args.end(), {"--name", a.symbol});
         for (const auto& [option, setting] : s) {
             if (option == "input")
                 continue;

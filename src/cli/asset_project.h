@@ -38,6 +38,7 @@ struct AssetSpec {
     std::string kind; // font, mono, rgb, sfg
     std::string name;
     int line = 0; // of its table header
+    std::string symbol; // the C name its outputs' symbols take (--name)
     // The command line without the outputs: the command, then option and value pairs (paths as
     // written, relative to the project's folder).
     std::vector<std::string> args;

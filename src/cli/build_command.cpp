@@ -5,6 +5,7 @@
 #include "cli/build_folder.h"
 #include "cli/option_tables.h"
 #include "cli/value_rules.h"
+#include "common/text.h"
 
 #include <unistd.h>
 
@@ -36,6 +37,8 @@ int runBuildCommand(const std::vector<std::string>& argv, std::ostream& out, std
         int modes = a.flag("clean") + a.flag("list-outputs") + a.flag("dry-run");
         if (modes > 1)
             throw UsageError("--clean, --list-outputs and --dry-run exclude each other");
+        if (a.value("format") && !a.flag("list-outputs"))
+            throw UsageError("--format is what --list-outputs prints");
 
         Project project;
         try {
@@ -59,7 +62,7 @@ int runBuildCommand(const std::vector<std::string>& argv, std::ostream& out, std
 
         try {
             if (a.flag("list-outputs")) {
-                listOutputs(project, out);
+                listOutputs(project, out, foldCase(a.value("format").value_or("text")) == "json");
                 return 0;
             }
             if (a.flag("clean")) {

@@ -4,11 +4,13 @@
 #include "cli/build_command.h"
 #include "cli/font_command.h"
 #include "cli/option_tables.h"
+#include "cli/completions.h"
 #include "cli/picture_commands.h"
 #include "cli/picture_module.h"
 #include "cli/sfg_command.h"
 #include "common/vx_tools.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -39,16 +41,17 @@ const std::vector<Command>& commands() {
          runSfgCommand},
         {"build", "build the fonts and pictures of a project file that changed", runBuildCommand},
         {"presets", "list the display presets (--preset of mono, rgb and font)", runPresetsCommand},
-        {"completion", "print the shell completion script (completion bash)",
+        {"completion", "print the shell completion script (completion bash, zsh or fish)",
          [](const std::vector<std::string>& a, std::ostream& out, std::ostream& err) {
-             if (a.size() != 1 || a.front() != "bash") {
-                 err << "glyphmill-cli completion: give the shell: bash\n";
+             const auto& shells = completionShells();
+             if (a.size() != 1 || std::find(shells.begin(), shells.end(), a.front()) == shells.end()) {
+                 err << "glyphmill-cli completion: give the shell: bash, zsh or fish\n";
                  return 2;
              }
-             std::vector<std::string> names;
+             std::vector<CommandSummary> summaries;
              for (const auto& c : commands())
-                 names.push_back(c.name);
-             out << bashCompletion(names);
+                 summaries.push_back({c.name, c.summary});
+             out << completionScript(a.front(), summaries);
              return 0;
          }},
     };

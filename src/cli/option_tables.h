@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The options of every command in one place, each with its help: the commands parse with
@@ -56,7 +57,7 @@ const OptionTable& sfgOptions();
 const OptionTable& buildOptions();
 const std::vector<CommandOptions>& allCommandOptions();
 
-// A bash completion script for glyphmill-cli: the commands, then each command's options.
-std::string bashCompletion(const std::vector<std::string>& commands);
+// Every command's help, by the command's name.
+const std::vector<std::pair<const char*, const CommandHelp*>>& allCommandHelps();
 
 } // namespace glyphmill::cli

@@ -267,6 +267,7 @@ const Rules& buildRules() {
     static const Rules rules = [] {
         Rules r;
         r["jobs"] = wholeNumber(1, 256);
+        r["format"] = oneOf({"text", "json"});
         return r;
     }();
     return rules;

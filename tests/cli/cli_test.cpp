@@ -89,3 +89,51 @@ TEST(Cli, EveryOfferedValueIsTakenAndOthersRefused) {
     EXPECT_NE(run(lines.at("mono") + " --dither atkinsn 2>&1").out.find("did you mean 'atkinson'?"),
               std::string::npos);
 }
+
+// The completion scripts offer the commands, the options, an option's values and a project's
+// assets, in bash and fish (run through the shells' own completion); zsh's parses.
+TEST(Cli, CompletionsOfferOptionsValuesAndAssets) {
+    glyphmill::test::Folder dir;
+    for (const char* shell : {"bash", "zsh", "fish"}) {
+        const auto script = run(kCli + " completion " + shell + " > " + (dir / shell));
+        ASSERT_EQ(script.exitCode, 0) << shell;
+        ASSERT_EQ(run(std::string(shell) + " -n " + (dir / shell) + " 2>&1").out, "") << shell;
+    }
+    EXPECT_EQ(run(kCli + " completion tcsh 2>/dev/null").exitCode, 2);
+    glyphmill::test::writeBmp(dir.path / "p.bmp", 8, 4, [](int x, int) { return x % 2 == 0; });
+    std::ofstream(dir / "glyphmill.toml") << "[mono.splash]\ninput = \"p.bmp\"\n[rgb.icon-2]\ninput = \"p.bmp\"\n";
+    const std::string cli = std::filesystem::path(GLYPHMILL_CLI).parent_path().string();
+    const std::string at = "cd " + dir.path.string() + " && PATH=" + cli + ":$PATH ";
+    auto bash = [&](const std::string& words) {
+        return run(at + "bash -c 'source " + (dir / "bash") + "; COMP_WORDS=(" + words +
+                   "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _glyphmill_cli; echo \"${COMPREPLY[*]}\"'")
+            .out;
+    };
+    EXPECT_EQ(bash("glyphmill-cli mo"), "mono\n");
+    EXPECT_EQ(bash("glyphmill-cli font --form"), "--format\n");
+    EXPECT_EQ(bash("glyphmill-cli font --format u"), "u8g2\n");
+    EXPECT_EQ(bash("glyphmill-cli rgb -f e"), "epaper\n");
+    EXPECT_NE(bash("glyphmill-cli mono --preset ssd").find("ssd1306-128x64"), std::string::npos);
+    EXPECT_EQ(bash("glyphmill-cli build ic"), "icon-2\n");
+    auto fish = [&](const std::string& line) {
+        return run(at + "fish -c 'source " + (dir / "fish") + "; complete -C \"" + line + "\"'").out;
+    };
+    EXPECT_NE(fish("glyphmill-cli font --codes koi").find("koi8-r"), std::string::npos);
+    EXPECT_NE(fish("glyphmill-cli build sp").find("splash\tasset"), std::string::npos);
+    EXPECT_NE(fish("glyphmill-cli mono --sch").find("--scheme"), std::string::npos);
+}
+
+// A build system reads the project's assets, their C names, inputs and outputs as JSON.
+TEST(Cli, ListOutputsAsJson) {
+    glyphmill::test::Folder dir;
+    glyphmill::test::writeBmp(dir.path / "p.bmp", 8, 4, [](int x, int) { return x % 2 == 0; });
+    std::ofstream(dir / "glyphmill.toml") << "[rgb.icon-2]\ninput = \"p.bmp\"\nheader-only = true\n";
+    const auto r = run("cd " + dir.path.string() + " && " + kCli + " build --list-outputs --format json");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string p = dir.path.string();
+    EXPECT_EQ(r.out, "{\n  \"project\": \"" + p + "/glyphmill.toml\",\n  \"output\": \"" + p +
+                         "\",\n  \"assets\": [\n    {\"name\": \"icon-2\", \"kind\": \"rgb\", \"symbol\": \"icon_2\",\n"
+                         "     \"inputs\": [\"" + p + "/p.bmp\"],\n     \"outputs\": [\"" + p + "/icon-2.h\", \"" + p +
+                         "/icon-2.c\"]}\n  ]\n}\n");
+    EXPECT_EQ(run("cd " + dir.path.string() + " && " + kCli + " build --format json 2>/dev/null").exitCode, 2);
+}
