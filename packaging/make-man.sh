@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes a manual page from a program's --help text, so the two cannot drift apart.
 # Usage: make-man.sh PROGRAM NAME SUMMARY VERSION OUTPUT [COMMAND ...]
-# Each COMMAND adds a section with "PROGRAM COMMAND --help".
+# Each COMMAND adds a section with "PROGRAM COMMAND --help"; MAN_EXTRA names a roff file of
+# hand-written sections (EXAMPLES, FILES, ...) put after them.
 set -euo pipefail
 program="$1" name="$2" summary="$3" version="$4" output="$5"
 shift 5
@@ -17,4 +18,7 @@ escape() { sed -e 's/\\/\\e/g' -e 's/^\./\\\&./' -e "s/^'/\\\\\&'/"; }
         "$program" "$command" --help | escape
         printf '.fi\n'
     done
+    if [ -n "${MAN_EXTRA:-}" ]; then
+        cat "$MAN_EXTRA"
+    fi
 } > "$output"

@@ -21,15 +21,30 @@ for f in bin/glyphmill bin/glyphmill-cli lib/glyphmill/glyphmill-cli-pictures.so
     share/icons/hicolor/scalable/apps/org.glyphmill.Glyphmill.svg \
     share/icons/hicolor/48x48/apps/org.glyphmill.Glyphmill.png \
     share/icons/hicolor/256x256/apps/org.glyphmill.Glyphmill.png \
-    share/man/man1/glyphmill.1 share/man/man1/glyphmill-cli.1 \
-    share/bash-completion/completions/glyphmill-cli; do
+    share/man/man1/glyphmill.1.gz share/man/man1/glyphmill-cli.1.gz share/man/man5/glyphmill-project.5.gz \
+    share/bash-completion/completions/glyphmill-cli share/zsh/vendor-completions/_glyphmill-cli \
+    share/fish/vendor_completions.d/glyphmill-cli.fish lib/cmake/Glyphmill/GlyphmillConfig.cmake \
+    share/doc/glyphmill/copyright share/doc/glyphmill/changelog.gz share/doc/glyphmill/README.md \
+    share/doc/glyphmill-cli/copyright share/doc/glyphmill-cli/changelog.gz share/doc/glyphmill-cli/README.md \
+    share/doc/glyphmill-cli/examples/avr-assets/glyphmill.toml \
+    share/doc/glyphmill-cli/examples/avr-assets/CMakeLists.txt; do
     [ -f "$root/$f" ] || { echo "missing after install: $f"; exit 1; }
 done
 echo "installed: every file in place"
 
-# The manual pages say what --help says.
-man -l "$root/share/man/man1/glyphmill-cli.1" 2>/dev/null | grep -q -- "--max-size MB" \
-    || { echo "glyphmill-cli.1 lacks the options of 'font --help'"; exit 1; }
+# The manual pages say what --help says, with the hand-written sections after it, and the
+# project file has a page of its own.
+cli_page="$(man -l "$root/share/man/man1/glyphmill-cli.1.gz" 2>/dev/null)"
+for text in "--max-size MB" EXAMPLES ENVIRONMENT SOURCE_DATE_EPOCH FILES "SEE ALSO" "glyphmill-project(5)"; do
+    grep -q -- "$text" <<< "$cli_page" || { echo "glyphmill-cli.1 lacks $text"; exit 1; }
+done
+man -l "$root/share/man/man5/glyphmill-project.5.gz" 2>/dev/null | grep -q "allow-outside = true" \
+    || { echo "glyphmill-project.5 lacks the paths' section"; exit 1; }
+for page in "$root"/share/man/man*/*.gz; do
+    warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
+[ ! -e "$root/share/doc/glyphmill-cli/examples/avr-assets/generated" ]
 # The completion is valid bash and offers the options of the tables.
 bash -n "$root/share/bash-completion/completions/glyphmill-cli"
 grep -q -- "--dither" "$root/share/bash-completion/completions/glyphmill-cli"
@@ -46,16 +61,35 @@ run_conversion() {
 run_conversion "$root/bin"
 echo "installed: conversion ran"
 
-# The .deb: dependencies from the shared libraries, installable files, programs that run.
+# The .debs, both from one cpack: the command line alone and the window beside it;
+# dependencies from the shared libraries, lintian without errors, programs that run.
 (cd "$build" && cpack -G DEB -B "$work/deb" > "$work/cpack.log") || { cat "$work/cpack.log"; exit 1; }
-deb="$(ls "$work"/deb/*.deb)"
-depends="$(dpkg-deb -f "$deb" Depends)"
-echo "Depends: $depends"
-for lib in libqt6widgets6 libfreetype6 libfontconfig1 libqscintilla2-qt6; do
-    echo "$depends" | grep -q "$lib" || { echo "the package does not depend on $lib"; exit 1; }
+cli_deb="$(ls "$work"/deb/glyphmill-cli_*.deb)"
+gui_deb="$(ls "$work"/deb/glyphmill_*.deb)"
+gui_depends="$(dpkg-deb -f "$gui_deb" Depends)"
+cli_depends="$(dpkg-deb -f "$cli_deb" Depends)"
+echo "glyphmill Depends: $gui_depends"
+echo "glyphmill-cli Depends: $cli_depends"
+for lib in libqt6widgets6 libfreetype6 libfontconfig1 libqscintilla2-qt6 glyphmill-cli; do
+    echo "$gui_depends" | grep -q "$lib" || { echo "glyphmill does not depend on $lib"; exit 1; }
 done
-dpkg-deb -x "$deb" "$work/unpacked"
+for lib in libfreetype6 libfontconfig1; do
+    echo "$cli_depends" | grep -q "$lib" || { echo "glyphmill-cli does not depend on $lib"; exit 1; }
+done
+for lib in libqt6widgets6 libqscintilla2-qt6; do
+    if echo "$cli_depends" | grep -q "$lib"; then echo "glyphmill-cli depends on $lib"; exit 1; fi
+done
+if dpkg-deb -c "$cli_deb" | grep -q "usr/bin/glyphmill$"; then echo "glyphmill-cli holds the window"; exit 1; fi
+for deb in "$cli_deb" "$gui_deb"; do
+    # Errors fail the test; warnings are shown.
+    lintian --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || true
+    cat "$work/lintian.log"
+    if grep -q "^E: " "$work/lintian.log"; then echo "lintian: errors in $(basename "$deb")"; exit 1; fi
+done
+echo "deb: lintian finds no error"
+dpkg-deb -x "$cli_deb" "$work/unpacked"
 "$work/unpacked/usr/bin/glyphmill-cli" --help > /dev/null
 run_conversion "$work/unpacked/usr/bin"
+dpkg-deb -x "$gui_deb" "$work/unpacked"
 "$work/unpacked/usr/bin/glyphmill" --version
 echo "deb: unpacked programs run"
