@@ -12,11 +12,13 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +170,84 @@ private:
     off_t m_offset;
 };
 
+// The state file as this build sees it while converting: read again only when it changed on
+// disk (another build wrote it), and this build's records written a batch at a time, a few
+// times a second, so that two hundred small conversions do not wait on two hundred rewrites
+// of the file. An asset's lock is kept until its record is written: another build that takes
+// the lock then finds the asset up to date. A build killed before writing a batch leaves
+// whole outputs; the next build converts those assets again.
+class StateKeeper {
+public:
+    explicit StateKeeper(const OutputFolder& folder) : m_folder(folder) {}
+    ~StateKeeper() {
+        try {
+            flush();
+        } catch (...) {
+            // The outputs are in place; their assets are converted again next time.
+        }
+    }
+    StateKeeper(const StateKeeper&) = delete;
+    StateKeeper& operator=(const StateKeeper&) = delete;
+
+    const State& current() {
+        const Stamp now = stamp();
+        if (!m_read || now != m_stamp) {
+            m_state = readState(m_folder);
+            m_stamp = now;
+            m_read = true;
+        }
+        return m_state;
+    }
+    // Records a converted asset; `lock` is released once the record is on disk.
+    void record(const std::string& asset, Recorded recorded, std::unique_ptr<AssetLock> lock) {
+        m_pending.emplace_back(asset, std::move(recorded));
+        m_locks.push_back(std::move(lock));
+        if (std::chrono::steady_clock::now() - m_lastFlush >= kBatch)
+            flush();
+    }
+    void flush() {
+        if (m_pending.empty())
+            return;
+        {
+            StateLock lock(m_folder);
+            m_state = readState(m_folder);
+            for (auto& [asset, recorded] : m_pending)
+                m_state[asset] = std::move(recorded);
+            writeState(m_folder, m_state);
+            m_stamp = stamp();
+            m_read = true;
+        }
+        m_pending.clear();
+        m_locks.clear();
+        m_lastFlush = std::chrono::steady_clock::now();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kBatch{200};
+    struct Stamp {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        std::int64_t modified = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp() const {
+        struct stat st {};
+        if (::fstatat(m_folder.fd(), kBuildStateFile, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return {};
+        return {st.st_dev, st.st_ino, st.st_size,
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    }
+
+    const OutputFolder& m_folder;
+    State m_state;
+    Stamp m_stamp;
+    bool m_read = false;
+    std::vector<std::pair<std::string, Recorded>> m_pending;
+    std::vector<std::unique_ptr<AssetLock>> m_locks;
+    std::chrono::steady_clock::time_point m_lastFlush = std::chrono::steady_clock::now();
+};
+
 // The font file an installed face resolves to; a build never takes a stand-in.
 class FaceFiles {
 public:
@@ -316,8 +396,6 @@ struct Running {
     pid_t pid = -1;
     const Plan* plan = nullptr;
     std::unique_ptr<AssetLock> lock;
-    std::string folder; // its outputs' folder in the run's staging folder
-    FolderFd folderFd;
     int log = -1; // its standard output and error
 };
 
@@ -332,14 +410,17 @@ std::vector<std::string> conversionEnvironment() {
     return env;
 }
 
+// A conversion writes its outputs into the run's staging folder: their names are the
+// asset's, which no other asset's outputs take (the project is refused otherwise). Its
+// messages go to a file in memory.
 Running start(const Project& project, const Plan& p, const BuildOptions& options, const StagingRun& staging,
-              std::vector<std::string> env) {
+              std::vector<std::string>& env) {
     Running r;
     r.plan = &p;
-    r.folder = p.asset->name;
-    r.folderFd = staging.makeFolder(r.folder);
-    r.log = staging.createFile(p.asset->name + ".log");
-    const fs::path outputs = staging.path() / r.folder;
+    r.log = ::memfd_create("glyphmill-conversion-log", MFD_CLOEXEC);
+    if (r.log < 0)
+        throw std::runtime_error(std::string("Cannot make a log for a conversion: ") + std::strerror(errno));
+    const fs::path& outputs = staging.path();
 
     std::vector<std::string> args = {options.program.string()};
     args.insert(args.end(), p.asset->args.begin(), p.asset->args.end());
@@ -433,8 +514,9 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
     const OutputFolder output(project.output, true);
     ::close(output.openOwnLock(kLockFile)); // refused now rather than with conversions running
     const StagingRun staging(output);
+    StateKeeper keeper(output);
     const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
-    const std::vector<std::string> environment = conversionEnvironment();
+    std::vector<std::string> environment = conversionEnvironment();
     std::vector<Running> running;
     size_t started = 0;
     const size_t total = pending.size();
@@ -444,7 +526,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         auto lock = std::make_unique<AssetLock>(output, p.asset->name);
         if (!lock->take(wait))
             return false;
-        if (upToDate(project, p, readState(output))) {
+        if (upToDate(project, p, keeper.current())) {
             report.upToDate.push_back(p.asset->name);
             writeDepfile(project, p, options);
             return true;
@@ -460,7 +542,10 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
     auto fill = [&](bool mayWait) {
         for (auto it = pending.begin(); it != pending.end() && running.size() < jobs;)
             it = tryStart(**it, false) ? pending.erase(it) : std::next(it);
-        // Every asset left is another build's now: wait for the first.
+        // Every asset left is another build's now: wait for the first, holding no lock (the
+        // records not yet written keep theirs: written first).
+        if (mayWait && running.empty() && !pending.empty())
+            keeper.flush();
         while (mayWait && running.empty() && !pending.empty()) {
             const Plan& p = *pending.front();
             pending.pop_front();
@@ -494,7 +579,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         for (const std::string& out : a.outputs) {
             if (!failure.empty())
                 break;
-            const auto bytes = stagedFile(r.folderFd.get(), out);
+            const auto bytes = stagedFile(staging.fd(), out);
             if (!bytes)
                 failure = "the conversion did not write " + out;
             else
@@ -505,7 +590,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         for (const std::string& out : a.outputs) {
             if (!failure.empty())
                 break;
-            if (::renameat(r.folderFd.get(), out.c_str(), output.fd(), out.c_str()) != 0)
+            if (::renameat(staging.fd(), out.c_str(), output.fd(), out.c_str()) != 0)
                 failure = "cannot put " + out + " in place: " + std::strerror(errno);
         }
         if (!failure.empty()) {
@@ -520,15 +605,11 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         for (std::string line; std::getline(lines, line);)
             if (line.find("warning:") != std::string::npos)
                 log << "glyphmill-cli build: asset " << a.name << ": " << line << "\n";
-        {
-            StateLock lock(output);
-            state = readState(output);
-            state[a.name] = std::move(recorded);
-            writeState(output, state);
-        }
+        keeper.record(a.name, std::move(recorded), std::move(r.lock));
         writeDepfile(project, *r.plan, options);
         report.built.push_back(a.name);
     }
+    keeper.flush();
     return report;
 }
 

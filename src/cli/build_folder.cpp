@@ -254,21 +254,4 @@ StagingRun::~StagingRun() {
         ::unlinkat(m_output.fd(), kStagingFolder, AT_REMOVEDIR);
 }
 
-FolderFd StagingRun::makeFolder(const std::string& name) const {
-    if (::mkdirat(m_run.get(), name.c_str(), 0700) != 0)
-        throw BuildFolderError("cannot make " + (m_path / name).string() + ": " + errorText());
-    FolderFd fd(::openat(m_run.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd)
-        throw BuildFolderError("cannot open " + (m_path / name).string() + ": " + errorText());
-    return fd;
-}
-
-int StagingRun::createFile(const std::string& name) const {
-    const int fd =
-        ::openat(m_run.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw BuildFolderError("cannot make " + (m_path / name).string() + ": " + errorText());
-    return fd;
-}
-
 } // namespace glyphmill::cli

@@ -90,11 +90,6 @@ public:
     const std::filesystem::path& path() const { return m_path; }
     int fd() const { return m_run.get(); }
 
-    // A new folder `name` in the run's folder, and its descriptor.
-    FolderFd makeFolder(const std::string& name) const;
-    // A new file `name` in the run's folder, open for writing (a conversion's messages).
-    int createFile(const std::string& name) const;
-
 private:
     const OutputFolder& m_output;
     FolderFd m_staging;
