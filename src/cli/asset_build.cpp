@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <functional>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -75,13 +77,30 @@ struct Recorded {
     std::string key;
     std::vector<std::pair<std::string, std::string>> outputs; // file, content hash
 };
-using State = std::map<std::string, Recorded>;
+
+// A file's content hash with what identified the file when it was hashed: while the file
+// keeps its device, inode, size and modification time, the hash is taken as it is and the
+// file is not read again (a no-op build reads no font or picture).
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modified = 0; // nanoseconds
+    std::string hash;
+    bool sameFile(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified == o.modified;
+    }
+};
+
+struct State {
+    std::map<std::string, Recorded> assets;
+    std::map<std::string, FileStamp> files; // absolute path
+};
 
 // A state file is a line an asset; far below this for any real project.
 constexpr size_t kStateLimit = 64 * 1024 * 1024;
 
-// "# glyphmill build state 1", then "NAME KEY FILE=HASH ..." a line. What it says is looked
-// up by the project's asset names and output names only: a name it adds is never used.
+// "# glyphmill build state 1", then "NAME KEY FILE=HASH ..." a line, and "=" lines of file
+// stamps (tab-separated, the path last). What it says is looked up by the project's asset
+// names, output names and the paths the build reads only: a name it adds is never used.
 State readState(const OutputFolder& folder) {
     State state;
     const auto text = folder.readOwn(kBuildStateFile, kStateLimit);
@@ -92,6 +111,15 @@ State readState(const OutputFolder& folder) {
     while (std::getline(in, line)) {
         if (line.empty() || line.front() == '#')
             continue;
+        if (line.rfind("=\t", 0) == 0) {
+            std::istringstream fields(line.substr(2));
+            FileStamp f;
+            std::string path;
+            if (std::getline(fields, f.hash, '\t') && fields >> f.device >> f.inode >> f.size >> f.modified &&
+                fields.get() == '\t' && std::getline(fields, path) && !path.empty())
+                state.files[path] = std::move(f);
+            continue;
+        }
         std::istringstream fields(line);
         std::string name;
         Recorded r;
@@ -100,19 +128,23 @@ State readState(const OutputFolder& folder) {
             if (const auto eq = out.rfind('='); eq != std::string::npos)
                 r.outputs.emplace_back(out.substr(0, eq), out.substr(eq + 1));
         if (!name.empty() && !r.key.empty())
-            state[name] = std::move(r);
+            state.assets[name] = std::move(r);
     }
     return state;
 }
 
 void writeState(const OutputFolder& folder, const State& state) {
-    std::string text = "# glyphmill build state 1: asset, key of its inputs, its outputs' hashes\n";
-    for (const auto& [name, r] : state) {
+    std::string text = "# glyphmill build state 1: asset, key of its inputs, its outputs' hashes; "
+                       "= hash device inode size time path of a file read\n";
+    for (const auto& [name, r] : state.assets) {
         text += name + " " + r.key;
         for (const auto& [out, hash] : r.outputs)
             text += " " + out + "=" + hash;
         text += "\n";
     }
+    for (const auto& [path, f] : state.files)
+        text += "=\t" + f.hash + "\t" + std::to_string(f.device) + " " + std::to_string(f.inode) + " " +
+                std::to_string(f.size) + " " + std::to_string(f.modified) + "\t" + path + "\n";
     folder.writeOwn(kBuildStateFile, text);
 }
 
@@ -205,20 +237,27 @@ public:
         if (std::chrono::steady_clock::now() - m_lastFlush >= kBatch)
             flush();
     }
+    // The file stamps the next write keeps, from the state on disk.
+    void keepStamps(std::function<std::map<std::string, FileStamp>(const State&)> stamps) {
+        m_stamps = std::move(stamps);
+    }
     void flush() {
-        if (m_pending.empty())
+        if (m_pending.empty() && !m_stamps)
             return;
         {
             StateLock lock(m_folder);
             m_state = readState(m_folder);
             for (auto& [asset, recorded] : m_pending)
-                m_state[asset] = std::move(recorded);
+                m_state.assets[asset] = std::move(recorded);
+            if (m_stamps)
+                m_state.files = m_stamps(m_state);
             writeState(m_folder, m_state);
             m_stamp = stamp();
             m_read = true;
         }
         m_pending.clear();
         m_locks.clear();
+        m_stamps = nullptr;
         m_lastFlush = std::chrono::steady_clock::now();
     }
 
@@ -245,6 +284,7 @@ private:
     bool m_read = false;
     std::vector<std::pair<std::string, Recorded>> m_pending;
     std::vector<std::unique_ptr<AssetLock>> m_locks;
+    std::function<std::map<std::string, FileStamp>(const State&)> m_stamps;
     std::chrono::steady_clock::time_point m_lastFlush = std::chrono::steady_clock::now();
 };
 
@@ -255,8 +295,8 @@ public:
         const auto key = std::make_pair(a.face, a.style);
         if (const auto it = m_files.find(key); it != m_files.end())
             return it->second;
-        render::TextRenderer renderer({a.face, 16, a.style, "", 0});
-        if (!render::TextRenderer::resolvesAsAsked(a.face, renderer.matchedFamily())) {
+        const render::ResolvedFace resolved = render::TextRenderer::resolveInstalled(a.face, a.style);
+        if (!render::TextRenderer::resolvesAsAsked(a.face, resolved.family)) {
             std::string names;
             for (const std::string& f : render::TextRenderer::closestFaces(a.face))
                 names += (names.empty() ? "" : ", ") + ("\"" + f + "\"");
@@ -265,7 +305,7 @@ public:
                                "); a build takes no stand-in: install the face, correct the name or "
                                "give font-file");
         }
-        return m_files.emplace(key, renderer.matchedFile()).first->second;
+        return m_files.emplace(key, resolved.file).first->second;
     }
 
 private:
@@ -285,20 +325,55 @@ struct Plan {
 };
 
 // Content hashes of the files read, each file read once a run (twenty fonts at five sizes
-// share a font file).
+// share a font file), and not at all while its stamp from an earlier run holds. A stamp is
+// learned only for a file last changed a while ago: one changed again within the clock's
+// granularity could otherwise keep its stamp.
 class FileHashes {
 public:
+    explicit FileHashes(std::map<std::string, FileStamp> known) : m_known(std::move(known)) {}
+
+    // An input's hash (read once a run).
     const std::string* of(const fs::path& file) {
         if (const auto it = m_hashes.find(file); it != m_hashes.end())
             return &it->second;
+        auto hash = current(file);
+        if (!hash)
+            return nullptr;
+        return &m_hashes.emplace(file, std::move(*hash)).first->second;
+    }
+    // A file's hash as it is now (an output, which the run may change).
+    std::optional<std::string> current(const fs::path& file) {
+        const std::string path = file.string();
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        FileStamp now{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                      static_cast<std::uint64_t>(st.st_size),
+                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, {}};
+        if (const auto it = m_known.find(path); it != m_known.end() && it->second.sameFile(now)) {
+            m_used[path] = it->second;
+            return it->second.hash;
+        }
         const auto bytes = readWholeFile(file);
         if (!bytes)
-            return nullptr;
-        return &m_hashes.emplace(file, hashOf(*bytes)).first->second;
+            return std::nullopt;
+        now.hash = hashOf(*bytes);
+        const std::int64_t settled = (static_cast<std::int64_t>(std::time(nullptr)) - 2) * 1000000000;
+        if (now.modified < settled && path.find_first_of("\t\n\r") == std::string::npos) {
+            m_used[path] = now;
+            m_learned = true;
+        }
+        return now.hash;
     }
+    // The stamps this run relied on or learned; `learned` when any is new.
+    const std::map<std::string, FileStamp>& used() const { return m_used; }
+    bool learned() const { return m_learned; }
 
 private:
+    std::map<std::string, FileStamp> m_known;
+    std::map<std::string, FileStamp> m_used;
     std::map<fs::path, std::string> m_hashes;
+    bool m_learned = false;
 };
 
 Plan planAsset(const Project& project, const AssetSpec& a, FaceFiles& faces, FileHashes& hashes) {
@@ -328,19 +403,28 @@ Plan planAsset(const Project& project, const AssetSpec& a, FaceFiles& faces, Fil
     return p;
 }
 
-bool upToDate(const Project& project, const Plan& p, const State& state) {
-    const auto it = state.find(p.asset->name);
-    if (it == state.end() || it->second.key != p.key || it->second.outputs.size() != p.asset->outputs.size())
+bool upToDate(const Project& project, const Plan& p, const State& state, FileHashes& hashes) {
+    const auto it = state.assets.find(p.asset->name);
+    if (it == state.assets.end() || it->second.key != p.key || it->second.outputs.size() != p.asset->outputs.size())
         return false;
     for (size_t i = 0; i < p.asset->outputs.size(); ++i) {
         const auto& [file, hash] = it->second.outputs[i];
         if (file != p.asset->outputs[i])
             return false;
-        const auto bytes = readWholeFile(project.output / file);
-        if (!bytes || hashOf(*bytes) != hash)
+        const auto now = hashes.current(project.output / file);
+        if (!now || *now != hash)
             return false;
     }
     return true;
+}
+
+// The stamps to keep: those this run relied on or learned, and for a build of some assets
+// only, the others' as well.
+std::map<std::string, FileStamp> keptStamps(const State& onDisk, const FileHashes& hashes, bool wholeProject) {
+    std::map<std::string, FileStamp> files = wholeProject ? std::map<std::string, FileStamp>() : onDisk.files;
+    for (const auto& [path, stamp] : hashes.used())
+        files[path] = stamp;
+    return files;
 }
 
 std::vector<const AssetSpec*> selected(const Project& project, const BuildOptions& options) {
@@ -483,18 +567,18 @@ std::optional<std::string> stagedFile(int folderFd, const std::string& name) {
 BuildReport buildProject(const Project& project, const BuildOptions& options, std::ostream& log) {
     BuildReport report;
     const std::vector<const AssetSpec*> assets = selected(project, options);
+    const OutputFolder existing(project.output, false);
+    const State state = readState(existing);
     FaceFiles faces;
-    FileHashes hashes;
+    FileHashes hashes(state.files);
     std::vector<Plan> plans;
     plans.reserve(assets.size());
     for (const AssetSpec* a : assets)
         plans.push_back(planAsset(project, *a, faces, hashes));
 
-    const OutputFolder existing(project.output, false);
-    State state = readState(existing);
     std::deque<const Plan*> pending;
     for (const Plan& p : plans) {
-        if (upToDate(project, p, state)) {
+        if (upToDate(project, p, state, hashes)) {
             report.upToDate.push_back(p.asset->name);
             // A build system may ask for the dependency file of an asset it thinks stale.
             if (!options.dryRun)
@@ -508,8 +592,17 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
             report.stale.push_back(p->asset->name);
         return report;
     }
-    if (pending.empty())
+    const bool wholeProject = options.targets.empty();
+    if (pending.empty()) {
+        // Nothing to convert: the stamps learned spare the next run reading the files.
+        if (hashes.learned() && existing.fd() >= 0) {
+            StateLock lock(existing);
+            State onDisk = readState(existing);
+            onDisk.files = keptStamps(onDisk, hashes, wholeProject);
+            writeState(existing, onDisk);
+        }
         return report;
+    }
 
     const OutputFolder output(project.output, true);
     ::close(output.openOwnLock(kLockFile)); // refused now rather than with conversions running
@@ -526,7 +619,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         auto lock = std::make_unique<AssetLock>(output, p.asset->name);
         if (!lock->take(wait))
             return false;
-        if (upToDate(project, p, keeper.current())) {
+        if (upToDate(project, p, keeper.current(), hashes)) {
             report.upToDate.push_back(p.asset->name);
             writeDepfile(project, p, options);
             return true;
@@ -609,6 +702,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         writeDepfile(project, *r.plan, options);
         report.built.push_back(a.name);
     }
+    keeper.keepStamps([&](const State& onDisk) { return keptStamps(onDisk, hashes, wholeProject); });
     keeper.flush();
     return report;
 }
@@ -628,7 +722,7 @@ std::vector<fs::path> cleanProject(const Project& project, const BuildOptions& o
     // What the project's assets name today, in the output folder: never a name the state
     // file alone gives.
     for (const AssetSpec* a : assets) {
-        if (!state.erase(a->name))
+        if (!state.assets.erase(a->name))
             continue;
         for (const std::string& out : a->outputs)
             if (output.removeFile(out))
@@ -639,7 +733,7 @@ std::vector<fs::path> cleanProject(const Project& project, const BuildOptions& o
         }
     }
     // Entries of assets the project no longer has are dropped with a whole clean.
-    if (options.targets.empty() || state.empty()) {
+    if (options.targets.empty() || state.assets.empty()) {
         if (output.removeFile(kBuildStateFile))
             removed.push_back(project.output / kBuildStateFile);
         output.removeFile(kLockFile);

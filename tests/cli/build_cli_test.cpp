@@ -171,6 +171,33 @@ TEST(Build, OnlyWhatChangedIsRebuilt) {
     EXPECT_FALSE(fs::exists(p.folder.path / "generated/.glyphmill-build"));
 }
 
+// A no-op build trusts a file's stamp (device, inode, size, time) from an earlier run instead
+// of reading it, once the file has stood still for a while; any change to the file, the same
+// size kept, is still seen.
+TEST(Build, StampsSpareReadingButMissNoChange) {
+    Project p;
+    p.built();
+    // Everything two hours old: the next no-op learns the stamps.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& e : fs::recursive_directory_iterator(p.folder.path))
+        if (e.is_regular_file())
+            fs::last_write_time(e.path(), old);
+    EXPECT_EQ(p.built(), Names{});
+    const std::string state = readWholeFile(p.folder.path / "generated/.glyphmill-build").value();
+    EXPECT_NE(state.find("\t" + (p.folder.path / "art/splash.bmp").string() + "\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("\t" + (p.folder.path / "generated/digits.c").string() + "\n"), std::string::npos);
+    EXPECT_EQ(p.built(), Names{});
+    // The same size, other bytes: a new time, so read again.
+    writeBmp(p.folder.path / "art/splash.bmp", 5);
+    EXPECT_EQ(p.built(), Names{"splash"});
+    // An output spoiled with its size and time kept is the one change a stamp cannot see
+    // (as with make); a changed time is seen.
+    std::string logo = readWholeFile(p.folder.path / "generated/logo.rg5").value();
+    logo.back() ^= 1;
+    std::ofstream(p.folder.path / "generated/logo.rg5", std::ios::binary) << logo;
+    EXPECT_EQ(p.built(), Names{"logo"});
+}
+
 TEST(Build, SameBytesFromAnyFolderAndAnyNumberOfJobs) {
     Project a, b;
     ASSERT_EQ(a.build("-j 1").exitCode, 0);

@@ -140,7 +140,41 @@ RememberedMatches& rememberedMatches() {
     return matches;
 }
 
+// The user's cache file, read once a process (a build resolves dozens of faces).
+std::optional<FontMatch> cachedMatch(const std::string& key) {
+    static std::mutex mutex;
+    static FontMatchCache cache;
+    std::lock_guard lock(mutex);
+    return cache.find(key);
+}
+
+// An installed face's match: remembered in this process, else from the user's cache, else
+// fontconfig's answer (then cached).
+FontMatch installedMatch(const FontRequest& request, const std::string& key) {
+    if (auto remembered = rememberedMatches().find(key))
+        return *remembered;
+    FontMatch match;
+    if (auto cached = cachedMatch(key)) {
+        match = *cached;
+    } else {
+        match = matchWithFontconfig(request);
+        FontMatchCache().store(key, match, fontconfigStamps());
+    }
+    rememberedMatches().remember(key, match);
+    return match;
+}
+
+std::string matchKey(const FontRequest& request) {
+    return request.face + '\x1f' + std::to_string(request.style) + '\x1f' + std::to_string(request.pixelSize);
+}
+
 } // namespace
+
+ResolvedFace TextRenderer::resolveInstalled(const std::string& face, int style) {
+    const FontRequest request{face, 16, style, "", 0};
+    const FontMatch match = installedMatch(request, matchKey(request));
+    return {match.file, match.family};
+}
 
 void forgetRememberedMatches() {
     rememberedMatches().forget();
@@ -196,8 +230,7 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
     if (FT_Init_FreeType(&d->library) != 0)
         throw RenderError("FreeType could not be started");
 
-    const std::string key = request.face + '\x1f' + std::to_string(request.style) + '\x1f' +
-                            std::to_string(request.pixelSize);
+    const std::string key = matchKey(request);
     FontMatch match;
     if (!request.file.empty()) {
         // The file itself; the style made from it as fontconfig makes a missing one.
@@ -211,17 +244,8 @@ TextRenderer::TextRenderer(const FontRequest& request) : d(std::make_unique<Impl
             match.yx = 0.0;
             match.yy = 1.0;
         }
-    } else if (auto remembered = rememberedMatches().find(key)) {
-        match = *remembered;
     } else {
-        FontMatchCache cache;
-        if (auto cached = cache.find(key)) {
-            match = *cached;
-        } else {
-            match = matchWithFontconfig(request);
-            cache.store(key, match, fontconfigStamps());
-        }
-        rememberedMatches().remember(key, match);
+        match = installedMatch(request, key);
     }
     d->file = match.file;
     d->family = match.family;

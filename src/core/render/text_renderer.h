@@ -21,6 +21,11 @@ public:
 
 enum FontStyleIndex { kRegular = 0, kBold = 1, kItalic = 2, kBoldItalic = 3 };
 
+struct ResolvedFace {
+    std::string file;
+    std::string family;
+};
+
 struct FontRequest {
     std::string face;   // as typed; fontconfig picks a substitute for an unknown face
     int pixelSize = 16; // em size in pixels
@@ -113,6 +118,9 @@ public:
     // font. Throws RenderError when the file cannot be read as a font.
     static std::vector<int> bitmapStrikes(const std::string& file, int faceIndex = 0);
     // The installed families nearest to `face` by their spelling (case aside), nearest first.
+    // The file and family an installed face resolves to, as a renderer of it would load
+    // them, without loading the face.
+    static ResolvedFace resolveInstalled(const std::string& face, int style);
     static std::vector<std::string> closestFaces(const std::string& face, size_t count = 3);
     // True when fontconfig takes `matchedFamily` for the face asked: the same family, or one it
     // names as the same face under another name (a metric alias, Arial -> Liberation Sans),
