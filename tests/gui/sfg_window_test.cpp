@@ -669,7 +669,7 @@ private slots:
             QVERIFY(*original.font.find(g.code) == g);
 
         ex->chooseLibraryFormat(2); // Adafruit GFX
-        QVERIFY(ex->libraryEditor()->text().contains("const GFXfont Fixed7b PROGMEM"));
+        QVERIFY(ex->libraryEditor()->text().contains("const GFXfont Fixed8b PROGMEM")); // codes past 0x7F: 8b
         child<QPushButton>(ex, "btnPreview")->click();
         TfrmFirmwarePreview* preview = ex->firmwarePreview();
         QVERIFY(preview && preview->isVisible());
