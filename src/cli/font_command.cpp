@@ -8,7 +8,7 @@
 #include "common/atomic_file.h"
 #include "common/c_limits.h"
 #include "display/display_presets.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/ui_strings.h"
 #include "common/text.h"
 #include "fontconv/font_codegen.h"
@@ -217,10 +217,10 @@ FontPlan planFontCommand(const Args& a) {
     if (auto codes = a.value("codes")) {
         if (equalsNoCase(trimView(*codes), "unicode")) {
             settings.CodePage.clear();
-        } else if (const auto page = fontconv::findCodePage(*codes)) {
+        } else if (const auto page = glyphmill::findCodePage(*codes)) {
             settings.CodePage = page->name;
         } else {
-            throw UsageError("option '--codes': use unicode, " + fontconv::codePageList());
+            throw UsageError("option '--codes': use unicode, " + glyphmill::codePageList());
         }
     }
     if (auto layout = a.value("layout")) {

@@ -4,7 +4,7 @@
 #include "common/error_diffusion.h"
 #include "common/text.h"
 #include "display/display_presets.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/glyph_rasterizer.h"
 #include "libfonts/font_format.h"
 #include "rgb/colour_formats.h"
@@ -166,11 +166,11 @@ const Rules& fontRules() {
         r["space"] = wholeNumber(0, 255);
         r["flash-size"] = wholeNumber(1, 1 << 30);
         std::vector<std::string> codes = {"unicode"};
-        for (const std::string& page : fontconv::codePageNames())
+        for (const std::string& page : glyphmill::codePageNames())
             codes.push_back(page);
         r["codes"] = foundBy(
             [](const std::string& v) {
-                return equalsNoCase(trimView(v), "unicode") || fontconv::findCodePage(v).has_value();
+                return equalsNoCase(trimView(v), "unicode") || glyphmill::findCodePage(v).has_value();
             },
             codes);
         r["layout"] = oneOf({"contiguous", "ranges"});

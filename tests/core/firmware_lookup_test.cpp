@@ -3,7 +3,7 @@
 // the way a driver does (index = code - startChar, in the module's code space) and prints the
 // bitmap it finds; that must be the glyph as rendered.
 #include "common/text.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/font_decode.h"
 #include "fontconv/font_module.h"
 #include "fontconv/module_decode.h"

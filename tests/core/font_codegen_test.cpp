@@ -1,5 +1,5 @@
 #include "../mono_art.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/font_codegen.h"
 #include "fontconv/glyph_runs.h"
 #include "fontconv/ui_strings.h"

@@ -1,4 +1,4 @@
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/font_decode.h"
 #include "fontconv/font_module.h"
 #include "fontconv/module_decode.h"
@@ -481,7 +481,7 @@ std::string expectedPixels(const LibraryFont& lib, const std::u32string& text, i
 LibraryFont byteCoded(const LibraryFont& lib, const std::string& codePage) {
     if (codePage.empty())
         return lib;
-    const auto page = fontconv::findCodePage(codePage);
+    const auto page = glyphmill::findCodePage(codePage);
     LibraryFont out = lib;
     for (LibraryGlyph& g : out.glyphs)
         g.code = *page->byteOf(static_cast<char16_t>(g.code));
@@ -691,7 +691,7 @@ TEST(ModuleText, EveryLayoutDecodesToTheModel) {
         EXPECT_EQ(back.interspacePixels, request.settings.InterspacePixels);
         const fontmodel::Font model = fontconv::renderFont(request, renderer);
         ASSERT_EQ(back.font.glyphs.size(), model.glyphs.size()) << l.name;
-        const auto page = fontconv::findCodePage(l.codePage);
+        const auto page = glyphmill::findCodePage(l.codePage);
         for (const fontmodel::Glyph& g : model.glyphs) {
             const char32_t code = page ? *page->byteOf(static_cast<char16_t>(g.code)) : g.code;
             const fontmodel::Glyph* d = back.font.find(code);

@@ -1,4 +1,5 @@
 #include "common/text.h"
+#include "common/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +52,35 @@ TEST(Text, CIdentifiersFromTypedNames) {
     };
     for (auto [typed, id] : cases)
         EXPECT_EQ(cIdentifier(typed, "p_"), id) << typed;
+}
+
+// A bitmap font's X11 character set names its code page: each spelling maps to its table,
+// and a byte of each reads as the letter the set has there (a wrong mapping gives another
+// set's letter).
+TEST(CodePages, BdfCharacterSetsMapToTheirTables) {
+    struct Case {
+        const char* registry;
+        const char* encoding;
+        const char* page;
+        std::uint8_t byte;
+        char16_t ch;
+    };
+    const Case cases[] = {
+        {"ISO8859", "2", "iso-8859-2", 0xA1, u'Ą'},     {"iso8859", "1", "iso-8859-1", 0xE9, u'é'},
+        {"ISO8859", "5", "iso-8859-5", 0xB0, u'А'},     {"microsoft", "cp1250", "windows-1250", 0xA5, u'Ą'},
+        {"Microsoft", "CP1251", "windows-1251", 0xC0, u'А'}, {"IBM", "cp437", "cp437", 0x80, u'Ç'},
+        {"ibm", "cp852", "cp852", 0xA4, u'Ą'},          {"KOI8", "R", "koi8-r", 0xC1, u'а'},
+        {"koi8", "u", "koi8-u", 0xA4, u'є'},
+    };
+    for (const Case& c : cases) {
+        const auto page = glyphmill::codePageOfCharset(c.registry, c.encoding);
+        ASSERT_TRUE(page) << c.registry << "-" << c.encoding;
+        EXPECT_EQ(page->name, c.page);
+        EXPECT_EQ(page->chars[c.byte], c.ch) << c.page;
+        EXPECT_EQ(page->byteOf(c.ch), c.byte) << c.page;
+    }
+    // Unicode and sets without a table: none.
+    EXPECT_FALSE(glyphmill::codePageOfCharset("ISO10646", "1"));
+    EXPECT_FALSE(glyphmill::codePageOfCharset("", ""));
+    EXPECT_FALSE(glyphmill::codePageOfCharset("JISX0208.1983", "0"));
 }

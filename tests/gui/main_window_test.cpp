@@ -11,7 +11,7 @@
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
 #include "gui/common/tab_frame.h"
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "libfonts/font_preview.h"
 #include "libfonts/gfxfont.h"

@@ -6,7 +6,7 @@
 #include "gui/app/main_window.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/fontconv/font_edit_window.h"
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/rgb/rgb_header_window.h"
 #include "gui/sfg/sfg_window.h"

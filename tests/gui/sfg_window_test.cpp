@@ -6,7 +6,7 @@
 #include "gui/app/main_window.h"
 #include "gui/common/c_editor.h"
 #include "gui/fontconv/font_edit_window.h"
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 #include "gui/sfg/char_import_window.h"
 #include "gui/sfg/font_export_window.h"
 #include "gui/sfg/glyph_views.h"

@@ -9,7 +9,7 @@
 #include "gui/app/main_window.h"
 #include "gui/common/tab_frame.h"
 #include "gui/common/vx_form_sr.h"
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
 #include "gui/mono/c_source_view.h"

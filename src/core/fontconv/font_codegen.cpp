@@ -1,7 +1,7 @@
 #include "fontconv/font_codegen.h"
 
 #include "common/c_limits.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/decoder_size.h"
 #include "fontconv/font_lookup.h"
 #include "fontconv/glyph_runs.h"

@@ -1,7 +1,7 @@
 #include "fontconv/sfg_handover.h"
 
 #include "common/text.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/glyph_rasterizer.h"
 
 #include <algorithm>

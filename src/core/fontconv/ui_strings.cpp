@@ -2,7 +2,7 @@
 
 #include "common/c_limits.h"
 #include "common/text.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "fontconv/font_codegen.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/c_limits.h"
 #include "common/text.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 
 #include <algorithm>
 #include <array>
@@ -384,16 +384,16 @@ BdfFont BdfReader::read() {
     }
     m_out.registry = registry + (encoding.empty() ? "" : "-" + encoding);
     // Map the codes into Unicode.
-    std::optional<fontconv::CodePage> page;
+    std::optional<glyphmill::CodePage> page;
     if (foldCase(m_out.registry) != "iso10646-1") {
-        page = fontconv::codePageOfCharset(registry, encoding);
+        page = glyphmill::codePageOfCharset(registry, encoding);
         if (!page)
             throw LibraryFontError(
                 registry.empty()
                     ? "The BDF font names no character set (CHARSET_REGISTRY): its codes cannot be read"
                     : "The BDF font's character set " + m_out.registry +
                           " is not one Glyphmill reads (ISO10646-1, or an 8-bit set: " +
-                          fontconv::codePageList() + ")");
+                          glyphmill::codePageList() + ")");
     }
     LibraryFont& font = m_out.font;
     for (size_t i = 0; i < glyphs.size(); ++i) {

@@ -1,6 +1,6 @@
 #include "libfonts/font_preview.h"
 
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "libfonts/bdf.h"
 #include "libfonts/gfxfont.h"
 #include "libfonts/lvgl_font.h"
@@ -86,9 +86,9 @@ namespace {
 std::optional<char32_t> firmwareCode(const FirmwareFont& font, char32_t c) {
     if (font.codePage.empty() || c == 0)
         return c;
-    static thread_local std::optional<fontconv::CodePage> page;
+    static thread_local std::optional<glyphmill::CodePage> page;
     if (!page || page->name != font.codePage)
-        page = fontconv::findCodePage(font.codePage);
+        page = glyphmill::findCodePage(font.codePage);
     if (!page || c > 0xFFFF)
         return std::nullopt;
     const auto byte = page->byteOf(static_cast<char16_t>(c));
@@ -98,7 +98,7 @@ std::optional<char32_t> firmwareCode(const FirmwareFont& font, char32_t c) {
 char32_t characterOf(const FirmwareFont& font, char32_t code) {
     if (font.codePage.empty())
         return code;
-    const auto page = fontconv::findCodePage(font.codePage);
+    const auto page = glyphmill::findCodePage(font.codePage);
     return page && code < 256 ? page->chars[code] : 0;
 }
 

@@ -3,7 +3,7 @@
 #include "common/c_initializers.h"
 #include "common/c_limits.h"
 #include "common/text.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,9 +40,9 @@ std::string gfxFontName(const LibraryFont& font) {
 
 GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
     // The record code of each glyph.
-    std::optional<fontconv::CodePage> page;
+    std::optional<glyphmill::CodePage> page;
     if (!options.codePage.empty() && !options.wideRange) {
-        page = fontconv::findCodePage(options.codePage);
+        page = glyphmill::findCodePage(options.codePage);
         if (!page)
             throw LibraryFontError("Unknown code page " + options.codePage);
     }

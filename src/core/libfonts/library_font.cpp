@@ -1,6 +1,6 @@
 #include "libfonts/library_font.h"
 
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,7 +51,7 @@ LibraryFontResult libraryFont(const fontmodel::Font& font) {
     lib.ascent = font.baseline();
     lib.descent = std::max(0, font.height - lib.ascent);
     lib.bitsPerPixel = font.bitsPerPixel;
-    static const fontconv::CodePage windows1250 = *fontconv::findCodePage("windows-1250");
+    static const glyphmill::CodePage windows1250 = *glyphmill::findCodePage("windows-1250");
     for (const fontmodel::Glyph& g : font.glyphs) {
         if (!g.defined)
             continue;

@@ -1,7 +1,7 @@
 #include "render/text_renderer.h"
 
 #include "common/text.h"
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "render/font_match_cache.h"
 
 #include <fontconfig/fontconfig.h>
@@ -194,7 +194,7 @@ struct TextRenderer::Impl {
     std::unordered_map<char16_t, GlyphBitmap> cache;
     // A bitmap font of an 8-bit character set (ISO8859-2, KOI8-R, ...): FreeType gives no
     // Unicode character map for it, so a character is looked up by its byte in the set.
-    std::optional<fontconv::CodePage> charset;
+    std::optional<glyphmill::CodePage> charset;
 
     FT_UInt glyphIndex(char16_t ch) const {
         if (!charset)
@@ -210,7 +210,7 @@ struct TextRenderer::Impl {
         const char* encoding = nullptr;
         if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || !registry)
             return;
-        charset = fontconv::codePageOfCharset(registry, encoding ? encoding : "");
+        charset = glyphmill::codePageOfCharset(registry, encoding ? encoding : "");
         if (charset)
             FT_Set_Charmap(face, face->charmaps[0]);
     }

@@ -1,6 +1,6 @@
 #include "sfg/sfg_font.h"
 
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 
 #include "common/mono_image_ops.h"
 
@@ -51,8 +51,8 @@ fontmodel::Font toFont(const SfgFont& f) {
 
 namespace {
 
-const fontconv::CodePage& windows1250() {
-    static const fontconv::CodePage page = *fontconv::findCodePage("windows-1250");
+const glyphmill::CodePage& windows1250() {
+    static const glyphmill::CodePage page = *glyphmill::findCodePage("windows-1250");
     return page;
 }
 

@@ -30,7 +30,7 @@
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/common/vx_one_instance.h"
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/glyph_strip_document.h"
 #include "gui/fontconv/settings_dialog.h"

@@ -1,6 +1,6 @@
 #include "gui/fontconv/settings_dialog.h"
 
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 #include "gui/fontconv/text_page_document.h"
 
 #include "common/app_settings.h"
@@ -112,7 +112,7 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     cboxCodes = new QComboBox(names);
     cboxCodes->setObjectName(QStringLiteral("cboxCodes"));
     cboxCodes->addItem(QStringLiteral("Unicode"), QString());
-    for (const std::string& name : fontconv::codePageNames())
+    for (const std::string& name : glyphmill::codePageNames())
         cboxCodes->addItem(QString::fromStdString(name), QString::fromStdString(name));
     cboxCodes->setToolTip(QStringLiteral(
         "Unicode: the table is indexed by each character's Unicode value. A code page: by its "

@@ -6,7 +6,7 @@
 #include "gui/common/c_editor.h"
 #include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 #include "gui/sfg/sfg_document.h"
 #include "libfonts/font_preview.h"
 #include "libfonts/library_font.h"

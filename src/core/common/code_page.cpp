@@ -1,4 +1,4 @@
-#include "fontconv/code_page.h"
+#include "common/code_page.h"
 
 #include "common/text.h"
 
@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-namespace glyphmill::fontconv {
+namespace glyphmill {
 
 std::optional<std::uint8_t> CodePage::byteOf(char16_t ch) const {
     if (ch == 0)
@@ -100,4 +100,4 @@ std::optional<CodePage> codePageOfCharset(std::string_view registry, std::string
     return findCodePage(name);
 }
 
-} // namespace glyphmill::fontconv
+} // namespace glyphmill

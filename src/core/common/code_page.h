@@ -10,7 +10,7 @@
 // The 8-bit code pages a font module can be indexed by: a firmware that keeps its strings
 // in one of them looks each letter up by its byte. The tables come from the C library's
 // iconv, byte by byte, so they are the ones the compiler's -fexec-charset uses.
-namespace glyphmill::fontconv {
+namespace glyphmill {
 
 struct CodePage {
     std::string name;                  // as the program spells it ("windows-1250")
@@ -34,4 +34,4 @@ std::optional<CodePage> findCodePage(std::string_view name);
 // nullopt for Unicode (ISO10646) and for a set the program has no table of.
 std::optional<CodePage> codePageOfCharset(std::string_view registry, std::string_view encoding);
 
-} // namespace glyphmill::fontconv
+} // namespace glyphmill

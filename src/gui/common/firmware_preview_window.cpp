@@ -1,4 +1,4 @@
-#include "gui/fontconv/firmware_preview_window.h"
+#include "gui/common/firmware_preview_window.h"
 
 #include "common/c_limits.h"
 
