@@ -47,19 +47,14 @@ void warnAboutPanelSize(const display::DisplayPreset* preset, const Raster& pict
             << "\n";
 }
 
-// PNG, JPEG, BMP and the raw ".rg8"/".rg5" files are read here; any other picture by Qt's
+// PNG, JPEG, BMP and the raw files of every layout are read here; any other picture by Qt's
 // readers in the picture module, loaded only then.
 //
 // A ".rg5" input does not say in which byte order its pixels were written:
 // --input-byte-order says it (little, as before, by default), or "guess" looks at the
-// pixels and says on standard error what it took.
-// The raw files of the other layouts, by their extension: .rg4, .rg3, .rg6, .gr2, .gr4, .ep2
-// (what they hold is read as written with the layout's start values).
-std::optional<Raster> loadColourRaw(const std::string& path) {
-    if (const auto format = rgb::layoutOfRawExtension(lowerExtension(path)))
-        return imageio::openColourRaw(path, {*format}).picture;
-    return std::nullopt;
-}
+// pixels and says on standard error what it took. Nor do ".rg8" and ".rg5" say their colour
+// order: --input-order bgr reads them blue first. The other layouts' raw files (.rg4, .rg3,
+// .rg6, .gr2, .gr4, .ep2) are read as written with the layout's start values.
 
 // The most standard input is read for a picture ("-"): the largest picture the program
 // takes, 67,108,864 pixels of 4 bytes, with room for a header.
@@ -153,14 +148,13 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
                         const std::optional<std::string>& colourOrder) {
     if (path == "-")
         return loadStandardInputPicture(orderOption, err, command, colourOrder);
-    if (auto raw = loadColourRaw(path))
-        return std::move(*raw);
+    const std::string ext = lowerExtension(path);
     rgb::ByteOrder order = rgb::ByteOrder::LittleEndian;
     const std::string o = foldCase(orderOption.value_or("little"));
     if (o == "big") {
         order = rgb::ByteOrder::BigEndian;
     } else if (o == "guess") {
-        if (lowerExtension(path) == ".rg5") {
+        if (ext == ".rg5") {
             const auto bytes = readWholeFile(path);
             const auto guess = bytes ? rgb::guessByteOrder565(std::vector<std::uint8_t>(
                                            bytes->begin(), bytes->end()))
@@ -178,15 +172,10 @@ Raster loadInputPicture(const std::string& path, const std::optional<std::string
     const std::string colours = foldCase(colourOrder.value_or("rgb"));
     if (colours != "rgb" && colours != "bgr")
         throw UsageError("option '--input-order': use rgb or bgr");
-    if (colours == "bgr") {
-        // A .rg8 or .rg5 written blue first: the same header, the colours read the other way.
-        const std::string ext = lowerExtension(path);
-        if (ext != ".rg8" && ext != ".rg5")
-            throw UsageError("--input-order bgr reads .rg8 and .rg5 files; " + path + " says its own order");
-        const rgb::PixelLayout layout{ext == ".rg8" ? rgb::PixelFormat::Bgr888 : rgb::PixelFormat::Bgr565,
-                                      order == rgb::ByteOrder::BigEndian};
-        return imageio::openColourRaw(path, layout).picture;
-    }
+    if (colours == "bgr" && ext != ".rg8" && ext != ".rg5")
+        throw UsageError("--input-order bgr reads .rg8 and .rg5 files; " + path + " says its own order");
+    if (const auto format = rgb::layoutOfRawExtension(ext, colours == "bgr"))
+        return imageio::openColourRaw(path, {*format, order == rgb::ByteOrder::BigEndian}).picture;
     if (auto opened = imageio::openDirectly(path, order))
         return std::move(opened->picture);
     return loadPictureThroughModule(path);
@@ -300,62 +289,6 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
     });
 }
 
-namespace {
-
-// The layouts beyond RGB888/565: BGR, 444, 332, 666, grey and e-paper.
-int runColourLayout(const Args& a, const std::string& key, bool bigEndian, const std::u16string& comment,
-                    const display::DisplayPreset* preset, std::ostream& out, std::ostream& err) {
-    const auto format = rgb::parsePixelFormat(key);
-    if (!format) {
-        std::string keys = "888, 565";
-        for (const rgb::FormatInfo& f : rgb::pixelFormats())
-            keys += std::string(", ") + f.key;
-        throw UsageError("option '--format': use " + keys);
-    }
-    rgb::PixelLayout layout{*format, bigEndian};
-    const bool grey = *format == rgb::PixelFormat::Grey2 || *format == rgb::PixelFormat::Grey4;
-    const bool epaper = *format == rgb::PixelFormat::Epaper;
-    if (auto d = a.value("dither")) {
-        if (!grey && !epaper)
-            throw UsageError("--dither belongs to the grey and e-paper formats");
-        const auto diffusion = rgb::parseDiffusion(*d);
-        if (!diffusion)
-            throw UsageError("option '--dither': use none, floyd-steinberg or atkinson");
-        layout.diffusion = *diffusion;
-    }
-    if ((a.flag("invert-bw") || a.flag("invert-red")) && !epaper)
-        throw UsageError("--invert-bw and --invert-red belong to the e-paper format");
-    layout.invertBlackWhite = a.flag("invert-bw") || (epaper && preset && preset->invertBlackWhite);
-    layout.invertRed = a.flag("invert-red") || (epaper && preset && preset->invertRed);
-    if (a.value("byte-order") && *format != rgb::PixelFormat::Bgr565)
-        throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
-
-    std::string target = a.positional()[1];
-    if (!a.flag("header-only") && target != "-")
-        target = rgb::rawFileName(target, rgb::formatInfo(*format).extension).string();
-    refuseOutputOverInput(target, a.positional()[0]);
-    const Raster picture =
-        loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
-    warnAboutPanelSize(preset, picture, err, "rgb");
-    if (a.flag("header-only")) {
-        const std::string name = a.value("name").value_or("empty");
-        const std::string text = rgb::colourHeaderText(picture, layout, comment, a.flag("no-header"), name);
-        writePictureText(a, target,
-                         rgb::declarationHeader(rgb::pictureArrayName(name), rgb::formatInfo(*format).caption,
-                                                picture.width(), picture.height(),
-                                                rgb::encodedSize(picture.width(), picture.height(), *format),
-                                                a.flag("no-header") ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size(),
-                                                epaper),
-                         out, [&](const auto& sink) { sink(text); });
-    } else {
-        const std::vector<std::uint8_t> bytes = rgb::colourRawFile(picture, layout, comment);
-        writeBytes(target, bytes, out);
-    }
-    return 0;
-}
-
-} // namespace
-
 int runPresetsCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("presets", err, [&] {
         const bool help = !argv.empty() && (argv.front() == "-h" || argv.front() == "--help");
@@ -386,52 +319,55 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
         const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Colour, "rgb");
-        const std::string f = foldCase(a.value("format").value_or(preset ? preset->colourFormat : "888"));
-        const std::string o =
+        const auto format = rgb::parsePixelFormat(a.value("format").value_or(preset ? preset->colourFormat : "888"));
+        if (!format)
+            throw UsageError("option '--format': unknown format"); // the value rules name the choices
+        const std::string order =
             foldCase(a.value("byte-order").value_or(preset && preset->bigEndian ? "big" : "little"));
-        if (o != "little" && o != "big")
-            throw UsageError("option '--byte-order': use little or big");
-        const rgb::ByteOrder order =
-            o == "big" ? rgb::ByteOrder::BigEndian : rgb::ByteOrder::LittleEndian;
-        const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
-        if (f != "888" && f != "rgb888" && f != "565" && f != "rgb565")
-            return runColourLayout(a, f, order == rgb::ByteOrder::BigEndian, comment, preset, out, err);
-        const rgb::RgbFormat format = f == "565" || f == "rgb565" ? rgb::RgbFormat::Rgb565 : rgb::RgbFormat::Rgb888;
-        for (const char* option : {"dither"})
-            if (a.value(option))
-                throw UsageError(std::string("--") + option + " belongs to the grey and e-paper formats");
+        rgb::PixelLayout layout{*format, order == "big"};
+        const bool grey = *format == rgb::PixelFormat::Grey2 || *format == rgb::PixelFormat::Grey4;
+        const bool epaper = *format == rgb::PixelFormat::Epaper;
+        if (auto d = a.value("dither")) {
+            if (!grey && !epaper)
+                throw UsageError("--dither belongs to the grey and e-paper formats");
+            layout.diffusion = *rgb::parseDiffusion(*d);
+        }
         for (const char* option : {"invert-bw", "invert-red"})
-            if (a.flag(option))
+            if (a.flag(option) && !epaper)
                 throw UsageError(std::string("--") + option + " belongs to the e-paper format");
+        layout.invertBlackWhite = a.flag("invert-bw") || (epaper && preset && preset->invertBlackWhite);
+        layout.invertRed = a.flag("invert-red") || (epaper && preset && preset->invertRed);
+        // 888 takes the option as it always has (its bytes have no order); the other layouts
+        // but the 16-bit ones refuse it.
+        if (a.value("byte-order") && !rgb::isSixteenBit(*format) && *format != rgb::PixelFormat::Rgb888)
+            throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
+        const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
 
-        const std::string target = a.positional()[1];
-        refuseOutputOverInput(a.flag("header-only") || target == "-"
-                                  ? target
-                                  : rgb::rawFileName(target, format).string(),
-                              a.positional()[0]);
+        const bool headerOnly = a.flag("header-only");
+        std::string target = a.positional()[1];
+        if (!headerOnly && target != "-")
+            target = rgb::rawFileName(target, rgb::formatInfo(*format).extension).string();
+        refuseOutputOverInput(target, a.positional()[0]);
         const Raster picture =
             loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
         warnAboutPanelSize(preset, picture, err, "rgb");
-        // Both outputs are handed on in blocks as they are made: a large picture's text or
-        // raw file is never held whole.
-        if (a.flag("header-only")) {
+        // Both outputs are handed on in blocks as they are made: a large picture's text or raw
+        // file is never held whole.
+        if (headerOnly) {
             const std::string name = a.value("name").value_or("empty");
-            const std::uint64_t pixels = static_cast<std::uint64_t>(picture.width()) * picture.height() *
-                                         (format == rgb::RgbFormat::Rgb565 ? 2 : 3);
-            writePictureText(
-                a, target,
-                rgb::declarationHeader(rgb::pictureArrayName(name), format == rgb::RgbFormat::Rgb565 ? "RGB565" : "RGB888",
-                                       picture.width(), picture.height(), pixels,
-                                       a.flag("no-header") ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size(),
-                                       false),
-                out, [&](const auto& sink) {
-                    rgb::writeHeaderText(picture, format, order, comment, a.flag("no-header"), name, sink);
-                });
+            const std::uint64_t headerBytes =
+                a.flag("no-header") ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size();
+            writePictureText(a, target,
+                             rgb::declarationHeader(rgb::pictureArrayName(name), rgb::formatInfo(*format).caption,
+                                                    picture.width(), picture.height(),
+                                                    rgb::encodedSize(picture.width(), picture.height(), *format),
+                                                    headerBytes, epaper),
+                             out, [&](const auto& sink) {
+                                 rgb::writeColourHeaderText(picture, layout, comment, a.flag("no-header"), name, sink);
+                             });
         } else {
-            writeStreamed(target == "-" ? target : rgb::rawFileName(target, format).string(), out,
-                          [&](const auto& sink) {
-                              rgb::writeRawFile(picture, format, order, comment, sink);
-                          });
+            writeStreamed(target, out,
+                          [&](const auto& sink) { rgb::writeColourRawFile(picture, layout, comment, sink); });
         }
         return 0;
     });

@@ -214,7 +214,7 @@ const Rules& monoRules() {
 const Rules& rgbRules() {
     static const Rules rules = [] {
         Rules r;
-        std::vector<std::string> formats = {"888", "565"};
+        std::vector<std::string> formats;
         for (const rgb::FormatInfo& f : rgb::pixelFormats())
             formats.push_back(f.key);
         r["format"] = foundBy(

@@ -861,16 +861,9 @@ OpenedPicture openColourRaw(const std::string& path, const rgb::PixelLayout& lay
 }
 
 std::optional<OpenedPicture> openDirectly(const std::string& path, rgb::ByteOrder order) {
-    const std::string suffix = foldCase(std::filesystem::path(path).extension().string());
-    try {
-        if (suffix == ".rg8" || suffix == ".rg5") {
-            checkRawHeader(path); // before the pixels are read
-            auto loaded = suffix == ".rg8" ? rgb::LoadRg8File(path) : rgb::LoadRg5File(path, order);
-            return OpenedPicture{std::move(loaded.picture), std::move(loaded.comment)};
-        }
-    } catch (const rgb::RgbFileError& e) {
-        throw PictureError(path + ": " + e.what());
-    }
+    // A raw file of any layout, by its extension (.rg8 and .rg5 as RGB).
+    if (const auto format = rgb::layoutOfRawExtension(std::filesystem::path(path).extension().string()))
+        return openColourRaw(path, {*format, order == rgb::ByteOrder::BigEndian});
     if (auto picture = decodeDirectly(path))
         return OpenedPicture{std::move(*picture), {}};
     return std::nullopt;

@@ -45,9 +45,9 @@ std::optional<Raster> decodeDirectly(const std::string& path);
 // messages. (The readers' fuzzing target reads from memory this way.)
 std::optional<Raster> decodeDirectly(std::FILE* file, const std::string& name);
 
-// Any picture the program opens, as far as it can be read without Qt: ".rg8"/".rg5" raw
-// files through their own readers (565 in `order`) with the comment they carry, then what
-// decodeDirectly reads. Nothing when Qt's readers must read the file. Throws PictureError
+// Any picture the program opens, as far as it can be read without Qt: the raw files of every
+// layout by their extension (rgb::layoutOfRawExtension; ".rg8"/".rg5" as RGB, 565 in
+// `order`) with the comment they carry, then what decodeDirectly reads. Nothing when Qt's readers must read the file. Throws PictureError
 // with a message for the user.
 struct OpenedPicture {
     Raster picture;
@@ -55,8 +55,8 @@ struct OpenedPicture {
 };
 std::optional<OpenedPicture> openDirectly(const std::string& path,
                                           rgb::ByteOrder order = rgb::ByteOrder::LittleEndian);
-// A raw file of a controller's layout (.rg4, .rg3, .rg6, .gr2, .gr4, .ep2, or a BGR
-// .rg8/.rg5) read with `layout`: its header's size checked against the picture limit before
+// A raw file read with `layout` (.rg8/.rg5 as RGB or BGR, .rg4, .rg3, .rg6, .gr2, .gr4,
+// .ep2): its header's size checked against the picture limit before
 // anything else is read. Throws PictureError naming the file.
 OpenedPicture openColourRaw(const std::string& path, const rgb::PixelLayout& layout);
 

@@ -72,6 +72,34 @@ TEST(ColourFormats, BytesAsTheControllersTakeThem) {
 
 // Every layout reads back to what it shows, and the shown picture writes the same bytes again;
 // through the raw file too, with its comment.
+// 888 and 565 are layouts like the others, their bytes the RGB page's as they have always
+// been: the raw file, the C text (whole and in blocks) and the picture read back.
+TEST(ColourFormats, RgbLayoutsKeepTheirBytes) {
+    Raster p(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            p.setPixel(x, y, makeColorRef(x * 61, y * 97 + 3, (x * y * 37) % 256));
+    const std::u16string comment = u"ab";
+    for (const auto& [format, rgbFormat] : {std::pair{PixelFormat::Rgb888, RgbFormat::Rgb888},
+                                           std::pair{PixelFormat::Rgb565, RgbFormat::Rgb565}})
+        for (const bool big : {false, true}) {
+            const PixelLayout layout{format, big};
+            const ByteOrder order = big ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
+            const Bytes raw = rawFile(p, rgbFormat, order, comment);
+            EXPECT_EQ(colourRawFile(p, layout, comment), raw);
+            std::string streamed;
+            writeColourRawFile(p, layout, comment, [&](std::string_view b) { streamed += b; });
+            EXPECT_EQ(streamed, std::string(raw.begin(), raw.end()));
+            const std::string text = headerTextJoined(p, rgbFormat, order, comment, false, "pic");
+            EXPECT_EQ(colourHeaderText(p, layout, comment, false, "pic"), text);
+            std::string blocks;
+            writeColourHeaderText(p, layout, comment, false, "pic", [&](std::string_view b) { blocks += b; });
+            EXPECT_EQ(blocks, text);
+            EXPECT_EQ(decodeColourRawFile(raw, layout).picture, loadRgbBytes(raw, rgbFormat, order).picture);
+            EXPECT_EQ(encodedSize(5, 3, format), raw.size() - 7); // width, height, "ab", 0
+        }
+}
+
 TEST(ColourFormats, RawFilesReadBack) {
     // Odd sides and rows enough for several bands of the file reader.
     Raster p(7, 131);
@@ -156,11 +184,15 @@ TEST(ColourFormats, DiffusedGreysKeepTheRamp) {
     EXPECT_EQ(parseDiffusion("fs"), Diffusion::FloydSteinberg);
     EXPECT_EQ(parsePixelFormat("RGB444"), PixelFormat::Rgb444);
     EXPECT_FALSE(parsePixelFormat("555"));
-    // A raw file's extension names its layout, except the RGB files' own.
+    EXPECT_EQ(parsePixelFormat("rgb565"), PixelFormat::Rgb565);
+    // A raw file's extension names its layout; the RGB files' own are RGB unless read blue
+    // first (they do not say).
     EXPECT_EQ(layoutOfRawExtension(".GR2"), PixelFormat::Grey2);
     EXPECT_EQ(layoutOfRawExtension(".ep2"), PixelFormat::Epaper);
-    EXPECT_FALSE(layoutOfRawExtension(".rg8"));
-    EXPECT_FALSE(layoutOfRawExtension(".RG5"));
+    EXPECT_EQ(layoutOfRawExtension(".rg8"), PixelFormat::Rgb888);
+    EXPECT_EQ(layoutOfRawExtension(".RG5"), PixelFormat::Rgb565);
+    EXPECT_EQ(layoutOfRawExtension(".rg5", true), PixelFormat::Bgr565);
+    EXPECT_EQ(layoutOfRawExtension(".gr2", true), PixelFormat::Grey2);
     EXPECT_FALSE(layoutOfRawExtension(".png"));
 }
 

@@ -211,13 +211,14 @@ private slots:
         page.open(write(dir, "photo.png", photo(333, 200)));
         page.get<QPushButton>("btnCrop")->click();
         auto* formats = page.get<QComboBox>("ComboBox3");
-        QCOMPARE(formats->count(), 2 + static_cast<int>(rgb::pixelFormats().size()));
+        QCOMPARE(formats->count(), static_cast<int>(rgb::pixelFormats().size()));
+        QCOMPARE(formats->itemText(0), QStringLiteral("format 8-bit (888)"));
         QCOMPARE(formats->itemText(1), QStringLiteral("format 16-bit (565)"));
         page.get<QCheckBox>("cbLcdColours")->setChecked(true);
-        for (int i = 0; i < static_cast<int>(rgb::pixelFormats().size()); ++i) {
+        for (int i = 2; i < static_cast<int>(rgb::pixelFormats().size()); ++i) { // past 888 and 565
             const rgb::FormatInfo& f = rgb::pixelFormats()[static_cast<size_t>(i)];
-            formats->setCurrentIndex(2 + i);
-            const rgb::PixelLayout layout = *page.f->layout();
+            formats->setCurrentIndex(i);
+            const rgb::PixelLayout layout = page.f->layout();
             QCOMPARE(layout.format, f.format);
             const Raster shown = rgb::quantised(page.f->displayPicture(), layout);
             QCOMPARE(*page.get<PictureView>("img2")->source(), shown);
@@ -270,7 +271,7 @@ private slots:
         QVERIFY(note->isVisibleTo(page.f));
         QCOMPARE(note->text(), QStringLiteral("differs from the preset: byte order"));
         page.f->choosePreset(presets->findData(QStringLiteral("epd-2in9-bwr-il0373")));
-        QCOMPARE(page.f->layout()->format, rgb::PixelFormat::Epaper);
+        QCOMPARE(page.f->layout().format, rgb::PixelFormat::Epaper);
         QVERIFY(page.get<QCheckBox>("cbInvertRed")->isChecked());
         QVERIFY(!note->isVisibleTo(page.f));
         page.get<QCheckBox>("cbInvertRed")->setChecked(false);
@@ -374,8 +375,8 @@ private slots:
         QCOMPARE(page.f->viewPicture().width(), 500);
         QCOMPARE(page.f->displayPicture(), display);
         QCOMPARE(page.get<QLineEdit>("edKom")->text(), QStringLiteral("first"));
-        QCOMPARE(page.f->format(), rgb::RgbFormat::Rgb565);
-        QCOMPARE(page.f->byteOrder(), rgb::ByteOrder::BigEndian);
+        QCOMPARE(page.f->layout().format, rgb::PixelFormat::Rgb565);
+        QVERIFY(page.f->layout().bigEndian);
         QCOMPARE(page.get<QLabel>("lbSize")->text(), QStringLiteral("500 x 250"));
 
         // Opening another picture makes the display picture anew from it ("dopasuj" was the

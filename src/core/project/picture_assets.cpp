@@ -75,22 +75,24 @@ PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& 
 PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::filesystem::path& projectFile) {
     PictureAsset a = pictureAsset("rgb", name, projectFile);
     AssetEntry& e = a.entry;
-    if (c.layout) {
-        e.keys.emplace_back("format", std::string(rgb::formatInfo(c.layout->format).key));
-        if (c.layout->format == rgb::PixelFormat::Bgr565 && c.layout->bigEndian)
-            e.keys.emplace_back("byte-order", std::string("big"));
-        if (c.layout->diffusion != rgb::Diffusion::None)
-            e.keys.emplace_back("dither", std::string(c.layout->diffusion == rgb::Diffusion::Atkinson ? "atkinson"
-                                                                                                      : "floyd-steinberg"));
-        if (c.layout->invertBlackWhite)
-            e.keys.emplace_back("invert-bw", true);
-        if (c.layout->invertRed)
-            e.keys.emplace_back("invert-red", true);
-    } else if (c.format == rgb::RgbFormat::Rgb565) {
+    // The keys the command line takes: a 565 as the number it has always been written as,
+    // the byte order of a 16-bit pixel, the diffusion of grey and e-paper, their inversions.
+    const rgb::PixelFormat format = c.layout.format;
+    if (format == rgb::PixelFormat::Rgb565)
         e.keys.emplace_back("format", 565LL);
-        if (c.order == rgb::ByteOrder::BigEndian)
-            e.keys.emplace_back("byte-order", std::string("big"));
-    }
+    else if (format != rgb::PixelFormat::Rgb888)
+        e.keys.emplace_back("format", std::string(rgb::formatInfo(format).key));
+    if (rgb::isSixteenBit(format) && c.layout.bigEndian)
+        e.keys.emplace_back("byte-order", std::string("big"));
+    const bool grey = format == rgb::PixelFormat::Grey2 || format == rgb::PixelFormat::Grey4;
+    const bool epaper = format == rgb::PixelFormat::Epaper;
+    if ((grey || epaper) && c.layout.diffusion != rgb::Diffusion::None)
+        e.keys.emplace_back("dither", std::string(c.layout.diffusion == rgb::Diffusion::Atkinson ? "atkinson"
+                                                                                                 : "floyd-steinberg"));
+    if (epaper && c.layout.invertBlackWhite)
+        e.keys.emplace_back("invert-bw", true);
+    if (epaper && c.layout.invertRed)
+        e.keys.emplace_back("invert-red", true);
     if (!c.comment.empty())
         e.keys.emplace_back("comment", utf16ToUtf8(c.comment));
     if (c.headerOnly) {

@@ -28,14 +28,11 @@ PictureAsset monoAsset(const mono::ExportSettings& settings, const mono::ColourS
                        const Raster& picture, const std::string& name, const std::filesystem::path& projectFile);
 
 struct RgbChoices {
-    rgb::RgbFormat format = rgb::RgbFormat::Rgb888;
-    rgb::ByteOrder order = rgb::ByteOrder::LittleEndian;
+    rgb::PixelLayout layout; // 888 by default
     std::u16string comment;
     bool headerOnly = false;
     bool withoutHeader = false;
     std::string tableName;
-    // One of the controllers' other layouts instead of `format` (888/565).
-    std::optional<rgb::PixelLayout> layout;
 };
 // The RGB page: its display picture and its choices.
 PictureAsset rgbAsset(const RgbChoices& choices, const std::string& name, const std::filesystem::path& projectFile);

@@ -112,16 +112,25 @@ std::vector<int> diffusedEpaperClasses(const Raster& p, Diffusion diffusion) {
 
 const std::vector<FormatInfo>& pixelFormats() {
     static const std::vector<FormatInfo> list = {
-        {PixelFormat::Bgr888, "bgr888", ".rg8", "BGR 888 (24-bit, blue first)"},
-        {PixelFormat::Bgr565, "bgr565", ".rg5", "BGR 565 (16-bit, blue in the top bits)"},
-        {PixelFormat::Rgb444, "444", ".rg4", "RGB 444 (12-bit, two pixels in three bytes)"},
-        {PixelFormat::Rgb332, "332", ".rg3", "RGB 332 (8-bit)"},
-        {PixelFormat::Rgb666, "666", ".rg6", "RGB 666 (18-bit in three bytes)"},
-        {PixelFormat::Grey2, "grey2", ".gr2", "Grey, 2 bits (4 levels)"},
-        {PixelFormat::Grey4, "grey4", ".gr4", "Grey, 4 bits (16 levels)"},
-        {PixelFormat::Epaper, "epaper", ".ep2", "E-paper black/white/red (two planes)"},
+        {PixelFormat::Rgb888, "888", ".rg8", "RGB 8-bit 888", "format 8-bit (888)"},
+        {PixelFormat::Rgb565, "565", ".rg5", "RGB 16-bit 565", "format 16-bit (565)"},
+        {PixelFormat::Bgr888, "bgr888", ".rg8", "BGR 888 (24-bit, blue first)", "BGR 888 (24-bit, blue first)"},
+        {PixelFormat::Bgr565, "bgr565", ".rg5", "BGR 565 (16-bit, blue in the top bits)",
+         "BGR 565 (16-bit, blue in the top bits)"},
+        {PixelFormat::Rgb444, "444", ".rg4", "RGB 444 (12-bit, two pixels in three bytes)",
+         "RGB 444 (12-bit, two pixels in three bytes)"},
+        {PixelFormat::Rgb332, "332", ".rg3", "RGB 332 (8-bit)", "RGB 332 (8-bit)"},
+        {PixelFormat::Rgb666, "666", ".rg6", "RGB 666 (18-bit in three bytes)", "RGB 666 (18-bit in three bytes)"},
+        {PixelFormat::Grey2, "grey2", ".gr2", "Grey, 2 bits (4 levels)", "Grey, 2 bits (4 levels)"},
+        {PixelFormat::Grey4, "grey4", ".gr4", "Grey, 4 bits (16 levels)", "Grey, 4 bits (16 levels)"},
+        {PixelFormat::Epaper, "epaper", ".ep2", "E-paper black/white/red (two planes)",
+         "E-paper black/white/red (two planes)"},
     };
     return list;
+}
+
+bool isSixteenBit(PixelFormat format) {
+    return format == PixelFormat::Rgb565 || format == PixelFormat::Bgr565;
 }
 
 std::optional<PixelFormat> parsePixelFormat(std::string_view key) {
@@ -129,6 +138,10 @@ std::optional<PixelFormat> parsePixelFormat(std::string_view key) {
     for (const FormatInfo& f : pixelFormats())
         if (k == f.key)
             return f.format;
+    if (k == "rgb888")
+        return PixelFormat::Rgb888;
+    if (k == "rgb565")
+        return PixelFormat::Rgb565;
     if (k == "rgb444")
         return PixelFormat::Rgb444;
     if (k == "rgb332")
@@ -145,10 +158,12 @@ const FormatInfo& formatInfo(PixelFormat format) {
     throw std::logic_error("unknown pixel format");
 }
 
-std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension) {
+std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension, bool blueFirst) {
     const std::string e = foldCase(extension);
-    if (e == ".rg8" || e == ".rg5")
-        return std::nullopt;
+    if (e == ".rg8")
+        return blueFirst ? PixelFormat::Bgr888 : PixelFormat::Rgb888;
+    if (e == ".rg5")
+        return blueFirst ? PixelFormat::Bgr565 : PixelFormat::Rgb565;
     for (const FormatInfo& f : pixelFormats())
         if (e == f.extension)
             return f.format;
@@ -163,9 +178,11 @@ std::uint64_t encodedSize(int width, int height, PixelFormat format) {
     const auto w = static_cast<std::uint64_t>(std::max(width, 0));
     const auto h = static_cast<std::uint64_t>(std::max(height, 0));
     switch (format) {
+    case PixelFormat::Rgb888:
     case PixelFormat::Bgr888:
     case PixelFormat::Rgb666:
         return w * h * 3;
+    case PixelFormat::Rgb565:
     case PixelFormat::Bgr565:
         return w * h * 2;
     case PixelFormat::Rgb444:
@@ -197,6 +214,10 @@ std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layou
         }
     };
     switch (layout.format) {
+    case PixelFormat::Rgb888:
+    case PixelFormat::Rgb565:
+        return pixelBytes(p, layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565,
+                          layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
     case PixelFormat::Bgr888:
         perPixel(3, [](int r, int g, int b, std::uint8_t* o) {
             o[0] = std::uint8_t(b);
@@ -316,6 +337,19 @@ Raster decodePixels(const std::uint8_t* bytes, size_t size, int w, int h, const 
     Raster p(w, h, kBlack);
     const std::uint8_t* in = bytes;
     switch (layout.format) {
+    case PixelFormat::Rgb888:
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, in += 3)
+                setRgb(p, x, y, in[0], in[1], in[2]);
+        break;
+    case PixelFormat::Rgb565:
+        // As the .rg5 reader has always expanded them: the low bits zero.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x, in += 2) {
+                const unsigned v = layout.bigEndian ? (in[0] << 8 | in[1]) : (in[1] << 8 | in[0]);
+                setRgb(p, x, y, (v >> 8) & 0xF8, (v >> 3) & 0xFC, (v << 3) & 0xFF);
+            }
+        break;
     case PixelFormat::Bgr888:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x, in += 3)
@@ -397,7 +431,45 @@ Raster quantised(const Raster& picture, const PixelLayout& layout) {
     return decodePixels(bytes.data(), bytes.size(), picture.width(), picture.height(), layout);
 }
 
+namespace {
+
+std::optional<RgbFormat> rgbFormatOf(PixelFormat format) {
+    if (format == PixelFormat::Rgb888)
+        return RgbFormat::Rgb888;
+    if (format == PixelFormat::Rgb565)
+        return RgbFormat::Rgb565;
+    return std::nullopt;
+}
+
+ByteOrder byteOrderOf(const PixelLayout& layout) {
+    return layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian;
+}
+
+} // namespace
+
+void writeColourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
+                        const std::function<void(std::string_view)>& sink) {
+    if (const auto rgb = rgbFormatOf(layout.format)) {
+        writeRawFile(picture, *rgb, byteOrderOf(layout), comment, sink);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = colourRawFile(picture, layout, comment);
+    sink(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void writeColourHeaderText(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
+                           bool withoutHeader, const std::string& name,
+                           const std::function<void(std::string_view)>& sink) {
+    if (const auto rgb = rgbFormatOf(layout.format)) {
+        writeHeaderText(picture, *rgb, byteOrderOf(layout), comment, withoutHeader, name, sink);
+        return;
+    }
+    sink(colourHeaderText(picture, layout, comment, withoutHeader, name));
+}
+
 std::vector<std::uint8_t> colourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment) {
+    if (const auto rgb = rgbFormatOf(layout.format))
+        return rawFile(picture, *rgb, byteOrderOf(layout), comment);
     const std::vector<std::uint8_t> header = RgbPictureHeader(picture.width(), picture.height(), comment);
     std::vector<std::uint8_t> out = encodePixels(picture, layout);
     out.insert(out.begin(), header.begin(), header.end());
@@ -451,6 +523,8 @@ DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayou
 
 std::string colourHeaderText(const Raster& p, const PixelLayout& layout, const std::u16string& comment,
                              bool withoutHeader, const std::string& name) {
+    if (const auto rgb = rgbFormatOf(layout.format))
+        return headerTextJoined(p, *rgb, byteOrderOf(layout), comment, withoutHeader, name);
     const std::vector<std::uint8_t> header = RgbPictureHeader(p.width(), p.height(), comment);
     const std::string arrayName = pictureArrayName(name);
     const std::vector<std::uint8_t> pixels = encodePixels(p, layout);

@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The pixel layouts colour, grey and e-paper controllers take, beyond RGB888 and RGB565 of
-// rgb_format (whose bytes stay theirs):
+// The pixel layouts colour, grey and e-paper controllers take, one API for all of them:
 //
+//   888      R, G, B bytes (".rg8"; written and read by rgb_format, whose bytes and C text
+//            are the RGB page's own)
+//   565      16 bits R5 G6 B5, low byte first unless big-endian (".rg5"; likewise)
 //   bgr888   B, G, R bytes
 //   bgr565   16 bits B5 G6 R5 (the panel's BGR order; the byte swap is the byte order,
 //            a separate choice)
@@ -31,13 +34,13 @@
 // of black, white and red. Both may be error-diffused instead (Floyd-Steinberg, Atkinson).
 namespace glyphmill::rgb {
 
-enum class PixelFormat { Bgr888, Bgr565, Rgb444, Rgb332, Rgb666, Grey2, Grey4, Epaper };
+enum class PixelFormat { Rgb888, Rgb565, Bgr888, Bgr565, Rgb444, Rgb332, Rgb666, Grey2, Grey4, Epaper };
 // The methods of the 1-bit conversion (common/error_diffusion).
 using Diffusion = glyphmill::Dither;
 
 struct PixelLayout {
-    PixelFormat format = PixelFormat::Bgr888;
-    bool bigEndian = false;        // bgr565: the high byte first
+    PixelFormat format = PixelFormat::Rgb888;
+    bool bigEndian = false;        // 565 and bgr565: the high byte first
     Diffusion diffusion = Diffusion::None; // grey and e-paper
     bool invertBlackWhite = false; // e-paper: the black/white plane 1 = black
     bool invertRed = false;        // e-paper: the colour plane 0 = red
@@ -47,15 +50,19 @@ struct FormatInfo {
     PixelFormat format;
     const char* key;       // the command line's --format value
     const char* extension; // the raw file's
-    const char* caption;
+    const char* caption;   // a save dialog's name of the file ("RGB 8-bit 888")
+    const char* choice;    // the RGB page's list entry
 };
+// Every layout, 888 and 565 first (the RGB page's list in its order).
 const std::vector<FormatInfo>& pixelFormats();
+// A --format key (any case; rgb888, rgb565, rgb444, ... too), or nullopt.
 std::optional<PixelFormat> parsePixelFormat(std::string_view key);
 const FormatInfo& formatInfo(PixelFormat format);
-// The layout a raw file's extension (".rg4", any case) says it holds: .rg4 .rg3 .rg6 .gr2 .gr4
-// .ep2. Nothing for .rg8 and .rg5, whose files are RGB unless the user says BGR, nor for
-// another extension.
-std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension);
+bool isSixteenBit(PixelFormat format); // 565 and bgr565: a byte order to choose
+// The layout a raw file's extension (any case) says it holds: .rg8 and .rg5 RGB, or BGR when
+// `blueFirst` (the files do not say), .rg4 .rg3 .rg6 .gr2 .gr4 .ep2 their own; nothing for
+// another extension. The one place a file's extension is read as a layout.
+std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension, bool blueFirst = false);
 // The method names of parseDither, in any case and trimmed.
 std::optional<Diffusion> parseDiffusion(std::string_view name);
 
@@ -72,6 +79,9 @@ Raster quantised(const Raster& picture, const PixelLayout& layout);
 // The raw file: the picture header of the .rg8/.rg5 files (width, height, comment) and the
 // pixel bytes; read back with the same layout.
 std::vector<std::uint8_t> colourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment);
+// The same handed to `sink` in blocks (888 and 565 as they are made, never held whole).
+void writeColourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
+                        const std::function<void(std::string_view)>& sink);
 struct DecodedRaw {
     Raster picture;
     std::u16string comment;
@@ -82,9 +92,14 @@ DecodedRaw decodeColourRawFile(const std::vector<std::uint8_t>& file, const Pixe
 // picture limit first (imageio::openColourRaw does).
 DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayout& layout);
 
-// The C text: one PROGMEM array (two for e-paper, NAME_bw and NAME_red), eight pixels' bytes
-// a line, the picture header first unless left out; lines joined by CR LF.
+// The C text: one PROGMEM array (two for e-paper, NAME_bw and NAME_red), the picture header
+// first unless left out; lines joined by CR LF. 888 and 565 are the RGB header window's text
+// (eight pixels a line, running on across rows); the other layouts sixteen bytes a line.
 std::string colourHeaderText(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
                              bool withoutHeader, const std::string& name);
+// The same handed to `sink` in blocks (888 and 565 as they are made, never held whole).
+void writeColourHeaderText(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
+                           bool withoutHeader, const std::string& name,
+                           const std::function<void(std::string_view)>& sink);
 
 } // namespace glyphmill::rgb

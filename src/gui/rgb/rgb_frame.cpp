@@ -47,8 +47,6 @@ const QString kOpenFilter = QStringLiteral(
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
     "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
 // The save dialog offers the file type of the chosen format only.
-const QString kSaveFilter888 = QStringLiteral("RGB 8-bit 888 (*.rg8)|*.rg8");
-const QString kSaveFilter565 = QStringLiteral("RGB 16-bit 565 (*.rg5)|*.rg5");
 const QString kNoPicture = QStringLiteral(
     "brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza \"dopasuj\" "
     "albo zaznacz opcję \"jak oryginał\"     ");
@@ -268,10 +266,8 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     g->addWidget(lblPresetNote, row++, 0, 1, 2);
     ComboBox3 = new QComboBox(settings);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItems(
-        {QStringLiteral("format 8-bit (888)"), QStringLiteral("format 16-bit (565)")});
     for (const rgb::FormatInfo& f : rgb::pixelFormats())
-        ComboBox3->addItem(QString::fromLatin1(f.caption));
+        ComboBox3->addItem(QString::fromLatin1(f.choice));
     connect(ComboBox3, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TframeKonwersjaRGB::ComboBox3Change);
     g->addWidget(ComboBox3, row++, 0, 1, 2);
@@ -453,16 +449,16 @@ void TframeKonwersjaRGB::btnOpenClick() {
 void TframeKonwersjaRGB::openFile(const QString& path) {
     if (isLoading())
         return;
-    // A file of one of the controllers' layouts (its extension says which), or a .rg8/.rg5 while
-    // a BGR format is chosen (the file does not say its colour order): read here, it is small.
+    // A file of one of the controllers' layouts (its extension says which; a .rg8/.rg5 is BGR
+    // while a BGR format is chosen, as the file does not say its colour order): read here, it is
+    // small. A .rg8/.rg5 of RGB goes to the loader with the pictures.
     const QString suffix = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+    const rgb::PixelLayout chosen = layout();
+    const bool blueFirst = chosen.format == rgb::PixelFormat::Bgr888 || chosen.format == rgb::PixelFormat::Bgr565;
     std::optional<rgb::PixelLayout> rawLayout;
-    if (const auto format = rgb::layoutOfRawExtension(suffix.toStdString()))
-        rawLayout = rgb::PixelLayout{*format};
-    if (const auto chosen = layout(); !rawLayout && chosen &&
-        ((suffix == QLatin1String(".rg8") && chosen->format == rgb::PixelFormat::Bgr888) ||
-         (suffix == QLatin1String(".rg5") && chosen->format == rgb::PixelFormat::Bgr565)))
-        rawLayout = chosen;
+    if (const auto format = rgb::layoutOfRawExtension(suffix.toStdString(), blueFirst);
+        format && *format != rgb::PixelFormat::Rgb888 && *format != rgb::PixelFormat::Rgb565)
+        rawLayout = *format == chosen.format ? chosen : rgb::PixelLayout{*format};
     if (rawLayout) {
         try {
             onLoaded(path, imageio::openColourRaw(path.toStdString(), *rawLayout));
@@ -555,18 +551,14 @@ void TframeKonwersjaRGB::showAsOriginalSize() {
 }
 
 void TframeKonwersjaRGB::showLcdPreview() {
-    if (const auto chosen = layout(); chosen && cbLcdColours->isChecked() && !m_display.isEmpty()) {
-        // What the panel will show: the picture through the layout and back.
-        m_lcd = rgb::quantised(m_display, *chosen);
+    // What the panel will show: the picture through the layout and back (888 shows it as it is).
+    const rgb::PixelLayout chosen = layout();
+    if (cbLcdColours->isChecked() && !m_display.isEmpty() && chosen.format != rgb::PixelFormat::Rgb888) {
+        m_lcd = rgb::quantised(m_display, chosen);
         img2->setSource(&m_lcd);
         return;
     }
-    const bool panel565 = cbLcdColours->isChecked() && !layout() && format() == rgb::RgbFormat::Rgb565;
-    if (panel565) {
-        m_lcd = m_display;
-        rgb::quantise565(m_lcd);
-    }
-    img2->setSource(panel565 ? &m_lcd : &m_display);
+    img2->setSource(&m_display);
 }
 
 void TframeKonwersjaRGB::btnCropClick() {
@@ -643,9 +635,7 @@ void TframeKonwersjaRGB::ComboBox1Change() {
 }
 
 std::string TframeKonwersjaRGB::formatKey() const {
-    if (const auto chosen = layout())
-        return rgb::formatInfo(chosen->format).key;
-    return format() == rgb::RgbFormat::Rgb565 ? "565" : "888";
+    return rgb::formatInfo(layout().format).key;
 }
 
 void TframeKonwersjaRGB::choosePreset(int index) {
@@ -656,10 +646,10 @@ void TframeKonwersjaRGB::choosePreset(int index) {
     }
     cboxPreset->setCurrentIndex(index);
     const std::string key = p->colourFormat;
-    int formatIndex = key == "565" ? 1 : 0;
+    int formatIndex = 0;
     for (size_t i = 0; i < rgb::pixelFormats().size(); ++i)
         if (key == rgb::pixelFormats()[i].key)
-            formatIndex = 2 + static_cast<int>(i);
+            formatIndex = static_cast<int>(i);
     (p->bigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
     cbInvertBw->setChecked(p->invertBlackWhite);
     cbInvertRed->setChecked(p->invertRed);
@@ -682,16 +672,17 @@ void TframeKonwersjaRGB::showPresetNote() {
 }
 
 void TframeKonwersjaRGB::ComboBox3Change() {
-    const auto chosen = layout();
-    const bool sixteen = chosen ? chosen->format == rgb::PixelFormat::Bgr565 : format() == rgb::RgbFormat::Rgb565;
+    const rgb::PixelFormat chosen = layout().format;
+    const bool sixteen = rgb::isSixteenBit(chosen);
+    const bool rgb = chosen == rgb::PixelFormat::Rgb888 || chosen == rgb::PixelFormat::Rgb565;
     Panel7->setVisible(sixteen);
-    const bool grey = chosen && (chosen->format == rgb::PixelFormat::Grey2 || chosen->format == rgb::PixelFormat::Grey4);
-    const bool epaper = chosen && chosen->format == rgb::PixelFormat::Epaper;
+    const bool grey = chosen == rgb::PixelFormat::Grey2 || chosen == rgb::PixelFormat::Grey4;
+    const bool epaper = chosen == rgb::PixelFormat::Epaper;
     m_layoutPanel->setVisible(grey || epaper);
     cbInvertBw->setVisible(epaper);
     cbInvertRed->setVisible(epaper);
-    cbLcdColours->setEnabled(sixteen || chosen.has_value());
-    cbLcdColours->setText(chosen ? QStringLiteral("as the panel shows it") : QStringLiteral("as the 565 panel shows it"));
+    cbLcdColours->setEnabled(chosen != rgb::PixelFormat::Rgb888);
+    cbLcdColours->setText(rgb ? QStringLiteral("as the 565 panel shows it") : QStringLiteral("as the panel shows it"));
     showLcdPreview();
     showPresetNote();
 }
@@ -711,14 +702,8 @@ void TframeKonwersjaRGB::dragFrame(QPoint from, QPoint to) {
 
 // --- saving -------------------------------------------------------------------------------
 
-rgb::RgbFormat TframeKonwersjaRGB::format() const {
-    return ComboBox3->currentIndex() == 1 ? rgb::RgbFormat::Rgb565 : rgb::RgbFormat::Rgb888;
-}
-
-std::optional<rgb::PixelLayout> TframeKonwersjaRGB::layout() const {
-    const int index = ComboBox3->currentIndex() - 2;
-    if (index < 0 || index >= static_cast<int>(rgb::pixelFormats().size()))
-        return std::nullopt;
+rgb::PixelLayout TframeKonwersjaRGB::layout() const {
+    const int index = std::clamp(ComboBox3->currentIndex(), 0, static_cast<int>(rgb::pixelFormats().size()) - 1);
     rgb::PixelLayout l;
     l.format = rgb::pixelFormats()[static_cast<size_t>(index)].format;
     l.bigEndian = RadioButton2->isChecked();
@@ -728,10 +713,6 @@ std::optional<rgb::PixelLayout> TframeKonwersjaRGB::layout() const {
     l.invertBlackWhite = cbInvertBw->isChecked();
     l.invertRed = cbInvertRed->isChecked();
     return l;
-}
-
-rgb::ByteOrder TframeKonwersjaRGB::byteOrder() const {
-    return RadioButton1->isChecked() ? rgb::ByteOrder::LittleEndian : rgb::ByteOrder::BigEndian;
 }
 
 void TframeKonwersjaRGB::btnSaveClick() {
@@ -748,12 +729,9 @@ void TframeKonwersjaRGB::btnSaveClick() {
             settings::read(settings::kRgbSaveFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
         const QString name = QFileInfo(m_lastOpened).fileName();
         const QString proposed = name.size() > 4 ? name.left(name.size() - 4) : QString();
-        const auto chosen = layout();
-        const QString filter =
-            chosen ? QStringLiteral("%1 (*%2)|*%2")
-                         .arg(QString::fromLatin1(rgb::formatInfo(chosen->format).caption),
-                              QString::fromLatin1(rgb::formatInfo(chosen->format).extension))
-                   : format() == rgb::RgbFormat::Rgb888 ? kSaveFilter888 : kSaveFilter565;
+        const rgb::FormatInfo& chosen = rgb::formatInfo(layout().format);
+        const QString filter = QStringLiteral("%1 (*%2)|*%2")
+                                   .arg(QString::fromLatin1(chosen.caption), QString::fromLatin1(chosen.extension));
         const QString path = getSaveFileName(this, QString(), folder, proposed, filter);
         if (path.isEmpty())
             return;
@@ -773,16 +751,11 @@ void TframeKonwersjaRGB::btnSaveClick() {
 }
 
 std::filesystem::path TframeKonwersjaRGB::rawTarget(const QString& path) const {
-    const auto chosen = layout();
-    if (!chosen)
-        return rgb::rawFileName(path.toStdString(), format());
-    return rgb::rawFileName(path.toStdString(), rgb::formatInfo(chosen->format).extension);
+    return rgb::rawFileName(path.toStdString(), rgb::formatInfo(layout().format).extension);
 }
 
 project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
     project::RgbChoices c;
-    c.format = format();
-    c.order = byteOrder();
     c.comment = toU16(edKom->text());
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
@@ -816,31 +789,17 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
             throw;
         }
     };
-    if (const auto chosen = layout()) {
-        if (cbx1->isChecked()) {
-            showHeader([&] {
-                return splitTextLines(rgb::colourHeaderText(m_display, *chosen, comment, cbx2->isChecked(),
-                                                            edTableName->text().toStdString()));
-            });
-            return;
-        }
-        const auto bytes = rgb::colourRawFile(m_display, *chosen, comment);
-        writeFileAtomically(rawTarget(target),
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        return;
-    }
+    const rgb::PixelLayout chosen = layout();
     if (cbx1->isChecked()) {
         showHeader([&] {
-            return rgb::headerText(m_display, format(), byteOrder(), comment, cbx2->isChecked(),
-                                   edTableName->text().toStdString());
+            return splitTextLines(rgb::colourHeaderText(m_display, chosen, comment, cbx2->isChecked(),
+                                                        edTableName->text().toStdString()));
         });
         return;
     }
-    const auto bytes = rgb::rawFile(m_display, format(), byteOrder(), comment);
     // Written whole or not at all.
-    writeFileAtomically(
-        rgb::rawFileName(target.toStdString(), format()),
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    const auto bytes = rgb::colourRawFile(m_display, chosen, comment);
+    writeFileAtomically(rawTarget(target), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // --- events -------------------------------------------------------------------------------

@@ -69,11 +69,9 @@ public:
     const std::optional<Raster>& original() const { return m_bmporg; }
     const Raster& viewPicture() const { return m_view; }
     const Raster& displayPicture() const { return m_display; }
-    rgb::RgbFormat format() const;
-    rgb::ByteOrder byteOrder() const;
-    // The controllers' other layouts (BGR, 444, 332, 666, grey, e-paper): the chosen one, or
-    // nothing for 888 and 565.
-    std::optional<rgb::PixelLayout> layout() const;
+    // The chosen pixel layout (888, 565, BGR, 444, 332, 666, grey, e-paper) with its byte order,
+    // dithering and e-paper inversions.
+    rgb::PixelLayout layout() const;
     // Where "Save as RGB" writes a raw file chosen as `path` (the format's extension added).
     std::filesystem::path rawTarget(const QString& path) const;
     // "display": the preset's size and layout into the fields (index 0: none).
