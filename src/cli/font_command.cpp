@@ -391,7 +391,10 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     fontconv::FontModuleRequest in = plan.request;
     const int pixelSize =
         plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
-    render::TextRenderer renderer({in.faceName, pixelSize, in.style, plan.fontFile, plan.faceIndex});
+    in.fontFile = plan.fontFile;
+    in.faceIndex = plan.faceIndex;
+    in.pixelSize = pixelSize;
+    render::TextRenderer renderer(fontconv::renderRequest(in));
     if (plan.fontFile.empty()) {
         // A script must not get another font than it names without a word: a face asked for
         // is installed (or the same face under another name), or the stand-in is allowed.

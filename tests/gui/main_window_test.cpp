@@ -571,6 +571,28 @@ private slots:
         win.w->chooseFormat(1);
         win.w->Generuj();
         QVERIFY(win.source()->text().startsWith("STARTFONT 2.1"));
+        {
+            // Saved as the writer made it (not through the editor's lines); once edited by
+            // hand, as the editor holds it.
+            QProcess bdf;
+            bdf.start(GLYPHMILL_CLI, {"font", "-f", "DejaVu Sans", "-s", "12", "-t", chars, "--format", "bdf",
+                                      "--codes", "windows-1250"});
+            QVERIFY(bdf.waitForFinished(30000));
+            QTemporaryDir saved;
+            {
+                FileDialogAnswer answer(saved.filePath("as_written.bdf"));
+                win.w->saveSourceFile();
+            }
+            QCOMPARE(*readWholeFile(saved.filePath("as_written.bdf").toStdString()),
+                     bdf.readAllStandardOutput().toStdString());
+            win.source()->append(QStringLiteral("COMMENT by hand\n"));
+            {
+                FileDialogAnswer answer(saved.filePath("edited.bdf"));
+                win.w->saveSourceFile();
+            }
+            QVERIFY(readWholeFile(saved.filePath("edited.bdf").toStdString())->find("COMMENT by hand") !=
+                    std::string::npos);
+        }
         win.w->chooseFormat(0);
         QVERIFY(win.get<QCheckBox>("cbBinary")->isEnabled());
         win.w->textPage()->changeOutputSettings([](fontconv::OutputSettings& s) {

@@ -50,6 +50,10 @@ std::string missingCharactersNote(const render::TextRenderer& renderer,
     return note;
 }
 
+render::FontRequest renderRequest(const FontModuleRequest& request) {
+    return {request.faceName, request.pixelSize, request.style, request.fontFile, request.faceIndex};
+}
+
 namespace {
 
 FontModuleInput inputFor(const FontModuleRequest& request) {

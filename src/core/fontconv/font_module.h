@@ -30,7 +30,15 @@ struct FontModuleRequest {
     std::string sourceName;                // the source's name in its comment (empty: derived)
     std::string sizeUnit = "pt";           // "px" when the size was given in pixels
     std::string symbolName;                // the C names' stem (empty: from face, size, style)
+    // The face to render: `faceName` as installed, or this file (a collection's face
+    // `faceIndex`), at `pixelSize` pixels.
+    std::string fontFile;
+    int faceIndex = 0;
+    int pixelSize = 0;
 };
+
+// What the renderer of the request loads: the face, its size in pixels, the style, the file.
+render::FontRequest renderRequest(const FontModuleRequest& request);
 
 // An estimate, on the high side, of the source text for `glyphs` characters drawn in a line
 // cell `height` rows high and up to `width` columns wide: every row (or column) holds its

@@ -211,10 +211,16 @@ private:
         std::uint64_t flashBytes = 0; // the module's, as its generator counted it
         // A module for the card: the font file written beside it, which holds the glyphs.
         std::vector<std::uint8_t> binaryFile;
+        // A library font's text as the writer made it: saved and previewed as it is, unless
+        // the user edits it in the editor (then the editor's text is the output).
+        std::string text;
+        bool handEdited = false;
         bool library() const { return format != libfonts::FontFormat::Module; }
     };
     // The output just generated becomes the current one.
     void keepWritten(Written written);
+    // A library font's output: the bytes written, or the editor's text once edited by hand.
+    std::string libraryText() const;
     std::optional<Written> m_written;
     bool m_outputStale = false;
     // The strip as the last saved output held it (its touch-ups are not lost with the run).

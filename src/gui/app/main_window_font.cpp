@@ -185,6 +185,8 @@ void TForm1::GenerujKodC() {
         in.faceName = face;
         in.sizeText = sizeText;
         in.sizeUnit = typed.unit();
+        in.fontFile = m_textFrame->fontFile().toStdString();
+        in.pixelSize = m_textFrame->pixelSize();
         in.style = style;
         in.text = raw;
         in.settings = m_text->outputSettings();
@@ -214,9 +216,9 @@ void TForm1::GenerujKodC() {
         in.downSpaceText = edDownSpace->text().toStdString();
         in.dateTime = dateTimeText().toStdString();
         std::vector<MonoImage> strip = m_text->strip()->images();
-        auto renderer = m_textFrame->rendererFromBoxes();
+        render::TextRenderer renderer(fontconv::renderRequest(in));
         const fontconv::FontModule module =
-            fontconv::buildFontModule(in, *renderer, std::move(strip), m_text->charRowRange);
+            fontconv::buildFontModule(in, renderer, std::move(strip), m_text->charRowRange);
 
         // The preview reads the module's tables from the editors; a binary module keeps its
         // glyphs in the file for the card, which the preview reads as written.
@@ -266,17 +268,17 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     const auto format = libfonts::parseFontFormat(request.settings.FontFormat);
     if (!format)
         throw std::runtime_error("Unknown output format " + request.settings.FontFormat);
-    auto renderer = m_textFrame->rendererFromBoxes();
+    render::TextRenderer renderer(fontconv::renderRequest(request));
     fontmodel::Font font;
     if (request.settings.BitsPerPixel > 1) {
         // The anti-aliased font with its own metrics, its levels the strip's (touch-ups too).
-        font = fontconv::renderGreyFont(request, *renderer);
+        font = fontconv::renderGreyFont(request, renderer);
         const GlyphStripDocument* strip = m_text->strip();
         for (fontmodel::Glyph& g : font.glyphs)
             if (const int i = strip->indexOf(static_cast<char16_t>(g.code)); i >= 0)
                 fontmodel::setGlyphPicture(g, strip->picture(i), font.bitsPerPixel);
     } else {
-        font = fontconv::fontOfStrip(request, *renderer, m_text->strip()->images(), m_text->charRowRange);
+        font = fontconv::fontOfStrip(request, renderer, m_text->strip()->images(), m_text->charRowRange);
     }
     Written written;
     written.format = *format;
@@ -287,6 +289,7 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     written.title = QString::fromStdString(names.FontTitle);
     const libfonts::LibraryOutput out = libfonts::writeLibraryFormat(*format, font, written.options);
     written.extension = out.extension;
+    written.text = out.text;
 
     lblSourceFile->setText(QString::fromStdString((out.name.empty() ? names.FontId : out.name) + out.extension));
     lblFlash->setStyleSheet(out.warning.empty() ? QString() : QStringLiteral("color: #b00000;"));
@@ -305,12 +308,18 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
         showFirmwarePreview();
 }
 
+std::string TForm1::libraryText() const {
+    // The bytes as written, unless the user has edited the text since: then the editor's.
+    return m_written->handEdited ? SynEditSource->lfText() : m_written->text;
+}
+
 void TForm1::keepWritten(Written written) {
     // What the output was made from, and its flash label to show again when it is current.
     written.key = currentOutputKey();
     written.flashText = lblFlash->text();
     written.flashTip = lblFlash->toolTip();
     written.flashStyle = lblFlash->styleSheet();
+    written.handEdited = false; // the editors hold what was just written
     m_written = std::move(written);
     m_outputStale = false;
     btnPreview->setEnabled(true);
@@ -553,7 +562,7 @@ void TForm1::showFirmwarePreview() {
         const std::string header = fontconv::joinLines(SynEditHeader->lines());
         libfonts::FirmwareFont font =
             m_written->library()
-                ? libfonts::decodeWritten(m_written->format, SynEditSource->lfText(), m_written->options)
+                ? libfonts::decodeWritten(m_written->format, libraryText(), m_written->options)
                 : libfonts::firmwareFontOfModule(
                       m_written->binaryFile.empty()
                           ? fontconv::decodeModuleText(source, header)
@@ -603,7 +612,7 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
             return;
         if (QFileInfo(path).suffix().isEmpty())
             path += QString::fromStdString(m_written->extension);
-        const std::string text = editor->lfText();
+        const std::string text = libraryText();
         try {
             writeFileAtomically(path.toStdString(), text);
         } catch (const std::exception& e) {

@@ -215,6 +215,12 @@ void TForm1::buildLayout() {
     m_editorSplitter->setObjectName(QStringLiteral("Splitter2"));
     SynEditSource = new CEditor(m_editorSplitter);
     SynEditSource->setObjectName(QStringLiteral("SynEditSource"));
+    // An edit by hand makes the editor's text the output (the generated text is put in before
+    // the output is kept, which clears the mark).
+    connect(SynEditSource, &QsciScintilla::textChanged, this, [this] {
+        if (m_written)
+            m_written->handEdited = true;
+    });
     SynEditSource->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SynEditSource, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
