@@ -1,4 +1,5 @@
 #include "common/text.h"
+#include "common/bit_stream.h"
 #include "common/code_page.h"
 
 #include <gtest/gtest.h>
@@ -83,4 +84,32 @@ TEST(CodePages, BdfCharacterSetsMapToTheirTables) {
     EXPECT_FALSE(glyphmill::codePageOfCharset("ISO10646", "1"));
     EXPECT_FALSE(glyphmill::codePageOfCharset("", ""));
     EXPECT_FALSE(glyphmill::codePageOfCharset("JISX0208.1983", "0"));
+}
+
+// The one bit packing of the writers: fields of any width read back in either order, each
+// order filling a byte from its own end, a new byte after alignToByte, and a read past the
+// end refused.
+TEST(BitStream, FieldsReadBackInEitherOrder) {
+    const std::vector<std::pair<std::uint32_t, int>> fields = {{5, 3}, {0, 1}, {1, 1}, {200, 8}, {3, 2}, {1000, 11}, {0, 4}};
+    for (const BitOrder order : {BitOrder::MsbFirst, BitOrder::LsbFirst}) {
+        BitWriter w(order);
+        for (const auto& [value, bits] : fields)
+            w.put(value, bits);
+        const std::vector<std::uint8_t> bytes = w.take();
+        EXPECT_EQ(bytes.size(), 4u); // 30 bits
+        BitReader r(bytes.data(), bytes.size(), order);
+        for (const auto& [value, bits] : fields)
+            EXPECT_EQ(r.get(bits), value);
+        EXPECT_TRUE(r.has(2));
+        EXPECT_FALSE(r.has(3));
+        EXPECT_THROW(r.get(3), std::runtime_error);
+    }
+    BitWriter msb(BitOrder::MsbFirst), lsb(BitOrder::LsbFirst);
+    for (BitWriter* w : {&msb, &lsb}) {
+        w->put(0b101, 3);
+        w->alignToByte();
+        w->put(1, 1);
+    }
+    EXPECT_EQ(msb.bytes(), (std::vector<std::uint8_t>{0xA0, 0x80}));
+    EXPECT_EQ(lsb.bytes(), (std::vector<std::uint8_t>{0x05, 0x01}));
 }

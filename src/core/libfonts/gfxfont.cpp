@@ -2,6 +2,7 @@
 
 #include "common/c_initializers.h"
 #include "common/c_limits.h"
+#include "common/bit_stream.h"
 #include "common/text.h"
 #include "common/code_page.h"
 
@@ -151,26 +152,17 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
 
     t += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
     // The bits of every glyph, a glyph's rows run together, each glyph from a new byte.
-    std::vector<std::uint8_t> bits;
-    bits.reserve(bitsArray);
+    BitWriter writer(BitOrder::MsbFirst);
     std::vector<unsigned> offsets;
     for (const Entry& e : entries) {
-        offsets.push_back(static_cast<unsigned>(bits.size()));
+        writer.alignToByte();
+        offsets.push_back(static_cast<unsigned>(writer.bytes().size()));
         const MonoImage& ink = e.glyph->ink;
-        std::uint8_t acc = 0;
-        int n = 0;
         for (int y = 0; y < ink.height(); ++y)
-            for (int x = 0; x < ink.width(); ++x) {
-                acc = static_cast<std::uint8_t>((acc << 1) | (ink.ink(x, y) ? 1 : 0));
-                if (++n == 8) {
-                    bits.push_back(acc);
-                    acc = 0;
-                    n = 0;
-                }
-            }
-        if (n)
-            bits.push_back(static_cast<std::uint8_t>(acc << (8 - n)));
+            for (int x = 0; x < ink.width(); ++x)
+                writer.put(ink.ink(x, y) ? 1 : 0, 1);
     }
+    std::vector<std::uint8_t> bits = writer.take();
     if (bits.empty())
         bits.push_back(0);
     t.reserve(t.size() + bits.size() * 6 + (out.last - out.first + 1) * 64 + 256);

@@ -2,6 +2,7 @@
 
 #include "common/c_initializers.h"
 #include "common/c_limits.h"
+#include "common/bit_stream.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -151,9 +152,14 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
             continue;
         const std::string label = commentText(font.glyphs[i].code);
         t += "    /* " + codePointName(font.glyphs[i].code) + (label.empty() ? "" : " \"" + label + "\"") + " */\n   ";
-        std::uint8_t acc = 0;
-        int n = 0, column = 0;
-        auto emit = [&](std::uint8_t byte) {
+        // Each pixel `bpp` bits, the leftmost in the highest bits of a byte.
+        const LibraryGlyph& glyph = font.glyphs[i];
+        BitWriter bits(BitOrder::MsbFirst);
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x)
+                bits.put(static_cast<std::uint32_t>(glyph.level(x, y)), bpp);
+        int column = 0;
+        for (const std::uint8_t byte : bits.bytes()) {
             if (column == 12) {
                 t += "\n   ";
                 column = 0;
@@ -161,21 +167,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
             t += ' ';
             t += cHexByte(byte);
             ++column;
-        };
-        // Each pixel `bpp` bits, the leftmost in the highest bits of a byte.
-        const LibraryGlyph& glyph = font.glyphs[i];
-        for (int y = 0; y < ink.height(); ++y)
-            for (int x = 0; x < ink.width(); ++x) {
-                acc = static_cast<std::uint8_t>((acc << bpp) | glyph.level(x, y));
-                n += bpp;
-                if (n == 8) {
-                    emit(acc);
-                    acc = 0;
-                    n = 0;
-                }
-            }
-        if (n)
-            emit(static_cast<std::uint8_t>(acc << (8 - n)));
+        }
         t += "\n\n";
         anyBits = true;
     }

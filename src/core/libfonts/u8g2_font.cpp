@@ -1,8 +1,10 @@
 #include "libfonts/u8g2_font.h"
 
 #include "common/c_initializers.h"
+#include "common/bit_stream.h"
 #include "common/c_limits.h"
 #include "common/text.h"
+#include "fontconv/glyph_runs.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,43 +14,19 @@ namespace glyphmill::libfonts {
 
 namespace {
 
-// Bits appended lowest first, as u8g2 reads them.
-class BitWriter {
-public:
-    void put(std::uint32_t value, int count) {
-        for (int i = 0; i < count; ++i) {
-            if (m_bit == 0)
-                m_bytes.push_back(0);
-            if ((value >> i) & 1)
-                m_bytes.back() |= static_cast<std::uint8_t>(1 << m_bit);
-            m_bit = (m_bit + 1) & 7;
-        }
-    }
-    const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+// u8g2's glyph records: bits appended lowest first, as u8g2 reads them.
+BitWriter recordBits() {
+    return BitWriter(BitOrder::LsbFirst);
+}
 
-private:
-    std::vector<std::uint8_t> m_bytes;
-    int m_bit = 0;
-};
-
-class BitReader {
+class RecordReader {
 public:
-    BitReader(const std::uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    unsigned get(int count) {
-        unsigned v = 0;
-        for (int i = 0; i < count; ++i, ++m_pos) {
-            if (m_pos / 8 >= m_size)
-                throw LibraryFontError("A u8g2 glyph's bits run past its record");
-            v |= ((m_data[m_pos / 8] >> (m_pos % 8)) & 1u) << i;
-        }
-        return v;
-    }
+    RecordReader(const std::uint8_t* data, size_t size) : m_bits(data, size, BitOrder::LsbFirst) {}
+    unsigned get(int count) { return m_bits.get<LibraryFontError>(count, "A u8g2 glyph's bits run past its record"); }
     int getSigned(int count) { return static_cast<int>(get(count)) - (count > 0 ? 1 << (count - 1) : 0); }
 
 private:
-    const std::uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos = 0;
+    BitReader m_bits;
 };
 
 int unsignedBits(int value) {
@@ -66,47 +44,16 @@ int signedBits(int value) {
     return n;
 }
 
-// The glyph's pixels, row after row, as runs: blank, ink, blank, ... (starting blank).
-std::vector<int> runsOf(const MonoImage& ink) {
-    std::vector<int> runs{0};
-    bool inked = false;
-    for (int y = 0; y < ink.height(); ++y)
-        for (int x = 0; x < ink.width(); ++x) {
-            const bool on = ink.ink(x, y);
-            if (on != inked) {
-                runs.push_back(0);
-                inked = on;
-            }
-            ++runs.back();
-        }
-    if (runs.size() % 2)
-        runs.push_back(0); // the last pair without ink
-    return runs;
-}
+using RunPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
-// The pairs of a glyph in given field widths: a run longer than its field is split, with an
-// empty run of the other kind between the parts.
-std::vector<std::pair<int, int>> pairsOf(const std::vector<int>& runs, int zeroBits, int oneBits) {
-    const int maxZero = (1 << zeroBits) - 1, maxOne = (1 << oneBits) - 1;
-    std::vector<std::pair<int, int>> pairs;
-    for (size_t i = 0; i < runs.size(); i += 2) {
-        int zeros = runs[i], ones = runs[i + 1];
-        while (zeros > maxZero) {
-            pairs.emplace_back(maxZero, 0);
-            zeros -= maxZero;
-        }
-        while (ones > maxOne) {
-            pairs.emplace_back(zeros, maxOne);
-            zeros = 0;
-            ones -= maxOne;
-        }
-        pairs.emplace_back(zeros, ones);
-    }
-    return pairs;
+// The glyph's pixels, row after row, as runs (blank first), in the pairs of the field widths:
+// the module's run coding, whose pairs u8g2's are.
+RunPairs pairsOf(const MonoImage& ink, int zeroBits, int oneBits) {
+    return fontconv::runPairs(fontconv::glyphRuns(ink, 0, ink.height()), {zeroBits, oneBits});
 }
 
 // Bits of a glyph's runs: each group of equal pairs once, a bit per repetition and a 0.
-std::uint64_t runBits(const std::vector<std::pair<int, int>>& pairs, int zeroBits, int oneBits) {
+std::uint64_t runBits(const RunPairs& pairs, int zeroBits, int oneBits) {
     std::uint64_t bits = 0;
     for (size_t i = 0; i < pairs.size();) {
         size_t j = i + 1;
@@ -123,7 +70,7 @@ struct Widths {
 };
 
 std::vector<std::uint8_t> glyphRecord(const LibraryGlyph& g, const Widths& b) {
-    BitWriter bits;
+    BitWriter bits = recordBits();
     const bool ink = g.ink.width() > 0 && g.ink.height() > 0;
     const int w = ink ? g.ink.width() : 0, h = ink ? g.ink.height() : 0;
     const int x = ink ? g.xOffset : 0, y = ink ? -(g.yOffset + h) : 0;
@@ -133,13 +80,13 @@ std::vector<std::uint8_t> glyphRecord(const LibraryGlyph& g, const Widths& b) {
     bits.put(static_cast<std::uint32_t>(y + (1 << (b.y - 1))), b.y);
     bits.put(static_cast<std::uint32_t>(g.advance + (1 << (b.d - 1))), b.d);
     if (ink) {
-        const auto pairs = pairsOf(runsOf(g.ink), b.zero, b.one);
+        const RunPairs pairs = pairsOf(g.ink, b.zero, b.one);
         for (size_t i = 0; i < pairs.size();) {
             size_t j = i + 1;
             while (j < pairs.size() && pairs[j] == pairs[i])
                 ++j;
-            bits.put(static_cast<std::uint32_t>(pairs[i].first), b.zero);
-            bits.put(static_cast<std::uint32_t>(pairs[i].second), b.one);
+            bits.put(pairs[i].first, b.zero);
+            bits.put(pairs[i].second, b.one);
             for (size_t k = i + 1; k < j; ++k)
                 bits.put(1, 1);
             bits.put(0, 1);
@@ -183,16 +130,16 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
     if (maxX == INT_MIN)
         minX = maxX = minY = maxY = 0;
     // The run widths that give the fewest bits over all glyphs.
-    std::vector<std::vector<int>> runs;
+    std::vector<std::vector<std::uint32_t>> runs;
     for (const LibraryGlyph& g : font.glyphs)
         if (g.ink.width() > 0 && g.ink.height() > 0)
-            runs.push_back(runsOf(g.ink));
+            runs.push_back(fontconv::glyphRuns(g.ink, 0, g.ink.height()));
     std::uint64_t best = UINT64_MAX;
     for (int zero = 1; zero <= 8; ++zero)
         for (int one = 1; one <= 8; ++one) {
             std::uint64_t total = 0;
             for (const auto& r : runs)
-                total += (runBits(pairsOf(r, zero, one), zero, one) + 7) / 8 * 8; // whole bytes a glyph
+                total += (runBits(fontconv::runPairs(r, {zero, one}), zero, one) + 7) / 8 * 8; // whole bytes a glyph
             if (total < best) {
                 best = total;
                 b.zero = zero;
@@ -344,7 +291,7 @@ LibraryFont decodeU8g2Bytes(const std::vector<std::uint8_t>& bytes) {
     LibraryFont font;
     std::uint64_t pixels = 0;
     auto decodeGlyph = [&](char32_t code, const std::uint8_t* data, size_t size) {
-        BitReader r(data, size);
+        RecordReader r(data, size);
         LibraryGlyph g{code, 0, 0, 0, {}};
         const int w = static_cast<int>(r.get(wBits)), height = static_cast<int>(r.get(hBits));
         const int x = r.getSigned(xBits), y = r.getSigned(yBits);
