@@ -14,8 +14,8 @@
 #include "fontconv/font_asset.h"
 #include "project/project_file.h"
 #include "gui/rgb/rgb_document.h"
-#include "gui/rgb/rgb_frame.h"
-#include "gui/mono/graphics_frame.h"
+#include "gui/common/tab_frame.h"
+#include "gui/mono/graphics_document.h"
 #include "project/picture_assets.h"
 #include "fontconv/font_module.h"
 #include "fontconv/module_decode.h"
@@ -469,14 +469,14 @@ void TForm1::addFontToProject() {
 }
 
 void TForm1::addPictureToProject() {
-    auto* frame = dynamic_cast<TframeGrafika*>(m_frames->frame(kPageGrafika));
-    if (!frame)
-        return;
-    const mono::ExportSettings s = frame->exportSettings();
+    // The page's document, its controls as the page shows them now.
+    if (TabFrame* frame = m_frames->frame(kPageGrafika))
+        frame->keepControls();
+    const mono::ExportSettings s = m_grafikaDoc->exportSettings();
     const auto target = askProjectTarget(QString::fromStdString(mono::effectiveTableName(s.tableName)));
     if (!target)
         return;
-    const mono::PictureModel& model = frame->model();
+    const mono::PictureModel& model = m_grafikaDoc->model;
     const project::PictureAsset asset =
         project::monoAsset(s, model.scheme, model.picture, target->name, target->path.toStdString());
     project::addPictureToProject(target->path.toStdString(), asset, model.picture);
@@ -487,8 +487,9 @@ void TForm1::addPictureToProject() {
 }
 
 void TForm1::addRgbToProject() {
-    auto* frame = dynamic_cast<TframeKonwersjaRGB*>(m_frames->frame(kPageRgb));
-    if (!frame || frame->displayPicture().isEmpty()) {
+    if (TabFrame* frame = m_frames->frame(kPageRgb))
+        frame->keepControls();
+    if (m_rgbDoc->display.isEmpty()) {
         showWarning(QStringLiteral("Open a picture first: the display picture is what the project converts."));
         return;
     }
@@ -497,8 +498,8 @@ void TForm1::addRgbToProject() {
     if (!target)
         return;
     const project::PictureAsset asset =
-        project::rgbAsset(frame->projectChoices(), target->name, target->path.toStdString());
-    project::addPictureToProject(target->path.toStdString(), asset, frame->displayPicture());
+        project::rgbAsset(m_rgbDoc->projectChoices(), target->name, target->path.toStdString());
+    project::addPictureToProject(target->path.toStdString(), asset, m_rgbDoc->display);
     MsgBox(QStringLiteral("The display picture was added to %1 as [rgb.%2], and saved beside it as %3.")
                .arg(target->path, QString::fromStdString(target->name),
                     QString::fromStdString(asset.pictureFile.filename().string())),

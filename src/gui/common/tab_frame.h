@@ -38,6 +38,9 @@ class TabFrame : public QWidget {
 public:
     using QWidget::QWidget;
     virtual void Init() {}
+    // The controls' settings into the page's document, so that what the document says is what
+    // the page shows (the main window reads documents, never a frame's controls).
+    virtual void keepControls() {}
     // (settings key, size) pairs written when the main window closes.
     virtual std::vector<std::pair<settings::IntKey, int>> storedPanelSizes() const { return {}; }
 };

@@ -6,6 +6,25 @@
 #include <QUndoStack>
 
 namespace glyphmill::gui {
+
+mono::ExportSettings GraphicsDocument::exportSettingsOf(const Controls& c, const QString& widthText,
+                                                        const QString& heightText) {
+    static constexpr mono::ByteOrientation kOrientations[] = {mono::ByteOrientation::T2B, mono::ByteOrientation::B2T,
+                                                              mono::ByteOrientation::L2R, mono::ByteOrientation::R2L};
+    static constexpr mono::OutputFormat kFormats[] = {mono::OutputFormat::AvrGcc, mono::OutputFormat::Binary,
+                                                      mono::OutputFormat::Bmp};
+    mono::ExportSettings s;
+    s.tableName = c.tableName.toStdString();
+    s.orientation = kOrientations[c.orientation >= 0 && c.orientation < 4 ? c.orientation : 0];
+    s.inverted = c.inverted;
+    s.rle = c.rle;
+    s.includeHeader = c.includeHeader;
+    s.widthText = widthText.toStdString();
+    s.heightText = heightText.toStdString();
+    s.format = kFormats[c.format >= 0 && c.format < 3 ? c.format : 0];
+    return s;
+}
+
 namespace {
 
 // One change of the page: the colours and size texts before and after it, and the picture's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mono/mono_export.h"
 #include "mono/picture_editor.h"
 
 #include <QList>
@@ -47,6 +48,13 @@ public:
     };
 
     explicit GraphicsDocument(QObject* parent = nullptr);
+
+    // The export group's choices as saving and "Add to project" take them: from controls, with
+    // the picture's size texts.
+    static mono::ExportSettings exportSettingsOf(const Controls& controls, const QString& widthText,
+                                                 const QString& heightText);
+    // The same from the document (the page's controls as last kept).
+    mono::ExportSettings exportSettings() const { return exportSettingsOf(controls, acceptedWidth, acceptedHeight); }
 
     mono::PictureModel model;
     QString acceptedWidth; // the size texts of the picture as it is

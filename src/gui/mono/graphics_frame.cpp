@@ -179,8 +179,8 @@ TframeGrafika::~TframeGrafika() {
     keepControls();
 }
 
-void TframeGrafika::keepControls() {
-    GraphicsDocument::Controls& c = m_doc->controls;
+GraphicsDocument::Controls TframeGrafika::controlsNow() const {
+    GraphicsDocument::Controls c = exportControls();
     c.scale = tbScale->value();
     c.brush = cboxBrush->currentIndex();
     c.stampText = edStampText->text();
@@ -189,15 +189,25 @@ void TframeGrafika::keepControls() {
     c.stampSize = cboxStampSize->currentText();
     c.invertText = cbInvertText->isChecked();
     c.stampCell = m_stampCell;
+    c.anchor = cboxAnchor->currentIndex();
+    c.splitter = m_splitter->sizes();
+    c.rightSplitter = m_rightSplitter->sizes();
+    return c;
+}
+
+GraphicsDocument::Controls TframeGrafika::exportControls() const {
+    GraphicsDocument::Controls c = m_doc->controls;
     c.tableName = edTableName->text();
     c.format = rbBinaryFile->isChecked() ? 1 : rbBmpFile->isChecked() ? 2 : 0;
     c.orientation = rbB2T->isChecked() ? 1 : rbL2R->isChecked() ? 2 : rbR2L->isChecked() ? 3 : 0;
     c.inverted = cbInverted->isChecked();
     c.rle = cbRle->isChecked();
     c.includeHeader = cbIncludeHeader->isChecked();
-    c.anchor = cboxAnchor->currentIndex();
-    c.splitter = m_splitter->sizes();
-    c.rightSplitter = m_rightSplitter->sizes();
+    return c;
+}
+
+void TframeGrafika::keepControls() {
+    m_doc->controls = controlsNow();
 }
 
 // --- layout -----------------------------------------------------------------------------
@@ -1047,21 +1057,8 @@ void TframeGrafika::openHex() {
 // --- export -----------------------------------------------------------------------------
 
 mono::ExportSettings TframeGrafika::exportSettings() const {
-    mono::ExportSettings s;
-    s.tableName = edTableName->text().toStdString();
-    s.orientation = rbB2T->isChecked()   ? mono::ByteOrientation::B2T
-                    : rbL2R->isChecked() ? mono::ByteOrientation::L2R
-                    : rbR2L->isChecked() ? mono::ByteOrientation::R2L
-                                         : mono::ByteOrientation::T2B;
-    s.inverted = cbInverted->isChecked();
-    s.rle = cbRle->isChecked();
-    s.includeHeader = cbIncludeHeader->isChecked();
-    s.widthText = cboxPicWidth->currentText().toStdString();
-    s.heightText = cboxPicHeight->currentText().toStdString();
-    s.format = rbBinaryFile->isChecked() ? mono::OutputFormat::Binary
-               : rbBmpFile->isChecked()  ? mono::OutputFormat::Bmp
-                                         : mono::OutputFormat::AvrGcc;
-    return s;
+    return GraphicsDocument::exportSettingsOf(exportControls(), cboxPicWidth->currentText(),
+                                              cboxPicHeight->currentText());
 }
 
 void TframeGrafika::onFormatClicked() {

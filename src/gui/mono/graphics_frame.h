@@ -52,6 +52,7 @@ public:
     GraphicsDocument* document() const { return m_doc; }
 
     const mono::PictureModel& model() const { return m_model; }
+    void keepControls() override; // the controls' settings into the document
     const Raster& picture() const { return m_model.picture; }
     const Raster& workingCopy() const { return m_working; }
     QUndoStack* undoStack() const { return m_undo; }
@@ -95,7 +96,8 @@ private:
 
     Snapshot snapshot() const;
     void onRestored(); // the document was put back to an earlier state
-    void keepControls(); // the controls' settings into the document
+    GraphicsDocument::Controls controlsNow() const;
+    GraphicsDocument::Controls exportControls() const; // the export group's, the rest as kept
     // Runs an action on the picture as one undo step (none when nothing changed).
     template <typename Action> void edit(const QString& name, Action action);
     void pushStep(const QString& name, const Snapshot& before);

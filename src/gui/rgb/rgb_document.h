@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/raster.h"
+#include "project/picture_assets.h"
+#include "rgb/colour_formats.h"
 
 #include <QList>
 #include <QObject>
@@ -42,6 +44,14 @@ public:
     };
 
     explicit RgbDocument(QObject* parent = nullptr) : QObject(parent) {}
+
+    // The pixel layout the controls choose (the format list's entry, the byte order, the
+    // dithering and the e-paper inversions).
+    static rgb::PixelLayout layoutOf(const Controls& controls);
+    // What "Add to project" writes for these controls and comment.
+    static project::RgbChoices projectChoicesOf(const Controls& controls, const QString& comment);
+    // The same from the document (the page's controls as last kept).
+    project::RgbChoices projectChoices() const { return projectChoicesOf(controls, comment); }
 
     std::optional<Raster> original; // bmporg
     Raster view;                    // the zoomed picture

@@ -335,27 +335,37 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
 
 // --- start --------------------------------------------------------------------------------
 
-void TframeKonwersjaRGB::keepControls() {
-    RgbDocument::Controls& c = m_doc->controls;
+RgbDocument::Controls TframeKonwersjaRGB::controlsNow() const {
+    RgbDocument::Controls c = outputControls();
     c.zoom = TrackBar1->value();
     // Under "jak oryginał" the boxes show the picture's size; the typed one is kept.
     const bool shownOriginal = CheckBox1->isChecked() && !m_typedWidth.isEmpty();
     c.widthText = shownOriginal ? m_typedWidth : ComboBox1->currentText();
     c.heightText = shownOriginal ? m_typedHeight : ComboBox2->currentText();
-    c.format = ComboBox3->currentIndex();
-    c.bigEndian = RadioButton2->isChecked();
     c.lcdColours = cbLcdColours->isChecked();
     c.asOriginal = CheckBox1->isChecked();
     c.keepAspect = cbKeepAspect->isChecked();
-    c.headerOnly = cbx1->isChecked();
-    c.withoutHeader = cbx2->isChecked();
-    c.tableName = edTableName->text();
     c.preset = cboxPreset->currentIndex();
+    c.splitter = Splitter1->sizes();
+    c.rightSplitter = Splitter2->sizes();
+    return c;
+}
+
+RgbDocument::Controls TframeKonwersjaRGB::outputControls() const {
+    RgbDocument::Controls c = m_doc->controls;
+    c.format = ComboBox3->currentIndex();
+    c.bigEndian = RadioButton2->isChecked();
     c.dither = cboxDither->currentIndex();
     c.invertBlackWhite = cbInvertBw->isChecked();
     c.invertRed = cbInvertRed->isChecked();
-    c.splitter = Splitter1->sizes();
-    c.rightSplitter = Splitter2->sizes();
+    c.headerOnly = cbx1->isChecked();
+    c.withoutHeader = cbx2->isChecked();
+    c.tableName = edTableName->text();
+    return c;
+}
+
+void TframeKonwersjaRGB::keepControls() {
+    m_doc->controls = controlsNow();
 }
 
 void TframeKonwersjaRGB::Init() {
@@ -703,16 +713,7 @@ void TframeKonwersjaRGB::dragFrame(QPoint from, QPoint to) {
 // --- saving -------------------------------------------------------------------------------
 
 rgb::PixelLayout TframeKonwersjaRGB::layout() const {
-    const int index = std::clamp(ComboBox3->currentIndex(), 0, static_cast<int>(rgb::pixelFormats().size()) - 1);
-    rgb::PixelLayout l;
-    l.format = rgb::pixelFormats()[static_cast<size_t>(index)].format;
-    l.bigEndian = RadioButton2->isChecked();
-    l.diffusion = cboxDither->currentIndex() == 1   ? rgb::Diffusion::FloydSteinberg
-                  : cboxDither->currentIndex() == 2 ? rgb::Diffusion::Atkinson
-                                                    : rgb::Diffusion::None;
-    l.invertBlackWhite = cbInvertBw->isChecked();
-    l.invertRed = cbInvertRed->isChecked();
-    return l;
+    return RgbDocument::layoutOf(outputControls());
 }
 
 void TframeKonwersjaRGB::btnSaveClick() {
@@ -755,13 +756,7 @@ std::filesystem::path TframeKonwersjaRGB::rawTarget(const QString& path) const {
 }
 
 project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
-    project::RgbChoices c;
-    c.comment = toU16(edKom->text());
-    c.headerOnly = cbx1->isChecked();
-    c.withoutHeader = cbx2->isChecked();
-    c.tableName = edTableName->text().toStdString();
-    c.layout = layout();
-    return c;
+    return RgbDocument::projectChoicesOf(outputControls(), edKom->text());
 }
 
 void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {

@@ -69,6 +69,7 @@ public:
     const std::optional<Raster>& original() const { return m_bmporg; }
     const Raster& viewPicture() const { return m_view; }
     const Raster& displayPicture() const { return m_display; }
+    void keepControls() override; // the controls' settings into the document
     // The chosen pixel layout (888, 565, BGR, 444, 332, 666, grey, e-paper) with its byte order,
     // dithering and e-paper inversions.
     rgb::PixelLayout layout() const;
@@ -97,7 +98,8 @@ private:
     void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
     int sizeFromText(const QString& text, int fallback) const;
     void copyFrameToPreview();
-    void keepControls(); // the controls' settings into the document
+    RgbDocument::Controls controlsNow() const;
+    RgbDocument::Controls outputControls() const; // the layout and C text choices, the rest as kept
 
     TfrmRgbHeader* m_header;
     RgbDocument* m_doc;
