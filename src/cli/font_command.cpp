@@ -112,13 +112,9 @@ struct FontPlan {
     std::optional<PreviewRequest> preview; // --preview-png
 };
 
-FontPlan planFontCommand(const Args& a) {
-    if (!a.positional().empty())
-        throw UsageError("unexpected argument '" + a.positional().front() + "'");
-    FontPlan plan;
+// The face, its size and style, and the C name.
+void planFace(const Args& a, FontPlan& plan) {
     fontconv::FontModuleRequest& in = plan.request;
-
-    // Font request.
     in.faceName = a.value("face").value_or("Arial");
     plan.faceGiven = a.value("face").has_value();
     plan.allowSubstitute = a.flag("allow-substitute");
@@ -144,7 +140,10 @@ FontPlan planFontCommand(const Args& a) {
     in.symbolName = symbolNameOption(a).value_or("");
     in.style = a.value("style") ? parseStyle(*a.value("style")) : 0;
 
-    // Characters: the strings' always join them, so the two cannot drift apart.
+}
+
+// The characters: the strings' always join them, so the two cannot drift apart.
+void planCharacters(const Args& a, FontPlan& plan) {
     std::u16string raw;
     if (auto f = a.value("strings")) {
         std::error_code ec;
@@ -183,9 +182,13 @@ FontPlan planFontCommand(const Args& a) {
         raw += parseRange(r);
     if (fontconv::isBlankText(raw))
         throw UsageError("no characters to convert: give --text, --text-file, --range or --strings");
-    in.text = raw;
+    plan.request.text = raw;
 
-    // Output settings: start values or a profile, then the quick settings.
+}
+
+// The output settings: start values or a profile, then the quick settings; what only the
+// module has is refused for a library format.
+fontconv::OutputSettings planOutputSettings(const Args& a) {
     fontconv::OutputSettings settings;
     if (auto p = a.value("profile")) {
         if (!std::filesystem::is_regular_file(*p))
@@ -279,28 +282,40 @@ FontPlan planFontCommand(const Args& a) {
                              settings.FontFormat);
     }
 
+    return settings;
+}
+
+// The bytes' orientation: a preset's, unless --orientation says.
+fontconv::Orientation planOrientation(const Args& a) {
+    fontconv::Orientation orientation = fontconv::Orientation::Horizontal;
     if (const display::DisplayPreset* preset =
             presetOption(a, display::PresetKind::Mono,
                          "; a font module is 1 bit a pixel (its anti-aliased glyphs go to --format lvgl --bpp 4)")) {
-        in.orientation = display::takesPageColumns(*preset) ? fontconv::Orientation::PageColumns
-                                                            : fontconv::Orientation::Horizontal;
+        orientation = display::takesPageColumns(*preset) ? fontconv::Orientation::PageColumns
+                                                         : fontconv::Orientation::Horizontal;
     }
     if (auto o = a.value("orientation")) {
         std::string m = foldCase(*o);
         if (m == "horizontal")
-            in.orientation = fontconv::Orientation::Horizontal;
+            orientation = fontconv::Orientation::Horizontal;
         else if (m == "vertical")
-            in.orientation = fontconv::Orientation::Vertical;
+            orientation = fontconv::Orientation::Vertical;
         else if (m == "t2b" || m == "pages")
-            in.orientation = fontconv::Orientation::PageColumns;
+            orientation = fontconv::Orientation::PageColumns;
         else
             throw UsageError("option '--orientation': use horizontal, vertical or t2b");
     }
+    return orientation;
+}
+
+// Where the texts go, and the rest of the module's choices.
+void planOutputs(const Args& a, FontPlan& plan) {
+    fontconv::FontModuleRequest& in = plan.request;
+    const fontconv::OutputSettings& settings = in.settings;
     const std::string emit = a.value("emit").value_or("source");
     if (emit != "source" && emit != "header" && emit != "companion")
         throw UsageError("option '--emit': use source, header or companion");
 
-    in.settings = settings;
     in.binary = a.flag("binary");
     in.sdPointer = a.flag("sd-pointer");
     in.downSpaceText = a.value("down-space").value_or("1");
@@ -336,6 +351,19 @@ FontPlan planFontCommand(const Args& a) {
         if (auto path = a.value(input))
             plan.inputs.push_back(*path);
     plan.preview = previewRequest(a);
+}
+
+
+FontPlan planFontCommand(const Args& a) {
+    if (!a.positional().empty())
+        throw UsageError("unexpected argument '" + a.positional().front() + "'");
+    FontPlan plan;
+    planFace(a, plan);
+    planCharacters(a, plan);
+    fontconv::FontModuleRequest& in = plan.request;
+    in.settings = planOutputSettings(a);
+    in.orientation = planOrientation(a);
+    planOutputs(a, plan);
     return plan;
 }
 
