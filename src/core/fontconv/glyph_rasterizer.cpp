@@ -1,5 +1,7 @@
 #include "fontconv/glyph_rasterizer.h"
 
+#include "render/text_renderer.h"
+
 #include "common/text.h"
 
 #include <algorithm>
@@ -95,6 +97,11 @@ TypedSize splitTypedSize(std::string_view text) {
     if (out.pixels)
         out.number = trim(std::string_view(out.number).substr(0, out.number.size() - 2));
     return out;
+}
+
+int typedPixelSize(const TypedSize& size) {
+    const int number = strToInt(size.number);
+    return size.pixels ? number : render::pointsToPixels(number);
 }
 
 std::string sizeLabel(std::string_view sizeText) {

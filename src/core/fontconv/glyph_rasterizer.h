@@ -80,6 +80,9 @@ struct TypedSize {
     const char* unit() const { return pixels ? "px" : "pt"; }
 };
 TypedSize splitTypedSize(std::string_view text);
+// The em size in pixels the typed size asks for (points at 96 DPI). Throws ConversionError for
+// a number that is not a whole one.
+int typedPixelSize(const TypedSize& size);
 // The size as the strip's header names it: "16px" for pixels, else the text as typed and "pt".
 std::string sizeLabel(std::string_view sizeText);
 

@@ -165,31 +165,20 @@ void TForm1::Generuj() {
 }
 
 void TForm1::GenerujKodC() {
-    const std::u16string raw = toU16(memoText());
-    if (fontconv::isBlankText(raw))
+    // What every format is made from: the page's font request (boxes, characters) and the
+    // settings, through its document.
+    m_textFrame->keepControls();
+    if (fontconv::isBlankText(m_text->font.characters.toStdU16String()))
         return;
     try {
-        const std::string face = m_textFrame->faceName().toStdString();
-        // Named as the command line names it: "16px" gives the names and title of "16".
-        const fontconv::TypedSize typed = m_textFrame->typedSize();
-        const std::string& sizeText = typed.number;
-        const int style = m_textFrame->styleIndex();
-        const fontconv::FontNames names = fontconv::deriveFontNames(face, sizeText, style, typed.unit());
-        if (m_text->outputSettings().BitsPerPixel > 1 && m_text->outputSettings().FontFormat != "lvgl")
-            throw std::runtime_error("The output settings ask for " +
-                                     std::to_string(m_text->outputSettings().BitsPerPixel) +
+        fontconv::FontModuleRequest in = m_text->request();
+        // Named as the command line names it: "16px" gives the names and title of "16" px.
+        const fontconv::FontNames names =
+            fontconv::deriveFontNames(in.faceName, in.sizeText, in.style, in.sizeUnit);
+        if (in.settings.BitsPerPixel > 1 && in.settings.FontFormat != "lvgl")
+            throw std::runtime_error("The output settings ask for " + std::to_string(in.settings.BitsPerPixel) +
                                      " bits a pixel (anti-aliased glyphs), which only the LVGL format "
                                      "holds: choose LVGL in the Format list, or a profile of 1 bit a pixel.");
-        // What every format is made from: the boxes, the characters and the settings.
-        fontconv::FontModuleRequest in;
-        in.faceName = face;
-        in.sizeText = sizeText;
-        in.sizeUnit = typed.unit();
-        in.fontFile = m_textFrame->fontFile().toStdString();
-        in.pixelSize = m_textFrame->pixelSize();
-        in.style = style;
-        in.text = raw;
-        in.settings = m_text->outputSettings();
         if (!in.settings.FontFormat.empty()) {
             generateLibraryFormat(in, names);
             return;
@@ -437,10 +426,11 @@ void TForm1::addFontToProject() {
         return;
     }
     fontconv::FontAssetSource source;
-    source.face = m_textFrame->faceName().toStdString();
-    source.fontFile = m_textFrame->fontFile().toStdString();
-    source.sizeText = m_textFrame->sizeText().toStdString();
-    source.style = m_textFrame->styleIndex();
+    m_textFrame->keepControls();
+    source.face = m_text->font.face.toStdString();
+    source.fontFile = m_text->font.fontFile.toStdString();
+    source.sizeText = m_text->font.sizeText.toStdString();
+    source.style = m_text->font.style;
     source.text = raw;
     source.settings = m_text->outputSettings();
     source.orientation = chosenOrientation();

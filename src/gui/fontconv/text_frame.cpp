@@ -307,9 +307,11 @@ fontconv::TypedSize TframeTekst::typedSize() const {
 }
 
 int TframeTekst::pixelSize() const {
-    const fontconv::TypedSize typed = typedSize();
-    const int number = fontconv::strToInt(typed.number);
-    return typed.pixels ? number : render::pointsToPixels(number);
+    return fontconv::typedPixelSize(typedSize());
+}
+
+void TframeTekst::keepControls() {
+    m_doc->font = {faceName(), sizeText(), styleIndex(), m_fontFile, memoText()};
 }
 
 int TframeTekst::styleIndex() const {

@@ -73,6 +73,8 @@ public:
     // whole number (of points, or of pixels with "px").
     int pixelSize() const;
     int styleIndex() const;
+    // The font the boxes and the memo ask for into the document (TextPageDocument::font).
+    void keepControls() override;
     // The character memo's text exactly as typed.
     QString memoText() const;
     // What the glyph strip would be drawn with now (the boxes and the memo).

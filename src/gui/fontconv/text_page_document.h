@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fontconv/font_module.h"
+
 #include "fontconv/glyph_rasterizer.h"
 #include "fontconv/output_settings.h"
 
@@ -39,6 +41,21 @@ public:
     fontconv::CharRowRange charRowRange;
     // True when the strip holds glyphs drawn with exactly these choices.
     bool stripDrawnWith(const RenderKey& key) const;
+
+    // The font the page asks for, as its frame last kept it (TabFrame::keepControls): the face
+    // (installed, or the family of `fontFile`), the size as typed ("12" points, "16px"), the
+    // style and the characters of the memo.
+    struct FontChoice {
+        QString face;
+        QString sizeText;
+        int style = 0;
+        QString fontFile;
+        QString characters;
+    };
+    FontChoice font;
+    // What "Generuj" makes of it with the output settings: the names' size and unit, the
+    // renderer's pixel size. Throws ConversionError for a size that is not a whole number.
+    fontconv::FontModuleRequest request() const;
 
     const fontconv::OutputSettings& outputSettings() const { return m_settings; }
     void setOutputSettings(const fontconv::OutputSettings& settings);
