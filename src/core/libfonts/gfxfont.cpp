@@ -39,19 +39,29 @@ std::string gfxFontName(const LibraryFont& font) {
     return cIdentifier(cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "font_");
 }
 
-GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
-    // The record code of each glyph.
-    std::optional<glyphmill::CodePage> page;
-    if (!options.codePage.empty() && !options.wideRange) {
-        page = glyphmill::findCodePage(options.codePage);
-        if (!page)
-            throw LibraryFontError("Unknown code page " + options.codePage);
-    }
+namespace {
+
+// A glyph and the code its record stands at.
+struct Entry {
+    unsigned code;
+    const LibraryGlyph* glyph;
+};
+
+// The code page the record codes are bytes of (none: the glyphs' own codes).
+std::optional<glyphmill::CodePage> gfxCodePage(const GfxOptions& options) {
+    if (options.codePage.empty() || options.wideRange)
+        return std::nullopt;
+    auto page = glyphmill::findCodePage(options.codePage);
+    if (!page)
+        throw LibraryFontError("Unknown code page " + options.codePage);
+    return page;
+}
+
+// The record code of each glyph, in code order; a glyph without one refuses the font, naming
+// the first few.
+std::vector<Entry> gfxEntries(const LibraryFont& font, const GfxOptions& options,
+                              const std::optional<glyphmill::CodePage>& page) {
     const unsigned limit = options.wideRange ? 0xFFFF : 0xFF;
-    struct Entry {
-        unsigned code;
-        const LibraryGlyph* glyph;
-    };
     std::vector<Entry> entries;
     std::vector<std::string> lacking;
     for (const LibraryGlyph& g : font.glyphs) {
@@ -88,12 +98,11 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
             throw LibraryFontError("Two characters fall on the code " + hex(entries[i].code, 2));
     if (entries.empty())
         throw LibraryFontError("The font holds no glyphs");
-    const int lineHeight = font.lineHeight();
-    if (lineHeight > 255)
-        throw LibraryFontError("The line height of " + std::to_string(lineHeight) +
-                               " rows does not fit the GFXfont's 8-bit yAdvance (at most 255)");
+    return entries;
+}
 
-    // Every field checked before a line is written.
+// Every field checked before a line is written; the bytes of the glyphs' bits.
+std::uint64_t checkGfxFields(const std::vector<Entry>& entries) {
     auto check = [](const Entry& e, const char* field, int value, int low, int high) {
         if (value < low || value > high)
             throw LibraryFontError("The glyph of " + hex(e.code, 2) + " has " +
@@ -116,6 +125,81 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
                                    ". Choose fewer characters or a smaller size.");
         bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() + 7) / 8;
     }
+    return bitmapBytes;
+}
+
+// The bits of every glyph, a glyph's rows run together, each glyph from a new byte; the
+// offset where each starts.
+std::vector<std::uint8_t> gfxBitmaps(const std::vector<Entry>& entries, std::vector<unsigned>& offsets) {
+    BitWriter writer(BitOrder::MsbFirst);
+    for (const Entry& e : entries) {
+        writer.alignToByte();
+        offsets.push_back(static_cast<unsigned>(writer.bytes().size()));
+        const MonoImage& ink = e.glyph->ink;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x)
+                writer.put(ink.ink(x, y) ? 1 : 0, 1);
+    }
+    std::vector<std::uint8_t> bits = writer.take();
+    if (bits.empty())
+        bits.push_back(0);
+    return bits;
+}
+
+// The bytes twelve a line, "0xAB," from the one table of the C writers, the last without its
+// comma.
+void appendByteLines(std::string& t, const std::vector<std::uint8_t>& bits) {
+    for (size_t i = 0; i < bits.size(); i += 12) {
+        t += " ";
+        for (size_t k = i; k < bits.size() && k < i + 12; ++k) {
+            t += ' ';
+            const std::string_view byte = cHexByte(bits[k]);
+            t += k + 1 < bits.size() ? byte : byte.substr(0, 4);
+        }
+        t += "\n";
+    }
+}
+
+// A record a code from the first to the last: a gap draws nothing and does not move the pen,
+// its offset where the next glyph's bits start.
+void appendGlyphRecords(std::string& t, const std::vector<Entry>& entries, const std::vector<unsigned>& offsets,
+                        size_t bitsSize, const GfxFontOutput& out, int codeDigits) {
+    size_t next = 0;
+    for (unsigned code = out.first; code <= out.last; ++code) {
+        std::string record;
+        std::string comment = hex(code, codeDigits);
+        if (next < entries.size() && entries[next].code == code) {
+            const LibraryGlyph& g = *entries[next].glyph;
+            record = "{ " + padLeft(std::to_string(offsets[next]), 5) + ", " +
+                     padLeft(std::to_string(g.ink.width()), 3) + ", " +
+                     padLeft(std::to_string(g.ink.height()), 3) + ", " +
+                     padLeft(std::to_string(g.advance), 3) + ", " +
+                     padLeft(std::to_string(g.xOffset), 4) + ", " +
+                     padLeft(std::to_string(gfxYOffset(g)), 4) + " }";
+            if (g.code >= 0x20 && g.code != 0x7F)
+                comment += " '" + utf8Of(g.code) + "'";
+            else
+                comment += " " + codePointName(g.code);
+            ++next;
+        } else {
+            const size_t at = next < entries.size() ? offsets[next] : bitsSize;
+            record = "{ " + padLeft(std::to_string(at), 5) + ",   0,   0,   0,    0,    0 }";
+            comment += " (none)";
+        }
+        t += "  " + record + (code < out.last ? ",  " : "   ") + "// " + comment + "\n";
+    }
+}
+
+} // namespace
+
+GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
+    const std::optional<glyphmill::CodePage> page = gfxCodePage(options);
+    const std::vector<Entry> entries = gfxEntries(font, options, page);
+    const int lineHeight = font.lineHeight();
+    if (lineHeight > 255)
+        throw LibraryFontError("The line height of " + std::to_string(lineHeight) +
+                               " rows does not fit the GFXfont's 8-bit yAdvance (at most 255)");
+    const std::uint64_t bitmapBytes = checkGfxFields(entries);
 
     GfxFontOutput out;
     out.first = entries.front().code;
@@ -150,61 +234,14 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
          ", glyph records " + std::to_string(records) + " x 7, font record 9 on AVR).\n";
     t += "// Include it after Adafruit_GFX.h.\n\n";
 
-    t += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
-    // The bits of every glyph, a glyph's rows run together, each glyph from a new byte.
-    BitWriter writer(BitOrder::MsbFirst);
     std::vector<unsigned> offsets;
-    for (const Entry& e : entries) {
-        writer.alignToByte();
-        offsets.push_back(static_cast<unsigned>(writer.bytes().size()));
-        const MonoImage& ink = e.glyph->ink;
-        for (int y = 0; y < ink.height(); ++y)
-            for (int x = 0; x < ink.width(); ++x)
-                writer.put(ink.ink(x, y) ? 1 : 0, 1);
-    }
-    std::vector<std::uint8_t> bits = writer.take();
-    if (bits.empty())
-        bits.push_back(0);
-    t.reserve(t.size() + bits.size() * 6 + (out.last - out.first + 1) * 64 + 256);
-    for (size_t i = 0; i < bits.size(); i += 12) {
-        t += " ";
-        for (size_t k = i; k < bits.size() && k < i + 12; ++k) {
-            t += ' ';
-            // "0xAB," from the one table of the C writers; the last byte without its comma.
-            const std::string_view byte = cHexByte(bits[k]);
-            t += k + 1 < bits.size() ? byte : byte.substr(0, 4);
-        }
-        t += "\n";
-    }
+    const std::vector<std::uint8_t> bits = gfxBitmaps(entries, offsets);
+    t.reserve(t.size() + bits.size() * 6 + records * 64 + 256);
+    t += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
+    appendByteLines(t, bits);
     t += "};\n\n";
-
     t += "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
-    size_t next = 0;
-    for (unsigned code = out.first; code <= out.last; ++code) {
-        std::string record;
-        std::string comment = hex(code, codeDigits);
-        if (next < entries.size() && entries[next].code == code) {
-            const LibraryGlyph& g = *entries[next].glyph;
-            record = "{ " + padLeft(std::to_string(offsets[next]), 5) + ", " +
-                     padLeft(std::to_string(g.ink.width()), 3) + ", " +
-                     padLeft(std::to_string(g.ink.height()), 3) + ", " +
-                     padLeft(std::to_string(g.advance), 3) + ", " +
-                     padLeft(std::to_string(g.xOffset), 4) + ", " +
-                     padLeft(std::to_string(gfxYOffset(g)), 4) + " }";
-            if (g.code >= 0x20 && g.code != 0x7F)
-                comment += " '" + utf8Of(g.code) + "'";
-            else
-                comment += " " + codePointName(g.code);
-            ++next;
-        } else {
-            // A gap in the codes: nothing drawn, the pen does not move; the offset is where
-            // the next glyph's bits start.
-            const size_t at = next < entries.size() ? offsets[next] : bits.size();
-            record = "{ " + padLeft(std::to_string(at), 5) + ",   0,   0,   0,    0,    0 }";
-            comment += " (none)";
-        }
-        t += "  " + record + (code < out.last ? ",  " : "   ") + "// " + comment + "\n";
-    }
+    appendGlyphRecords(t, entries, offsets, bits.size(), out, codeDigits);
     t += "};\n\n";
     t += "const GFXfont " + name + " PROGMEM = {\n";
     t += "  (uint8_t  *)" + name + "Bitmaps,\n";
