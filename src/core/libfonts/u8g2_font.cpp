@@ -98,11 +98,17 @@ std::vector<std::uint8_t> glyphRecord(const LibraryGlyph& g, const Widths& b) {
 
 } // namespace
 
-U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options) {
-    if (font.glyphs.empty())
-        throw LibraryFontError("The font holds no glyphs");
-    // The widths of the fields: the fewest bits every glyph's value fits.
+namespace {
+
+// The field widths (the fewest bits every glyph's value fits) and the box around all ink.
+struct Fields {
     Widths b;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+Fields fieldWidths(const LibraryFont& font) {
+    Fields f;
+    Widths& b = f.b;
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (const LibraryGlyph& g : font.glyphs) {
         if (g.code > 0xFFFF)
@@ -127,9 +133,17 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
         if (width > 8)
             throw LibraryFontError(std::string("A glyph's ") + field + " passes the 8 bits of a u8g2 glyph field. "
                                    "Choose a smaller size.");
-    if (maxX == INT_MIN)
-        minX = maxX = minY = maxY = 0;
-    // The run widths that give the fewest bits over all glyphs.
+    if (maxX != INT_MIN) {
+        f.minX = minX;
+        f.minY = minY;
+        f.maxX = maxX;
+        f.maxY = maxY;
+    }
+    return f;
+}
+
+// The run widths that give the fewest bits over all glyphs (each glyph whole bytes).
+void chooseRunWidths(const LibraryFont& font, Widths& b) {
     std::vector<std::vector<std::uint32_t>> runs;
     for (const LibraryGlyph& g : font.glyphs)
         if (g.ink.width() > 0 && g.ink.height() > 0)
@@ -139,18 +153,24 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
         for (int one = 1; one <= 8; ++one) {
             std::uint64_t total = 0;
             for (const auto& r : runs)
-                total += (runBits(fontconv::runPairs(r, {zero, one}), zero, one) + 7) / 8 * 8; // whole bytes a glyph
+                total += (runBits(fontconv::runPairs(r, {zero, one}), zero, one) + 7) / 8 * 8;
             if (total < best) {
                 best = total;
                 b.zero = zero;
                 b.one = one;
             }
         }
+}
 
-    // The records: codes up to 255, then the Unicode part in blocks behind its jump table.
+// The records: codes up to 255 (ended by a record of size 0), then the Unicode part in blocks.
+struct Records {
     std::vector<std::uint8_t> low, high;
     std::vector<std::pair<size_t, char32_t>> blocks; // start in `high`, last code
     int startA = -1, startLowerA = -1;
+};
+
+Records glyphRecords(const LibraryFont& font, const Widths& b) {
+    Records r;
     size_t inBlock = 0;
     for (const LibraryGlyph& g : font.glyphs) {
         const std::vector<std::uint8_t> bits = glyphRecord(g, b);
@@ -162,39 +182,44 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
         if (!wide) {
             if (g.code == 0)
                 continue; // a code 0 would read as the end of the list
-            if (startA < 0 && g.code >= 'A')
-                startA = static_cast<int>(low.size());
-            if (startLowerA < 0 && g.code >= 'a')
-                startLowerA = static_cast<int>(low.size());
-            low.push_back(static_cast<std::uint8_t>(g.code));
-            low.push_back(static_cast<std::uint8_t>(size));
-            low.insert(low.end(), bits.begin(), bits.end());
+            if (r.startA < 0 && g.code >= 'A')
+                r.startA = static_cast<int>(r.low.size());
+            if (r.startLowerA < 0 && g.code >= 'a')
+                r.startLowerA = static_cast<int>(r.low.size());
+            r.low.push_back(static_cast<std::uint8_t>(g.code));
+            r.low.push_back(static_cast<std::uint8_t>(size));
+            r.low.insert(r.low.end(), bits.begin(), bits.end());
         } else {
             // A block of at most 100 glyphs and 32 KiB: its offset fits the table's 16 bits.
-            if (blocks.empty() || inBlock == 100 || high.size() - blocks.back().first > 32000) {
-                blocks.emplace_back(high.size(), g.code);
+            if (r.blocks.empty() || inBlock == 100 || r.high.size() - r.blocks.back().first > 32000) {
+                r.blocks.emplace_back(r.high.size(), g.code);
                 inBlock = 0;
             }
             ++inBlock;
-            blocks.back().second = g.code;
-            high.push_back(static_cast<std::uint8_t>(g.code >> 8));
-            high.push_back(static_cast<std::uint8_t>(g.code & 0xFF));
-            high.push_back(static_cast<std::uint8_t>(size));
-            high.insert(high.end(), bits.begin(), bits.end());
+            r.blocks.back().second = g.code;
+            r.high.push_back(static_cast<std::uint8_t>(g.code >> 8));
+            r.high.push_back(static_cast<std::uint8_t>(g.code & 0xFF));
+            r.high.push_back(static_cast<std::uint8_t>(size));
+            r.high.insert(r.high.end(), bits.begin(), bits.end());
         }
     }
-    const size_t lowEnd = low.size();
-    low.push_back(0); // the end of the 8-bit part: a record of size 0
-    low.push_back(0);
-    if (low.size() > 0xFFFF)
+    const size_t lowEnd = r.low.size();
+    r.low.push_back(0); // the end of the 8-bit part: a record of size 0
+    r.low.push_back(0);
+    if (r.low.size() > 0xFFFF)
         throw LibraryFontError("The glyphs up to U+00FF take more than the 64 KiB u8g2's start positions reach");
-    if (startA < 0)
-        startA = static_cast<int>(lowEnd);
-    if (startLowerA < 0)
-        startLowerA = static_cast<int>(lowEnd);
+    if (r.startA < 0)
+        r.startA = static_cast<int>(lowEnd);
+    if (r.startLowerA < 0)
+        r.startLowerA = static_cast<int>(lowEnd);
+    r.high.push_back(0); // the end of the Unicode part: code 0
+    r.high.push_back(0);
+    return r;
+}
 
-    // The jump table: from the table to the first block, then block to block; the last entry's
-    // code is 0xFFFF so that the search always stops in the table.
+// The jump table: from the table to the first block, then block to block; the last entry's
+// code is 0xFFFF so that the search always stops in the table.
+std::vector<std::uint8_t> jumpTable(std::vector<std::pair<size_t, char32_t>> blocks) {
     if (blocks.empty())
         blocks.emplace_back(0, 0xFFFF);
     std::vector<std::uint8_t> table;
@@ -208,53 +233,40 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
         table.push_back(static_cast<std::uint8_t>(last >> 8));
         table.push_back(static_cast<std::uint8_t>(last & 0xFF));
     }
-    high.push_back(0); // the end of the Unicode part: code 0
-    high.push_back(0);
+    return table;
+}
 
+std::uint8_t signedByte(int v) {
+    return static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(v, -128, 127)));
+}
+
+// The 23-byte header: counts, field widths, the box, the heights of A, g and (, and where A,
+// a and the Unicode part start.
+std::vector<std::uint8_t> fontHeader(const LibraryFont& font, const Fields& f, const Records& r) {
     auto heights = [&](char32_t c) -> std::pair<int, int> { // ascent (top), descent (bottom)
         const LibraryGlyph* g = font.find(c);
         if (!g || g->ink.width() == 0)
             return {0, 0};
         return {-g->yOffset, -(g->yOffset + g->ink.height())};
     };
-    U8g2FontOutput out;
-    out.zeroBits = b.zero;
-    out.oneBits = b.one;
-    std::vector<std::uint8_t>& bytes = out.bytes;
-    const size_t glyphCount = font.glyphs.size();
-    bytes = {static_cast<std::uint8_t>(std::min<size_t>(glyphCount, 255)), 0,
-             static_cast<std::uint8_t>(b.zero), static_cast<std::uint8_t>(b.one),
-             static_cast<std::uint8_t>(b.w), static_cast<std::uint8_t>(b.h),
-             static_cast<std::uint8_t>(b.x), static_cast<std::uint8_t>(b.y), static_cast<std::uint8_t>(b.d),
-             static_cast<std::uint8_t>(std::clamp(maxX - minX, 0, 255)),
-             static_cast<std::uint8_t>(std::clamp(maxY - minY, 0, 255)),
-             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(minX, -128, 127))),
-             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(minY, -128, 127))),
-             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'A').first, -128, 127))),
-             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'g').second, -128, 127))),
-             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'(').first, -128, 127))),
-             static_cast<std::uint8_t>(static_cast<std::int8_t>(std::clamp(heights(U'(').second, -128, 127))),
-             static_cast<std::uint8_t>(startA >> 8), static_cast<std::uint8_t>(startA & 0xFF),
-             static_cast<std::uint8_t>(startLowerA >> 8), static_cast<std::uint8_t>(startLowerA & 0xFF),
-             static_cast<std::uint8_t>(low.size() >> 8), static_cast<std::uint8_t>(low.size() & 0xFF)};
-    bytes.insert(bytes.end(), low.begin(), low.end());
-    bytes.insert(bytes.end(), table.begin(), table.end());
-    bytes.insert(bytes.end(), high.begin(), high.end());
+    const Widths& b = f.b;
+    return {static_cast<std::uint8_t>(std::min<size_t>(font.glyphs.size(), 255)), 0,
+            static_cast<std::uint8_t>(b.zero), static_cast<std::uint8_t>(b.one),
+            static_cast<std::uint8_t>(b.w), static_cast<std::uint8_t>(b.h),
+            static_cast<std::uint8_t>(b.x), static_cast<std::uint8_t>(b.y), static_cast<std::uint8_t>(b.d),
+            static_cast<std::uint8_t>(std::clamp(f.maxX - f.minX, 0, 255)),
+            static_cast<std::uint8_t>(std::clamp(f.maxY - f.minY, 0, 255)),
+            signedByte(f.minX), signedByte(f.minY),
+            signedByte(heights(U'A').first), signedByte(heights(U'g').second),
+            signedByte(heights(U'(').first), signedByte(heights(U'(').second),
+            static_cast<std::uint8_t>(r.startA >> 8), static_cast<std::uint8_t>(r.startA & 0xFF),
+            static_cast<std::uint8_t>(r.startLowerA >> 8), static_cast<std::uint8_t>(r.startLowerA & 0xFF),
+            static_cast<std::uint8_t>(r.low.size() >> 8), static_cast<std::uint8_t>(r.low.size() & 0xFF)};
+}
 
-    // The C text: the bytes as one string literal (its closing NUL is the last byte, 0), in
-    // three-digit octal escapes where a character would not stand for itself.
-    const std::string name = options.name.empty()
-                                 ? cIdentifier("u8g2_font_" + cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "u8g2_font_")
-                                 : options.name;
-    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px" : options.title;
-    std::string& t = out.text;
-    t += "/*\n  " + title + ": a u8g2 font, made by Glyphmill\n";
-    t += "  " + std::to_string(glyphCount) + " glyphs; runs in " + std::to_string(b.zero) + " and " +
-         std::to_string(b.one) + " bits; " + groupedNumber(bytes.size()) + " bytes.\n";
-    t += "  Codes above U+00FF are found by u8g2_DrawUTF8 through the Unicode part.\n";
-    t += "  u8g2_SetFont(&u8g2, " + name + "); in C++ u8g2.setFont(" + name + ");\n*/\n";
-    t += "#ifndef U8G2_FONT_SECTION\n#include <u8g2.h>\n#endif\n\n";
-    t += "const uint8_t " + name + "[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"" + name + "\") =\n  \"";
+// The bytes as one string literal (its closing NUL is the last byte, 0), in three-digit octal
+// escapes where a character would not stand for itself, lines of at most 76 columns.
+void appendStringLiteral(std::string& t, const std::vector<std::uint8_t>& bytes) {
     size_t column = 0;
     for (size_t i = 0; i + 1 < bytes.size(); ++i) {
         const std::uint8_t c = bytes[i];
@@ -273,6 +285,40 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
         t += piece;
         column += piece.size();
     }
+}
+
+} // namespace
+
+U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options) {
+    if (font.glyphs.empty())
+        throw LibraryFontError("The font holds no glyphs");
+    Fields fields = fieldWidths(font);
+    chooseRunWidths(font, fields.b);
+    const Records records = glyphRecords(font, fields.b);
+    const std::vector<std::uint8_t> table = jumpTable(records.blocks);
+
+    U8g2FontOutput out;
+    out.zeroBits = fields.b.zero;
+    out.oneBits = fields.b.one;
+    std::vector<std::uint8_t>& bytes = out.bytes;
+    bytes = fontHeader(font, fields, records);
+    bytes.insert(bytes.end(), records.low.begin(), records.low.end());
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    bytes.insert(bytes.end(), records.high.begin(), records.high.end());
+
+    const std::string name = options.name.empty()
+                                 ? cIdentifier("u8g2_font_" + cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "u8g2_font_")
+                                 : options.name;
+    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px" : options.title;
+    std::string& t = out.text;
+    t += "/*\n  " + title + ": a u8g2 font, made by Glyphmill\n";
+    t += "  " + std::to_string(font.glyphs.size()) + " glyphs; runs in " + std::to_string(fields.b.zero) + " and " +
+         std::to_string(fields.b.one) + " bits; " + groupedNumber(bytes.size()) + " bytes.\n";
+    t += "  Codes above U+00FF are found by u8g2_DrawUTF8 through the Unicode part.\n";
+    t += "  u8g2_SetFont(&u8g2, " + name + "); in C++ u8g2.setFont(" + name + ");\n*/\n";
+    t += "#ifndef U8G2_FONT_SECTION\n#include <u8g2.h>\n#endif\n\n";
+    t += "const uint8_t " + name + "[" + std::to_string(bytes.size()) + "] U8G2_FONT_SECTION(\"" + name + "\") =\n  \"";
+    appendStringLiteral(t, bytes);
     t += "\";\n";
     if (bytes.back() != 0)
         throw LibraryFontError("internal: the font's last byte is not 0");
