@@ -82,12 +82,10 @@ std::string commentText(char32_t c) {
 
 } // namespace
 
-LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options) {
-    if (font.glyphs.empty())
-        throw LibraryFontError("The font holds no glyphs");
-    const std::string name =
-        options.name.empty() ? cIdentifier(cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "font_")
-                             : options.name;
+namespace {
+
+// Every field checked before a line is written; where each glyph's bits start.
+std::vector<std::uint32_t> checkedBitmapOffsets(const LibraryFont& font, std::uint64_t& bitmapBytes) {
     auto check = [](const LibraryGlyph& g, const char* field, long value, long low, long high) {
         if (value < low || value > high)
             throw LibraryFontError("The glyph of " + codePointName(g.code) + " has " +
@@ -97,11 +95,7 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
                                    ". Choose a smaller size.");
     };
     const int bpp = font.bitsPerPixel;
-    if (bpp != 1 && bpp != 2 && bpp != 4)
-        throw LibraryFontError("An LVGL font takes 1, 2 or 4 bits a pixel, not " + std::to_string(bpp));
     std::vector<std::uint32_t> offsets;
-    std::vector<char32_t> codes;
-    std::uint64_t bitmapBytes = 0;
     for (const LibraryGlyph& g : font.glyphs) {
         check(g, "width", g.ink.width(), 0, 255);
         check(g, "height", g.ink.height(), 0, 255);
@@ -113,35 +107,12 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
                                    "20-bit bitmap_index reaches, at " + codePointName(g.code));
         offsets.push_back(static_cast<std::uint32_t>(bitmapBytes));
         bitmapBytes += (static_cast<std::uint64_t>(g.ink.width()) * g.ink.height() * bpp + 7) / 8;
-        codes.push_back(g.code);
     }
-    const std::vector<Cmap> cmaps = chooseCmaps(codes);
-    std::uint64_t lists = 0;
-    for (const Cmap& m : cmaps)
-        lists += 2 * m.offsets.size();
-    LvglFontOutput out;
-    out.cmapCount = static_cast<int>(cmaps.size());
-    // Bits (one byte at least), 8-byte descriptors with the reserved one, maps and lists, the
-    // 24-byte lv_font_fmt_txt_dsc_t and the 40-byte lv_font_t of a 32-bit target.
-    out.flashBytes = std::max<std::uint64_t>(bitmapBytes, 1) + 8 * (font.glyphs.size() + 1) +
-                     kCmapBytes * cmaps.size() + lists + 24 + 40;
+    return offsets;
+}
 
-    std::string& t = out.text;
-    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px" : options.title;
-    std::string guard = name;
-    std::transform(guard.begin(), guard.end(), guard.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
-    t += "/*******************************************************************************\n";
-    t += " * " + title + ": an LVGL font (lv_font_fmt_txt), made by Glyphmill\n";
-    t += " * " + std::to_string(font.glyphs.size()) + " glyphs, " + std::to_string(bpp) + " bit" + (bpp > 1 ? "s" : "") +
-         " a pixel, " + std::to_string(cmaps.size()) +
-         " character maps; no kerning (each glyph's own advance).\n";
-    t += " * Flash: about " + groupedNumber(out.flashBytes) + " bytes on a 32-bit target (bits " +
-         groupedNumber(std::max<std::uint64_t>(bitmapBytes, 1)) + ").\n";
-    t += " * Compiles against LVGL 8 and 9, as C and as C++; declare it with LV_FONT_DECLARE(" + name + ").\n";
-    t += " ******************************************************************************/\n\n";
-    t += "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n";
-    t += "#ifndef " + guard + "\n#define " + guard + " 1\n#endif\n\n#if " + guard + "\n\n";
-
+// The glyphs' bits, `bpp` a pixel, leftmost first, each glyph from a new byte.
+void appendGlyphBitmaps(std::string& t, const LibraryFont& font, int bpp) {
     t += "/* The glyphs' bits: " + std::to_string(bpp) + " bit" + (bpp > 1 ? "s" : "") +
          " a pixel, leftmost first, rows run on, each glyph from a new byte */\n";
     t += "static LV_ATTRIBUTE_LARGE_CONST const uint8_t glyph_bitmap[] = {\n";
@@ -175,6 +146,10 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
         t += "    0x00\n";
     t += "};\n\n";
 
+}
+
+// A descriptor per glyph, the reserved one first.
+void appendGlyphDescriptors(std::string& t, const LibraryFont& font, const std::vector<std::uint32_t>& offsets) {
     t += "/* A descriptor per glyph: adv_w in 1/16 pixel, ofs_y the box's bottom from the baseline */\n";
     t += "static const lv_font_fmt_txt_glyph_dsc_t glyph_dsc[] = {\n";
     t += "    {.bitmap_index = 0, .adv_w = 0, .box_w = 0, .box_h = 0, .ofs_x = 0, .ofs_y = 0} /* id 0 reserved */";
@@ -188,6 +163,10 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     }
     t += "\n};\n\n";
 
+}
+
+// The lists of the sparse maps, then the maps.
+void appendCharacterMaps(std::string& t, const std::vector<Cmap>& cmaps) {
     for (size_t m = 0; m < cmaps.size(); ++m) {
         if (!cmaps[m].sparse)
             continue;
@@ -212,11 +191,16 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     }
     t += "};\n\n";
 
+}
+
+// The font descriptor and the lv_font_t for LVGL 8 and 9.
+void appendFontRecords(std::string& t, const LibraryFont& font, const std::string& name, const std::string& guard,
+                       size_t cmapCount, int bpp) {
     t += "/* Kerning is left out: every glyph advances by its own width. */\n";
     t += "#if LVGL_VERSION_MAJOR == 8\n/* The last glyph looked up, kept by LVGL 8 */\nstatic lv_font_fmt_txt_glyph_cache_t cache;\n#endif\n\n";
     t += "static const lv_font_fmt_txt_dsc_t font_dsc = {\n";
     t += "    .glyph_bitmap = glyph_bitmap,\n    .glyph_dsc = glyph_dsc,\n    .cmaps = cmaps,\n";
-    t += "    .kern_dsc = NULL,\n    .kern_scale = 0,\n    .cmap_num = " + std::to_string(cmaps.size()) + ",\n";
+    t += "    .kern_dsc = NULL,\n    .kern_scale = 0,\n    .cmap_num = " + std::to_string(cmapCount) + ",\n";
     t += "    .bpp = " + std::to_string(bpp) + ",\n    .kern_classes = 0,\n    .bitmap_format = 0,\n";
     t += "#if LVGL_VERSION_MAJOR == 8\n    .cache = &cache,\n#endif\n";
     t += "#if LVGL_VERSION_MAJOR > 9 || LV_VERSION_CHECK(9, 1, 0)\n    .stride = 0,\n#endif\n};\n\n";
@@ -237,6 +221,55 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     t += "#if LV_VERSION_CHECK(8, 2, 0) || LVGL_VERSION_MAJOR >= 9\n    .fallback = NULL,\n#endif\n";
     t += "#if LVGL_VERSION_MAJOR >= 9 || LV_USE_USER_DATA\n    .user_data = NULL,\n#endif\n";
     t += "};\n\n#endif /* " + guard + " */\n";
+}
+
+} // namespace
+
+LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options) {
+    if (font.glyphs.empty())
+        throw LibraryFontError("The font holds no glyphs");
+    const std::string name =
+        options.name.empty() ? cIdentifier(cIdentifierChars(font.name) + std::to_string(font.pixelSize) + "px", "font_")
+                             : options.name;
+    const int bpp = font.bitsPerPixel;
+    if (bpp != 1 && bpp != 2 && bpp != 4)
+        throw LibraryFontError("An LVGL font takes 1, 2 or 4 bits a pixel, not " + std::to_string(bpp));
+    std::uint64_t bitmapBytes = 0;
+    const std::vector<std::uint32_t> offsets = checkedBitmapOffsets(font, bitmapBytes);
+    std::vector<char32_t> codes;
+    for (const LibraryGlyph& g : font.glyphs)
+        codes.push_back(g.code);
+    const std::vector<Cmap> cmaps = chooseCmaps(codes);
+    std::uint64_t lists = 0;
+    for (const Cmap& m : cmaps)
+        lists += 2 * m.offsets.size();
+    LvglFontOutput out;
+    out.cmapCount = static_cast<int>(cmaps.size());
+    // Bits (one byte at least), 8-byte descriptors with the reserved one, maps and lists, the
+    // 24-byte lv_font_fmt_txt_dsc_t and the 40-byte lv_font_t of a 32-bit target.
+    out.flashBytes = std::max<std::uint64_t>(bitmapBytes, 1) + 8 * (font.glyphs.size() + 1) +
+                     kCmapBytes * cmaps.size() + lists + 24 + 40;
+
+    std::string& t = out.text;
+    const std::string title = options.title.empty() ? font.name + " " + std::to_string(font.pixelSize) + " px" : options.title;
+    std::string guard = name;
+    std::transform(guard.begin(), guard.end(), guard.begin(), [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    t += "/*******************************************************************************\n";
+    t += " * " + title + ": an LVGL font (lv_font_fmt_txt), made by Glyphmill\n";
+    t += " * " + std::to_string(font.glyphs.size()) + " glyphs, " + std::to_string(bpp) + " bit" + (bpp > 1 ? "s" : "") +
+         " a pixel, " + std::to_string(cmaps.size()) +
+         " character maps; no kerning (each glyph's own advance).\n";
+    t += " * Flash: about " + groupedNumber(out.flashBytes) + " bytes on a 32-bit target (bits " +
+         groupedNumber(std::max<std::uint64_t>(bitmapBytes, 1)) + ").\n";
+    t += " * Compiles against LVGL 8 and 9, as C and as C++; declare it with LV_FONT_DECLARE(" + name + ").\n";
+    t += " ******************************************************************************/\n\n";
+    t += "#ifdef LV_LVGL_H_INCLUDE_SIMPLE\n#include \"lvgl.h\"\n#else\n#include \"lvgl/lvgl.h\"\n#endif\n\n";
+    t += "#ifndef " + guard + "\n#define " + guard + " 1\n#endif\n\n#if " + guard + "\n\n";
+
+    appendGlyphBitmaps(t, font, bpp);
+    appendGlyphDescriptors(t, font, offsets);
+    appendCharacterMaps(t, cmaps);
+    appendFontRecords(t, font, name, guard, cmaps.size(), bpp);
     return out;
 }
 
