@@ -415,17 +415,13 @@ int runLibraryFormat(const FontPlan& plan, const fontconv::FontModuleRequest& in
     return 0;
 }
 
-int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
-    fontconv::FontModuleRequest in = plan.request;
-    const int pixelSize =
-        plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
-    in.fontFile = plan.fontFile;
-    in.faceIndex = plan.faceIndex;
-    in.pixelSize = pixelSize;
-    render::TextRenderer renderer(fontconv::renderRequest(in));
+// The face as asked: a script must not get another font than it names without a word (a
+// face asked for is installed, or the same face under another name, or the stand-in is
+// allowed); from a file, the names come from the file's family. Characters the face lacks are
+// drawn as its "missing" box: said, not left out.
+void settleFace(const FontPlan& plan, fontconv::FontModuleRequest& in, const render::TextRenderer& renderer,
+                std::ostream& err) {
     if (plan.fontFile.empty()) {
-        // A script must not get another font than it names without a word: a face asked for
-        // is installed (or the same face under another name), or the stand-in is allowed.
         if (plan.faceGiven && !plan.allowSubstitute &&
             !render::TextRenderer::resolvesAsAsked(in.faceName, renderer.matchedFamily())) {
             std::string names;
@@ -439,12 +435,14 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
     }
     else if (!plan.faceGiven)
         in.faceName = renderer.matchedFamily(); // the names come from the file's family
-    // Characters the face lacks are drawn as its "missing" box: said, not left out.
     if (const std::string note = fontconv::missingCharactersNote(renderer, in.text); !note.empty())
         err << "glyphmill-cli font: warning: " << note
             << (in.settings.SkipMissing ? " They are left out (empty descriptors)." : "") << "\n";
+}
 
-    // Bound the work before rendering: the text grows with every pixel of every glyph.
+// Bound the work before rendering: the text grows with every pixel of every glyph.
+void boundTheWork(const FontPlan& plan, const fontconv::FontModuleRequest& in, const render::TextRenderer& renderer,
+                  int pixelSize) {
     const std::uint64_t estimate = fontconv::estimateModuleTextBytes(
         fontconv::BuildGlyphSet(in.text).size(), renderer.lineHeight(), pixelSize);
     if (estimate > plan.limit)
@@ -456,15 +454,13 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
             " MB: choose fewer characters or a smaller size, or raise the limit with "
             "--max-size MB");
 
-    const std::filesystem::path& outDir = plan.outDir;
-    if (!outDir.empty() && !std::filesystem::is_directory(outDir))
-        throw std::runtime_error("The output folder " + outDir.string() + " does not exist");
+}
 
-    // The files to write are known before the work starts: refuse one that is an input.
-    const fontconv::FontNames names =
-        fontconv::deriveFontNames(in.faceName, in.sizeText, in.style, in.sizeUnit, in.symbolName);
-    if (!in.settings.FontFormat.empty())
-        return runLibraryFormat(plan, in, renderer, names, out, err);
+// The module: its files known before the work starts (none may be an input), written all or
+// none, the source streamed glyph by glyph.
+int runModule(const FontPlan& plan, const fontconv::FontModuleRequest& in, render::TextRenderer& renderer,
+              const fontconv::FontNames& names, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path& outDir = plan.outDir;
     if (in.binary && !names.LongBinFileName.empty())
         *plan.notes << "glyphmill-cli font: note: the font file is named " << names.BinFileName
             << " instead of " << names.LongBinFileName
@@ -571,6 +567,25 @@ int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
         out << "\r\n";
     }
     return 0;
+}
+
+int runFontPlan(const FontPlan& plan, std::ostream& out, std::ostream& err) {
+    fontconv::FontModuleRequest in = plan.request;
+    const int pixelSize =
+        plan.pixels ? plan.sizeNumber : render::pointsToPixels(plan.sizeNumber);
+    in.fontFile = plan.fontFile;
+    in.faceIndex = plan.faceIndex;
+    in.pixelSize = pixelSize;
+    render::TextRenderer renderer(fontconv::renderRequest(in));
+    settleFace(plan, in, renderer, err);
+    boundTheWork(plan, in, renderer, pixelSize);
+    if (!plan.outDir.empty() && !std::filesystem::is_directory(plan.outDir))
+        throw std::runtime_error("The output folder " + plan.outDir.string() + " does not exist");
+    const fontconv::FontNames names =
+        fontconv::deriveFontNames(in.faceName, in.sizeText, in.style, in.sizeUnit, in.symbolName);
+    if (!in.settings.FontFormat.empty())
+        return runLibraryFormat(plan, in, renderer, names, out, err);
+    return runModule(plan, in, renderer, names, out, err);
 }
 
 } // namespace
