@@ -1,6 +1,5 @@
 #include "cli/args.h"
 
-#include <cctype>
 #include <ostream>
 
 #include <unistd.h>
@@ -107,8 +106,7 @@ std::ostream& notesStream(const Args& a, std::ostream& err) {
 
 std::optional<std::string> symbolNameOption(const Args& a) {
     auto name = a.value("name");
-    if (name && (name->empty() || cIdentifierChars(*name) != *name ||
-                 std::isdigit(static_cast<unsigned char>(name->front()))))
+    if (name && !isCIdentifier(*name))
         throw UsageError("option '--name': '" + *name +
                          "' is no C identifier (letters, digits and _, not starting with a digit)");
     return name;

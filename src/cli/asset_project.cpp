@@ -12,7 +12,6 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -134,7 +133,7 @@ std::optional<std::string> valueProblem(const Kind& kind, const std::string& nam
     std::optional<std::string> problem;
     if (name == "name") {
         // The project's names are C names of the outputs' symbols, whatever the command.
-        if (value.empty() || cIdentifierChars(value) != value || std::isdigit(static_cast<unsigned char>(value[0])))
+        if (!isCIdentifier(value))
             problem = "is no C identifier (letters, digits and _, not starting with a digit)";
     } else if (const ValueRule* rule = valueRule(kind.name, name)) {
         problem = rule->problem(name, value);

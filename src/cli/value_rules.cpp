@@ -217,13 +217,7 @@ const Rules& rgbRules() {
         std::vector<std::string> formats;
         for (const rgb::FormatInfo& f : rgb::pixelFormats())
             formats.push_back(f.key);
-        r["format"] = foundBy(
-            [](const std::string& v) {
-                const std::string f = foldCase(v);
-                return f == "888" || f == "rgb888" || f == "565" || f == "rgb565" ||
-                       rgb::parsePixelFormat(f).has_value();
-            },
-            formats);
+        r["format"] = foundBy([](const std::string& v) { return rgb::parsePixelFormat(v).has_value(); }, formats);
         r["byte-order"] = oneOf({"little", "big"});
         r["dither"] = foundBy([](const std::string& v) { return rgb::parseDiffusion(v).has_value(); }, kDithers);
         r["input-byte-order"] = oneOf({"little", "big", "guess"});

@@ -330,6 +330,10 @@ std::string cIdentifierChars(std::string_view text) {
     return out;
 }
 
+bool isCIdentifier(std::string_view name) {
+    return !name.empty() && cIdentifierChars(name) == name && !std::isdigit(static_cast<unsigned char>(name.front()));
+}
+
 std::string cIdentifier(std::string_view text, std::string_view prefix) {
     static constexpr std::string_view kKeywords[] = {
         "auto",     "bool",     "break",    "case",     "char",      "class",    "const",

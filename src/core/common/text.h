@@ -73,6 +73,9 @@ std::string cIdentifierChars(std::string_view text);
 // A whole C identifier from a name as typed: cIdentifierChars, with `prefix` in front when
 // that is empty or starts with a digit, and an underscore after a C or C++ keyword.
 std::string cIdentifier(std::string_view text, std::string_view prefix);
+// True when the name is a C identifier as it stands: letters, digits and underscores, not
+// empty, not starting with a digit (a name the user chose for the outputs' symbols).
+bool isCIdentifier(std::string_view name);
 
 // "U+00E9": a character as messages name it.
 std::string codePointName(char32_t c);

@@ -312,7 +312,7 @@ FontNames deriveFontNames(const std::string& faceName, const std::string& sizeTe
     }
     n.FontTitle = faceName + " " + sizeText + unit + n.StyleSuffix;
     if (!symbolName.empty()) {
-        if (cIdentifierChars(symbolName) != symbolName || std::isdigit(static_cast<unsigned char>(symbolName[0])))
+        if (!isCIdentifier(symbolName))
             throw GenerationError("The name \"" + std::string(symbolName) +
                                   "\" is no C identifier (letters, digits and _, not starting with a digit).");
         n.FontId = n.RecordName = std::string(symbolName);
