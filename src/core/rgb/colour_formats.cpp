@@ -338,18 +338,14 @@ Raster decodePixels(const std::uint8_t* bytes, size_t size, int w, int h, const 
     const std::uint8_t* in = bytes;
     switch (layout.format) {
     case PixelFormat::Rgb888:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, in += 3)
-                setRgb(p, x, y, in[0], in[1], in[2]);
+    case PixelFormat::Rgb565: {
+        // The .rg8/.rg5 reader's own rows.
+        const RgbFormat rgb = layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565;
+        const size_t rowBytes = static_cast<size_t>(w) * (rgb == RgbFormat::Rgb888 ? 3 : 2);
+        for (int y = 0; y < h; ++y, in += rowBytes)
+            rgbRowToRaster(in, w, rgb, layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian, p.row(y));
         break;
-    case PixelFormat::Rgb565:
-        // As the .rg5 reader has always expanded them: the low bits zero.
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, in += 2) {
-                const unsigned v = layout.bigEndian ? (in[0] << 8 | in[1]) : (in[1] << 8 | in[0]);
-                setRgb(p, x, y, (v >> 8) & 0xF8, (v >> 3) & 0xFC, (v << 3) & 0xFF);
-            }
-        break;
+    }
     case PixelFormat::Bgr888:
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x, in += 3)

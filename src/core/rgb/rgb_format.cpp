@@ -278,6 +278,22 @@ std::vector<std::string> headerText(const Raster& p, RgbFormat format, ByteOrder
     return lines;
 }
 
+void rgbRowToRaster(const std::uint8_t* in, int width, RgbFormat format, ByteOrder order, std::uint8_t* out) {
+    const size_t bpp = bytesPerPixel(format);
+    for (int x = 0; x < width; ++x, out += 3, in += bpp) {
+        if (format == RgbFormat::Rgb888) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        } else {
+            const unsigned v = order == ByteOrder::LittleEndian ? in[0] | (in[1] << 8) : (in[0] << 8) | in[1];
+            out[0] = static_cast<std::uint8_t>((v << 3) & 0xFF);
+            out[1] = static_cast<std::uint8_t>((v >> 3) & 0xFC);
+            out[2] = static_cast<std::uint8_t>((v >> 8) & 0xF8);
+        }
+    }
+}
+
 namespace {
 
 // The header, then the pixels a row at a time: the file is never held whole, and a file too
@@ -298,21 +314,7 @@ LoadedPicture decodeRaw(Source& src, RgbFormat format, ByteOrder order) {
     for (int y = 0; y < h; ++y) {
         if (src.read(row.data(), rowIn) != rowIn)
             throw raw::shortFile();
-        const std::uint8_t* in = row.data();
-        std::uint8_t* out = r.picture.row(y);
-        for (int x = 0; x < w; ++x, out += 3, in += bpp) {
-            if (format == RgbFormat::Rgb888) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-            } else {
-                const unsigned v = order == ByteOrder::LittleEndian ? in[0] | (in[1] << 8)
-                                                                     : (in[0] << 8) | in[1];
-                out[0] = static_cast<std::uint8_t>((v << 3) & 0xFF);
-                out[1] = static_cast<std::uint8_t>((v >> 3) & 0xFC);
-                out[2] = static_cast<std::uint8_t>((v >> 8) & 0xF8);
-            }
-        }
+        rgbRowToRaster(row.data(), w, format, order, r.picture.row(y));
     }
     return r;
 }

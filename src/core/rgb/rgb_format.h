@@ -33,6 +33,10 @@ std::vector<std::uint8_t> pixelBytes(const Raster& picture, RgbFormat format, By
 void appendPixelBytes(std::vector<std::uint8_t>& out, const Raster& picture, RgbFormat format,
                       ByteOrder order);
 
+// One row of RGB888 or RGB565 pixel bytes into a raster row (blue, green, red bytes): 565
+// widened with its low bits zero, as the .rg5 reader has always read it.
+void rgbRowToRaster(const std::uint8_t* in, int width, RgbFormat format, ByteOrder order, std::uint8_t* out);
+
 // The raw file name: target + the extension (".rg8", ".rg5", or another layout's) unless the
 // lower-cased target already holds that extension text anywhere.
 std::filesystem::path rawFileName(const std::string& target, std::string_view extension);
