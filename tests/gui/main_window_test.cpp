@@ -317,10 +317,24 @@ private slots:
             QVERIFY(log.texts.front().contains("source file text"));
         }
         QTemporaryDir dir;
-        FileDialogAnswer answer(dir.filePath("mine.c"));
-        win.w->saveSourceFile();
+        {
+            FileDialogAnswer answer(dir.filePath("mine.c"));
+            win.w->saveSourceFile();
+        }
         QVERIFY(!win.source()->editedByHand());
         QVERIFY(win.w->unsavedWork().isEmpty());
+        // The edited text is the output; the header, not edited, is saved as it was generated.
+        const std::string saved = readWholeFile(dir.filePath("mine.c").toStdString()).value_or("");
+        QVERIFY(saved.starts_with("// note\r\n"));
+        QCOMPARE(saved, fontconv::joinLines(win.source()->lines()));
+        const auto& written = *win.w->textPage()->written;
+        QCOMPARE(written.sourceText(), saved);
+        {
+            FileDialogAnswer answer(dir.filePath("mine.h"));
+            win.w->saveHeaderFile();
+        }
+        QCOMPARE(readWholeFile(dir.filePath("mine.h").toStdString()).value_or(""),
+                 fontconv::joinLines(written.headerLines));
     }
 
     void aStandInFaceIsNamedInTheStatusLineAndTheOutputPanel() {

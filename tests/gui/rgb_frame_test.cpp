@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QUndoStack>
 
 using namespace glyphmill;
 using namespace glyphmill::gui;
@@ -403,6 +404,67 @@ private slots:
         page.get<QCheckBox>("CheckBox1")->click();
         page.open(write(dir, "c.png", photo(100, 60)));
         QCOMPARE(page.f->displayPicture(), photo(100, 60));
+    }
+
+    void undoAndRedoWalkOpenFitSizeAndLayout() {
+        // Each change of the display picture is one step of the page's history, kept while the
+        // page is left; Ctrl+Z and Ctrl+Y walk it, and the controls show each state.
+        QTemporaryDir dir;
+        Page page;
+        RgbDocument* doc = page.w->rgbDocument();
+        QUndoStack* history = doc->undoStack();
+        QCOMPARE(history->count(), 0); // the page's first state is no step
+        page.open(write(dir, "a.png", photo(400, 300)));
+        const Raster opened = *page.f->original();
+        page.get<QPushButton>("btnCrop")->click();
+        const Raster fitted = page.f->displayPicture();
+        page.get<QComboBox>("ComboBox1")->setEditText("128");
+        page.get<QComboBox>("ComboBox2")->setEditText("64");
+        page.f->ComboBox1Change();
+        QCOMPARE(page.f->displayPicture().width(), 128);
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1);
+        QCOMPARE(page.f->layout().format, rgb::PixelFormat::Rgb565);
+        QStringList names;
+        for (int i = 0; i < history->count(); ++i)
+            names << history->text(i);
+        QCOMPARE(names, (QStringList{"Open picture", "Fit to the display", "Display size", "Pixel format"}));
+
+        auto key = [&](int k, Qt::KeyboardModifiers m) {
+            auto* target = page.get<QPushButton>("btnSave");
+            target->setFocus();
+            QTest::keyClick(target, k, m);
+        };
+        key(Qt::Key_Z, Qt::ControlModifier); // the layout back
+        QCOMPARE(page.f->layout().format, rgb::PixelFormat::Rgb888);
+        QCOMPARE(page.get<QComboBox>("ComboBox3")->currentIndex(), 0);
+        key(Qt::Key_Z, Qt::ControlModifier); // the size back, and the picture fitted to it
+        QCOMPARE(page.f->displayPicture(), fitted);
+        QCOMPARE(page.get<QComboBox>("ComboBox1")->currentText(), QStringLiteral("320"));
+
+        // Leaving the page keeps the history; the redo comes back on the page made anew.
+        auto* tabs = child<QTabWidget>(page.w.get(), "PageControl1");
+        tabs->setCurrentIndex(TForm1::kPageText);
+        tabs->setCurrentIndex(TForm1::kPageRgb);
+        page.f = static_cast<TframeKonwersjaRGB*>(page.w->tabFrames()->frame(TForm1::kPageRgb));
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(page.f->displayPicture().width(), 128);
+        QCOMPARE(page.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("64"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier); // before the picture was opened
+        QVERIFY(!page.f->original());
+        QVERIFY(page.f->displayPicture().isEmpty());
+        QVERIFY(page.f->viewPicture().isEmpty());
+        QVERIFY(page.w->unsavedWork().isEmpty());
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(*page.f->original(), opened);
+        QCOMPARE(page.get<QLabel>("lbSize")->text(), QStringLiteral("400 x 300")); // the view at the slider's 100 %
+
+        // A run of typing in the comment box is one step; "Save as RGB" writes the state shown.
+        page.get<QLineEdit>("edKom")->setText("a");
+        page.get<QLineEdit>("edKom")->setText("ab");
+        QCOMPARE(history->count(), 2);
+        QCOMPARE(history->text(1), QStringLiteral("Comment"));
     }
 
     void fitAndAsOriginalWorkFromThePictureWhateverTheZoom() {

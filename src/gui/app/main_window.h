@@ -7,6 +7,7 @@
 #include "libfonts/font_format.h"
 #include "gui/fontconv/font_settings.h"
 #include "gui/fontconv/text_page_document.h"
+#include "gui/rgb/rgb_page_view.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -174,57 +175,20 @@ private:
     void generateLibraryFormat(const fontconv::FontModuleRequest& request,
                                const fontconv::FontNames& names);
 
-    // What "Generuj" wrote last (a module in text mode, or a library format): the preview
-    // decodes it from the editors, saving a library format writes it with its extension.
-    // Everything an output is made from: the boxes, the characters, the strip with its
-    // touch-ups and the settings. An output made from another key than the window shows is
-    // out of date.
-    struct OutputKey {
-        TextPageDocument::RenderKey render;
-        fontconv::OutputSettings settings;
-        int orientation = 0;
-        bool binary = false;
-        bool sdPointer = false;
-        QString downSpace;
-        bool quickSettings = false;
-        QString interspace;
-        QString space;
-        unsigned stripRevision = 0;
-        bool operator==(const OutputKey&) const = default;
-    };
+    using OutputKey = TextPageDocument::OutputKey;
     OutputKey currentOutputKey() const;
     // Marks the output out of date, or current again, as the window's settings now stand.
     void showOutputState();
     void scheduleOutputState();
     // Asks before a text made with other settings than the ones shown is saved.
     bool mayWriteOutput();
-    struct Written {
-        OutputKey key;
-        // The flash label as generated (it says "out of date" while the output is).
-        QString flashText;
-        QString flashTip;
-        QString flashStyle;
-        libfonts::FontFormat format = libfonts::FontFormat::Module;
-        libfonts::LibraryWriteOptions options;
-        std::string extension;
-        QString title;
-        std::uint64_t flashBytes = 0; // the module's, as its generator counted it
-        // A module for the card: the font file written beside it, which holds the glyphs.
-        std::vector<std::uint8_t> binaryFile;
-        // A library font's text as the writer made it: saved and previewed as it is, unless
-        // the user edits it in the editor (then the editor's text is the output).
-        std::string text;
-        bool handEdited = false;
-        bool library() const { return format != libfonts::FontFormat::Module; }
-    };
-    // The output just generated becomes the current one.
-    void keepWritten(Written written);
-    // A library font's output: the bytes written, or the editor's text once edited by hand.
-    std::string libraryText() const;
-    std::optional<Written> m_written;
+    // The output just generated becomes the current one (the editors hold it already).
+    void keepWritten(TextPageDocument::Output written);
+    // The editors' texts, where the user edited them, become the output's.
+    void takeEditedTexts();
+    bool m_sourceEdited = false;
+    bool m_headerEdited = false;
     bool m_outputStale = false;
-    // The strip as the last saved output held it (its touch-ups are not lost with the run).
-    std::optional<unsigned> m_savedStripRevision;
     bool m_outputCheckPending = false;
     TfrmFirmwarePreview* m_preview = nullptr;
 
@@ -244,6 +208,7 @@ private:
     TabFrameHost* m_frames = nullptr;
     GraphicsDocument* m_grafikaDoc = nullptr;
     RgbDocument* m_rgbDoc = nullptr;
+    RgbPageView m_rgbView;
 
     QString DocumentsFolder;
     QString ProfileFolder;

@@ -211,16 +211,18 @@ void TForm1::GenerujKodC() {
 
         // The preview reads the module's tables from the editors; a binary module keeps its
         // glyphs in the file for the card, which the preview reads as written.
-        Written written;
+        TextPageDocument::Output written;
         written.title = QString::fromStdString(module.names.FontTitle);
         written.flashBytes = module.flashBytes;
         if (binary)
             written.binaryFile = module.binaryFile;
+        written.sourceLines = module.sourceLines;
+        written.headerLines = module.headerLines;
         lblSourceFile->setText(QString::fromStdString(module.names.SourceFileLabel));
         showFlash(module);
-        keepWritten(std::move(written));
         SynEditSource->setLines(module.sourceLines);
         SynEditHeader->setLines(module.headerLines);
+        keepWritten(std::move(written));
         SynEditHeader->scrollToLastLine();
         m_companionPanel->setVisible(module.companionVisible);
         if (module.companionVisible) {
@@ -241,7 +243,7 @@ void TForm1::GenerujKodC() {
                 binPath.toStdString(),
                 std::string_view(reinterpret_cast<const char*>(module.binaryFile.data()),
                                  module.binaryFile.size()));
-            m_savedStripRevision = m_written->key.stripRevision; // the glyphs are in the file
+            m_text->savedStripRevision = m_text->written->key.stripRevision; // the glyphs are in the file
         } else if (m_preview && m_preview->isVisible()) {
             showFirmwarePreview();
         }
@@ -269,7 +271,7 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
     } else {
         font = fontconv::fontOfStrip(request, renderer, m_text->strip()->images(), m_text->charRowRange);
     }
-    Written written;
+    TextPageDocument::Output written;
     written.format = *format;
     written.options.codePage = request.settings.CodePage;
     written.options.wideRange = request.settings.GfxWideRange;
@@ -297,19 +299,25 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
         showFirmwarePreview();
 }
 
-std::string TForm1::libraryText() const {
-    // The bytes as written, unless the user has edited the text since: then the editor's.
-    return m_written->handEdited ? SynEditSource->lfText() : m_written->text;
+void TForm1::takeEditedTexts() {
+    // The bytes as written, unless the user has edited a text since: then the editor's.
+    if (!m_text->written)
+        return;
+    TextPageDocument::Output& w = *m_text->written;
+    if (m_sourceEdited)
+        w.editedSource = w.library() ? SynEditSource->lfText() : fontconv::joinLines(SynEditSource->lines());
+    if (m_headerEdited)
+        w.editedHeader = fontconv::joinLines(SynEditHeader->lines());
 }
 
-void TForm1::keepWritten(Written written) {
+void TForm1::keepWritten(TextPageDocument::Output written) {
     // What the output was made from, and its flash label to show again when it is current.
     written.key = currentOutputKey();
     written.flashText = lblFlash->text();
     written.flashTip = lblFlash->toolTip();
     written.flashStyle = lblFlash->styleSheet();
-    written.handEdited = false; // the editors hold what was just written
-    m_written = std::move(written);
+    m_sourceEdited = m_headerEdited = false; // the editors hold what was just written
+    m_text->written = std::move(written);
     m_outputStale = false;
     btnPreview->setEnabled(true);
 }
@@ -344,11 +352,12 @@ void TForm1::scheduleOutputState() {
 }
 
 void TForm1::showOutputState() {
-    const bool stale = m_written && !(m_written->key == currentOutputKey());
+    const auto& written = m_text->written;
+    const bool stale = written && !(written->key == currentOutputKey());
     if (stale == m_outputStale)
         return;
     m_outputStale = stale;
-    btnPreview->setEnabled(m_written && !stale);
+    btnPreview->setEnabled(written && !stale);
     if (stale) {
         if (m_preview)
             m_preview->hide(); // it would show the old settings' font
@@ -357,9 +366,9 @@ void TForm1::showOutputState() {
                                             "glyphs than the window shows now."));
         lblFlash->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     } else {
-        lblFlash->setText(m_written->flashText);
-        lblFlash->setToolTip(m_written->flashTip);
-        lblFlash->setStyleSheet(m_written->flashStyle);
+        lblFlash->setText(written->flashText);
+        lblFlash->setToolTip(written->flashTip);
+        lblFlash->setStyleSheet(written->flashStyle);
     }
 }
 
@@ -479,17 +488,17 @@ void TForm1::addPictureToProject() {
 void TForm1::addRgbToProject() {
     if (TabFrame* frame = m_frames->frame(kPageRgb))
         frame->keepControls();
-    if (m_rgbDoc->display.isEmpty()) {
+    if (m_rgbDoc->state().display.isEmpty()) {
         showWarning(QStringLiteral("Open a picture first: the display picture is what the project converts."));
         return;
     }
-    const QString opened = QFileInfo(m_rgbDoc->lastOpened).completeBaseName();
+    const QString opened = QFileInfo(m_rgbDoc->state().opened).completeBaseName();
     const auto target = askProjectTarget(opened.isEmpty() ? QStringLiteral("picture") : opened);
     if (!target)
         return;
     const project::PictureAsset asset =
         project::rgbAsset(m_rgbDoc->projectChoices(), target->name, target->path.toStdString());
-    project::addPictureToProject(target->path.toStdString(), asset, m_rgbDoc->display);
+    project::addPictureToProject(target->path.toStdString(), asset, m_rgbDoc->state().display);
     MsgBox(QStringLiteral("The display picture was added to %1 as [rgb.%2], and saved beside it as %3.")
                .arg(target->path, QString::fromStdString(target->name),
                     QString::fromStdString(asset.pictureFile.filename().string())),
@@ -545,31 +554,33 @@ void TForm1::showFontPresetNote() {
 }
 
 void TForm1::showFirmwarePreview() {
-    if (!m_written)
+    if (!m_text->written)
         return;
+    takeEditedTexts();
+    const TextPageDocument::Output& written = *m_text->written;
     try {
-        // Decoded from the texts as they stand in the editors: what would be saved.
-        const std::string source = fontconv::joinLines(SynEditSource->lines());
-        const std::string header = fontconv::joinLines(SynEditHeader->lines());
+        // Decoded from what would be saved.
+        const std::string source = written.sourceText();
+        const std::string header = written.headerText();
         libfonts::FirmwareFont font =
-            m_written->library()
-                ? libfonts::decodeWritten(m_written->format, libraryText(), m_written->options)
+            written.library()
+                ? libfonts::decodeWritten(written.format, source, written.options)
                 : libfonts::firmwareFontOfModule(
-                      m_written->binaryFile.empty()
+                      written.binaryFile.empty()
                           ? fontconv::decodeModuleText(source, header)
-                          : fontconv::decodeBinaryModule(source, header, m_written->binaryFile),
-                      m_written->flashBytes);
-        font.cardFileBytes = m_written->binaryFile.size();
+                          : fontconv::decodeBinaryModule(source, header, written.binaryFile),
+                      written.flashBytes);
+        font.cardFileBytes = written.binaryFile.size();
         if (!m_preview) {
             m_preview = new TfrmFirmwarePreview(this);
             TVxFormSR::placeBesideOwner(m_preview, this); // beside, not over the window's buttons
         }
-        m_preview->setFont(std::move(font), m_written->title);
+        m_preview->setFont(std::move(font), written.title);
         m_preview->show();
         m_preview->raise();
     } catch (const std::exception& e) {
         showError(QStringLiteral("The text in the editors cannot be read back as %1:\n\n%2")
-                      .arg(QString::fromLatin1(libfonts::formatCaption(m_written->format)),
+                      .arg(QString::fromLatin1(libfonts::formatCaption(written.format)),
                            QString::fromStdString(e.what())));
     }
 }
@@ -595,44 +606,38 @@ void TForm1::saveEditor(CEditor* editor, int filterIndex) {
         QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
     if ((editor == SynEditSource || editor == SynEditHeader) && !mayWriteOutput())
         return;
-    if (editor == SynEditSource && m_written && m_written->library()) {
+    const bool header = editor == SynEditHeader;
+    const bool library = !header && m_text->written && m_text->written->library();
+    QString path;
+    if (library) {
         // A display library's font: its own extension, LF line breaks, a final one.
-        const QString filter = QString::fromStdString(libfonts::saveFilterFor(m_written->extension));
-        QString path = getSaveFileName(this, QString(), folder, lblSourceFile->text(), filter);
-        if (path.isEmpty())
-            return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QString::fromStdString(m_written->extension);
-        const std::string text = libraryText();
-        try {
-            writeFileAtomically(path.toStdString(), text);
-        } catch (const std::exception& e) {
-            showError(e);
-            return;
-        }
-        editor->markSaved();
-        m_savedStripRevision = m_written->key.stripRevision;
-        settings::write(settings::kSaveFolder, QFileInfo(path).absolutePath().toStdString());
-        return;
+        const std::string& extension = m_text->written->extension;
+        path = getSaveFileName(this, QString(), folder, lblSourceFile->text(),
+                               QString::fromStdString(libfonts::saveFilterFor(extension)));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QString::fromStdString(extension);
+    } else {
+        // The names the module's own lines use: <FontId>.c and vx_fonts.h.
+        const QString proposed = filterIndex == 0 ? lblSourceFile->text() : QStringLiteral("vx_fonts.h");
+        path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter, filterIndex);
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += filterIndex == 0 ? QStringLiteral(".c") : QStringLiteral(".h");
     }
-    // The names the module's own lines use: <FontId>.c and vx_fonts.h.
-    const QString proposed =
-        filterIndex == 0 ? (lblSourceFile->text().isEmpty() ? QString() : lblSourceFile->text())
-                         : QStringLiteral("vx_fonts.h");
-    QString path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter, filterIndex);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filterIndex == 0 ? QStringLiteral(".c") : QStringLiteral(".h");
     try {
-        writeFileAtomically(path.toStdString(), fontconv::joinLines(editor->lines()));
+        takeEditedTexts();
+        if (!m_text->written) // nothing generated: what the editor holds
+            writeFileAtomically(path.toStdString(), fontconv::joinLines(editor->lines()));
+        else if (header)
+            m_text->saveHeader(path);
+        else
+            m_text->save(path);
     } catch (const std::exception& e) {
         showError(e);
         return;
     }
     editor->markSaved();
-    if (editor == SynEditSource && m_written)
-        m_savedStripRevision = m_written->key.stripRevision;
     settings::write(settings::kSaveFolder, QFileInfo(path).absolutePath().toStdString());
 }
 

@@ -162,7 +162,7 @@ void TForm1::buildLayout() {
         true); // the font output panel has nothing for a picture: the page gets the room
     m_frames->registerFrame(
         kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)},
-        [this](QWidget* page) { return new TframeKonwersjaRGB(page, m_rgbHeader, m_rgbDoc); },
+        [this](QWidget* page) { return new TframeKonwersjaRGB(page, m_rgbHeader, m_rgbDoc, &m_rgbView); },
         true);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
 
@@ -218,8 +218,7 @@ void TForm1::buildLayout() {
     // An edit by hand makes the editor's text the output (the generated text is put in before
     // the output is kept, which clears the mark).
     connect(SynEditSource, &QsciScintilla::textChanged, this, [this] {
-        if (m_written)
-            m_written->handEdited = true;
+        m_sourceEdited = true;
     });
     SynEditSource->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SynEditSource, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -253,6 +252,7 @@ void TForm1::buildLayout() {
     auto* lowerSplitter = new QSplitter(Qt::Vertical, m_lowerPanel);
     SynEditHeader = new CEditor(lowerSplitter);
     SynEditHeader->setObjectName(QStringLiteral("SynEditHeader"));
+    connect(SynEditHeader, &QsciScintilla::textChanged, this, [this] { m_headerEdited = true; });
     m_companionPanel = new QFrame(lowerSplitter);
     m_companionPanel->setObjectName(QStringLiteral("pnlCompanion"));
     auto* comp = new QVBoxLayout(m_companionPanel);

@@ -148,8 +148,7 @@ QStringList TForm1::unsavedWork() const {
         work << QStringLiteral("the display picture on the \"Konwersja RGB\" page");
     if (m_fontEdit->hasUnsavedChanges())
         work << QStringLiteral("a glyph changed in Pixel Font Edit, not saved into the strip");
-    const GlyphStripDocument* strip = m_text->strip();
-    if (strip->hasTouchUps() && m_savedStripRevision != strip->revision())
+    if (m_text->modified())
         work << QStringLiteral("the glyphs touched up in Pixel Font Edit, in no saved output");
     if (SynEditSource->editedByHand())
         work << QStringLiteral("the source file text, edited by hand");

@@ -6,9 +6,10 @@
 
 namespace glyphmill::gui {
 
-GlyphStripDocument::GlyphStripDocument(QObject* parent)
-    : QObject(parent), m_undo(new QUndoStack(this)) {
-    m_undo->setUndoLimit(200); // glyph-sized steps: a few hundred kilobytes at most
+GlyphStripDocument::GlyphStripDocument(QObject* parent, QUndoStack* history)
+    : QObject(parent), m_undo(history ? history : new QUndoStack(this)) {
+    if (!history)
+        m_undo->setUndoLimit(200); // glyph-sized steps: a few hundred kilobytes at most
 }
 
 int GlyphStripDocument::indexOf(char16_t code) const {

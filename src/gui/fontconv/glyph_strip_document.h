@@ -13,12 +13,13 @@ namespace glyphmill::gui {
 
 // The glyph strip of the Tekst tab: the glyphs of the last preview refresh with any
 // touch-ups made in Pixel Font Edit, what each glyph looked like as rendered, and the undo
-// history of the touch-ups. The main window owns it for the run; Pixel Font Edit shows and
-// edits it, and "Generuj" reads it.
+// history of the touch-ups (the page document's). The page's document owns it; Pixel Font
+// Edit shows and edits it, and "Generuj" reads it.
 class GlyphStripDocument : public QObject {
     Q_OBJECT
 public:
-    explicit GlyphStripDocument(QObject* parent = nullptr);
+    // `history`: the undo stack of the document the strip belongs to (its own when none).
+    explicit GlyphStripDocument(QObject* parent = nullptr, QUndoStack* history = nullptr);
 
     int count() const { return static_cast<int>(m_entries.size()); }
     // A glyph's levels (1 bit a pixel unless the strip was drawn anti-aliased).

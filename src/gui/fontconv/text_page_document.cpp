@@ -1,11 +1,45 @@
 #include "gui/fontconv/text_page_document.h"
 
+#include "common/atomic_file.h"
+#include "fontconv/font_codegen.h"
 #include "gui/fontconv/glyph_strip_document.h"
 
 namespace glyphmill::gui {
 
 TextPageDocument::TextPageDocument(QObject* parent)
-    : QObject(parent), m_strip(new GlyphStripDocument(this)) {}
+    // Glyph-sized steps: a few hundred kilobytes at most, bounded by their count.
+    : Document(0, parent), m_strip(new GlyphStripDocument(this, undoStack())) {
+    connect(m_strip, &GlyphStripDocument::cleared, this, &Document::changed);
+    connect(m_strip, &GlyphStripDocument::imageChanged, this, &Document::changed);
+}
+
+std::string TextPageDocument::Output::sourceText() const {
+    if (editedSource)
+        return *editedSource;
+    return library() ? text : fontconv::joinLines(sourceLines);
+}
+
+std::string TextPageDocument::Output::headerText() const {
+    return editedHeader ? *editedHeader : fontconv::joinLines(headerLines);
+}
+
+bool TextPageDocument::modified() const {
+    return m_strip->hasTouchUps() && savedStripRevision != m_strip->revision();
+}
+
+void TextPageDocument::save(const QString& path) {
+    if (!written)
+        throw std::runtime_error("Nothing was generated yet: press \"Generuj\" first.");
+    writeFileAtomically(path.toStdString(), written->sourceText());
+    savedStripRevision = written->key.stripRevision;
+    setFileName(path);
+}
+
+void TextPageDocument::saveHeader(const QString& path) {
+    if (!written)
+        throw std::runtime_error("Nothing was generated yet: press \"Generuj\" first.");
+    writeFileAtomically(path.toStdString(), written->headerText());
+}
 
 bool TextPageDocument::stripDrawnWith(const RenderKey& key) const {
     return m_strip->count() > 0 && renderedWith && *renderedWith == key;

@@ -3,6 +3,8 @@
 #include "gui/common/budgeted_undo.h"
 #include "mono/picture_change.h"
 
+#include "common/atomic_file.h"
+
 #include <QUndoStack>
 
 namespace glyphmill::gui {
@@ -76,8 +78,8 @@ private:
 
 } // namespace
 
-GraphicsDocument::GraphicsDocument(QObject* parent) : QObject(parent), m_undo(new QUndoStack(this)) {
-    m_undo->setUndoLimit(200);
+GraphicsDocument::GraphicsDocument(QObject* parent) : Document(kUndoBudget, parent) {
+    connect(this, &GraphicsDocument::restored, this, &Document::changed);
 }
 
 void GraphicsDocument::restore(const Snapshot& s) {
@@ -92,19 +94,21 @@ void GraphicsDocument::pushStep(const QString& name, const Snapshot& before) {
     if (before.model == model && before.widthText == acceptedWidth &&
         before.heightText == acceptedHeight)
         return;
-    m_undo->push(new PictureStep(
+    Document::pushStep(new PictureStep(
         this, name,
         {before.model.controls, before.model.scheme, before.widthText, before.heightText},
         {model.controls, model.scheme, acceptedWidth, acceptedHeight},
         mono::PictureChange::between(before.model.picture, model.picture)));
-    if (const int dropped = dropOldestSteps(*m_undo, m_budget); dropped > 0)
-        emit stepsDropped(tr("The %n oldest undo step(s) were dropped to keep the history under "
-                             "%1 MB.", nullptr, dropped)
-                              .arg(m_budget / (1024 * 1024)));
+    emit changed();
 }
 
-size_t GraphicsDocument::undoBytes() const {
-    return gui::undoBytes(*m_undo);
+void GraphicsDocument::save(const QString& path, const mono::ExportSettings& settings) {
+    const mono::SavedFile file = mono::saveContent(model.picture, settings);
+    writeFileAtomically(path.toStdString(),
+                        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+    savedClipboard = file.clipboard;
+    markSaved();
+    setFileName(path);
 }
 
 } // namespace glyphmill::gui

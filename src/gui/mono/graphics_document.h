@@ -1,21 +1,22 @@
 #pragma once
 
+#include "gui/common/document.h"
 #include "mono/mono_export.h"
 #include "mono/picture_editor.h"
 
 #include <QList>
-#include <QObject>
 #include <QPoint>
 #include <QString>
 
-class QUndoStack;
+#include <optional>
+#include <string>
 
 namespace glyphmill::gui {
 
 // What the "Grafika" page holds for the whole run: the picture with its undo history, and
 // the settings of the page's controls. The main window owns it; the page's frame is made
 // when the page is entered and freed when it is left, and works on this document.
-class GraphicsDocument : public QObject {
+class GraphicsDocument : public Document {
     Q_OBJECT
 public:
     // What one undo step restores: the picture with its colours and the two size texts.
@@ -63,7 +64,6 @@ public:
     Controls controls;
     bool started = false; // the page was set up once (sizes from the settings, demo picture)
 
-    QUndoStack* undoStack() const { return m_undo; }
     Snapshot snapshot() const { return {model, acceptedWidth, acceptedHeight}; }
     // Puts a state back and tells the page's frame, when there is one.
     void restore(const Snapshot& snapshot);
@@ -72,21 +72,21 @@ public:
     // memory budget the oldest steps are dropped, and stepsDropped() says so.
     void pushStep(const QString& name, const Snapshot& before);
     static constexpr size_t kUndoBudget = 256u * 1024 * 1024;
-    void setUndoBudget(size_t bytes) { m_budget = bytes; }
-    size_t undoBytes() const; // what the steps hold now
     void notifyRestored() { emit restored(); }
 
     // The picture as opened, made or saved: quitting asks only when it changed since.
     void markSaved() { m_saved = model; }
-    bool modified() const { return started && !(model == m_saved); }
+    bool modified() const override { return started && !(model == m_saved); }
+    // The picture in the export group's format (exportSettings()); a C text the format also
+    // puts on the clipboard is kept in savedClipboard.
+    void save(const QString& path) override { save(path, exportSettings()); }
+    void save(const QString& path, const mono::ExportSettings& settings);
+    std::optional<std::string> savedClipboard;
 
 signals:
     void restored();
-    void stepsDropped(const QString& message);
 
 private:
-    QUndoStack* m_undo;
-    size_t m_budget = kUndoBudget;
     mono::PictureModel m_saved;
 };
 

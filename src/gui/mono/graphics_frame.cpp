@@ -97,33 +97,7 @@ TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument
                                  "#frGrafika QComboBox, #frGrafika QGroupBox { font-size: 8pt; }"));
     setFocusPolicy(Qt::StrongFocus);
     connect(m_doc, &GraphicsDocument::restored, this, &TframeGrafika::onRestored);
-    connect(m_doc, &GraphicsDocument::stepsDropped, this, [this](const QString& message) {
-        // The main window's own status line at its bottom.
-        if (auto* bar = window()->findChild<QStatusBar*>(QStringLiteral("StatusBarBottom")))
-            bar->showMessage(message, 10000);
-        else if (auto* main = qobject_cast<QMainWindow*>(window()))
-            main->statusBar()->showMessage(message, 10000);
-    });
-    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y anywhere on the page (a text field keeps its own).
-    auto* undo = new QAction(QStringLiteral("Undo"), this);
-    undo->setObjectName(QStringLiteral("actUndo"));
-    undo->setShortcuts(QKeySequence::Undo);
-    undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(undo, &QAction::triggered, this, [this] {
-        finishStroke();
-        m_undo->undo();
-    });
-    auto* redo = new QAction(QStringLiteral("Redo"), this);
-    redo->setObjectName(QStringLiteral("actRedo"));
-    redo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(redo, &QAction::triggered, this, [this] {
-        finishStroke();
-        m_undo->redo();
-    });
-    addAction(undo);
-    addAction(redo);
+    addUndoShortcuts(this, m_doc, [this] { finishStroke(); });
 
     m_reapplyTimer = new QTimer(this);
     m_reapplyTimer->setSingleShot(true);
@@ -1135,13 +1109,9 @@ void TframeGrafika::saveToFile() {
         return;
     }
     try {
-        const mono::SavedFile file = mono::saveContent(m_model.picture, s);
-        writeFileAtomically(
-            path.toStdString(),
-            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
-        m_doc->markSaved();
-        if (file.clipboard)
-            QApplication::clipboard()->setText(QString::fromStdString(*file.clipboard));
+        m_doc->save(path, s);
+        if (m_doc->savedClipboard)
+            QApplication::clipboard()->setText(QString::fromStdString(*m_doc->savedClipboard));
     } catch (const std::exception& e) {
         showError(e);
     }

@@ -1,10 +1,110 @@
 #include "gui/rgb/rgb_document.h"
 
+#include "common/atomic_file.h"
+#include "common/vx_tools.h"
+#include "gui/common/budgeted_undo.h"
+#include "rgb/rgb_format.h"
+
+#include <QUndoStack>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace glyphmill::gui {
+namespace {
 
-rgb::PixelLayout RgbDocument::layoutOf(const Controls& c) {
+size_t rasterBytes(const Raster& r) {
+    return static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()) * sizeof(std::uint32_t);
+}
+
+size_t stateBytes(const RgbDocument::State& s) {
+    return rasterBytes(s.display) + (s.original ? rasterBytes(*s.original) : 0) +
+           static_cast<size_t>(s.comment.size() + s.opened.size()) * 2;
+}
+
+// One change of the page: the state before and after it. The change is made when the step is
+// pushed, so the first redo does nothing. A run of comment edits is one step.
+class RgbStep : public BudgetedStep {
+public:
+    using Restore = std::function<void(const RgbDocument::State&)>;
+    RgbStep(Restore restore, const QString& name, RgbDocument::State before, RgbDocument::State after,
+            bool commentOnly)
+        : BudgetedStep(name), m_restore(std::move(restore)), m_before(std::move(before)),
+          m_after(std::move(after)), m_commentOnly(commentOnly) {}
+    void undo() override {
+        if (!forgotten())
+            m_restore(m_before);
+    }
+    void redo() override {
+        if (m_done && !forgotten())
+            m_restore(m_after);
+        m_done = true;
+    }
+    int id() const override { return m_commentOnly ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const RgbStep*>(other);
+        if (forgotten() || next->forgotten())
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
+    size_t bytes() const override {
+        return forgotten() ? sizeof(*this) : sizeof(*this) + stateBytes(m_before) + stateBytes(m_after);
+    }
+
+protected:
+    void releaseStates() override {
+        m_before = {};
+        m_after = {};
+    }
+
+private:
+    Restore m_restore;
+    RgbDocument::State m_before, m_after;
+    bool m_commentOnly;
+    bool m_done = false;
+};
+
+bool onlyCommentDiffers(RgbDocument::State a, const RgbDocument::State& b) {
+    a.comment = b.comment;
+    return a == b;
+}
+
+} // namespace
+
+RgbDocument::RgbDocument(QObject* parent) : Document(kUndoBudget, parent) {
+    connect(this, &RgbDocument::restored, this, &Document::changed);
+}
+
+void RgbDocument::beginStep() {
+    if (m_depth++ == 0)
+        m_before = m_state;
+}
+
+void RgbDocument::endStep(const QString& name) {
+    if (m_depth == 0 || --m_depth > 0)
+        return;
+    State before = std::move(*m_before);
+    m_before.reset();
+    if (before == m_state)
+        return;
+    const bool commentOnly = onlyCommentDiffers(before, m_state);
+    pushStep(new RgbStep([this](const State& s) { restore(s); }, name, std::move(before), m_state, commentOnly));
+    emit changed();
+}
+
+RgbDocument::State& RgbDocument::edit() {
+    if (m_depth == 0)
+        throw std::logic_error("The RGB page's picture changed outside an undo step.");
+    return m_state;
+}
+
+void RgbDocument::restore(const State& state) {
+    m_state = state;
+    emit restored();
+}
+
+rgb::PixelLayout RgbDocument::layoutOf(const Layout& c) {
     const int last = static_cast<int>(rgb::pixelFormats().size()) - 1;
     rgb::PixelLayout l;
     l.format = rgb::pixelFormats()[static_cast<size_t>(std::clamp(c.format, 0, last))].format;
@@ -17,14 +117,39 @@ rgb::PixelLayout RgbDocument::layoutOf(const Controls& c) {
     return l;
 }
 
-project::RgbChoices RgbDocument::projectChoicesOf(const Controls& c, const QString& comment) {
+project::RgbChoices RgbDocument::projectChoicesOf(const Layout& layout, const Choices& c, const QString& comment) {
     project::RgbChoices choices;
-    choices.layout = layoutOf(c);
+    choices.layout = layoutOf(layout);
     choices.comment = comment.toStdU16String();
     choices.headerOnly = c.headerOnly;
     choices.withoutHeader = c.withoutHeader;
     choices.tableName = c.tableName.toStdString();
     return choices;
+}
+
+void RgbDocument::markSaved() {
+    m_savedDisplay = m_state.display;
+    m_savedComment = m_state.comment;
+}
+
+bool RgbDocument::modified() const {
+    return !m_state.display.isEmpty() && (!(m_state.display == m_savedDisplay) || m_state.comment != m_savedComment);
+}
+
+std::filesystem::path RgbDocument::rawTarget(const QString& path) const {
+    return rgb::rawFileName(path.toStdString(), rgb::formatInfo(layout().format).extension);
+}
+
+void RgbDocument::save(const QString& path) {
+    const std::filesystem::path target = rawTarget(path);
+    if (!m_state.opened.isEmpty() && isSameFile(target, m_state.opened.toStdString()))
+        throw std::runtime_error(target.string() +
+                                 " is the file the picture was opened from: choose another name for the output.");
+    // Written whole or not at all.
+    const auto bytes = rgb::colourRawFile(m_state.display, layout(), m_state.comment.toStdU16String());
+    writeFileAtomically(target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    markSaved();
+    setFileName(QString::fromStdString(target.string()));
 }
 
 } // namespace glyphmill::gui

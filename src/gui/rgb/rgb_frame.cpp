@@ -13,6 +13,7 @@
 #include "gui/rgb/rgb_header_window.h"
 
 #include <QApplication>
+#include <QUndoStack>
 
 #include <functional>
 #include <QCheckBox>
@@ -77,11 +78,11 @@ rgb::ByteOrder askRg5ByteOrder(const QString& path) {
 
 } // namespace
 
-TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header,
-                                       RgbDocument* document)
-    : TabFrame(parent), m_header(header), m_doc(document), m_bmporg(document->original),
-      m_view(document->view), m_display(document->display), kw(document->kw), kh(document->kh),
-      m_lastOpened(document->lastOpened) {
+TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, RgbDocument* document,
+                                       RgbPageView* view)
+    : TabFrame(parent), m_header(header), m_doc(document), m_pageView(view), m_bmporg(document->state().original),
+      m_display(document->state().display), kw(document->state().kw), kh(document->state().kh),
+      m_lastOpened(document->state().opened) {
     setObjectName(QStringLiteral("frKonwersjaRGB"));
     setAcceptDrops(true);
     m_loader = new PictureLoader(this);
@@ -116,7 +117,18 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header,
     top->addWidget(lbKom);
     edKom = new QLineEdit(left);
     edKom->setObjectName(QStringLiteral("edKom"));
-    connect(edKom, &QLineEdit::textChanged, this, [this](const QString& t) { m_doc->comment = t; });
+    connect(edKom, &QLineEdit::textChanged, this, [this](const QString& t) {
+        const RgbDocument::Step step(m_doc, QStringLiteral("Comment"));
+        m_doc->edit().comment = t;
+    });
+    connect(m_doc, &RgbDocument::restored, this, &TframeKonwersjaRGB::showState);
+    addUndoShortcuts(this, m_doc, [this] {
+        if (MouseIsDown) { // a drag in progress ends where it is
+            MouseIsDown = false;
+            img1->setMarker({});
+            m_doc->endStep(QStringLiteral("Move the display frame"));
+        }
+    });
     top->addWidget(edKom, 1);
     m_busy = makeLoadingBar(left);
     top->addWidget(m_busy);
@@ -136,6 +148,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header,
             return;
         PActually = pos;
         MouseIsDown = true;
+        m_doc->beginStep(); // the drag is one step
         img1->setMarker(QRect(pos, QSize(kw + 2, kh + 2)));
     });
     connect(img1, &PictureView::moved, this, [this](QPoint pos, Qt::MouseButtons) {
@@ -150,6 +163,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header,
             return;
         img1->setMarker({});
         MouseIsDown = false;
+        m_doc->endStep(QStringLiteral("Move the display frame"));
     });
 
     auto* zoomRow = new QHBoxLayout;
@@ -220,7 +234,10 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     cbLcdColours->setObjectName(QStringLiteral("cbLcdColours"));
     cbLcdColours->setToolTip(
         QStringLiteral("The LCD preview in the colours RGB565 can show (the low bits dropped)"));
-    connect(cbLcdColours, &QCheckBox::clicked, this, &TframeKonwersjaRGB::showLcdPreview);
+    connect(cbLcdColours, &QCheckBox::clicked, this, [this] {
+        m_pageView->lcdColours = cbLcdColours->isChecked();
+        showLcdPreview();
+    });
     g->addWidget(cbLcdColours, row++, 0, 1, 2);
     auto sizeList = [&](const QString& caption, const char* name, QLabel*& label) {
         label = new QLabel(caption, settings);
@@ -253,7 +270,7 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     cbKeepAspect->setToolTip(QStringLiteral(
         "\"dopasuj\" keeps the picture's proportions and fills the rest of the display white"));
     connect(cbKeepAspect, &QCheckBox::clicked, this, [this] {
-        if (m_doc->made == RgbDocument::Made::Fitted && !CheckBox1->isChecked())
+        if (m_doc->state().made == RgbDocument::Made::Fitted && !CheckBox1->isChecked())
             btnCropClick();
     });
     g->addWidget(cbKeepAspect, row++, 0, 1, 2);
@@ -301,13 +318,11 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     cbInvertRed->setObjectName(QStringLiteral("cbInvertRed"));
     lp->addWidget(cbInvertBw, 1, 0, 1, 2);
     lp->addWidget(cbInvertRed, 2, 0, 1, 2);
-    for (QWidget* w : {static_cast<QWidget*>(cbInvertBw), static_cast<QWidget*>(cbInvertRed)})
-        connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, [this] {
-            showLcdPreview();
-            showPresetNote();
-        });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this] { showPresetNote(); });
-    connect(cboxDither, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { showLcdPreview(); });
+    for (QCheckBox* box : {cbInvertBw, cbInvertRed})
+        connect(box, &QCheckBox::toggled, this, [this] { layoutChanged(QStringLiteral("E-paper planes")); });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this] { layoutChanged(QStringLiteral("Byte order")); });
+    connect(cboxDither, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { layoutChanged(QStringLiteral("Dithering")); });
     g->addWidget(m_layoutPanel, row++, 0, 1, 2);
 
     btnSave = new QPushButton(QStringLiteral("Save as RGB"), settings);
@@ -335,37 +350,76 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
 
 // --- start --------------------------------------------------------------------------------
 
-RgbDocument::Controls TframeKonwersjaRGB::controlsNow() const {
-    RgbDocument::Controls c = outputControls();
-    c.zoom = TrackBar1->value();
-    // Under "jak oryginał" the boxes show the picture's size; the typed one is kept.
-    const bool shownOriginal = CheckBox1->isChecked() && !m_typedWidth.isEmpty();
-    c.widthText = shownOriginal ? m_typedWidth : ComboBox1->currentText();
-    c.heightText = shownOriginal ? m_typedHeight : ComboBox2->currentText();
-    c.lcdColours = cbLcdColours->isChecked();
-    c.asOriginal = CheckBox1->isChecked();
+RgbDocument::Choices TframeKonwersjaRGB::choicesNow() const {
+    RgbDocument::Choices c;
     c.keepAspect = cbKeepAspect->isChecked();
     c.preset = cboxPreset->currentIndex();
-    c.splitter = Splitter1->sizes();
-    c.rightSplitter = Splitter2->sizes();
-    return c;
-}
-
-RgbDocument::Controls TframeKonwersjaRGB::outputControls() const {
-    RgbDocument::Controls c = m_doc->controls;
-    c.format = ComboBox3->currentIndex();
-    c.bigEndian = RadioButton2->isChecked();
-    c.dither = cboxDither->currentIndex();
-    c.invertBlackWhite = cbInvertBw->isChecked();
-    c.invertRed = cbInvertRed->isChecked();
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
     c.tableName = edTableName->text();
     return c;
 }
 
+RgbDocument::Layout TframeKonwersjaRGB::layoutNow() const {
+    RgbDocument::Layout l;
+    l.format = ComboBox3->currentIndex();
+    l.bigEndian = RadioButton2->isChecked();
+    l.dither = cboxDither->currentIndex();
+    l.invertBlackWhite = cbInvertBw->isChecked();
+    l.invertRed = cbInvertRed->isChecked();
+    return l;
+}
+
+void TframeKonwersjaRGB::layoutChanged(const QString& stepName) {
+    {
+        const RgbDocument::Step step(m_doc, stepName);
+        m_doc->edit().layout = layoutNow();
+    }
+    showLcdPreview();
+    showPresetNote();
+}
+
 void TframeKonwersjaRGB::keepControls() {
-    m_doc->controls = controlsNow();
+    m_doc->choices = choicesNow();
+    m_pageView->zoom = TrackBar1->value();
+    m_pageView->lcdColours = cbLcdColours->isChecked();
+    m_pageView->splitter = Splitter1->sizes();
+    m_pageView->rightSplitter = Splitter2->sizes();
+}
+
+void TframeKonwersjaRGB::showState() {
+    const RgbDocument::State& st = m_doc->state();
+    {
+        const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3), bk(edKom), bo(CheckBox1),
+            br1(RadioButton1), br2(RadioButton2), bd(cboxDither), bw(cbInvertBw), bi(cbInvertRed);
+        ComboBox1->setEditText(st.widthText);
+        ComboBox2->setEditText(st.heightText);
+        ComboBox3->setCurrentIndex(st.layout.format);
+        if (edKom->text() != st.comment)
+            edKom->setText(st.comment);
+        CheckBox1->setChecked(st.asOriginal);
+        (st.layout.bigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
+        cboxDither->setCurrentIndex(st.layout.dither);
+        cbInvertBw->setChecked(st.layout.invertBlackWhite);
+        cbInvertRed->setChecked(st.layout.invertRed);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(lbWidth), static_cast<QWidget*>(lbHeight),
+                       static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+        w->setEnabled(!st.asOriginal);
+    m_typedWidth = st.widthText;
+    m_typedHeight = st.heightText;
+    showAsOriginalSize();
+    img2->setFixedSize(m_display.isEmpty() ? kw : m_display.width(), m_display.isEmpty() ? kh : m_display.height());
+    // The view follows the picture at the zoom chosen.
+    if (m_bmporg) {
+        Raster view = *m_bmporg;
+        ZoomBitmap(view, TrackBar1->value());
+        showView(std::move(view));
+    } else {
+        showView(Raster());
+    }
+    img2->setSource(&m_display);
+    ComboBox3Change();
 }
 
 void TframeKonwersjaRGB::Init() {
@@ -375,46 +429,27 @@ void TframeKonwersjaRGB::Init() {
             box->addItem(QString::number(s));
     }
     if (m_doc->started) {
-        // Back on the page: the document's pictures and the controls as they were left.
-        const RgbDocument::Controls& c = m_doc->controls;
+        // Back on the page: the document's pictures and choices, the view as it was left.
+        const RgbDocument::Choices& c = m_doc->choices;
         {
-            const QSignalBlocker b1(ComboBox1), b2(ComboBox2), b3(ComboBox3), bz(TrackBar1),
-                bk(edKom);
-            ComboBox1->setEditText(c.widthText);
-            ComboBox2->setEditText(c.heightText);
-            ComboBox3->setCurrentIndex(c.format);
-            TrackBar1->setValue(c.zoom);
-            edKom->setText(m_doc->comment);
+            const QSignalBlocker bz(TrackBar1);
+            TrackBar1->setValue(m_pageView->zoom);
         }
-        lbZoom->setText(QStringLiteral("%1%").arg(c.zoom));
-        (c.bigEndian ? RadioButton2 : RadioButton1)->setChecked(true);
-        cbLcdColours->setChecked(c.lcdColours);
-        CheckBox1->setChecked(c.asOriginal);
+        lbZoom->setText(QStringLiteral("%1%").arg(m_pageView->zoom));
+        cbLcdColours->setChecked(m_pageView->lcdColours);
         cbKeepAspect->setChecked(c.keepAspect);
-        for (QWidget* w : {static_cast<QWidget*>(lbWidth), static_cast<QWidget*>(lbHeight),
-                           static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
-            w->setEnabled(!c.asOriginal);
-        m_typedWidth = c.widthText;
-        m_typedHeight = c.heightText;
-        showAsOriginalSize();
         cbx1->setChecked(c.headerOnly);
         cbx2->setChecked(c.withoutHeader);
         edTableName->setText(c.tableName);
         {
-            const QSignalBlocker bp(cboxPreset), bd(cboxDither), bw(cbInvertBw), br(cbInvertRed);
+            const QSignalBlocker bp(cboxPreset);
             cboxPreset->setCurrentIndex(c.preset);
-            cboxDither->setCurrentIndex(c.dither);
-            cbInvertBw->setChecked(c.invertBlackWhite);
-            cbInvertRed->setChecked(c.invertRed);
         }
-        img2->setFixedSize(m_display.isEmpty() ? kw : m_display.width(),
-                           m_display.isEmpty() ? kh : m_display.height());
-        showView(m_view);
-        ComboBox3Change();
-        if (!c.splitter.isEmpty())
-            Splitter1->setSizes(c.splitter);
-        if (!c.rightSplitter.isEmpty())
-            Splitter2->setSizes(c.rightSplitter);
+        showState();
+        if (!m_pageView->splitter.isEmpty())
+            Splitter1->setSizes(m_pageView->splitter);
+        if (!m_pageView->rightSplitter.isEmpty())
+            Splitter2->setSizes(m_pageView->rightSplitter);
         return;
     }
     m_doc->started = true;
@@ -423,8 +458,18 @@ void TframeKonwersjaRGB::Init() {
         ComboBox1->setEditText(QString::fromStdString(settings::read(settings::kDisplayWidth, "320")));
         ComboBox2->setEditText(QString::fromStdString(settings::read(settings::kDisplayHeight, "240")));
     }
-    kw = sizeFromText(ComboBox1->currentText(), 320);
-    kh = sizeFromText(ComboBox2->currentText(), 240);
+    {
+        // The page's first state, not a step of its history.
+        m_doc->beginStep();
+        RgbDocument::State& st = m_doc->edit();
+        st.kw = sizeFromText(ComboBox1->currentText(), 320);
+        st.kh = sizeFromText(ComboBox2->currentText(), 240);
+        st.widthText = ComboBox1->currentText();
+        st.heightText = ComboBox2->currentText();
+        st.layout = layoutNow();
+        m_doc->endStep(QString());
+        m_doc->undoStack()->clear();
+    }
     img2->setFixedSize(kw, kh);
     ComboBox3Change();
 
@@ -494,12 +539,15 @@ bool TframeKonwersjaRGB::isLoading() const {
 
 void TframeKonwersjaRGB::onLoaded(const QString& path, const imageio::OpenedPicture& picture) {
     // Only a picture that arrived replaces the last one, its name and its comment.
-    m_lastOpened = path;
-    m_bmporg = picture.picture;
-    edKom->clear();
-    if (!picture.comment.empty())
-        edKom->setText(QString::fromUtf16(picture.comment.data(),
-                                          static_cast<qsizetype>(picture.comment.size())));
+    const RgbDocument::Step step(m_doc, QStringLiteral("Open picture"));
+    RgbDocument::State& st = m_doc->edit();
+    st.opened = path;
+    st.original = picture.picture;
+    st.comment = QString::fromUtf16(picture.comment.data(), static_cast<qsizetype>(picture.comment.size()));
+    {
+        const QSignalBlocker block(edKom);
+        edKom->setText(st.comment);
+    }
     const QSize box = ScrollBox2->viewport()->size();
     if (m_bmporg->width() < box.width() && m_bmporg->height() < box.height()) {
         const QSignalBlocker block(TrackBar1);
@@ -510,10 +558,10 @@ void TframeKonwersjaRGB::onLoaded(const QString& path, const imageio::OpenedPict
     // it never shows (or saves) the previous picture under the new name.
     if (CheckBox1->isChecked())
         showDisplay(*m_bmporg);
-    else if (m_doc->made == RgbDocument::Made::Frame) {
-        PActually = m_doc->frameAt;
+    else if (st.made == RgbDocument::Made::Frame) {
+        PActually = st.frameAt;
         copyFrameToPreview();
-    } else if (m_doc->made == RgbDocument::Made::Fitted || !m_display.isEmpty())
+    } else if (st.made == RgbDocument::Made::Fitted || !m_display.isEmpty())
         btnCropClick();
     m_doc->markSaved(); // as opened
 }
@@ -545,7 +593,7 @@ void TframeKonwersjaRGB::showView(Raster view) {
 // --- the display picture ------------------------------------------------------------------
 
 void TframeKonwersjaRGB::showDisplay(Raster display) {
-    m_display = std::move(display);
+    m_doc->edit().display = std::move(display);
     showAsOriginalSize();
     showLcdPreview();
 }
@@ -572,6 +620,7 @@ void TframeKonwersjaRGB::showLcdPreview() {
 }
 
 void TframeKonwersjaRGB::btnCropClick() {
+    const RgbDocument::Step step(m_doc, QStringLiteral("Fit to the display"));
     // From the picture itself, whatever the zoom (at 100 % the view is the picture).
     const Raster& source = m_bmporg ? *m_bmporg : m_view;
     Raster display;
@@ -585,11 +634,13 @@ void TframeKonwersjaRGB::btnCropClick() {
     }
     img2->setFixedSize(kw, kh);
     showDisplay(std::move(display));
-    m_doc->made = RgbDocument::Made::Fitted;
+    m_doc->edit().made = RgbDocument::Made::Fitted;
 }
 
 void TframeKonwersjaRGB::CheckBox1Click() {
+    const RgbDocument::Step step(m_doc, QStringLiteral("As the original"));
     const bool asOriginal = CheckBox1->isChecked();
+    m_doc->edit().asOriginal = asOriginal;
     if (asOriginal) {
         m_typedWidth = ComboBox1->currentText();
         m_typedHeight = ComboBox2->currentText();
@@ -600,8 +651,8 @@ void TframeKonwersjaRGB::CheckBox1Click() {
             ComboBox1->setEditText(m_typedWidth);
             ComboBox2->setEditText(m_typedHeight);
         }
-        kw = sizeFromText(ComboBox1->currentText(), 64);
-        kh = sizeFromText(ComboBox2->currentText(), 64);
+        m_doc->edit().kw = sizeFromText(ComboBox1->currentText(), 64);
+        m_doc->edit().kh = sizeFromText(ComboBox2->currentText(), 64);
         showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
         btnCropClick();
     }
@@ -632,12 +683,16 @@ void TframeKonwersjaRGB::ComboBox1Change() {
     }
     if (w == kw && h == kh)
         return; // the focus left a box that was not changed
-    kw = w;
-    kh = h;
+    const RgbDocument::Step step(m_doc, QStringLiteral("Display size"));
+    RgbDocument::State& st = m_doc->edit();
+    st.kw = w;
+    st.kh = h;
+    st.widthText = ComboBox1->currentText();
+    st.heightText = ComboBox2->currentText();
     // The display picture is made again at the new size the way it was made.
-    if (m_doc->made == RgbDocument::Made::Fitted && m_bmporg)
+    if (st.made == RgbDocument::Made::Fitted && m_bmporg)
         btnCropClick();
-    else if (m_doc->made == RgbDocument::Made::Frame && !m_view.isEmpty())
+    else if (st.made == RgbDocument::Made::Frame && !m_view.isEmpty())
         copyFrameToPreview();
     else if (!m_display.isEmpty())
         showDisplay(copyArea(m_display, 0, 0, kw, kh, kWhite));
@@ -654,6 +709,7 @@ void TframeKonwersjaRGB::choosePreset(int index) {
         showPresetNote();
         return;
     }
+    const RgbDocument::Step step(m_doc, QStringLiteral("Display preset"));
     cboxPreset->setCurrentIndex(index);
     const std::string key = p->colourFormat;
     int formatIndex = 0;
@@ -682,6 +738,10 @@ void TframeKonwersjaRGB::showPresetNote() {
 }
 
 void TframeKonwersjaRGB::ComboBox3Change() {
+    if (m_doc->state().layout != layoutNow()) {
+        const RgbDocument::Step step(m_doc, QStringLiteral("Pixel format"));
+        m_doc->edit().layout = layoutNow();
+    }
     const rgb::PixelFormat chosen = layout().format;
     const bool sixteen = rgb::isSixteenBit(chosen);
     const bool rgb = chosen == rgb::PixelFormat::Rgb888 || chosen == rgb::PixelFormat::Rgb565;
@@ -698,10 +758,11 @@ void TframeKonwersjaRGB::ComboBox3Change() {
 }
 
 void TframeKonwersjaRGB::copyFrameToPreview() {
+    const RgbDocument::Step step(m_doc, QStringLiteral("Move the display frame"));
     showDisplay(
         copyArea(m_view, PActually.x() + 1, PActually.y() + 1, std::abs(kw), std::abs(kh), kWhite));
-    m_doc->made = RgbDocument::Made::Frame;
-    m_doc->frameAt = PActually;
+    m_doc->edit().made = RgbDocument::Made::Frame;
+    m_doc->edit().frameAt = PActually;
 }
 
 void TframeKonwersjaRGB::dragFrame(QPoint from, QPoint to) {
@@ -713,7 +774,7 @@ void TframeKonwersjaRGB::dragFrame(QPoint from, QPoint to) {
 // --- saving -------------------------------------------------------------------------------
 
 rgb::PixelLayout TframeKonwersjaRGB::layout() const {
-    return RgbDocument::layoutOf(outputControls());
+    return m_doc->layout();
 }
 
 void TframeKonwersjaRGB::btnSaveClick() {
@@ -737,26 +798,18 @@ void TframeKonwersjaRGB::btnSaveClick() {
         if (path.isEmpty())
             return;
         settings::write(settings::kRgbSaveFolder, (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
-        const std::filesystem::path target = rawTarget(path);
-        if (!m_lastOpened.isEmpty() && isSameFile(target, m_lastOpened.toStdString())) {
-            showError(QStringLiteral("%1 is the file the picture was opened from: choose another "
-                                     "name for the output.")
-                          .arg(QString::fromStdString(target.string())));
-            return;
-        }
         ConvertToRgb(path);
-        m_doc->markSaved();
     } catch (const std::exception& e) {
         showError(e);
     }
 }
 
 std::filesystem::path TframeKonwersjaRGB::rawTarget(const QString& path) const {
-    return rgb::rawFileName(path.toStdString(), rgb::formatInfo(layout().format).extension);
+    return m_doc->rawTarget(path);
 }
 
 project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
-    return RgbDocument::projectChoicesOf(outputControls(), edKom->text());
+    return RgbDocument::projectChoicesOf(m_doc->state().layout, choicesNow(), m_doc->state().comment);
 }
 
 void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
@@ -792,9 +845,7 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
         });
         return;
     }
-    // Written whole or not at all.
-    const auto bytes = rgb::colourRawFile(m_display, chosen, comment);
-    writeFileAtomically(rawTarget(target), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    m_doc->save(target);
 }
 
 // --- events -------------------------------------------------------------------------------

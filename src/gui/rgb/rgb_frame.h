@@ -5,6 +5,7 @@
 #include "project/picture_assets.h"
 #include "rgb/colour_formats.h"
 #include "gui/rgb/rgb_document.h"
+#include "gui/rgb/rgb_page_view.h"
 #include "imageio/picture_io.h"
 #include "rgb/rgb_format.h"
 
@@ -39,8 +40,9 @@ class TfrmRgbHeader;
 class TframeKonwersjaRGB : public TabFrame {
     Q_OBJECT
 public:
-    // `header` shows the C text of the header-only mode.
-    TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, RgbDocument* document);
+    // `header` shows the C text of the header-only mode; `view` keeps how the page showed its
+    // document while it is left.
+    TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, RgbDocument* document, RgbPageView* view);
     RgbDocument* document() const { return m_doc; }
     ~TframeKonwersjaRGB() override;
 
@@ -69,7 +71,7 @@ public:
     const std::optional<Raster>& original() const { return m_bmporg; }
     const Raster& viewPicture() const { return m_view; }
     const Raster& displayPicture() const { return m_display; }
-    void keepControls() override; // the controls' settings into the document
+    void keepControls() override; // the choices into the document, the view into its keeper
     // The chosen pixel layout (888, 565, BGR, 444, 332, 666, grey, e-paper) with its byte order,
     // dithering and e-paper inversions.
     rgb::PixelLayout layout() const;
@@ -98,21 +100,28 @@ private:
     void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
     int sizeFromText(const QString& text, int fallback) const;
     void copyFrameToPreview();
-    RgbDocument::Controls controlsNow() const;
-    RgbDocument::Controls outputControls() const; // the layout and C text choices, the rest as kept
+    RgbDocument::Choices choicesNow() const;
+    RgbDocument::Layout layoutNow() const; // as the controls show it
+    // A control of the layout changed: the document takes it as a step.
+    void layoutChanged(const QString& stepName);
+    // The document's state into the controls and views (after an undo or redo, or back on
+    // the page).
+    void showState();
 
     TfrmRgbHeader* m_header;
     RgbDocument* m_doc;
+    RgbPageView* m_pageView;
     PictureLoader* m_loader = nullptr;
-    std::optional<Raster>& m_bmporg;
-    Raster& m_view;
-    Raster& m_display;
+    // The document's state, read here; changed only through m_doc->edit() inside a step.
+    const std::optional<Raster>& m_bmporg;
+    const Raster& m_display;
+    const int& kw;
+    const int& kh;
+    const QString& m_lastOpened; // for the default save name
+    Raster m_view; // the picture at the zoom chosen
     Raster m_lcd; // the display picture as the panel shows it (565 toggle)
-    int& kw;
-    int& kh;
     QPoint PActually;
     bool MouseIsDown = false;
-    QString& m_lastOpened; // for the default save name
     QString m_refusedSize; // the size texts last refused, so one refusal is said once
     QString m_typedWidth, m_typedHeight; // the size typed, while "jak oryginał" shows the picture's
     void showAsOriginalSize();

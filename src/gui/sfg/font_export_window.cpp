@@ -439,8 +439,8 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += extension; // the dialog's default extension
-    if (!m_doc->fontPath.isEmpty() &&
-        isSameFile(path.toStdString(), m_doc->fontPath.toStdString())) {
+    if (!m_doc->fileName().isEmpty() &&
+        isSameFile(path.toStdString(), m_doc->fileName().toStdString())) {
         showError(QStringLiteral("%1 is the font file itself: choose another name for the C text.")
                       .arg(path));
         return false;

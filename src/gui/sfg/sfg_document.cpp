@@ -2,6 +2,8 @@
 
 #include "gui/common/budgeted_undo.h"
 
+#include "sfg/sfg_file.h"
+
 #include <QUndoStack>
 
 namespace glyphmill::gui {
@@ -65,8 +67,10 @@ bool sameState(const sfg::SfgEditor& a, const sfg::SfgEditor& b) {
 
 } // namespace
 
-SfgDocument::SfgDocument(QObject* parent) : QObject(parent), m_undo(new QUndoStack(this)) {
-    m_undo->setUndoLimit(200);
+SfgDocument::SfgDocument(QObject* parent) : Document(kUndoBudget, parent) {
+    connect(this, &SfgDocument::restored, this, &Document::changed);
+    connect(this, &SfgDocument::glyphChanged, this, &Document::changed);
+    connect(this, &SfgDocument::fontChanged, this, &Document::changed);
 }
 
 void SfgDocument::change(const QString& name, const std::function<void()>& body) {
@@ -88,13 +92,14 @@ void SfgDocument::endStep(const QString& name) {
     editor.fontDirty = fontDiffers();
     if (sameState(before, editor))
         return;
-    m_undo->push(new SfgStep([this](const sfg::SfgEditor& s) { restore(s); }, name,
-                             std::move(before), editor));
-    dropOldestSteps(*m_undo, m_budget);
+    pushStep(new SfgStep([this](const sfg::SfgEditor& s) { restore(s); }, name, std::move(before), editor));
+    emit changed();
 }
 
-size_t SfgDocument::undoBytes() const {
-    return gui::undoBytes(*m_undo);
+void SfgDocument::save(const QString& path) {
+    sfg::SaveFontFile(editor.font, path.toStdString());
+    setFileName(path);
+    markClean();
 }
 
 void SfgDocument::restore(const sfg::SfgEditor& state) {

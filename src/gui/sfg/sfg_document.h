@@ -3,13 +3,12 @@
 #include "sfg/sfg_export.h"
 #include "sfg/sfg_font.h"
 
-#include <QObject>
+#include "gui/common/document.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-class QUndoStack;
 
 namespace glyphmill::gui {
 
@@ -27,8 +26,9 @@ SfgRunState& sfgRunState();
 // What the Vered Azez Izevazure works on: the editor (the font and the glyph being edited),
 // its undo history, the font as last created, opened or saved, the file it came from and the
 // export spacing. The SFG window owns it and hands it to its import tool and export window,
-// which change it only through it; each change tells the views through a signal.
-class SfgDocument : public QObject {
+// which change it only through it; each change tells the views through a signal. Its file is
+// the .vxf the font was last opened from or saved to.
+class SfgDocument : public Document {
     Q_OBJECT
 public:
     explicit SfgDocument(QObject* parent = nullptr);
@@ -36,13 +36,9 @@ public:
     sfg::SfgEditor editor;
     int interspacePixels = 2;
     int spacePixels = 2;
-    QString fontPath; // the .vxf file the font was last opened from or saved to
 
-    QUndoStack* undoStack() const { return m_undo; }
     // The history is bounded by bytes too: past the budget the oldest steps are dropped.
     static constexpr size_t kUndoBudget = 64u * 1024 * 1024;
-    void setUndoBudget(size_t bytes) { m_budget = bytes; }
-    size_t undoBytes() const;
     SfgRunState& run() const { return sfgRunState(); }
 
     // A change of the editor as one undo step (nothing is pushed when nothing changed).
@@ -57,6 +53,9 @@ public:
     // The font as created, opened or saved: the unsaved-data questions ask when it differs.
     void markClean();
     bool fontDiffers() const;
+    bool modified() const override { return fontDiffers(); }
+    // The font as a .vxf file; an edit of the glyph not yet put into the font stays pending.
+    void save(const QString& path) override;
     void forgetCleanFont() { m_hasCleanFont = false; }
 
     // A tool changed the glyph in the editor, or every glyph of the font: the views redraw.
@@ -75,9 +74,7 @@ signals:
 private:
     void restore(const sfg::SfgEditor& state);
 
-    QUndoStack* m_undo;
     std::optional<sfg::SfgEditor> m_stepBefore;
-    size_t m_budget = kUndoBudget;
     sfg::SfgFont m_cleanFont;
     bool m_hasCleanFont = false;
 };

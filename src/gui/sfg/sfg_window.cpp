@@ -993,7 +993,7 @@ void TUserSmallFontGen::StartNewFont() {
         return;
     }
     font.unsortedString = m_ed.font.unsortedString;
-    m_doc->fontPath.clear();
+    m_doc->setFileName({});
     m_ed.setFont(std::move(font));
     m_undo->clear();
     markClean();
@@ -1117,7 +1117,7 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
 }
 
 void TUserSmallFontGen::showOpenedFont(sfg::SfgFont font, const QString& path) {
-    m_doc->fontPath = path;
+    m_doc->setFileName(path);
     // The glyph in the editor goes to the copy buffer, as the busy notice leaves it.
     m_ed.tbmp_cp = m_ed.editGlyph;
     m_ed.setFont(std::move(font));
@@ -1162,14 +1162,13 @@ void TUserSmallFontGen::saveFont() {
 bool TUserSmallFontGen::saveFontFile(const QString& path) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        sfg::SaveFontFile(m_ed.font, path.toStdString());
+        m_doc->save(path);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
         return false;
     }
     QApplication::restoreOverrideCursor();
-    m_doc->fontPath = path;
     markClean(); // an edit left out stays pending in the editor
     return true;
 }

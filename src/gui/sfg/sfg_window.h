@@ -103,7 +103,7 @@ public:
     TCharImport* importTool() const;
     TVxFormSR* formSR() const { return VxFormSR1; }
     // The .vxf file the font was last opened from or saved to (empty for a new font).
-    const QString& fontPath() const { return m_doc->fontPath; }
+    const QString& fontPath() const { return m_doc->fileName(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
