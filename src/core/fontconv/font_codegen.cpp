@@ -1,5 +1,7 @@
 #include "fontconv/font_codegen.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_limits.h"
 #include "common/code_page.h"
 #include "fontconv/decoder_size.h"
@@ -21,6 +23,10 @@
 
 namespace glyphmill::fontconv {
 namespace {
+
+// A coded glyph's bytes, sixteen a line (each line of the module's line list).
+constexpr cemit::RowStyle kCodedRows{.perLine = 16, .lineStart = "    ", .beforeByte = " ", .lineEnd = ""};
+
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -86,7 +92,7 @@ std::string descriptorType(const std::string& name, bool cropped, bool split,
     const std::string guard =
         "VX_FONT_TYPE_" + name + "_" + cIdentifierChars(s.Type8Bit) + "_" +
         cIdentifierChars(s.Type16Bit) + "_";
-    std::string t = "\r\n#ifndef " + guard + "\r\n#define " + guard + "\r\n";
+    std::string t = "\r\n" + cemit::guardOpening(guard, "\r\n");
     if (cropped)
         t += "// A character stored with only the rows that hold ink: rows topRow .. topRow + "
              "rows - 1\r\n// of the character cell (heightPixels rows); the rows above and "
@@ -776,12 +782,8 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const FontNames& names,
         if (layout.coded) { // the runs' bytes, sixteen a line
             const std::vector<std::uint8_t>& bytes = layout.codedGlyphs[i];
             for (size_t at = 0; at < bytes.size(); at += 16) {
-                std::string& line = src.beginLine();
-                line += "    ";
-                for (size_t b = at; b < std::min(bytes.size(), at + 16); ++b) {
-                    line += ' ';
-                    line += cHexByte(bytes[b]);
-                }
+                cemit::appendByteRows(src.beginLine(), std::span(bytes).subspan(at, std::min<size_t>(16, bytes.size() - at)),
+                                      kCodedRows);
                 src.endLine();
             }
             offset += static_cast<long>(bytes.size());

@@ -1,5 +1,7 @@
 #include "libfonts/gfxfont.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_initializers.h"
 #include "common/c_limits.h"
 #include "common/bit_stream.h"
@@ -146,19 +148,8 @@ std::vector<std::uint8_t> gfxBitmaps(const std::vector<Entry>& entries, std::vec
     return bits;
 }
 
-// The bytes twelve a line, "0xAB," from the one table of the C writers, the last without its
-// comma.
-void appendByteLines(std::string& t, const std::vector<std::uint8_t>& bits) {
-    for (size_t i = 0; i < bits.size(); i += 12) {
-        t += " ";
-        for (size_t k = i; k < bits.size() && k < i + 12; ++k) {
-            t += ' ';
-            const std::string_view byte = cHexByte(bits[k]);
-            t += k + 1 < bits.size() ? byte : byte.substr(0, 4);
-        }
-        t += "\n";
-    }
-}
+// The bytes twelve a line, the last without its comma.
+constexpr cemit::RowStyle kGfxRows{.perLine = 12, .lineStart = " ", .beforeByte = " ", .lineEnd = "\n", .lastComma = false};
 
 // A record a code from the first to the last: a gap draws nothing and does not move the pen,
 // its offset where the next glyph's bits start.
@@ -237,8 +228,8 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
     std::vector<unsigned> offsets;
     const std::vector<std::uint8_t> bits = gfxBitmaps(entries, offsets);
     t.reserve(t.size() + bits.size() * 6 + records * 64 + 256);
-    t += "const uint8_t " + name + "Bitmaps[] PROGMEM = {\n";
-    appendByteLines(t, bits);
+    t += cemit::arrayOpening("const uint8_t", name + "Bitmaps") + "\n";
+    cemit::appendByteRows(t, bits, kGfxRows);
     t += "};\n\n";
     t += "const GFXglyph " + name + "Glyphs[] PROGMEM = {\n";
     appendGlyphRecords(t, entries, offsets, bits.size(), out, codeDigits);

@@ -1,5 +1,7 @@
 #include "libfonts/lvgl_font.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_initializers.h"
 #include "common/c_limits.h"
 #include "common/bit_stream.h"
@@ -12,6 +14,10 @@
 namespace glyphmill::libfonts {
 
 namespace {
+
+// A glyph's bytes twelve a line under its comment.
+constexpr cemit::RowStyle kLvglRows{.perLine = 12, .lineStart = "   ", .beforeByte = " ", .lineEnd = "\n"};
+
 
 // A character map: codes first .. first + length - 1, glyph ids from `glyphStart`; a sparse
 // map lists the offsets of its codes.
@@ -122,24 +128,15 @@ void appendGlyphBitmaps(std::string& t, const LibraryFont& font, int bpp) {
         if (ink.width() == 0 || ink.height() == 0)
             continue;
         const std::string label = commentText(font.glyphs[i].code);
-        t += "    /* " + codePointName(font.glyphs[i].code) + (label.empty() ? "" : " \"" + label + "\"") + " */\n   ";
+        t += "    /* " + codePointName(font.glyphs[i].code) + (label.empty() ? "" : " \"" + label + "\"") + " */\n";
         // Each pixel `bpp` bits, the leftmost in the highest bits of a byte.
         const LibraryGlyph& glyph = font.glyphs[i];
         BitWriter bits(BitOrder::MsbFirst);
         for (int y = 0; y < ink.height(); ++y)
             for (int x = 0; x < ink.width(); ++x)
                 bits.put(static_cast<std::uint32_t>(glyph.level(x, y)), bpp);
-        int column = 0;
-        for (const std::uint8_t byte : bits.bytes()) {
-            if (column == 12) {
-                t += "\n   ";
-                column = 0;
-            }
-            t += ' ';
-            t += cHexByte(byte);
-            ++column;
-        }
-        t += "\n\n";
+        cemit::appendByteRows(t, bits.bytes(), kLvglRows);
+        t += "\n";
         anyBits = true;
     }
     if (!anyBits)

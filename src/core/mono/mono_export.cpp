@@ -1,5 +1,7 @@
 #include "mono/mono_export.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_limits.h"
 #include "common/text.h"
 
@@ -18,14 +20,7 @@ bool isLit(const Raster& p, int x, int y) {
 // Data lines: a TAB at the start of each line, 16 values a line, CR LF after every 16th.
 std::string dataText(const std::uint8_t* bytes, size_t count) {
     std::string out;
-    out.reserve(count * 5 + count / 16 * 3 + 2);
-    for (size_t i = 0; i < count; ++i) {
-        if (i % 16 == 0)
-            out += '\t';
-        out += cHexByte(bytes[i]);
-        if (i % 16 == 15)
-            out += kCrLf;
-    }
+    cemit::appendByteRows(out, std::span(bytes, count), {.perLine = 16, .lineStart = "\t", .endLastLine = false});
     return out;
 }
 
@@ -176,7 +171,7 @@ std::string uncompressedTableText(const std::vector<std::uint8_t>& packed,
                                   const ExportSettings& s) {
     const std::string name = effectiveTableName(s.tableName);
     std::string text = openingLines();
-    text += "const uint8_t " + name + "[] PROGMEM = {   " + kCrLf +
+    text += cemit::arrayOpening("const uint8_t", name, " PROGMEM", " = {   ") + kCrLf +
             resolutionLine(s, packed.size()) + kCrLf;
     appendBlock(text, dataText(packed.data(), packed.size()));
     text += std::string("};") + kCrLf + kCrLf;
@@ -237,7 +232,7 @@ OutputText buildOutputText(const std::vector<std::uint8_t>& output, const Export
         clip.pop_back();
     r.clipboard = clip;
 
-    r.text = openingLines() + "const uint8_t " + name + "[] PROGMEM = { " + kCrLf;
+    r.text = openingLines() + cemit::arrayOpening("const uint8_t", name, " PROGMEM", " = { ") + kCrLf;
     appendBlock(r.text, block);
     r.text += std::string("};") + kCrLf + kCrLf;
     return r;

@@ -1,5 +1,7 @@
 #include "rgb/colour_formats.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_limits.h"
 #include "common/text.h"
 #include "rgb/raw_source.h"
@@ -534,17 +536,13 @@ std::string colourHeaderText(const Raster& p, const PixelLayout& layout, const s
         if (const std::string problem = avrObjectProblem(id, count + (withHeader ? header.size() : 0)); !problem.empty())
             throw std::runtime_error(problem + " Write the picture as a raw file for an SD card, or "
                                                "convert a smaller picture.");
-        out += " \r\nconst uint8_t " + id + "[] PROGMEM = {\r\n";
+        out += " \r\n" + cemit::arrayOpening("const uint8_t", id) + "\r\n";
         if (withHeader) {
             for (std::uint8_t b : header)
                 out += cHexByte(b);
             out += " // width ; height ; comment\r\n";
         }
-        for (size_t i = 0; i < count; ++i) {
-            out += cHexByte(pixels[from + i]);
-            if ((i + 1) % 16 == 0 || i + 1 == count)
-                out += "\r\n";
-        }
+        cemit::appendByteRows(out, std::span(pixels).subspan(from, count), {.perLine = 16});
         out += "};\r\n";
     };
     if (planes) {

@@ -1,5 +1,7 @@
 #include "rgb/rgb_format.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_limits.h"
 
 #include "common/atomic_file.h"
@@ -174,8 +176,8 @@ void writeHeaderText(const Raster& p, RgbFormat format, ByteOrder order,
     out += kRgbCreditLine;
     out += "\r\n#include <avr/io.h>\r\n#include <avr/pgmspace.h>\r\n \r\n";
     out += "// szerokosc=" + std::to_string(p.width()) +
-           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\nconst uint8_t " + arrayName +
-           "[] PROGMEM = {\r\n";
+           "   wysokosc=" + std::to_string(p.height()) + "\r\n \r\n" +
+           cemit::arrayOpening("const uint8_t", arrayName) + "\r\n";
     if (!withoutHeader) {
         for (std::uint8_t b : header)
             out += cHexByte(b);
@@ -220,7 +222,7 @@ std::string declarationHeader(const std::string& arrayName, std::string_view cap
     guard = "GLYPHMILL_PICTURE_" + guard + "_H_";
     std::string out = std::string(kRgbCreditLine) + "\r\n// " + std::string(caption) +
                       "   width=" + std::to_string(width) + "   height=" + std::to_string(height) + "\r\n" +
-                      "#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n#include <stdint.h>\r\n\r\n" +
+                      cemit::guardOpening(guard, "\r\n") + "\r\n#include <stdint.h>\r\n\r\n" +
                       "#define " + arrayName + "_WIDTH " + std::to_string(width) + "\r\n#define " + arrayName +
                       "_HEIGHT " + std::to_string(height) + "\r\n\r\n";
     auto declare = [&](const std::string& id, std::uint64_t bytes) {

@@ -1,5 +1,7 @@
 #include "sfg/sfg_export.h"
 
+#include "common/c_emitter.h"
+
 #include "common/c_limits.h"
 
 #include "common/text.h"
@@ -299,7 +301,7 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
           "} FONT_INFO;"})
         h += std::string(line) + kCrLf;
     h += "#endif /* " + typesGuard + " */" + kCrLf + kCrLf + "// Font data" + kCrLf;
-    h += "#ifndef " + fontGuard + kCrLf + "#define " + fontGuard + kCrLf;
+    h += cemit::guardOpening(fontGuard, kCrLf);
     h += "extern const uint8_t " + name + "Bitmaps[];" + kCrLf;
     h += "extern const FONT_CHAR_INFO " + name + "Descriptors[];" + kCrLf;
     h += "extern const FONT_INFO " + name + ";" + kCrLf;
