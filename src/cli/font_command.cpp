@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "cli/font_preview_option.h"
+#include "cli/font_setting_options.h"
 #include "cli/option_tables.h"
 #include "cli/value_rules.h"
 #include "cli/picture_options.h"
@@ -21,6 +22,7 @@
 #include "libfonts/library_font.h"
 #include "render/text_renderer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -195,77 +197,7 @@ fontconv::OutputSettings planOutputSettings(const Args& a) {
             throw std::runtime_error("Cannot read the profile " + *p);
         settings = fontconv::readProfile(*p);
     }
-    if (auto w = a.value("width")) {
-        std::string m = foldCase(*w);
-        if (m == "fixed" || m == "0")
-            settings.WidthMode = fontconv::kWidthFixed;
-        else if (m == "tighest" || m == "tightest" || m == "proportional" || m == "1")
-            settings.WidthMode = fontconv::kWidthTighest;
-        else
-            throw UsageError("option '--width': use fixed or tighest");
-    }
-    if (auto h = a.value("height")) {
-        const std::string m = foldCase(*h);
-        if (m == "fixed" || m == "0")
-            settings.HeightMode = 0;
-        else if (m == "tighest" || m == "tightest" || m == "cropped" || m == "1")
-            settings.HeightMode = 1;
-        else
-            throw UsageError("option '--height': use fixed or tighest");
-    }
-    if (auto v = a.value("interspace"))
-        settings.InterspacePixels = parseIntOption("interspace", *v, 0, 255);
-    if (auto v = a.value("space"))
-        settings.SpacePixels = parseIntOption("space", *v, 0, 255);
-    if (auto codes = a.value("codes")) {
-        if (equalsNoCase(trimView(*codes), "unicode")) {
-            settings.CodePage.clear();
-        } else if (const auto page = glyphmill::findCodePage(*codes)) {
-            settings.CodePage = page->name;
-        } else {
-            throw UsageError("option '--codes': use unicode, " + glyphmill::codePageList());
-        }
-    }
-    if (auto layout = a.value("layout")) {
-        const std::string m = foldCase(trimView(*layout));
-        if (m == "ranges")
-            settings.RangesLayout = true;
-        else if (m == "contiguous")
-            settings.RangesLayout = false;
-        else
-            throw UsageError("option '--layout': use contiguous or ranges");
-    }
-    if (a.flag("lookup"))
-        settings.LookupRoutine = true;
-    if (a.flag("split-arrays"))
-        settings.SplitArrays = true;
-    if (auto coding = a.value("coding")) {
-        const std::string m = foldCase(trimView(*coding));
-        if (m == "rle")
-            settings.Compressed = true;
-        else if (m == "plain")
-            settings.Compressed = false;
-        else
-            throw UsageError("option '--coding': use plain or rle");
-    }
-    if (a.flag("skip-missing"))
-        settings.SkipMissing = true;
-    if (auto v = a.value("flash-size"))
-        settings.FlashBytes = parseIntOption("flash-size", *v, 1, 1 << 30);
-    if (auto f = a.value("format")) {
-        const auto format = libfonts::parseFontFormat(*f);
-        if (!format)
-            throw UsageError("option '--format': use " + libfonts::formatKeyList());
-        settings.FontFormat = *format == libfonts::FontFormat::Module ? "" : libfonts::formatKey(*format);
-    }
-    if (a.flag("gfx-wide-range"))
-        settings.GfxWideRange = true;
-    if (auto bpp = a.value("bpp")) {
-        const int n = parseIntOption("bpp", *bpp, 1, 4);
-        if (n == 3)
-            throw UsageError("option '--bpp': use 1, 2 or 4");
-        settings.BitsPerPixel = n;
-    }
+    applySettingOptions(a, settings);
     if (settings.BitsPerPixel > 1 && settings.FontFormat != "lvgl")
         throw UsageError("anti-aliased glyphs (--bpp " + std::to_string(settings.BitsPerPixel) +
                          ") are written by --format lvgl only; the other formats hold ink and paper");

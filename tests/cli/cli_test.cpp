@@ -1,4 +1,6 @@
 #include "cli_run.h"
+#include "cli/font_setting_options.h"
+#include "cli/option_tables.h"
 #include "cli/value_rules.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,16 @@ TEST(Cli, EveryOfferedValueIsTakenAndOthersRefused) {
     // The nearest choice is suggested.
     EXPECT_NE(run(lines.at("mono") + " --dither atkinsn 2>&1").out.find("did you mean 'atkinson'?"),
               std::string::npos);
+}
+
+// The options the font command maps to its output settings are its options, of their kind: a
+// misspelt name in the mapping would leave the option without effect.
+TEST(Cli, FontSettingOptionsAreOptionsOfTheirKind) {
+    const glyphmill::cli::OptionTable& table = glyphmill::cli::fontOptions();
+    const auto mapped = glyphmill::cli::fontSettingOptions();
+    EXPECT_GE(mapped.size(), 14u);
+    for (const auto& [name, flag] : mapped)
+        EXPECT_EQ((flag ? table.flags : table.values).count(name), 1u) << name;
 }
 
 // The completion scripts offer the commands, the options, an option's values and a project's
