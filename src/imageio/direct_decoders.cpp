@@ -682,127 +682,165 @@ bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std
 // BMP: 24 bits, or 1, 4 or 8 bits through a palette, 16 and 32 bits (with or without
 // bit fields), and RLE8/RLE4. A file that ends before its pixels do is refused: Qt's
 // reader would show whatever its memory held.
-std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
-    auto incomplete = [&]() -> std::optional<Raster> {
-        throw cannotOpen(path, "the file ends before its pixels do; it may not have been copied "
-                               "whole");
-    };
+// What a BMP's headers say of its pixels.
+struct BmpHeader {
+    size_t got = 0; // the header bytes read
     std::array<std::uint8_t, 66> head{};
-    const size_t got = std::fread(head.data(), 1, head.size(), f);
-    if (got < 54)
+    std::uint32_t dataOffset = 0;
+    std::uint32_t infoSize = 0;
+    std::int32_t width = 0;
+    std::int32_t rawHeight = 0;
+    int bits = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    bool rle = false;
+    bool bitFields = false;
+    bool topDown = false;
+    int height = 0;
+};
+
+[[noreturn]] void bmpIncomplete(const std::string& path) {
+    throw cannotOpen(path, "the file ends before its pixels do; it may not have been copied whole");
+}
+
+// The headers, when this reader reads the variant (nullopt: Qt's reader takes it). A picture
+// too large is refused whoever would read it, before any variant is handed on.
+std::optional<BmpHeader> readBmpHeader(std::FILE* f, const std::string& path) {
+    BmpHeader h;
+    h.got = std::fread(h.head.data(), 1, h.head.size(), f);
+    if (h.got < 54)
         return std::nullopt;
-    const std::uint32_t dataOffset = le32(&head[10]);
-    const std::uint32_t infoSize = le32(&head[14]);
-    const auto width = static_cast<std::int32_t>(le32(&head[18]));
-    const auto rawHeight = static_cast<std::int32_t>(le32(&head[22]));
-    const int bits = le16(&head[28]);
-    const std::uint32_t compression = le32(&head[30]);
-    const std::uint32_t coloursUsed = le32(&head[46]);
-    const bool rle = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-    const bool bitFields = compression == 3 && (bits == 16 || bits == 32);
-    auto damaged = [&](const char* what) { return cannotOpen(path, what); };
-    // A header of the usual sizes gives the picture's size: a picture too large is refused
-    // whoever would read it, before any variant is handed on.
-    if (infoSize >= 40 && infoSize <= 1024) {
-        if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN)
-            throw damaged("its header gives no picture size");
-        checkPictureSize(width, rawHeight < 0 ? -static_cast<long long>(rawHeight) : rawHeight);
+    const auto& head = h.head;
+    h.dataOffset = le32(&head[10]);
+    h.infoSize = le32(&head[14]);
+    h.width = static_cast<std::int32_t>(le32(&head[18]));
+    h.rawHeight = static_cast<std::int32_t>(le32(&head[22]));
+    h.bits = le16(&head[28]);
+    h.compression = le32(&head[30]);
+    h.coloursUsed = le32(&head[46]);
+    h.rle = (h.compression == 1 && h.bits == 8) || (h.compression == 2 && h.bits == 4);
+    h.bitFields = h.compression == 3 && (h.bits == 16 || h.bits == 32);
+    const bool usualHeader = h.infoSize >= 40 && h.infoSize <= 1024;
+    if (usualHeader) {
+        if (h.width <= 0 || h.rawHeight == 0 || h.rawHeight == INT32_MIN)
+            throw cannotOpen(path, "its header gives no picture size");
+        checkPictureSize(h.width, h.rawHeight < 0 ? -static_cast<long long>(h.rawHeight) : h.rawHeight);
     }
     // Other headers (OS/2), and compressions or depths not read here, go to Qt's reader.
-    if (infoSize < 40 || infoSize > 1024 || le16(&head[26]) != 1 ||
-        !(compression == 0 || rle || bitFields) ||
-        !(bits == 32 || bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1))
+    const bool knownDepth = h.bits == 32 || h.bits == 24 || h.bits == 16 || h.bits == 8 || h.bits == 4 || h.bits == 1;
+    if (!usualHeader || le16(&head[26]) != 1 || !(h.compression == 0 || h.rle || h.bitFields) || !knownDepth)
         return std::nullopt;
-    const bool topDown = rawHeight < 0;
-    if (topDown && rle)
-        throw damaged("a compressed bitmap cannot run from the top down");
-    const int height = topDown ? -rawHeight : rawHeight;
+    h.topDown = h.rawHeight < 0;
+    if (h.topDown && h.rle)
+        throw cannotOpen(path, "a compressed bitmap cannot run from the top down");
+    h.height = h.topDown ? -h.rawHeight : h.rawHeight;
+    return h;
+}
 
-    // 16 and 32 bits: the channel masks (the defaults, or the three that follow the 40-byte
-    // header, which are also where the larger headers keep them).
-    Channel red(0), green(0), blue(0);
-    if (bits == 16 || bits == 32) {
-        if (bitFields) {
-            if (got < 66)
-                return incomplete();
-            red = Channel(le32(&head[54]));
-            green = Channel(le32(&head[58]));
-            blue = Channel(le32(&head[62]));
-        } else if (bits == 16) {
-            red = Channel(0x7C00), green = Channel(0x03E0), blue = Channel(0x001F);
-        } else {
-            red = Channel(0xFF0000), green = Channel(0x00FF00), blue = Channel(0x0000FF);
+// 16 and 32 bits: the channel masks (the defaults, or the three that follow the 40-byte
+// header, which are also where the larger headers keep them).
+std::array<Channel, 3> bmpChannels(const BmpHeader& h, const std::string& path) {
+    if (h.bitFields) {
+        if (h.got < 66)
+            bmpIncomplete(path);
+        return {Channel(le32(&h.head[54])), Channel(le32(&h.head[58])), Channel(le32(&h.head[62]))};
+    }
+    if (h.bits == 16)
+        return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+    return {Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
+}
+
+using BmpPalette = std::vector<std::array<std::uint8_t, 3>>; // blue, green, red
+
+BmpPalette readBmpPalette(std::FILE* f, const BmpHeader& h, const std::string& path) {
+    BmpPalette palette;
+    const std::uint32_t count = h.coloursUsed ? h.coloursUsed : (1u << h.bits);
+    if (count > (1u << h.bits))
+        throw cannotOpen(path, "its palette has more colours than its pixels can choose from");
+    if (std::fseek(f, 14 + static_cast<long>(h.infoSize), SEEK_SET) != 0)
+        bmpIncomplete(path);
+    std::vector<std::uint8_t> quads(count * 4);
+    if (std::fread(quads.data(), 1, quads.size(), f) != quads.size())
+        bmpIncomplete(path);
+    for (std::uint32_t i = 0; i < count; ++i)
+        palette.push_back({quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]});
+    return palette;
+}
+
+std::optional<Raster> decodeBmpRlePixels(std::FILE* f, const BmpHeader& h, const BmpPalette& palette,
+                                         const std::string& path) {
+    if (std::fseek(f, static_cast<long>(h.dataOffset), SEEK_SET) != 0)
+        bmpIncomplete(path);
+    std::vector<std::uint8_t> index;
+    if (!decodeBmpRle(f, h.bits, h.width, h.height, index))
+        throw cannotOpen(path, "its compressed pixels are damaged or end too early");
+    Raster raster(h.width, h.height, kBlack);
+    for (int y = 0; y < h.height; ++y) {
+        std::uint8_t* out = raster.row(h.height - 1 - y);
+        const std::uint8_t* in = index.data() + static_cast<size_t>(y) * h.width;
+        for (int x = 0; x < h.width; ++x, out += 3) {
+            if (in[x] >= palette.size())
+                return std::nullopt;
+            std::memcpy(out, palette[in[x]].data(), 3);
         }
     }
+    return raster;
+}
 
-    std::vector<std::array<std::uint8_t, 3>> palette; // blue, green, red
-    if (bits <= 8) {
-        const std::uint32_t count = coloursUsed ? coloursUsed : (1u << bits);
-        if (count > (1u << bits))
-            throw damaged("its palette has more colours than its pixels can choose from");
-        if (std::fseek(f, 14 + static_cast<long>(infoSize), SEEK_SET) != 0)
-            return incomplete();
-        std::vector<std::uint8_t> quads(count * 4);
-        if (std::fread(quads.data(), 1, quads.size(), f) != quads.size())
-            return incomplete();
-        for (std::uint32_t i = 0; i < count; ++i)
-            palette.push_back({quads[i * 4], quads[i * 4 + 1], quads[i * 4 + 2]});
+// One stored row into the raster's row; false for a palette index past the palette.
+bool convertBmpRow(const BmpHeader& h, const std::uint8_t* row, std::uint8_t* out,
+                   const std::array<Channel, 3>& masks, const BmpPalette& palette) {
+    if (h.bits == 24) {
+        std::memcpy(out, row, static_cast<size_t>(h.width) * 3);
+        return true;
     }
-    if (rle) {
-        if (std::fseek(f, static_cast<long>(dataOffset), SEEK_SET) != 0)
-            return incomplete();
-        std::vector<std::uint8_t> index;
-        if (!decodeBmpRle(f, bits, width, height, index))
-            throw damaged("its compressed pixels are damaged or end too early");
-        Raster raster(width, height, kBlack);
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* out = raster.row(height - 1 - y);
-            const std::uint8_t* in = index.data() + static_cast<size_t>(y) * width;
-            for (int x = 0; x < width; ++x, out += 3) {
-                if (in[x] >= palette.size())
-                    return std::nullopt;
-                std::memcpy(out, palette[in[x]].data(), 3);
-            }
+    if (h.bits == 16 || h.bits == 32) {
+        const int bytes = h.bits / 8;
+        for (int x = 0; x < h.width; ++x, out += 3) {
+            const std::uint8_t* p = row + static_cast<size_t>(x) * bytes;
+            const std::uint32_t v = bytes == 2 ? le16(p) : le32(p);
+            out[0] = masks[2].of(v);
+            out[1] = masks[1].of(v);
+            out[2] = masks[0].of(v);
         }
-        return raster;
+        return true;
     }
-    const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bits) + 31) / 32) * 4;
+    const int perByte = 8 / h.bits;
+    const int mask = (1 << h.bits) - 1;
+    for (int x = 0; x < h.width; ++x, out += 3) {
+        const int shift = 8 - h.bits * (x % perByte + 1);
+        const size_t index = (row[static_cast<size_t>(x / perByte)] >> shift) & mask;
+        if (index >= palette.size())
+            return false;
+        std::memcpy(out, palette[index].data(), 3);
+    }
+    return true;
+}
+
+std::optional<Raster> decodeBmp(std::FILE* f, const std::string& path) {
+    const std::optional<BmpHeader> header = readBmpHeader(f, path);
+    if (!header)
+        return std::nullopt;
+    const BmpHeader& h = *header;
+    const std::array<Channel, 3> masks =
+        h.bits == 16 || h.bits == 32 ? bmpChannels(h, path) : std::array<Channel, 3>{Channel(0), Channel(0), Channel(0)};
+    const BmpPalette palette = h.bits <= 8 ? readBmpPalette(f, h, path) : BmpPalette();
+    if (h.rle)
+        return decodeBmpRlePixels(f, h, palette, path);
+    const size_t stride = ((static_cast<size_t>(h.width) * static_cast<size_t>(h.bits) + 31) / 32) * 4;
     // All the rows must be in the file: told before the picture's memory is taken.
     const long fileSize = streamLength(f);
-    if (fileSize >= 0 && static_cast<size_t>(fileSize) < dataOffset + stride * height)
-        return incomplete();
-    if (std::fseek(f, static_cast<long>(dataOffset), SEEK_SET) != 0)
+    if (fileSize >= 0 && static_cast<size_t>(fileSize) < h.dataOffset + stride * h.height)
+        bmpIncomplete(path);
+    if (std::fseek(f, static_cast<long>(h.dataOffset), SEEK_SET) != 0)
         return std::nullopt;
     std::vector<std::uint8_t> row(stride);
-    Raster raster(width, height, kBlack);
-    for (int i = 0; i < height; ++i) {
+    Raster raster(h.width, h.height, kBlack);
+    for (int i = 0; i < h.height; ++i) {
         if (std::fread(row.data(), 1, stride, f) != stride)
-            return incomplete();
-        std::uint8_t* out = raster.row(topDown ? i : height - 1 - i);
-        if (bits == 24) {
-            std::memcpy(out, row.data(), static_cast<size_t>(width) * 3);
-            continue;
-        }
-        if (bits == 16 || bits == 32) {
-            const int bytes = bits / 8;
-            for (int x = 0; x < width; ++x, out += 3) {
-                const std::uint8_t* p = row.data() + static_cast<size_t>(x) * bytes;
-                const std::uint32_t v = bytes == 2 ? le16(p) : le32(p);
-                out[0] = blue.of(v);
-                out[1] = green.of(v);
-                out[2] = red.of(v);
-            }
-            continue;
-        }
-        const int perByte = 8 / bits;
-        const int mask = (1 << bits) - 1;
-        for (int x = 0; x < width; ++x, out += 3) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            const size_t index = (row[static_cast<size_t>(x / perByte)] >> shift) & mask;
-            if (index >= palette.size())
-                return std::nullopt;
-            std::memcpy(out, palette[index].data(), 3);
-        }
+            bmpIncomplete(path);
+        if (!convertBmpRow(h, row.data(), raster.row(h.topDown ? i : h.height - 1 - i), masks, palette))
+            return std::nullopt;
     }
     return raster;
 }

@@ -64,6 +64,7 @@ public:
         return v;
     }
     std::uint64_t position() const { return m_pos; }
+    void seek(std::uint64_t bit) { m_pos = bit; }
 
 private:
     const std::uint8_t* m_data;

@@ -242,56 +242,45 @@ GfxFontOutput writeGfxFont(const LibraryFont& font, const GfxOptions& options) {
     return out;
 }
 
-GfxDecoded decodeGfxFont(std::string_view cText) {
-    std::vector<CDeclaration> declarations;
-    try {
-        declarations = initializedDeclarations(tokenizeC(cText));
-    } catch (const CTextError& e) {
-        throw LibraryFontError(std::string("The text is not C: ") + e.what());
-    }
+namespace {
+
+// The record's arrays (named behind casts: the bits first, then the glyphs) and its numbers.
+struct GfxRecordParts {
+    const CDeclaration* bits = nullptr;
+    const CDeclaration* glyphs = nullptr;
+    std::vector<long long> numbers;
+};
+
+GfxRecordParts gfxRecordParts(const CDeclaration& record, const std::vector<CDeclaration>& declarations) {
     auto byName = [&](const std::string& name) -> const CDeclaration* {
         for (const CDeclaration& d : declarations)
             if (d.name == name)
                 return &d;
         return nullptr;
     };
-    const CDeclaration* record = nullptr;
-    for (const CDeclaration& d : declarations)
-        if (d.hasWord("GFXfont"))
-            record = &d;
-    if (!record)
-        throw LibraryFontError("The text holds no GFXfont record");
-    // The record names its arrays (behind casts): the bits first, then the glyphs.
-    const CDeclaration* bitsArray = nullptr;
-    const CDeclaration* glyphArray = nullptr;
-    std::vector<long long> r;
-    for (const CToken& v : record->values) {
-        if (v.kind == CToken::Number) {
-            r.push_back(v.value);
-        } else if (const CDeclaration* d = v.kind == CToken::Name ? byName(v.text) : nullptr) {
-            (bitsArray ? glyphArray : bitsArray) = d;
-        }
+    GfxRecordParts parts;
+    for (const CToken& v : record.values) {
+        if (v.kind == CToken::Number)
+            parts.numbers.push_back(v.value);
+        else if (const CDeclaration* d = v.kind == CToken::Name ? byName(v.text) : nullptr)
+            (parts.bits ? parts.glyphs : parts.bits) = d;
     }
-    if (!bitsArray || !glyphArray)
+    if (!parts.bits || !parts.glyphs)
         throw LibraryFontError("The GFXfont record does not name its bitmap and glyph arrays");
-    for (const CDeclaration* array : {bitsArray, glyphArray})
-        for (const CToken& v : array->values)
-            if (v.kind != CToken::Number)
-                throw LibraryFontError("The array " + array->name + " holds \"" + v.text + "\", not a number");
-    std::pair<std::string, std::vector<long long>> bitsValues{bitsArray->name, {}};
-    for (const CToken& v : bitsArray->values)
-        bitsValues.second.push_back(v.value);
-    std::pair<std::string, std::vector<long long>> glyphValues{glyphArray->name, {}};
-    for (const CToken& v : glyphArray->values)
-        glyphValues.second.push_back(v.value);
-    const auto* bits = &bitsValues;
-    const auto* glyphs = &glyphValues;
-    GfxDecoded d;
-    for (long long v : bits->second) {
-        if (v < 0 || v > 255)
-            throw LibraryFontError("The bitmap array holds " + std::to_string(v) + ", not a byte");
-        d.bitmap.push_back(static_cast<std::uint8_t>(v));
+    return parts;
+}
+
+std::vector<long long> gfxArrayNumbers(const CDeclaration& array) {
+    std::vector<long long> values;
+    for (const CToken& v : array.values) {
+        if (v.kind != CToken::Number)
+            throw LibraryFontError("The array " + array.name + " holds \"" + v.text + "\", not a number");
+        values.push_back(v.value);
     }
+    return values;
+}
+
+void readGfxRecordNumbers(const std::vector<long long>& r, GfxDecoded& d) {
     if (r.size() != 3)
         throw LibraryFontError("The GFXfont record holds " + std::to_string(r.size()) +
                                " numbers, not first, last and yAdvance");
@@ -300,17 +289,22 @@ GfxDecoded decodeGfxFont(std::string_view cText) {
     d.first = static_cast<unsigned>(r[0]);
     d.last = static_cast<unsigned>(r[1]);
     d.yAdvance = static_cast<int>(r[2]);
-    const std::vector<long long>& g = glyphs->second;
+}
+
+bool inFieldRanges(const std::vector<long long>& g, size_t i, const GfxGlyphRecord& rec) {
+    return g[i] >= 0 && g[i] <= 0xFFFF && rec.width >= 0 && rec.width <= 255 && rec.height >= 0 &&
+           rec.height <= 255 && rec.xAdvance >= 0 && rec.xAdvance <= 255 && rec.xOffset >= -128 &&
+           rec.xOffset <= 127 && rec.yOffset >= -128 && rec.yOffset <= 127;
+}
+
+void readGfxGlyphRecords(const std::vector<long long>& g, GfxDecoded& d) {
     if (g.size() != 6 * (static_cast<size_t>(d.last - d.first) + 1))
-        throw LibraryFontError("The glyph array holds " + std::to_string(g.size() / 6) +
-                               " records for the codes " + std::to_string(d.first) + " to " +
-                               std::to_string(d.last));
+        throw LibraryFontError("The glyph array holds " + std::to_string(g.size() / 6) + " records for the codes " +
+                               std::to_string(d.first) + " to " + std::to_string(d.last));
     for (size_t i = 0; i < g.size(); i += 6) {
         GfxGlyphRecord rec{static_cast<unsigned>(g[i]), static_cast<int>(g[i + 1]), static_cast<int>(g[i + 2]),
                            static_cast<int>(g[i + 3]), static_cast<int>(g[i + 4]), static_cast<int>(g[i + 5])};
-        if (g[i] < 0 || g[i] > 0xFFFF || rec.width < 0 || rec.width > 255 || rec.height < 0 ||
-            rec.height > 255 || rec.xAdvance < 0 || rec.xAdvance > 255 || rec.xOffset < -128 ||
-            rec.xOffset > 127 || rec.yOffset < -128 || rec.yOffset > 127)
+        if (!inFieldRanges(g, i, rec))
             throw LibraryFontError("The record of code " + std::to_string(d.first + i / 6) +
                                    " holds a field out of its type's range");
         if (rec.bitmapOffset + (static_cast<size_t>(rec.width) * rec.height + 7) / 8 > d.bitmap.size())
@@ -318,32 +312,61 @@ GfxDecoded decodeGfxFont(std::string_view cText) {
                                    " points past the bitmap array");
         d.records.push_back(rec);
     }
-    // The glyphs, walked as drawChar walks them: bits run on across rows.
+}
+
+// A glyph as drawChar walks it: bits run on across rows.
+LibraryGlyph gfxGlyph(const GfxDecoded& d, size_t i) {
+    const GfxGlyphRecord& rec = d.records[i];
+    LibraryGlyph glyph{static_cast<char32_t>(d.first + i), rec.xAdvance, 0, 0, {}};
+    if (rec.width == 0 || rec.height == 0)
+        return glyph;
+    glyph.xOffset = rec.xOffset;
+    glyph.yOffset = rec.yOffset - 1; // the stock convention, undone
+    glyph.ink = MonoImage(rec.width, rec.height);
+    BitReader reader(d.bitmap.data(), d.bitmap.size(), BitOrder::MsbFirst);
+    reader.seek(static_cast<std::uint64_t>(rec.bitmapOffset) * 8);
+    for (int y = 0; y < rec.height; ++y)
+        for (int x = 0; x < rec.width; ++x)
+            if (reader.get(1))
+                glyph.ink.setInk(x, y, true);
+    return glyph;
+}
+
+} // namespace
+
+GfxDecoded decodeGfxFont(std::string_view cText) {
+    std::vector<CDeclaration> declarations;
+    try {
+        declarations = initializedDeclarations(tokenizeC(cText));
+    } catch (const CTextError& e) {
+        throw LibraryFontError(std::string("The text is not C: ") + e.what());
+    }
+    const CDeclaration* record = nullptr;
+    for (const CDeclaration& d : declarations)
+        if (d.hasWord("GFXfont"))
+            record = &d;
+    if (!record)
+        throw LibraryFontError("The text holds no GFXfont record");
+    const GfxRecordParts parts = gfxRecordParts(*record, declarations);
+    const std::vector<long long> bits = gfxArrayNumbers(*parts.bits);
+    const std::vector<long long> glyphs = gfxArrayNumbers(*parts.glyphs);
+    GfxDecoded d;
+    for (long long v : bits) {
+        if (v < 0 || v > 255)
+            throw LibraryFontError("The bitmap array holds " + std::to_string(v) + ", not a byte");
+        d.bitmap.push_back(static_cast<std::uint8_t>(v));
+    }
+    readGfxRecordNumbers(parts.numbers, d);
+    readGfxGlyphRecords(glyphs, d);
     LibraryFont& font = d.font;
     font.name = record->name;
     for (size_t i = 0; i < d.records.size(); ++i) {
         const GfxGlyphRecord& rec = d.records[i];
         if (rec.width == 0 && rec.height == 0 && rec.xAdvance == 0)
             continue;
-        LibraryGlyph glyph{static_cast<char32_t>(d.first + i), rec.xAdvance, 0, 0, {}};
-        if (rec.width > 0 && rec.height > 0) {
-            glyph.xOffset = rec.xOffset;
-            glyph.yOffset = rec.yOffset - 1; // the stock convention, undone
-            glyph.ink = MonoImage(rec.width, rec.height);
-            size_t bo = rec.bitmapOffset;
-            std::uint8_t byte = 0;
-            int bit = 0;
-            for (int y = 0; y < rec.height; ++y)
-                for (int x = 0; x < rec.width; ++x) {
-                    if (!(bit++ & 7))
-                        byte = d.bitmap[bo++];
-                    if (byte & 0x80)
-                        glyph.ink.setInk(x, y, true);
-                    byte = static_cast<std::uint8_t>(byte << 1);
-                }
-            font.ascent = std::max(font.ascent, -glyph.yOffset);
-        }
-        font.glyphs.push_back(std::move(glyph));
+        font.glyphs.push_back(gfxGlyph(d, i));
+        if (rec.width > 0 && rec.height > 0)
+            font.ascent = std::max(font.ascent, -font.glyphs.back().yOffset);
     }
     font.descent = std::max(0, d.yAdvance - font.ascent);
     return d;

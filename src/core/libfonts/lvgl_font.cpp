@@ -270,127 +270,156 @@ LvglFontOutput writeLvglFont(const LibraryFont& font, const LvglOptions& options
     return out;
 }
 
-LibraryFont decodeLvglFont(std::string_view cText) {
+namespace {
+
+// The C text of an LVGL font, read as its declarations; each reader names what is missing.
+struct LvglText {
     std::vector<CDeclaration> declarations;
-    try {
-        declarations = initializedDeclarations(tokenizeC(cText));
-    } catch (const CTextError& e) {
-        throw LibraryFontError(std::string("The text is not C: ") + e.what());
-    }
-    auto find = [&](const std::string& name) -> const CDeclaration& {
+
+    const CDeclaration& find(const std::string& name) const {
         for (const CDeclaration& d : declarations)
             if (d.name == name)
                 return d;
         throw LibraryFontError("The LVGL font has no array " + name);
-    };
-    // Designated initializers: a field's name, then its value.
-    using Fields = std::map<std::string, CToken>;
-    auto fields = [](const std::vector<CToken>& values) {
-        Fields f;
-        for (size_t i = 0; i + 1 < values.size(); i += 2) {
-            if (values[i].kind != CToken::Name)
-                throw LibraryFontError("An LVGL initializer is not designated at \"" + values[i].text + "\"");
-            f[values[i].text] = values[i + 1];
-        }
-        return f;
-    };
-    auto number = [](const Fields& f, const char* name) {
-        const auto it = f.find(name);
-        if (it == f.end() || it->second.kind != CToken::Number)
-            throw LibraryFontError(std::string("The LVGL font has no number ") + name);
-        return it->second.value;
-    };
-    auto nameOf = [](const Fields& f, const char* name) {
-        const auto it = f.find(name);
-        if (it == f.end() || it->second.kind != CToken::Name)
-            throw LibraryFontError(std::string("The LVGL font names no ") + name);
-        return it->second.text;
-    };
-    const CDeclaration* record = nullptr;
-    for (const CDeclaration& d : declarations)
-        if (d.hasWord("lv_font_t"))
-            record = &d;
-    if (!record)
-        throw LibraryFontError("The text holds no lv_font_t");
-    const Fields font = fields(record->values);
-    const Fields dsc = fields(find(nameOf(font, "dsc")).values);
-    const long long bpp = number(dsc, "bpp");
-    if ((bpp != 1 && bpp != 2 && bpp != 4) || number(dsc, "bitmap_format") != 0)
-        throw LibraryFontError("Only plain LVGL fonts of 1, 2 or 4 bits a pixel are read back");
+    }
+};
+
+// Designated initializers: a field's name, then its value.
+using LvglFields = std::map<std::string, CToken>;
+
+LvglFields lvglFields(const std::vector<CToken>& values) {
+    LvglFields f;
+    for (size_t i = 0; i + 1 < values.size(); i += 2) {
+        if (values[i].kind != CToken::Name)
+            throw LibraryFontError("An LVGL initializer is not designated at \"" + values[i].text + "\"");
+        f[values[i].text] = values[i + 1];
+    }
+    return f;
+}
+
+long long lvglNumber(const LvglFields& f, const char* name) {
+    const auto it = f.find(name);
+    if (it == f.end() || it->second.kind != CToken::Number)
+        throw LibraryFontError(std::string("The LVGL font has no number ") + name);
+    return it->second.value;
+}
+
+std::string lvglName(const LvglFields& f, const char* name) {
+    const auto it = f.find(name);
+    if (it == f.end() || it->second.kind != CToken::Name)
+        throw LibraryFontError(std::string("The LVGL font names no ") + name);
+    return it->second.text;
+}
+
+std::vector<std::uint8_t> lvglBitmapBytes(const CDeclaration& array) {
     std::vector<std::uint8_t> bits;
-    for (const CToken& v : find(nameOf(dsc, "glyph_bitmap")).values) {
+    for (const CToken& v : array.values) {
         if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
             throw LibraryFontError("The glyph bits hold \"" + v.text + "\", not a byte");
         bits.push_back(static_cast<std::uint8_t>(v.value));
     }
-    const CDeclaration& descriptors = find(nameOf(dsc, "glyph_dsc"));
+    return bits;
+}
+
+// A character map's codes, each with its glyph id.
+std::vector<std::pair<long long, long long>> lvglMapEntries(const LvglText& text, const LvglFields& m) {
+    const long long first = lvglNumber(m, "range_start");
+    const long long length = lvglNumber(m, "range_length");
+    const long long glyphStart = lvglNumber(m, "glyph_id_start");
+    const std::string type = lvglName(m, "type");
+    if (first < 0 || length < 0 || length > 0x10000 || first + length > 0x110000)
+        throw LibraryFontError("A character map is out of range");
+    std::vector<std::pair<long long, long long>> entries;
+    if (type == "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY") {
+        for (long long k = 0; k < length; ++k)
+            entries.emplace_back(first + k, glyphStart + k);
+        return entries;
+    }
+    if (type != "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY")
+        throw LibraryFontError("Unknown character map type " + type);
+    const CDeclaration& list = text.find(lvglName(m, "unicode_list"));
+    if (static_cast<long long>(list.values.size()) != lvglNumber(m, "list_length"))
+        throw LibraryFontError("A character list's length is not its list_length");
+    for (size_t k = 0; k < list.values.size(); ++k) {
+        const long long ofs = list.values[k].value;
+        if (ofs < 0 || ofs >= length)
+            throw LibraryFontError("A character list's offset is outside its range");
+        entries.emplace_back(first + ofs, glyphStart + static_cast<long long>(k));
+    }
+    return entries;
+}
+
+// The glyph a descriptor gives, its pixels `bpp` bits each from the bitmap; `pixels` counts
+// every glyph's, bounded.
+LibraryGlyph lvglGlyph(long long code, const LvglFields& g, const std::vector<std::uint8_t>& bits, long long bpp,
+                       std::uint64_t& pixels) {
+    const long long w = lvglNumber(g, "box_w"), h = lvglNumber(g, "box_h");
+    const long long at = lvglNumber(g, "bitmap_index");
+    if (w < 0 || w > 255 || h < 0 || h > 255 || at < 0 ||
+        static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h * bpp + 7) / 8 > bits.size())
+        throw LibraryFontError("The descriptor of " + codePointName(static_cast<char32_t>(code)) + " is out of range");
+    pixels += static_cast<std::uint64_t>(w * h);
+    if (pixels > (std::uint64_t{1} << 26))
+        throw LibraryFontError("The glyphs hold too many pixels");
+    LibraryGlyph glyph{static_cast<char32_t>(code), static_cast<int>(lvglNumber(g, "adv_w") / 16), 0, 0, {}};
+    if (w == 0 || h == 0)
+        return glyph;
+    glyph.xOffset = static_cast<int>(lvglNumber(g, "ofs_x"));
+    glyph.yOffset = -static_cast<int>(lvglNumber(g, "ofs_y") + h);
+    glyph.ink = MonoImage(static_cast<int>(w), static_cast<int>(h));
+    if (bpp > 1)
+        glyph.levels.resize(static_cast<size_t>(w * h));
+    BitReader reader(bits.data(), bits.size(), BitOrder::MsbFirst);
+    reader.seek(static_cast<std::uint64_t>(at) * 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned level = reader.get(static_cast<int>(bpp));
+            if (level)
+                glyph.ink.setInk(x, y, true);
+            if (bpp > 1)
+                glyph.levels[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(level);
+        }
+    return glyph;
+}
+
+} // namespace
+
+LibraryFont decodeLvglFont(std::string_view cText) {
+    LvglText text;
+    try {
+        text.declarations = initializedDeclarations(tokenizeC(cText));
+    } catch (const CTextError& e) {
+        throw LibraryFontError(std::string("The text is not C: ") + e.what());
+    }
+    const CDeclaration* record = nullptr;
+    for (const CDeclaration& d : text.declarations)
+        if (d.hasWord("lv_font_t"))
+            record = &d;
+    if (!record)
+        throw LibraryFontError("The text holds no lv_font_t");
+    const LvglFields font = lvglFields(record->values);
+    const LvglFields dsc = lvglFields(text.find(lvglName(font, "dsc")).values);
+    const long long bpp = lvglNumber(dsc, "bpp");
+    if ((bpp != 1 && bpp != 2 && bpp != 4) || lvglNumber(dsc, "bitmap_format") != 0)
+        throw LibraryFontError("Only plain LVGL fonts of 1, 2 or 4 bits a pixel are read back");
+    const std::vector<std::uint8_t> bits = lvglBitmapBytes(text.find(lvglName(dsc, "glyph_bitmap")));
+    const CDeclaration& descriptors = text.find(lvglName(dsc, "glyph_dsc"));
     LibraryFont out;
     out.name = record->name;
-    const long long lineHeight = number(font, "line_height");
-    const long long baseLine = number(font, "base_line");
+    const long long lineHeight = lvglNumber(font, "line_height");
+    const long long baseLine = lvglNumber(font, "base_line");
     if (lineHeight < 0 || lineHeight > 4096 || baseLine < 0 || baseLine > lineHeight)
         throw LibraryFontError("The LVGL font's line height or base line is out of range");
     out.descent = static_cast<int>(baseLine);
     out.ascent = static_cast<int>(lineHeight - baseLine);
     out.bitsPerPixel = static_cast<int>(bpp);
-    const CDeclaration& maps = find(nameOf(dsc, "cmaps"));
     std::uint64_t pixels = 0;
-    for (const auto& group : maps.groups) {
-        const Fields m = fields(group);
-        const long long first = number(m, "range_start");
-        const long long length = number(m, "range_length");
-        const long long glyphStart = number(m, "glyph_id_start");
-        const std::string type = nameOf(m, "type");
-        if (first < 0 || length < 0 || length > 0x10000 || first + length > 0x110000)
-            throw LibraryFontError("A character map is out of range");
-        std::vector<std::pair<long long, long long>> entries; // code, glyph id
-        if (type == "LV_FONT_FMT_TXT_CMAP_FORMAT0_TINY") {
-            for (long long k = 0; k < length; ++k)
-                entries.emplace_back(first + k, glyphStart + k);
-        } else if (type == "LV_FONT_FMT_TXT_CMAP_SPARSE_TINY") {
-            const CDeclaration& list = find(nameOf(m, "unicode_list"));
-            if (static_cast<long long>(list.values.size()) != number(m, "list_length"))
-                throw LibraryFontError("A character list's length is not its list_length");
-            for (size_t k = 0; k < list.values.size(); ++k) {
-                const long long ofs = list.values[k].value;
-                if (ofs < 0 || ofs >= length)
-                    throw LibraryFontError("A character list's offset is outside its range");
-                entries.emplace_back(first + ofs, glyphStart + static_cast<long long>(k));
-            }
-        } else {
-            throw LibraryFontError("Unknown character map type " + type);
-        }
-        for (const auto& [code, id] : entries) {
+    for (const auto& group : text.find(lvglName(dsc, "cmaps")).groups) {
+        for (const auto& [code, id] : lvglMapEntries(text, lvglFields(group))) {
             if (id <= 0 || id >= static_cast<long long>(descriptors.groups.size()))
                 throw LibraryFontError("A character map points past the descriptors");
-            const Fields g = fields(descriptors.groups[static_cast<size_t>(id)]);
-            const long long w = number(g, "box_w"), h = number(g, "box_h");
-            const long long at = number(g, "bitmap_index");
-            if (w < 0 || w > 255 || h < 0 || h > 255 || at < 0 ||
-                static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h * bpp + 7) / 8 > bits.size())
-                throw LibraryFontError("The descriptor of " + codePointName(static_cast<char32_t>(code)) + " is out of range");
-            pixels += static_cast<std::uint64_t>(w * h);
-            if (pixels > (std::uint64_t{1} << 26))
-                throw LibraryFontError("The glyphs hold too many pixels");
-            LibraryGlyph glyph{static_cast<char32_t>(code), static_cast<int>(number(g, "adv_w") / 16), 0, 0, {}};
-            if (w > 0 && h > 0) {
-                glyph.xOffset = static_cast<int>(number(g, "ofs_x"));
-                glyph.yOffset = -static_cast<int>(number(g, "ofs_y") + h);
-                glyph.ink = MonoImage(static_cast<int>(w), static_cast<int>(h));
-                std::uint64_t bit = static_cast<std::uint64_t>(at) * 8;
-                const unsigned mask = (1u << bpp) - 1;
-                if (bpp > 1)
-                    glyph.levels.resize(static_cast<size_t>(w * h));
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x, bit += static_cast<std::uint64_t>(bpp)) {
-                        const unsigned level = (bits[bit / 8] >> (8 - bpp - bit % 8)) & mask;
-                        if (level)
-                            glyph.ink.setInk(x, y, true);
-                        if (bpp > 1)
-                            glyph.levels[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(level);
-                    }
-            }
-            out.glyphs.push_back(std::move(glyph));
+            out.glyphs.push_back(
+                lvglGlyph(code, lvglFields(descriptors.groups[static_cast<size_t>(id)]), bits, bpp, pixels));
         }
     }
     std::sort(out.glyphs.begin(), out.glyphs.end(),
