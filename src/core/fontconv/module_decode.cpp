@@ -135,66 +135,105 @@ ModuleText readModuleText(std::string_view source, std::string_view header) {
     return m;
 }
 
-} // namespace
+using CodeIndex = std::vector<std::pair<unsigned, size_t>>; // code, descriptor index
 
-DecodedModule decodeModuleText(std::string_view source, std::string_view header) {
-    ModuleText m = readModuleText(source, header);
+// The codes the descriptors stand for: through the ranges, or from the start character on.
+CodeIndex moduleCodes(const ModuleText& m, const CDeclaration& descriptors) {
     const Fields& info = m.info;
-    const std::string& what = m.what;
-    const long long orientation = m.orientation;
-    const std::optional<RunCoding>& coding = m.coding;
-    DecodedModule out = std::move(m.out);
-    fontmodel::Font& font = out.font;
-
-    // The descriptors and the codes they stand for.
-    const CDeclaration& descriptors = m.declaration(nameField(info, "charInfo", what));
-    const std::vector<std::string>* descriptorFields = m.typeOf(descriptors);
-    if (!descriptorFields)
-        throw DecodeError("The descriptors' type is not declared in the header");
-    std::vector<std::pair<unsigned, size_t>> codes; // code, descriptor index
-    if (info.count("ranges")) {
-        const CDeclaration& ranges = m.declaration(nameField(info, "ranges", what));
-        const auto* rangeFields = m.typeOf(ranges);
-        if (!rangeFields)
-            throw DecodeError("The ranges' type is not declared in the header");
-        for (const auto& group : ranges.groups) {
-            const Fields r = fieldsOf(group, *rangeFields, "A range");
-            const long long first = number(r, "firstCode", "A range");
-            const long long count = number(r, "count", "A range");
-            const long long at = number(r, "firstDescriptor", "A range");
-            if (first < 0 || count < 0 || at < 0 || first + count > kMaxCodes ||
-                static_cast<long long>(codes.size()) + count > kMaxCodes)
-                throw DecodeError("A range of " + std::to_string(count) + " codes from " +
-                                  std::to_string(first) + " is out of range");
-            for (long long k = 0; k < count; ++k)
-                codes.emplace_back(static_cast<unsigned>(first + k), static_cast<size_t>(at + k));
-        }
-    } else {
-        const long long start = number(info, "startChar", what);
+    CodeIndex codes;
+    if (!info.count("ranges")) {
+        const long long start = number(info, "startChar", m.what);
         if (start < 0 || start + static_cast<long long>(descriptors.groups.size()) > kMaxCodes)
             throw DecodeError("The start character " + std::to_string(start) + " is out of range");
         for (size_t k = 0; k < descriptors.groups.size(); ++k)
             codes.emplace_back(static_cast<unsigned>(start + static_cast<long long>(k)), k);
+        return codes;
     }
+    const CDeclaration& ranges = m.declaration(nameField(info, "ranges", m.what));
+    const auto* rangeFields = m.typeOf(ranges);
+    if (!rangeFields)
+        throw DecodeError("The ranges' type is not declared in the header");
+    for (const auto& group : ranges.groups) {
+        const Fields r = fieldsOf(group, *rangeFields, "A range");
+        const long long first = number(r, "firstCode", "A range");
+        const long long count = number(r, "count", "A range");
+        const long long at = number(r, "firstDescriptor", "A range");
+        if (first < 0 || count < 0 || at < 0 || first + count > kMaxCodes ||
+            static_cast<long long>(codes.size()) + count > kMaxCodes)
+            throw DecodeError("A range of " + std::to_string(count) + " codes from " + std::to_string(first) +
+                              " is out of range");
+        for (long long k = 0; k < count; ++k)
+            codes.emplace_back(static_cast<unsigned>(first + k), static_cast<size_t>(at + k));
+    }
+    return codes;
+}
 
-    // The bits: one array, or parts named as the first one with their index for its 0.
-    const std::string dataName = nameField(info, "data", what);
-    auto bitsOf = [&](long long part) {
-        std::string name = dataName;
-        if (part > 0) {
-            if (name.empty() || name.back() != '0')
-                throw DecodeError("A glyph stands in part " + std::to_string(part) + " of an array not in parts");
-            name.pop_back();
-            name += std::to_string(part);
+// The bits of a part: one array, or parts named as the first one with their index for its 0.
+std::vector<std::uint8_t> moduleBits(const ModuleText& m, const std::string& dataName, long long part) {
+    std::string name = dataName;
+    if (part > 0) {
+        if (name.empty() || name.back() != '0')
+            throw DecodeError("A glyph stands in part " + std::to_string(part) + " of an array not in parts");
+        name.pop_back();
+        name += std::to_string(part);
+    }
+    std::vector<std::uint8_t> bytes;
+    for (const CToken& v : m.declaration(name).values) {
+        if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
+            throw DecodeError("The array " + name + " holds \"" + v.text + "\", not a byte");
+        bytes.push_back(static_cast<std::uint8_t>(v.value));
+    }
+    return bytes;
+}
+
+// Where a glyph stands: its width, its bytes' offset, and its rows in the cell.
+struct StoredGlyph {
+    unsigned code = 0;
+    int width = 0;
+    size_t offset = 0;
+    int top = 0;
+    int rows = 0;
+};
+
+// A glyph's stored pixels, rows (orientation 1), columns (0: the top row in bit 0, 2: in bit
+// 7) or runs (3).
+MonoImage storedPixels(const StoredGlyph& s, const std::vector<std::uint8_t>& bits, long long orientation,
+                       const std::optional<RunCoding>& coding) {
+    if (orientation == 3) {
+        if (s.offset > bits.size())
+            throw DecodeError("The glyph of " + std::to_string(s.code) + " starts past its array");
+        return decodeRuns(bits.data() + s.offset, bits.size() - s.offset, s.width, s.rows, *coding);
+    }
+    const bool byRows = orientation == 1;
+    const size_t perRun = static_cast<size_t>(byRows ? (s.width + 7) / 8 : (s.rows + 7) / 8);
+    const size_t runs = static_cast<size_t>(byRows ? s.rows : s.width);
+    if (s.offset + perRun * runs > bits.size())
+        throw DecodeError("The glyph of " + std::to_string(s.code) + " runs past its array");
+    MonoImage stored(s.width, s.rows);
+    for (int y = 0; y < s.rows; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const size_t byte = s.offset + (byRows ? static_cast<size_t>(y) * perRun + static_cast<size_t>(x / 8)
+                                                   : static_cast<size_t>(x) * perRun + static_cast<size_t>(y / 8));
+            const int bit = byRows ? 7 - x % 8 : orientation == 0 ? y % 8 : 7 - y % 8;
+            if ((bits[byte] >> bit) & 1)
+                stored.setInk(x, y, true);
         }
-        std::vector<std::uint8_t> bytes;
-        for (const CToken& v : m.declaration(name).values) {
-            if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
-                throw DecodeError("The array " + name + " holds \"" + v.text + "\", not a byte");
-            bytes.push_back(static_cast<std::uint8_t>(v.value));
-        }
-        return bytes;
-    };
+    return stored;
+}
+
+} // namespace
+
+DecodedModule decodeModuleText(std::string_view source, std::string_view header) {
+    ModuleText m = readModuleText(source, header);
+    DecodedModule out = std::move(m.out);
+    fontmodel::Font& font = out.font;
+
+    const CDeclaration& descriptors = m.declaration(nameField(m.info, "charInfo", m.what));
+    const std::vector<std::string>* descriptorFields = m.typeOf(descriptors);
+    if (!descriptorFields)
+        throw DecodeError("The descriptors' type is not declared in the header");
+    const CodeIndex codes = moduleCodes(m, descriptors);
+    const std::string dataName = nameField(m.info, "data", m.what);
     std::map<long long, std::vector<std::uint8_t>> parts;
     // All glyphs together hold at most this many pixels (a hostile text cannot make the
     // decoder take more memory than a real font's tables would).
@@ -211,51 +250,25 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
         const long long at = number(d, "offset", "A descriptor");
         const long long topRow = optionalNumber(d, "topRow").value_or(0);
         const long long rowCount = optionalNumber(d, "rows").value_or(font.height);
-        if (wide < 0 || wide > kMaxSide || at < 0 || topRow < 0 || rowCount < 0 ||
-            topRow + rowCount > font.height)
+        if (wide < 0 || wide > kMaxSide || at < 0 || topRow < 0 || rowCount < 0 || topRow + rowCount > font.height)
             throw DecodeError("The descriptor of " + std::to_string(code) + " is out of range");
         pixels += static_cast<std::uint64_t>(wide) * static_cast<std::uint64_t>(font.height);
         if (pixels > kMaxPixels)
             throw DecodeError("The glyphs hold more than " + std::to_string(kMaxPixels) + " pixels");
-        const int width = static_cast<int>(wide);
-        const auto offset = static_cast<size_t>(at);
-        const int top = static_cast<int>(topRow);
-        const int rows = static_cast<int>(rowCount);
+        const StoredGlyph s{code, static_cast<int>(wide), static_cast<size_t>(at), static_cast<int>(topRow),
+                            static_cast<int>(rowCount)};
         const long long part = optionalNumber(d, "part").value_or(0);
         if (!parts.count(part))
-            parts[part] = bitsOf(part);
-        const std::vector<std::uint8_t>& bits = parts[part];
-        if (top < 0 || rows < 0 || top + rows > font.height)
-            throw DecodeError("The glyph of " + std::to_string(code) + " stands outside the cell");
-        MonoImage stored;
-        if (orientation == 3) {
-            if (offset > bits.size())
-                throw DecodeError("The glyph of " + std::to_string(code) + " starts past its array");
-            stored = decodeRuns(bits.data() + offset, bits.size() - offset, width, rows, *coding);
-        } else {
-            const bool byRows = orientation == 1;
-            const size_t perRun = static_cast<size_t>(byRows ? (width + 7) / 8 : (rows + 7) / 8);
-            const size_t runs = static_cast<size_t>(byRows ? rows : width);
-            if (offset + perRun * runs > bits.size())
-                throw DecodeError("The glyph of " + std::to_string(code) + " runs past its array");
-            stored = MonoImage(width, rows);
-            for (int y = 0; y < rows; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const size_t byte = offset + (byRows ? static_cast<size_t>(y) * perRun + static_cast<size_t>(x / 8)
-                                                         : static_cast<size_t>(x) * perRun + static_cast<size_t>(y / 8));
-                    const int bit = byRows ? 7 - x % 8 : orientation == 0 ? y % 8 : 7 - y % 8;
-                    if ((bits[byte] >> bit) & 1)
-                        stored.setInk(x, y, true);
-                }
-        }
-        MonoImage cell(width, font.height);
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x)
+            parts[part] = moduleBits(m, dataName, part);
+        const MonoImage stored = storedPixels(s, parts[part], m.orientation, m.coding);
+        MonoImage cell(s.width, font.height);
+        for (int y = 0; y < s.rows; ++y)
+            for (int x = 0; x < s.width; ++x)
                 if (stored.ink(x, y))
-                    cell.setInk(x, top + y, true);
+                    cell.setInk(x, s.top + y, true);
         fontmodel::Glyph g;
         g.code = code;
-        g.advance = width;
+        g.advance = s.width;
         g.pixels = std::move(cell);
         font.glyphs.push_back(std::move(g));
     }
