@@ -168,6 +168,16 @@ private:
     std::string quoted() const; // the rest of the line, its quotes taken off
     void readProperties();
     void readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes);
+    // The font's lines up to ENDFONT: its name, and the glyphs with their codes as given.
+    std::string readFontLines(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes);
+    std::optional<std::string> property(const char* key) const;
+    std::optional<int> intProperty(const char* key) const;
+    // The code page of the font's character set (nullopt: Unicode).
+    std::optional<glyphmill::CodePage> charsetPage(const std::string& fontName);
+    // The glyphs under their Unicode codes, sorted; a code given twice keeps its first glyph.
+    void placeGlyphs(std::vector<LibraryGlyph>& glyphs, const std::vector<long>& codes,
+                     const std::optional<glyphmill::CodePage>& page);
+    void settleLineCell();
 
     std::string_view m_text;
     BdfLimits m_limits;
@@ -321,14 +331,9 @@ void BdfReader::readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& 
     glyphs.push_back(std::move(g));
 }
 
-BdfFont BdfReader::read() {
-    if (!next() || keyword() != "STARTFONT")
-        fail("not a BDF font (STARTFONT expected)");
+std::string BdfReader::readFontLines(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes) {
     std::string fontName;
     std::optional<int> declaredChars;
-    std::vector<LibraryGlyph> glyphs;
-    std::vector<long> codes;
-    bool ended = false;
     while (next()) {
         const std::string& k = keyword();
         if (k == "FONT") {
@@ -350,28 +355,30 @@ BdfFont BdfReader::read() {
                 fail("STARTCHAR before CHARS");
             readGlyph(glyphs, codes);
         } else if (k == "ENDFONT") {
-            ended = true;
-            break;
+            return fontName;
         } else if (k == "ENDCHAR" || k == "BITMAP" || k == "ENDPROPERTIES") {
             fail(k + " out of place");
         }
     }
-    if (!ended)
-        fail("the file ends without ENDFONT");
+    fail("the file ends without ENDFONT");
+}
 
-    auto property = [this](const char* key) -> std::optional<std::string> {
-        const auto it = m_properties.find(key);
-        return it == m_properties.end() ? std::nullopt : std::optional(it->second);
-    };
-    auto intProperty = [&](const char* key) -> std::optional<int> {
-        const auto v = property(key);
-        if (!v)
-            return std::nullopt;
-        const auto n = parseDecimalInt(trimView(*v));
-        if (!n || *n < -32768 || *n > 32767)
-            throw LibraryFontError(std::string("BDF property ") + key + " \"" + *v + "\" is not a number");
-        return n;
-    };
+std::optional<std::string> BdfReader::property(const char* key) const {
+    const auto it = m_properties.find(key);
+    return it == m_properties.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<int> BdfReader::intProperty(const char* key) const {
+    const auto v = property(key);
+    if (!v)
+        return std::nullopt;
+    const auto n = parseDecimalInt(trimView(*v));
+    if (!n || *n < -32768 || *n > 32767)
+        throw LibraryFontError(std::string("BDF property ") + key + " \"" + *v + "\" is not a number");
+    return n;
+}
+
+std::optional<glyphmill::CodePage> BdfReader::charsetPage(const std::string& fontName) {
     std::string registry = property("CHARSET_REGISTRY").value_or("");
     std::string encoding = property("CHARSET_ENCODING").value_or("");
     if (registry.empty()) {
@@ -383,18 +390,20 @@ BdfFont BdfReader::read() {
         }
     }
     m_out.registry = registry + (encoding.empty() ? "" : "-" + encoding);
-    // Map the codes into Unicode.
-    std::optional<glyphmill::CodePage> page;
-    if (foldCase(m_out.registry) != "iso10646-1") {
-        page = glyphmill::codePageOfCharset(registry, encoding);
-        if (!page)
-            throw LibraryFontError(
-                registry.empty()
-                    ? "The BDF font names no character set (CHARSET_REGISTRY): its codes cannot be read"
-                    : "The BDF font's character set " + m_out.registry +
-                          " is not one Glyphmill reads (ISO10646-1, or an 8-bit set: " +
-                          glyphmill::codePageList() + ")");
-    }
+    if (foldCase(m_out.registry) == "iso10646-1")
+        return std::nullopt;
+    std::optional<glyphmill::CodePage> page = glyphmill::codePageOfCharset(registry, encoding);
+    if (!page)
+        throw LibraryFontError(registry.empty()
+                                   ? "The BDF font names no character set (CHARSET_REGISTRY): its codes cannot be read"
+                                   : "The BDF font's character set " + m_out.registry +
+                                         " is not one Glyphmill reads (ISO10646-1, or an 8-bit set: " +
+                                         glyphmill::codePageList() + ")");
+    return page;
+}
+
+void BdfReader::placeGlyphs(std::vector<LibraryGlyph>& glyphs, const std::vector<long>& codes,
+                            const std::optional<glyphmill::CodePage>& page) {
     LibraryFont& font = m_out.font;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         long code = codes[i];
@@ -417,6 +426,10 @@ BdfFont BdfReader::read() {
     font.glyphs.erase(std::unique(font.glyphs.begin(), font.glyphs.end(),
                                   [](const LibraryGlyph& a, const LibraryGlyph& b) { return a.code == b.code; }),
                       font.glyphs.end());
+}
+
+void BdfReader::settleLineCell() {
+    LibraryFont& font = m_out.font;
     font.ascent = intProperty("FONT_ASCENT").value_or(0);
     font.descent = intProperty("FONT_DESCENT").value_or(0);
     if (!property("FONT_ASCENT") || !property("FONT_DESCENT")) {
@@ -429,13 +442,22 @@ BdfFont BdfReader::read() {
         }
     }
     if (font.ascent < 0 || font.descent < 0 || font.lineHeight() > m_limits.maxBoxSide)
-        throw LibraryFontError("The BDF font's FONT_ASCENT " + std::to_string(font.ascent) +
-                               " and FONT_DESCENT " + std::to_string(font.descent) +
-                               " do not make a line cell");
+        throw LibraryFontError("The BDF font's FONT_ASCENT " + std::to_string(font.ascent) + " and FONT_DESCENT " +
+                               std::to_string(font.descent) + " do not make a line cell");
+}
+
+BdfFont BdfReader::read() {
+    if (!next() || keyword() != "STARTFONT")
+        fail("not a BDF font (STARTFONT expected)");
+    std::vector<LibraryGlyph> glyphs;
+    std::vector<long> codes;
+    const std::string fontName = readFontLines(glyphs, codes);
+    placeGlyphs(glyphs, codes, charsetPage(fontName));
+    settleLineCell();
     m_out.family = property("FAMILY_NAME").value_or(fontName);
-    font.name = m_out.family;
+    m_out.font.name = m_out.family;
     if (const auto px = intProperty("PIXEL_SIZE"); px && *px > 0)
-        font.pixelSize = *px;
+        m_out.font.pixelSize = *px;
     return m_out;
 }
 
