@@ -703,13 +703,12 @@ struct BmpHeader {
     throw cannotOpen(path, "the file ends before its pixels do; it may not have been copied whole");
 }
 
-// The headers, when this reader reads the variant (nullopt: Qt's reader takes it). A picture
-// too large is refused whoever would read it, before any variant is handed on.
-std::optional<BmpHeader> readBmpHeader(std::FILE* f, const std::string& path) {
-    BmpHeader h;
-    h.got = std::fread(h.head.data(), 1, h.head.size(), f);
-    if (h.got < 54)
-        return std::nullopt;
+bool knownBmpDepth(int bits) {
+    return bits == 32 || bits == 24 || bits == 16 || bits == 8 || bits == 4 || bits == 1;
+}
+
+// The fields of the file header and the 40-byte information header.
+void readBmpFields(BmpHeader& h) {
     const auto& head = h.head;
     h.dataOffset = le32(&head[10]);
     h.infoSize = le32(&head[14]);
@@ -720,15 +719,28 @@ std::optional<BmpHeader> readBmpHeader(std::FILE* f, const std::string& path) {
     h.coloursUsed = le32(&head[46]);
     h.rle = (h.compression == 1 && h.bits == 8) || (h.compression == 2 && h.bits == 4);
     h.bitFields = h.compression == 3 && (h.bits == 16 || h.bits == 32);
+}
+
+void checkBmpSize(const BmpHeader& h, const std::string& path) {
+    if (h.width <= 0 || h.rawHeight == 0 || h.rawHeight == INT32_MIN)
+        throw cannotOpen(path, "its header gives no picture size");
+    checkPictureSize(h.width, h.rawHeight < 0 ? -static_cast<long long>(h.rawHeight) : h.rawHeight);
+}
+
+// The headers, when this reader reads the variant (nullopt: Qt's reader takes it). A picture
+// too large is refused whoever would read it, before any variant is handed on.
+std::optional<BmpHeader> readBmpHeader(std::FILE* f, const std::string& path) {
+    BmpHeader h;
+    h.got = std::fread(h.head.data(), 1, h.head.size(), f);
+    if (h.got < 54)
+        return std::nullopt;
+    readBmpFields(h);
     const bool usualHeader = h.infoSize >= 40 && h.infoSize <= 1024;
-    if (usualHeader) {
-        if (h.width <= 0 || h.rawHeight == 0 || h.rawHeight == INT32_MIN)
-            throw cannotOpen(path, "its header gives no picture size");
-        checkPictureSize(h.width, h.rawHeight < 0 ? -static_cast<long long>(h.rawHeight) : h.rawHeight);
-    }
+    if (usualHeader)
+        checkBmpSize(h, path);
     // Other headers (OS/2), and compressions or depths not read here, go to Qt's reader.
-    const bool knownDepth = h.bits == 32 || h.bits == 24 || h.bits == 16 || h.bits == 8 || h.bits == 4 || h.bits == 1;
-    if (!usualHeader || le16(&head[26]) != 1 || !(h.compression == 0 || h.rle || h.bitFields) || !knownDepth)
+    const bool readHere = usualHeader && le16(&h.head[26]) == 1 && knownBmpDepth(h.bits);
+    if (!readHere || !(h.compression == 0 || h.rle || h.bitFields))
         return std::nullopt;
     h.topDown = h.rawHeight < 0;
     if (h.topDown && h.rle)

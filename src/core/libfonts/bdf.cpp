@@ -168,6 +168,10 @@ private:
     std::string quoted() const; // the rest of the line, its quotes taken off
     void readProperties();
     void readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes);
+    // A glyph's lines up to BITMAP: its code, advance and box as given.
+    void readGlyphHead(int startLine, long& code, std::optional<int>& advance, std::optional<std::array<int, 4>>& box);
+    // A glyph's BITMAP rows, `w` by `h`.
+    MonoImage readBitmap(int w, int h);
     // The font's lines up to ENDFONT: its name, and the glyphs with their codes as given.
     std::string readFontLines(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes);
     std::optional<std::string> property(const char* key) const;
@@ -262,11 +266,31 @@ void BdfReader::readProperties() {
         fail("ENDPROPERTIES expected");
 }
 
-void BdfReader::readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes) {
-    const int startLine = m_line;
-    long code = -2;
-    std::optional<int> advance = m_fontAdvance;
-    std::optional<std::array<int, 4>> box;
+MonoImage BdfReader::readBitmap(int w, int h) {
+    MonoImage ink(w, h);
+    const size_t digits = static_cast<size_t>(ink.stride()) * 2;
+    for (int y = 0; y < h; ++y) {
+        if (!next())
+            fail("the file ends inside a BITMAP");
+        const std::string& row = keyword();
+        if (m_words.size() != 1 || row.size() < digits || row.size() % 2 != 0 ||
+            !std::all_of(row.begin(), row.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            fail(row == "ENDCHAR" ? "the BITMAP has " + std::to_string(y) + " of its " +
+                                        std::to_string(h) + " rows"
+                                  : "\"" + std::string(m_raw) + "\" is not a row of " +
+                                        std::to_string(digits) + " hexadecimal digits");
+        std::uint8_t* bits = ink.row(y);
+        for (int b = 0; b < ink.stride(); ++b)
+            bits[b] = static_cast<std::uint8_t>(std::stoi(row.substr(static_cast<size_t>(b) * 2, 2), nullptr, 16));
+        // Bits past the box's width are padding.
+        if (w % 8)
+            bits[ink.stride() - 1] &= static_cast<std::uint8_t>(0xFF00 >> (w % 8));
+    }
+    return ink;
+}
+
+void BdfReader::readGlyphHead(int startLine, long& code, std::optional<int>& advance,
+                              std::optional<std::array<int, 4>>& box) {
     while (true) {
         if (!next())
             fail("the file ends inside the glyph that starts on line " + std::to_string(startLine));
@@ -288,6 +312,14 @@ void BdfReader::readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& 
         }
         // SWIDTH, SWIDTH1, DWIDTH1, VVECTOR and the like are not needed here.
     }
+}
+
+void BdfReader::readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& codes) {
+    const int startLine = m_line;
+    long code = -2;
+    std::optional<int> advance = m_fontAdvance;
+    std::optional<std::array<int, 4>> box;
+    readGlyphHead(startLine, code, advance, box);
     if (code == -2)
         fail("the glyph that starts on line " + std::to_string(startLine) + " has no ENCODING");
     if (!box)
@@ -298,25 +330,7 @@ void BdfReader::readGlyph(std::vector<LibraryGlyph>& glyphs, std::vector<long>& 
     m_pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h);
     if (m_pixels > m_limits.maxPixels)
         fail("the glyphs hold more than " + std::to_string(m_limits.maxPixels) + " pixels");
-    MonoImage ink(w, h);
-    const size_t digits = static_cast<size_t>(ink.stride()) * 2;
-    for (int y = 0; y < h; ++y) {
-        if (!next())
-            fail("the file ends inside a BITMAP");
-        const std::string& row = keyword();
-        if (m_words.size() != 1 || row.size() < digits || row.size() % 2 != 0 ||
-            !std::all_of(row.begin(), row.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-            fail(row == "ENDCHAR" ? "the BITMAP has " + std::to_string(y) + " of its " +
-                                        std::to_string(h) + " rows"
-                                  : "\"" + std::string(m_raw) + "\" is not a row of " +
-                                        std::to_string(digits) + " hexadecimal digits");
-        std::uint8_t* bits = ink.row(y);
-        for (int b = 0; b < ink.stride(); ++b)
-            bits[b] = static_cast<std::uint8_t>(std::stoi(row.substr(static_cast<size_t>(b) * 2, 2), nullptr, 16));
-        // Bits past the box's width are padding.
-        if (w % 8)
-            bits[ink.stride() - 1] &= static_cast<std::uint8_t>(0xFF00 >> (w % 8));
-    }
+    const MonoImage ink = readBitmap(w, h);
     if (!next() || keyword() != "ENDCHAR")
         fail("ENDCHAR expected after the " + std::to_string(h) + " rows of the BITMAP");
     if (code < 0) {

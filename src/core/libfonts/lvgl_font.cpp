@@ -321,6 +321,15 @@ std::vector<std::uint8_t> lvglBitmapBytes(const CDeclaration& array) {
     return bits;
 }
 
+void readLvglLineCell(const LvglFields& font, LibraryFont& out) {
+    const long long lineHeight = lvglNumber(font, "line_height");
+    const long long baseLine = lvglNumber(font, "base_line");
+    if (lineHeight < 0 || lineHeight > 4096 || baseLine < 0 || baseLine > lineHeight)
+        throw LibraryFontError("The LVGL font's line height or base line is out of range");
+    out.descent = static_cast<int>(baseLine);
+    out.ascent = static_cast<int>(lineHeight - baseLine);
+}
+
 // A character map's codes, each with its glyph id.
 std::vector<std::pair<long long, long long>> lvglMapEntries(const LvglText& text, const LvglFields& m) {
     const long long first = lvglNumber(m, "range_start");
@@ -349,14 +358,32 @@ std::vector<std::pair<long long, long long>> lvglMapEntries(const LvglText& text
     return entries;
 }
 
+// A glyph's pixels, `bpp` bits each from the bit `from` on, the leftmost in a byte's highest bits.
+void readLvglPixels(LibraryGlyph& glyph, int w, int h, const std::vector<std::uint8_t>& bits, std::uint64_t from,
+                    int bpp) {
+    glyph.ink = MonoImage(w, h);
+    if (bpp > 1)
+        glyph.levels.resize(static_cast<size_t>(w * h));
+    BitReader reader(bits.data(), bits.size(), BitOrder::MsbFirst);
+    reader.seek(from);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned level = reader.get(bpp);
+            if (level)
+                glyph.ink.setInk(x, y, true);
+            if (bpp > 1)
+                glyph.levels[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(level);
+        }
+}
+
 // The glyph a descriptor gives, its pixels `bpp` bits each from the bitmap; `pixels` counts
 // every glyph's, bounded.
 LibraryGlyph lvglGlyph(long long code, const LvglFields& g, const std::vector<std::uint8_t>& bits, long long bpp,
                        std::uint64_t& pixels) {
     const long long w = lvglNumber(g, "box_w"), h = lvglNumber(g, "box_h");
     const long long at = lvglNumber(g, "bitmap_index");
-    if (w < 0 || w > 255 || h < 0 || h > 255 || at < 0 ||
-        static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h * bpp + 7) / 8 > bits.size())
+    const bool boxInRange = w >= 0 && w <= 255 && h >= 0 && h <= 255;
+    if (!boxInRange || at < 0 || static_cast<std::uint64_t>(at) + static_cast<std::uint64_t>(w * h * bpp + 7) / 8 > bits.size())
         throw LibraryFontError("The descriptor of " + codePointName(static_cast<char32_t>(code)) + " is out of range");
     pixels += static_cast<std::uint64_t>(w * h);
     if (pixels > (std::uint64_t{1} << 26))
@@ -366,19 +393,8 @@ LibraryGlyph lvglGlyph(long long code, const LvglFields& g, const std::vector<st
         return glyph;
     glyph.xOffset = static_cast<int>(lvglNumber(g, "ofs_x"));
     glyph.yOffset = -static_cast<int>(lvglNumber(g, "ofs_y") + h);
-    glyph.ink = MonoImage(static_cast<int>(w), static_cast<int>(h));
-    if (bpp > 1)
-        glyph.levels.resize(static_cast<size_t>(w * h));
-    BitReader reader(bits.data(), bits.size(), BitOrder::MsbFirst);
-    reader.seek(static_cast<std::uint64_t>(at) * 8);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned level = reader.get(static_cast<int>(bpp));
-            if (level)
-                glyph.ink.setInk(x, y, true);
-            if (bpp > 1)
-                glyph.levels[static_cast<size_t>(y * w + x)] = static_cast<std::uint8_t>(level);
-        }
+    readLvglPixels(glyph, static_cast<int>(w), static_cast<int>(h), bits, static_cast<std::uint64_t>(at) * 8,
+                   static_cast<int>(bpp));
     return glyph;
 }
 
@@ -406,12 +422,7 @@ LibraryFont decodeLvglFont(std::string_view cText) {
     const CDeclaration& descriptors = text.find(lvglName(dsc, "glyph_dsc"));
     LibraryFont out;
     out.name = record->name;
-    const long long lineHeight = lvglNumber(font, "line_height");
-    const long long baseLine = lvglNumber(font, "base_line");
-    if (lineHeight < 0 || lineHeight > 4096 || baseLine < 0 || baseLine > lineHeight)
-        throw LibraryFontError("The LVGL font's line height or base line is out of range");
-    out.descent = static_cast<int>(baseLine);
-    out.ascent = static_cast<int>(lineHeight - baseLine);
+    readLvglLineCell(font, out);
     out.bitsPerPixel = static_cast<int>(bpp);
     std::uint64_t pixels = 0;
     for (const auto& group : text.find(lvglName(dsc, "cmaps")).groups) {

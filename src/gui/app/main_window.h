@@ -186,6 +186,9 @@ private:
     void keepWritten(TextPageDocument::Output written);
     // The editors' texts, where the user edited them, become the output's.
     void takeEditedTexts();
+    // Where a save of the output goes, asked in the save dialog: the source (a library font's
+    // own file, or the module's .c) or the header; empty when the dialog was cancelled.
+    QString outputPath(const QString& folder, bool header, int filterIndex);
     bool m_sourceEdited = false;
     bool m_headerEdited = false;
     bool m_outputStale = false;

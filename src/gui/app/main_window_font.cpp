@@ -601,28 +601,29 @@ void TForm1::clearCharacters() {
     m_textFrame->clearCharacters();
 }
 
+QString TForm1::outputPath(const QString& folder, bool header, int filterIndex) {
+    if (!header && m_text->written && m_text->written->library()) {
+        // A display library's font: its own extension, LF line breaks, a final one.
+        const std::string& extension = m_text->written->extension;
+        const QString path = getSaveFileName(this, QString(), folder, lblSourceFile->text(),
+                                             QString::fromStdString(libfonts::saveFilterFor(extension)));
+        return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + QString::fromStdString(extension);
+    }
+    // The names the module's own lines use: <FontId>.c and vx_fonts.h.
+    const QString proposed = filterIndex == 0 ? lblSourceFile->text() : QStringLiteral("vx_fonts.h");
+    const QString path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter, filterIndex);
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + (filterIndex == 0 ? QStringLiteral(".c") : QStringLiteral(".h"));
+}
+
 void TForm1::saveEditor(CEditor* editor, int filterIndex) {
     const QString folder =
         QString::fromStdString(settings::read(settings::kSaveFolder, homeFolder().toStdString()));
     if ((editor == SynEditSource || editor == SynEditHeader) && !mayWriteOutput())
         return;
     const bool header = editor == SynEditHeader;
-    const bool library = !header && m_text->written && m_text->written->library();
-    QString path;
-    if (library) {
-        // A display library's font: its own extension, LF line breaks, a final one.
-        const std::string& extension = m_text->written->extension;
-        path = getSaveFileName(this, QString(), folder, lblSourceFile->text(),
-                               QString::fromStdString(libfonts::saveFilterFor(extension)));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QString::fromStdString(extension);
-    } else {
-        // The names the module's own lines use: <FontId>.c and vx_fonts.h.
-        const QString proposed = filterIndex == 0 ? lblSourceFile->text() : QStringLiteral("vx_fonts.h");
-        path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter, filterIndex);
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += filterIndex == 0 ? QStringLiteral(".c") : QStringLiteral(".h");
-    }
+    const QString path = outputPath(folder, header, filterIndex);
     if (path.isEmpty())
         return;
     try {
