@@ -82,6 +82,170 @@ int writeLibraryFormat(const Args& a, const sfg::SfgFont& font, libfonts::FontFo
 
 } // namespace
 
+namespace {
+
+// A .vxf file, or standard output for "-".
+void saveFont(const sfg::SfgFont& font, const std::string& path, std::ostream& out) {
+    if (path == "-")
+        out << sfg::fontFileText(font);
+    else
+        sfg::SaveFontFile(font, path);
+}
+
+void refuseOutputOverInput(const std::string& output, const std::string& input) {
+    if (isSameFile(output, input))
+        throw std::runtime_error("the output " + output + " is the input file " + input + "; nothing was written");
+}
+
+// Codes asked for within the font's range, or a UsageError naming it (`what`: "imported").
+std::pair<int, int> codesWithin(const Args& a, const sfg::SfgFont& font, const char* what) {
+    const int first = codeOption(a, "from", font.rangeFrom);
+    const int last = codeOption(a, "to", font.rangeTo());
+    if (first < font.rangeFrom || last > font.rangeTo() || first > last)
+        throw UsageError(std::string("the ") + what + " codes must lie within the font's range " +
+                         std::to_string(font.rangeFrom) + ".." + std::to_string(font.rangeTo()));
+    return {first, last};
+}
+
+// --import-bdf: a BDF font as a new .vxf, or into the range of one.
+int importBdf(const Args& a, const std::string& bdfFile, std::ostream& out, std::ostream& err) {
+    auto output = a.value("output");
+    if (!output)
+        throw UsageError("--import-bdf needs --output FILE.vxf");
+    if (a.positional().size() > 1)
+        throw UsageError("give at most one .vxf font file to import into");
+    for (const std::string& input : a.positional())
+        refuseOutputOverInput(*output, input);
+    const libfonts::BdfFont bdf = libfonts::readBdfFile(bdfFile);
+    sfg::LibraryImport imported = a.positional().empty()
+                                      ? sfg::fontFromLibrary(bdf.font, a.value("name").value_or(bdf.family))
+                                      : sfg::importIntoFont(sfg::LoadFontFile(a.positional().front()), bdf.font);
+    imported.repeated = bdf.repeated;
+    sfg::SfgFont font = imported.font;
+    if (auto name = a.value("name"))
+        font.fontName = *name;
+    saveFont(font, *output, out);
+    for (const std::string& line : splitTextLines(sfg::importSummary(imported)))
+        err << "glyphmill-cli sfg: " << line << "\n";
+    return 0;
+}
+
+// --import-font: an installed face rendered into a new .vxf, or into the range of one (the
+// same rendering as the import tool of the window).
+int importFace(const Args& a, const std::string& face, std::ostream& out, std::ostream& err) {
+    auto output = a.value("output");
+    if (!output)
+        throw UsageError("--import-font needs --output FILE.vxf");
+    auto size = a.value("size");
+    if (!size)
+        throw UsageError("--import-font needs --size N");
+    const int points = parseIntOption("size", *size);
+    if (points < 1 || points > 500)
+        throw UsageError("option '--size': from 1 to 500 points");
+    const int width = parseIntOption("width", a.value("width").value_or("8"));
+    const int height = parseIntOption("height", a.value("height").value_or("8"));
+    {
+        // Build logs should show when fontconfig chose another face.
+        const render::TextRenderer probe({face, render::pointsToPixels(points), 0});
+        if (foldCase(probe.matchedFamily()) != foldCase(face))
+            err << "glyphmill-cli sfg: warning: no face named \"" << face << "\" is installed; using \""
+                << probe.matchedFamily() << "\"\n";
+    }
+    if (a.positional().size() != 1) {
+        saveFont(sfg::importFont(face, points, codeOption(a, "from", 32), codeOption(a, "to", 127), width, height,
+                                 a.value("name").value_or("Untitled")),
+                 *output, out);
+        return 0;
+    }
+    const std::string input = a.positional().front();
+    refuseOutputOverInput(*output, input);
+    sfg::SfgEditor editor;
+    editor.setFont(sfg::LoadFontFile(input));
+    const auto [first, last] = codesWithin(a, editor.font, "imported");
+    render::TextRenderer renderer({face, render::pointsToPixels(points), 0});
+    sfg::importRange(editor, renderer, first, last);
+    if (auto name = a.value("name"))
+        editor.font.fontName = *name;
+    saveFont(editor.font, *output, out);
+    return 0;
+}
+
+sfg::SfgExportSettings exportSettings(const Args& a) {
+    sfg::SfgExportSettings s;
+    s.orientation = parseOrientation(a.value("orientation").value_or("T2B"));
+    s.avr = !a.flag("no-avr");
+    s.includeWidth = a.flag("include-width");
+    s.lookup = a.flag("lookup");
+    s.delphiSyntax = a.flag("delphi");
+    s.exportWindowOpen = true;
+    s.downSpaceText = a.value("down-space").value_or("0");
+    s.interspacePixels = parseIntOption("interspace", a.value("interspace").value_or("2"), 0, 255);
+    s.spacePixels = parseIntOption("space", a.value("space").value_or("2"), 0, 255);
+    s.symbolName = symbolNameOption(a).value_or("");
+    if (auto name = a.value("header-name")) {
+        if (name->empty() || name->find_first_of("\"\\\r\n") != std::string::npos)
+            throw UsageError("option '--header-name': a file name without quotes or line breaks");
+        s.headerName = *name;
+    }
+    return s;
+}
+
+// The texts asked for, written together or not at all ("-" is standard output); with none
+// asked, the one --emit names goes to standard output.
+void writeExportTexts(const Args& a, const sfg::SfgExportTexts& texts, std::ostream& out) {
+    // A text that cannot work on its target is refused before anything is written.
+    for (const auto& [option, problem] :
+         {std::pair{"single", &texts.singleProblem}, std::pair{"source", &texts.larchleafProblem}})
+        if (a.value(option) && !problem->empty())
+            throw std::runtime_error(*problem);
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"single", &texts.singleFile}, {"source", &texts.larchleafSource}, {"header", &texts.larchleafHeader}};
+    bool wrote = false;
+    AtomicFileSet files;
+    for (const auto& [option, text] : outputs) {
+        if (auto path = a.value(option)) {
+            if (*path == "-")
+                out << *text;
+            else
+                files.add(*path, *text);
+            wrote = true;
+        }
+    }
+    files.commit(false);
+    if (wrote)
+        return;
+    const std::string emit = a.value("emit").value_or("single");
+    for (const auto& [option, text] : outputs)
+        if (emit == option) {
+            out << *text;
+            return;
+        }
+    throw UsageError("option '--emit': use single, source or header");
+}
+
+// A .vxf font's C export (or a display library's format).
+int exportFont(const Args& a, std::ostream& out, std::ostream& err) {
+    if (a.positional().size() != 1)
+        throw UsageError("give one .vxf font file");
+    for (const char* option : {"single", "source", "header"})
+        if (auto path = a.value(option))
+            refuseOutputOverInput(*path, a.positional().front());
+    const sfg::SfgFont font = sfg::LoadFontFile(a.positional().front());
+    if (auto f = a.value("format")) {
+        const auto format = libfonts::parseFontFormat(*f);
+        if (!format)
+            throw UsageError("option '--format': use " + libfonts::formatKeyList());
+        if (*format != libfonts::FontFormat::Module)
+            return writeLibraryFormat(a, font, *format, out, err);
+    }
+    const sfg::SfgExportSettings s = exportSettings(a);
+    const auto [first, last] = codesWithin(a, font, "exported");
+    writeExportTexts(a, sfg::GenerateCsources(font, s, first, last), out);
+    return 0;
+}
+
+} // namespace
+
 int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("sfg", err, [&] {
         const OptionTable& table = sfgOptions();
@@ -91,155 +255,11 @@ int runSfgCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             return 0;
         }
         checkOptionValues(a, "sfg");
-        // A .vxf file, or standard output for "-".
-        auto saveFont = [&](const sfg::SfgFont& font, const std::string& path) {
-            if (path == "-")
-                out << sfg::fontFileText(font);
-            else
-                sfg::SaveFontFile(font, path);
-        };
-        if (auto bdfFile = a.value("import-bdf")) {
-            auto output = a.value("output");
-            if (!output)
-                throw UsageError("--import-bdf needs --output FILE.vxf");
-            if (a.positional().size() > 1)
-                throw UsageError("give at most one .vxf font file to import into");
-            for (const std::string& input : a.positional())
-                if (isSameFile(*output, input))
-                    throw std::runtime_error("the output " + *output + " is the input file " +
-                                             input + "; nothing was written");
-            const libfonts::BdfFont bdf = libfonts::readBdfFile(*bdfFile);
-            sfg::LibraryImport imported =
-                a.positional().empty()
-                    ? sfg::fontFromLibrary(bdf.font, a.value("name").value_or(bdf.family))
-                    : sfg::importIntoFont(sfg::LoadFontFile(a.positional().front()), bdf.font);
-            imported.repeated = bdf.repeated;
-            sfg::SfgFont font = imported.font;
-            if (auto name = a.value("name"))
-                font.fontName = *name;
-            saveFont(font, *output);
-            for (const std::string& line : splitTextLines(sfg::importSummary(imported)))
-                err << "glyphmill-cli sfg: " << line << "\n";
-            return 0;
-        }
-        if (auto face = a.value("import-font")) {
-            auto output = a.value("output");
-            if (!output)
-                throw UsageError("--import-font needs --output FILE.vxf");
-            auto size = a.value("size");
-            if (!size)
-                throw UsageError("--import-font needs --size N");
-            const int points = parseIntOption("size", *size);
-            if (points < 1 || points > 500)
-                throw UsageError("option '--size': from 1 to 500 points");
-            const int width = parseIntOption("width", a.value("width").value_or("8"));
-            const int height = parseIntOption("height", a.value("height").value_or("8"));
-            {
-                // Build logs should show when fontconfig chose another face.
-                const render::TextRenderer probe({*face, render::pointsToPixels(points), 0});
-                if (foldCase(probe.matchedFamily()) != foldCase(*face))
-                    err << "glyphmill-cli sfg: warning: no face named \"" << *face
-                        << "\" is installed; using \"" << probe.matchedFamily() << "\"\n";
-            }
-            if (a.positional().size() == 1) {
-                // Into an existing font: the same rendering as the import tool of the window.
-                const std::string input = a.positional().front();
-                if (isSameFile(*output, input))
-                    throw std::runtime_error("the output " + *output + " is the input file " +
-                                             input + "; nothing was written");
-                sfg::SfgEditor editor;
-                editor.setFont(sfg::LoadFontFile(input));
-                const int first = codeOption(a, "from", editor.font.rangeFrom);
-                const int last = codeOption(a, "to", editor.font.rangeTo());
-                if (first < editor.font.rangeFrom || last > editor.font.rangeTo() || first > last)
-                    throw UsageError("the imported codes must lie within the font's range " +
-                                     std::to_string(editor.font.rangeFrom) + ".." +
-                                     std::to_string(editor.font.rangeTo()));
-                render::TextRenderer renderer({*face, render::pointsToPixels(points), 0});
-                sfg::importRange(editor, renderer, first, last);
-                if (auto name = a.value("name"))
-                    editor.font.fontName = *name;
-                saveFont(editor.font, *output);
-                return 0;
-            }
-            sfg::SfgFont font =
-                sfg::importFont(*face, points, codeOption(a, "from", 32), codeOption(a, "to", 127),
-                                width, height, a.value("name").value_or("Untitled"));
-            saveFont(font, *output);
-            return 0;
-        }
-        if (a.positional().size() != 1)
-            throw UsageError("give one .vxf font file");
-        for (const char* option : {"single", "source", "header"})
-            if (auto path = a.value(option); path && isSameFile(*path, a.positional().front()))
-                throw std::runtime_error("the output " + *path + " is the input file " +
-                                         a.positional().front() + "; nothing was written");
-        const sfg::SfgFont font = sfg::LoadFontFile(a.positional().front());
-        if (auto f = a.value("format")) {
-            const auto format = libfonts::parseFontFormat(*f);
-            if (!format)
-                throw UsageError("option '--format': use " + libfonts::formatKeyList());
-            if (*format != libfonts::FontFormat::Module)
-                return writeLibraryFormat(a, font, *format, out, err);
-        }
-
-        sfg::SfgExportSettings s;
-        s.orientation = parseOrientation(a.value("orientation").value_or("T2B"));
-        s.avr = !a.flag("no-avr");
-        s.includeWidth = a.flag("include-width");
-        s.lookup = a.flag("lookup");
-        s.delphiSyntax = a.flag("delphi");
-        s.exportWindowOpen = true;
-        s.downSpaceText = a.value("down-space").value_or("0");
-        s.interspacePixels =
-            parseIntOption("interspace", a.value("interspace").value_or("2"), 0, 255);
-        s.spacePixels = parseIntOption("space", a.value("space").value_or("2"), 0, 255);
-        s.symbolName = symbolNameOption(a).value_or("");
-        if (auto name = a.value("header-name")) {
-            if (name->empty() || name->find_first_of("\"\\\r\n") != std::string::npos)
-                throw UsageError("option '--header-name': a file name without quotes or line breaks");
-            s.headerName = *name;
-        }
-        const int first = codeOption(a, "from", font.rangeFrom);
-        const int last = codeOption(a, "to", font.rangeTo());
-        if (first < font.rangeFrom || last > font.rangeTo() || first > last)
-            throw UsageError("the exported codes must lie within the font's range " +
-                             std::to_string(font.rangeFrom) + ".." +
-                             std::to_string(font.rangeTo()));
-        const sfg::SfgExportTexts texts = sfg::GenerateCsources(font, s, first, last);
-        // A text that cannot work on its target is refused before anything is written.
-        for (const auto& [option, problem] : {std::pair{"single", &texts.singleProblem},
-                                              std::pair{"source", &texts.larchleafProblem}})
-            if (a.value(option) && !problem->empty())
-                throw std::runtime_error(*problem);
-
-        // The texts asked for are written together or not at all ("-" is standard output).
-        bool wrote = false;
-        AtomicFileSet files;
-        for (const auto& [option, text] :
-             {std::pair{"single", &texts.singleFile}, std::pair{"source", &texts.larchleafSource},
-              std::pair{"header", &texts.larchleafHeader}}) {
-            if (auto path = a.value(option)) {
-                if (*path == "-")
-                    out << *text;
-                else
-                    files.add(*path, *text);
-                wrote = true;
-            }
-        }
-        files.commit(false);
-        if (!wrote) {
-            const std::string emit = a.value("emit").value_or("single");
-            if (emit == "single")
-                out << texts.singleFile;
-            else if (emit == "source")
-                out << texts.larchleafSource;
-            else if (emit == "header")
-                out << texts.larchleafHeader;
-            else
-                throw UsageError("option '--emit': use single, source or header");
-        }
-        return 0;
+        if (auto bdfFile = a.value("import-bdf"))
+            return importBdf(a, *bdfFile, out, err);
+        if (auto face = a.value("import-font"))
+            return importFace(a, *face, out, err);
+        return exportFont(a, out, err);
     });
 }
 
