@@ -370,6 +370,146 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
     }
 }
 
+// The project file's tables: the output folder, the defaults of each kind, and the asset
+// tables in the order of their lines.
+struct ProjectTables {
+    std::map<std::string, Settings> defaults;
+    std::vector<std::pair<const Kind*, std::pair<const toml::key*, const toml::table*>>> assets;
+};
+
+void readDefaults(const Reader& reader, const toml::table* table, int line, ProjectTables& out) {
+    if (!table)
+        reader.fail(line, {}, "'defaults' is a table of kinds ([defaults.font])");
+    for (auto&& [kindKey, kindNode] : *table) {
+        const Kind* kind = findKind(std::string(kindKey.str()));
+        if (!kind || !kindNode.is_table())
+            reader.fail(Reader::lineOf(kindKey), {},
+                        "unknown kind '" + std::string(kindKey.str()) + "' in defaults (font, mono, rgb or sfg)");
+        out.defaults[kind->name] =
+            readSettings(reader, *kind, "defaults." + std::string(kindKey.str()), *kindNode.as_table());
+    }
+}
+
+void readAssetTables(const Reader& reader, const std::string& name, const toml::table* table, int line,
+                     ProjectTables& out) {
+    const Kind* kind = findKind(name);
+    if (!kind)
+        reader.fail(line, {},
+                    "unknown key '" + name + "' (a project holds output, [defaults.KIND] and assets [font.NAME], "
+                    "[mono.NAME], [rgb.NAME], [sfg.NAME])");
+    if (!table)
+        reader.fail(line, {}, "'" + name + "' is a table of assets ([" + name + ".NAME])");
+    for (auto&& [assetKey, assetNode] : *table) {
+        if (!assetNode.is_table())
+            reader.fail(Reader::lineOf(assetKey), {}, "'" + name + "." + std::string(assetKey.str()) + "' is not an asset table");
+        out.assets.push_back({kind, {&assetKey, assetNode.as_table()}});
+    }
+}
+
+ProjectTables readProjectTables(const Reader& reader, const toml::table& root, Project& project) {
+    ProjectTables out;
+    for (auto&& [key, node] : root) {
+        const std::string name(key.str());
+        const int line = Reader::lineOf(key);
+        if (name == "output") {
+            const Reader::Setting s = reader.pathSetting({}, "output", line, node);
+            const std::string& folder = s.values.front();
+            if (!s.allowOutside && !insideFolder(project.folder, folder))
+                reader.fail(line, {}, outsideMessage("the output folder", folder));
+            project.output = (project.folder / fs::path(folder)).lexically_normal();
+        } else if (name == "defaults") {
+            readDefaults(reader, node.as_table(), line, out);
+        } else {
+            readAssetTables(reader, name, node.as_table(), line, out);
+        }
+    }
+    // toml++ keeps a table's keys sorted; the project's order is the order of the lines.
+    std::stable_sort(out.assets.begin(), out.assets.end(), [](const auto& x, const auto& y) {
+        return Reader::lineOf(*x.second.first) < Reader::lineOf(*y.second.first);
+    });
+    return out;
+}
+
+// The settings as command line arguments; the files they name join the asset's inputs.
+void addSettingArguments(const Reader& reader, const Project& project, const Kind& kind, const Settings& s,
+                         AssetSpec& a) {
+    for (const auto& [option, setting] : s) {
+        if (option == "input")
+            continue;
+        if (setting.flag) {
+            a.args.push_back("--" + option);
+            continue;
+        }
+        for (const std::string& v : setting.values) {
+            a.args.push_back("--" + option);
+            a.args.push_back(v);
+        }
+        if (kind.inputs.count(option)) {
+            a.inputs.push_back(setting.values.back());
+            if (!setting.allowOutside && !insideFolder(project.folder, setting.values.back()))
+                reader.fail(setting.line, a.name, outsideMessage("the file", setting.values.back()));
+        }
+    }
+}
+
+void addInput(const Reader& reader, const Project& project, const Settings& s, AssetSpec& a) {
+    const auto input = single(s, "input");
+    if (!input)
+        reader.fail(a.line, a.name,
+                    "no 'input': the " + std::string(a.kind == "sfg" ? ".vxf font" : "picture") + " to convert");
+    if (!allowsOutside(s, "input") && !insideFolder(project.folder, *input))
+        reader.fail(s.at("input").line, a.name, outsideMessage("the input", *input));
+    a.args.push_back(asArgument(*input));
+    a.inputs.insert(a.inputs.begin(), *input);
+}
+
+// A font asset's face (unless it reads a font file) and style.
+void readFontChoice(const Reader& reader, const Settings& s, AssetSpec& a) {
+    if (!single(s, "font-file")) {
+        const auto face = single(s, "face");
+        if (!face)
+            reader.fail(a.line, a.name, "no face: give 'face' (an installed face) or 'font-file'");
+        a.face = *face;
+    }
+    try {
+        a.style = parseStyle(single(s, "style").value_or("regular"));
+    } catch (const UsageError& e) {
+        reader.fail(s.at("style").line, a.name, e.what());
+    }
+}
+
+// One asset: its settings over its kind's defaults, as the command line it runs.
+AssetSpec readAsset(const Reader& reader, const Project& project, const Kind& kind, const toml::key& key,
+                    const toml::table& table, const Settings& defaults) {
+    AssetSpec a;
+    a.kind = kind.name;
+    a.name = std::string(key.str());
+    a.line = Reader::lineOf(key);
+    if (!project::isAssetName(a.name))
+        reader.fail(a.line, a.name, "an asset's name is letters, digits, '_' and '-' (it names its files)");
+    if (project.find(a.name))
+        reader.fail(a.line, a.name, "a second asset of this name");
+    Settings s = defaults;
+    for (auto& [k, v] : readSettings(reader, kind, a.name, table))
+        s[k] = std::move(v);
+    a.args.push_back(a.kind);
+    // Every output's C names are the asset's (a name key says otherwise), so that two
+    // assets link side by side and a changed setting renames nothing.
+    a.symbol = s.count("name") ? s.at("name").values.back() : cIdentifier(a.name, "asset_");
+    if (!s.count("name"))
+        a.args.insert(a.args.end(), {"--name", a.symbol});
+    addSettingArguments(reader, project, kind, s, a);
+    if (kind.takesInput)
+        addInput(reader, project, s, a);
+    if (a.kind == "font")
+        readFontChoice(reader, s, a);
+    for (const std::string& input : a.inputs)
+        if (!fs::is_regular_file(project.folder / input))
+            reader.fail(a.line, a.name, "the input file " + input + " does not exist");
+    planOutputs(reader, a, s);
+    return a;
+}
+
 } // namespace
 
 const AssetSpec* Project::find(const std::string& name) const {
@@ -396,121 +536,10 @@ Project parseProject(const std::string& text, const fs::path& file) {
     project.file = file;
     project.folder = fs::absolute(file).parent_path();
     project.output = project.folder;
-
-    std::map<std::string, Settings> defaults;
-    std::vector<std::pair<const Kind*, std::pair<const toml::key*, const toml::table*>>> tables;
-    for (auto&& [key, node] : root) {
-        const std::string name(key.str());
-        const int line = Reader::lineOf(key);
-        if (name == "output") {
-            const Reader::Setting s = reader.pathSetting({}, "output", line, node);
-            const std::string& folder = s.values.front();
-            if (!s.allowOutside && !insideFolder(project.folder, folder))
-                reader.fail(line, {}, outsideMessage("the output folder", folder));
-            project.output = (project.folder / fs::path(folder)).lexically_normal();
-            continue;
-        }
-        const toml::table* table = node.as_table();
-        if (name == "defaults") {
-            if (!table)
-                reader.fail(line, {}, "'defaults' is a table of kinds ([defaults.font])");
-            for (auto&& [kindKey, kindNode] : *table) {
-                const Kind* kind = findKind(std::string(kindKey.str()));
-                if (!kind || !kindNode.is_table())
-                    reader.fail(Reader::lineOf(kindKey), {},
-                                "unknown kind '" + std::string(kindKey.str()) + "' in defaults (font, mono, rgb or sfg)");
-                defaults[kind->name] = readSettings(reader, *kind, "defaults." + std::string(kindKey.str()),
-                                                    *kindNode.as_table());
-            }
-            continue;
-        }
-        const Kind* kind = findKind(name);
-        if (!kind)
-            reader.fail(line, {},
-                        "unknown key '" + name + "' (a project holds output, [defaults.KIND] and assets [font.NAME], "
-                        "[mono.NAME], [rgb.NAME], [sfg.NAME])");
-        if (!table)
-            reader.fail(line, {}, "'" + name + "' is a table of assets ([" + name + ".NAME])");
-        for (auto&& [assetKey, assetNode] : *table) {
-            if (!assetNode.is_table())
-                reader.fail(Reader::lineOf(assetKey), {},
-                            "'" + name + "." + std::string(assetKey.str()) + "' is not an asset table");
-            tables.push_back({kind, {&assetKey, assetNode.as_table()}});
-        }
-    }
-    // toml++ keeps a table's keys sorted; the project's order is the order of the lines.
-    std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) {
-        return Reader::lineOf(*a.second.first) < Reader::lineOf(*b.second.first);
-    });
-
+    ProjectTables tables = readProjectTables(reader, root, project);
     std::map<std::string, std::string> writers; // output file -> asset
-    for (const auto& [kind, entry] : tables) {
-        const auto& [key, table] = entry;
-        AssetSpec a;
-        a.kind = kind->name;
-        a.name = std::string(key->str());
-        a.line = Reader::lineOf(*key);
-        if (!project::isAssetName(a.name))
-            reader.fail(a.line, a.name, "an asset's name is letters, digits, '_' and '-' (it names its files)");
-        if (project.find(a.name))
-            reader.fail(a.line, a.name, "a second asset of this name");
-        Settings s = defaults[kind->name];
-        for (auto& [k, v] : readSettings(reader, *kind, a.name, *table))
-            s[k] = std::move(v);
-
-        a.args.push_back(a.kind);
-        // Every output's C names are the asset's (a name key says otherwise), so that two
-        // assets link side by side and a changed setting renames nothing.
-        a.symbol = s.count("name") ? s.at("name").values.back() : cIdentifier(a.name, "asset_");
-        if (!s.count("name"))
-            a.args.insert(a.args.end(), {"--name", a.symbol});
-        for (const auto& [option, setting] : s) {
-            if (option == "input")
-                continue;
-            if (setting.flag) {
-                a.args.push_back("--" + option);
-                continue;
-            }
-            for (const std::string& v : setting.values) {
-                a.args.push_back("--" + option);
-                a.args.push_back(v);
-            }
-            if (kind->inputs.count(option)) {
-                a.inputs.push_back(setting.values.back());
-                if (!setting.allowOutside && !insideFolder(project.folder, setting.values.back()))
-                    reader.fail(setting.line, a.name, outsideMessage("the file", setting.values.back()));
-            }
-        }
-        if (kind->takesInput) {
-            const auto input = single(s, "input");
-            if (!input)
-                reader.fail(a.line, a.name, "no 'input': the " +
-                                                std::string(a.kind == "sfg" ? ".vxf font" : "picture") +
-                                                " to convert");
-            if (!allowsOutside(s, "input") && !insideFolder(project.folder, *input))
-                reader.fail(s.at("input").line, a.name, outsideMessage("the input", *input));
-            a.args.push_back(asArgument(*input));
-            a.inputs.insert(a.inputs.begin(), *input);
-        }
-        if (a.kind == "font") {
-            if (!single(s, "font-file")) {
-                const auto face = single(s, "face");
-                if (!face)
-                    reader.fail(a.line, a.name, "no face: give 'face' (an installed face) or 'font-file'");
-                a.face = *face;
-            }
-            try {
-                a.style = parseStyle(single(s, "style").value_or("regular"));
-            } catch (const UsageError& e) {
-                reader.fail(s.at("style").line, a.name, e.what());
-            }
-        }
-        for (const std::string& input : a.inputs) {
-            const fs::path p = project.folder / input;
-            if (!fs::is_regular_file(p))
-                reader.fail(a.line, a.name, "the input file " + input + " does not exist");
-        }
-        planOutputs(reader, a, s);
+    for (const auto& [kind, entry] : tables.assets) {
+        AssetSpec a = readAsset(reader, project, *kind, *entry.first, *entry.second, tables.defaults[kind->name]);
         for (const std::string& out : a.outputs) {
             const auto [it, fresh] = writers.emplace(out, a.name);
             if (!fresh)
