@@ -564,6 +564,145 @@ std::optional<std::string> stagedFile(int folderFd, const std::string& name) {
 
 } // namespace
 
+namespace {
+
+// The conversions of one build: started as their assets' locks allow, at most `jobs` at once,
+// their outputs put in place as each ends.
+class BuildRun {
+public:
+    BuildRun(const Project& project, const BuildOptions& options, std::ostream& log, BuildReport& report,
+             FileHashes& hashes, std::deque<const Plan*> pending)
+        : m_project(project), m_options(options), m_log(log), m_report(report), m_hashes(hashes),
+          m_pending(std::move(pending)), m_output(project.output, true), m_staging(initialised(m_output)),
+          m_keeper(m_output), m_jobs(static_cast<size_t>(std::max(1, options.jobs))),
+          m_environment(conversionEnvironment()), m_total(m_pending.size()) {}
+
+    void run(bool wholeProject) {
+        while (!m_pending.empty() || !m_running.empty()) {
+            fill(true);
+            if (m_running.empty())
+                break;
+            // Whichever conversion ends first (the program's children are all conversions).
+            int status = 0;
+            const pid_t ended = ::waitpid(-1, &status, 0);
+            if (ended < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw std::runtime_error(std::string("Cannot wait for the conversions: ") + std::strerror(errno));
+            }
+            const auto it = std::find_if(m_running.begin(), m_running.end(),
+                                         [ended](const Running& r) { return r.pid == ended; });
+            if (it == m_running.end())
+                continue;
+            Running r = std::move(*it);
+            m_running.erase(it);
+            fill(false); // the next conversion runs while this one's outputs are put in place
+            finish(std::move(r), status);
+        }
+        m_keeper.keepStamps([&](const State& onDisk) { return keptStamps(onDisk, m_hashes, wholeProject); });
+        m_keeper.flush();
+    }
+
+private:
+    // The lock taken first: a build refused now rather than with conversions running.
+    static const OutputFolder& initialised(const OutputFolder& output) {
+        ::close(output.openOwnLock(kLockFile));
+        return output;
+    }
+
+    // Starts the pending asset if its lock can be had (waiting for it when `wait`); an asset
+    // another build converted meanwhile is up to date now. False when the lock is taken.
+    bool tryStart(const Plan& p, bool wait) {
+        auto lock = std::make_unique<AssetLock>(m_output, p.asset->name);
+        if (!lock->take(wait))
+            return false;
+        if (upToDate(m_project, p, m_keeper.current(), m_hashes)) {
+            m_report.upToDate.push_back(p.asset->name);
+            writeDepfile(m_project, p, m_options);
+            return true;
+        }
+        if (m_options.progress)
+            m_log << "[" << ++m_started << "/" << m_total << "] " << p.asset->kind << " " << p.asset->name << "\n"
+                  << std::flush;
+        m_running.push_back(start(m_project, p, m_options, m_staging, m_environment));
+        m_running.back().lock = std::move(lock);
+        return true;
+    }
+
+    // `mayWait` only where this build holds no asset's lock: a build never waits holding one.
+    void fill(bool mayWait) {
+        for (auto it = m_pending.begin(); it != m_pending.end() && m_running.size() < m_jobs;)
+            it = tryStart(**it, false) ? m_pending.erase(it) : std::next(it);
+        if (!mayWait || !m_running.empty() || m_pending.empty())
+            return;
+        // Every asset left is another build's now: wait for the first, holding no lock (the
+        // records not yet written keep theirs: written first).
+        m_keeper.flush();
+        while (m_running.empty() && !m_pending.empty()) {
+            const Plan& p = *m_pending.front();
+            m_pending.pop_front();
+            tryStart(p, true);
+        }
+    }
+
+    // The staged outputs hashed and put in place; the first thing that went wrong, or nothing.
+    std::string placeOutputs(const AssetSpec& a, int status, Recorded& recorded) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return WIFSIGNALED(status) ? "the conversion was killed by signal " + std::to_string(WTERMSIG(status))
+                                       : "the conversion failed";
+        for (const std::string& out : a.outputs) {
+            const auto bytes = stagedFile(m_staging.fd(), out);
+            if (!bytes)
+                return "the conversion did not write " + out;
+            recorded.outputs.emplace_back(out, hashOf(*bytes));
+        }
+        for (const std::string& out : a.outputs)
+            if (::renameat(m_staging.fd(), out.c_str(), m_output.fd(), out.c_str()) != 0)
+                return "cannot put " + out + " in place: " + std::strerror(errno);
+        return {};
+    }
+
+    void finish(Running r, int status) {
+        const AssetSpec& a = *r.plan->asset;
+        Recorded recorded{r.plan->key, {}};
+        const std::string messages = messagesOf(r.log);
+        ::close(r.log);
+        const std::string failure = placeOutputs(a, status, recorded);
+        if (!failure.empty()) {
+            m_log << "glyphmill-cli build: asset " << a.name << ": " << failure << (messages.empty() ? "" : ":") << "\n";
+            if (!messages.empty())
+                m_log << messages << "\n";
+            m_report.failed.push_back(a.name);
+            return;
+        }
+        // Warnings stay visible; the conversions' routine notes (flash figures) do not.
+        std::istringstream lines(messages);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("warning:") != std::string::npos)
+                m_log << "glyphmill-cli build: asset " << a.name << ": " << line << "\n";
+        m_keeper.record(a.name, std::move(recorded), std::move(r.lock));
+        writeDepfile(m_project, *r.plan, m_options);
+        m_report.built.push_back(a.name);
+    }
+
+    const Project& m_project;
+    const BuildOptions& m_options;
+    std::ostream& m_log;
+    BuildReport& m_report;
+    FileHashes& m_hashes;
+    std::deque<const Plan*> m_pending;
+    const OutputFolder m_output;
+    const StagingRun m_staging;
+    StateKeeper m_keeper;
+    const size_t m_jobs;
+    std::vector<std::string> m_environment;
+    std::vector<Running> m_running;
+    size_t m_started = 0;
+    const size_t m_total;
+};
+
+} // namespace
+
 BuildReport buildProject(const Project& project, const BuildOptions& options, std::ostream& log) {
     BuildReport report;
     const std::vector<const AssetSpec*> assets = selected(project, options);
@@ -578,14 +717,14 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
 
     std::deque<const Plan*> pending;
     for (const Plan& p : plans) {
-        if (upToDate(project, p, state, hashes)) {
-            report.upToDate.push_back(p.asset->name);
-            // A build system may ask for the dependency file of an asset it thinks stale.
-            if (!options.dryRun)
-                writeDepfile(project, p, options);
-        } else {
+        if (!upToDate(project, p, state, hashes)) {
             pending.push_back(&p);
+            continue;
         }
+        report.upToDate.push_back(p.asset->name);
+        // A build system may ask for the dependency file of an asset it thinks stale.
+        if (!options.dryRun)
+            writeDepfile(project, p, options);
     }
     if (options.dryRun) {
         for (const Plan* p : pending)
@@ -603,107 +742,7 @@ BuildReport buildProject(const Project& project, const BuildOptions& options, st
         }
         return report;
     }
-
-    const OutputFolder output(project.output, true);
-    ::close(output.openOwnLock(kLockFile)); // refused now rather than with conversions running
-    const StagingRun staging(output);
-    StateKeeper keeper(output);
-    const size_t jobs = static_cast<size_t>(std::max(1, options.jobs));
-    std::vector<std::string> environment = conversionEnvironment();
-    std::vector<Running> running;
-    size_t started = 0;
-    const size_t total = pending.size();
-    // Starts the pending asset if its lock can be had (waiting for it when `wait`); an asset
-    // another build converted meanwhile is up to date now. False when the lock is taken.
-    auto tryStart = [&](const Plan& p, bool wait) {
-        auto lock = std::make_unique<AssetLock>(output, p.asset->name);
-        if (!lock->take(wait))
-            return false;
-        if (upToDate(project, p, keeper.current(), hashes)) {
-            report.upToDate.push_back(p.asset->name);
-            writeDepfile(project, p, options);
-            return true;
-        }
-        if (options.progress)
-            log << "[" << ++started << "/" << total << "] " << p.asset->kind << " " << p.asset->name << "\n"
-                << std::flush;
-        running.push_back(start(project, p, options, staging, environment));
-        running.back().lock = std::move(lock);
-        return true;
-    };
-    // `mayWait` only where this build holds no asset's lock: a build never waits holding one.
-    auto fill = [&](bool mayWait) {
-        for (auto it = pending.begin(); it != pending.end() && running.size() < jobs;)
-            it = tryStart(**it, false) ? pending.erase(it) : std::next(it);
-        // Every asset left is another build's now: wait for the first, holding no lock (the
-        // records not yet written keep theirs: written first).
-        if (mayWait && running.empty() && !pending.empty())
-            keeper.flush();
-        while (mayWait && running.empty() && !pending.empty()) {
-            const Plan& p = *pending.front();
-            pending.pop_front();
-            tryStart(p, true);
-        }
-    };
-    while (!pending.empty() || !running.empty()) {
-        fill(true);
-        if (running.empty())
-            break;
-        // Whichever conversion ends first (the program's children are all conversions).
-        int status = 0;
-        const pid_t ended = ::waitpid(-1, &status, 0);
-        if (ended < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string("Cannot wait for the conversions: ") + std::strerror(errno));
-        }
-        const auto it = std::find_if(running.begin(), running.end(), [ended](const Running& r) { return r.pid == ended; });
-        if (it == running.end())
-            continue;
-        Running r = std::move(*it);
-        running.erase(it);
-        fill(false); // the next conversion runs while this one's outputs are put in place
-        const AssetSpec& a = *r.plan->asset;
-        std::string failure;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            failure = WIFSIGNALED(status) ? "the conversion was killed by signal " + std::to_string(WTERMSIG(status))
-                                          : "the conversion failed";
-        Recorded recorded{r.plan->key, {}};
-        for (const std::string& out : a.outputs) {
-            if (!failure.empty())
-                break;
-            const auto bytes = stagedFile(staging.fd(), out);
-            if (!bytes)
-                failure = "the conversion did not write " + out;
-            else
-                recorded.outputs.emplace_back(out, hashOf(*bytes));
-        }
-        const std::string messages = messagesOf(r.log);
-        ::close(r.log);
-        for (const std::string& out : a.outputs) {
-            if (!failure.empty())
-                break;
-            if (::renameat(staging.fd(), out.c_str(), output.fd(), out.c_str()) != 0)
-                failure = "cannot put " + out + " in place: " + std::strerror(errno);
-        }
-        if (!failure.empty()) {
-            log << "glyphmill-cli build: asset " << a.name << ": " << failure << (messages.empty() ? "" : ":") << "\n";
-            if (!messages.empty())
-                log << messages << "\n";
-            report.failed.push_back(a.name);
-            continue;
-        }
-        // Warnings stay visible; the conversions' routine notes (flash figures) do not.
-        std::istringstream lines(messages);
-        for (std::string line; std::getline(lines, line);)
-            if (line.find("warning:") != std::string::npos)
-                log << "glyphmill-cli build: asset " << a.name << ": " << line << "\n";
-        keeper.record(a.name, std::move(recorded), std::move(r.lock));
-        writeDepfile(project, *r.plan, options);
-        report.built.push_back(a.name);
-    }
-    keeper.keepStamps([&](const State& onDisk) { return keptStamps(onDisk, hashes, wholeProject); });
-    keeper.flush();
+    BuildRun(project, options, log, report, hashes, std::move(pending)).run(wholeProject);
     return report;
 }
 
