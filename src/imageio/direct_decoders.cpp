@@ -169,102 +169,137 @@ struct DeflateFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-std::optional<Raster> decodePlainPng(std::FILE* f) {
+// What the IHDR of an 8-bit RGB or RGBA PNG without interlace says.
+struct PlainPng {
+    std::uint32_t w = 0, h = 0;
+    size_t bpp = 0; // bytes a pixel: 3 or 4
+    size_t rowBytes = 0;
+    size_t rawSize = 0; // the inflated rows, each with its filter byte
+    size_t maxCompressed = 0;
+};
+
+bool plainPngLayout(const std::uint8_t* ihdr) {
+    const int depth = ihdr[8], colourType = ihdr[9];
+    return depth == 8 && (colourType == 2 || colourType == 6) && ihdr[10] == 0 && ihdr[11] == 0 && ihdr[12] == 0;
+}
+
+// The signature and IHDR, when this reader reads the picture (nullopt: another reader does).
+std::optional<PlainPng> readPlainPngHeader(std::FILE* f) {
     std::uint8_t head[8 + 8 + 13 + 4];
     if (std::fread(head, 1, sizeof head, f) != sizeof head || be32(head + 8) != 13 ||
-        std::memcmp(head + 12, "IHDR", 4) != 0 ||
-        libdeflate_crc32(0, head + 12, 17) != be32(head + 29))
+        std::memcmp(head + 12, "IHDR", 4) != 0 || libdeflate_crc32(0, head + 12, 17) != be32(head + 29))
         return std::nullopt;
     const std::uint8_t* ihdr = head + 16;
-    const std::uint32_t w = be32(ihdr), h = be32(ihdr + 4);
-    const int depth = ihdr[8], colourType = ihdr[9];
-    if (w == 0 || h == 0 || w > 65535 || h > 65535)
+    PlainPng png;
+    png.w = be32(ihdr);
+    png.h = be32(ihdr + 4);
+    if (png.w == 0 || png.h == 0 || png.w > 65535 || png.h > 65535)
         return std::nullopt;
-    checkPictureSize(w, h);
-    if (depth != 8 || (colourType != 2 && colourType != 6) || ihdr[10] != 0 || ihdr[11] != 0 ||
-        ihdr[12] != 0)
+    checkPictureSize(png.w, png.h);
+    if (!plainPngLayout(ihdr))
         return std::nullopt;
-    const size_t bpp = colourType == 2 ? 3 : 4;
-    const size_t rowBytes = static_cast<size_t>(w) * bpp;
-    const size_t rawSize = (rowBytes + 1) * h;
+    png.bpp = ihdr[9] == 2 ? 3 : 4;
+    png.rowBytes = static_cast<size_t>(png.w) * png.bpp;
+    png.rawSize = (png.rowBytes + 1) * png.h;
     // Noise compresses to a little more than it is; a stream far longer is not a picture's.
-    const size_t maxCompressed = rawSize + rawSize / 4 + 65536;
+    png.maxCompressed = png.rawSize + png.rawSize / 4 + 65536;
+    return png;
+}
 
-    // A file too short for the pixels its header promises is not given the memory (the
-    // other readers find what is wrong with it).
-    const long fileSize = streamLength(f);
-    if (fileSize < 0 || rawSize / kDeflateMostPacked > static_cast<size_t>(fileSize))
-        return std::nullopt;
+// A chunk this reader must not skip: one that would change the pixels, or asks for more
+// than this reader knows.
+bool chunkStopsReading(const std::uint8_t* chunk, std::uint32_t length, bool idat, bool end, size_t compressedSize,
+                       size_t maxCompressed) {
+    if (std::memcmp(chunk + 4, "tRNS", 4) == 0 || length > maxCompressed)
+        return true;
+    const bool critical = !(chunk[4] & 0x20);
+    if (!idat && !end && std::memcmp(chunk + 4, "PLTE", 4) != 0 && critical)
+        return true;
+    return idat && compressedSize + length > maxCompressed;
+}
 
-    // The pixel buffer first, the compressed stream after it: when the stream is freed,
-    // the output the command makes next takes its place instead of fresh pages.
-    std::vector<std::uint8_t> raw;
-    reserveLarge(raw, rawSize);
-    raw.resize(rawSize);
-    std::vector<std::uint8_t> above(rowBytes, 0); // the row above, undone (zeros at first)
+// The chunks up to IEND, the IDAT ones' data joined in `compressed`; false for a stream this
+// reader leaves to another.
+bool readPngChunks(std::FILE* f, const PlainPng& png, std::vector<std::uint8_t>& compressed) {
     std::vector<std::uint8_t> other;
     other.reserve(64 * 1024);
-    std::vector<std::uint8_t> compressed;
-    reserveLarge(compressed, std::min(static_cast<size_t>(fileSize), maxCompressed));
     for (bool end = false; !end;) {
         std::uint8_t chunk[8];
         if (std::fread(chunk, 1, 8, f) != 8)
-            return std::nullopt;
+            return false;
         const std::uint32_t length = be32(chunk);
         const bool idat = std::memcmp(chunk + 4, "IDAT", 4) == 0;
         end = std::memcmp(chunk + 4, "IEND", 4) == 0;
-        // What would change the pixels, or asks for more than this reader knows, goes on.
-        if (std::memcmp(chunk + 4, "tRNS", 4) == 0 ||
-            (!idat && !end && std::memcmp(chunk + 4, "PLTE", 4) != 0 && !(chunk[4] & 0x20)) ||
-            length > maxCompressed || (idat && compressed.size() + length > maxCompressed))
-            return std::nullopt;
+        if (chunkStopsReading(chunk, length, idat, end, compressed.size(), png.maxCompressed))
+            return false;
         std::vector<std::uint8_t>& into = idat ? compressed : other;
         const size_t at = idat ? compressed.size() : 0;
         into.resize(at + length);
         std::uint8_t crc[4];
         if (std::fread(into.data() + at, 1, length, f) != length || std::fread(crc, 1, 4, f) != 4 ||
-            libdeflate_crc32(libdeflate_crc32(0, chunk + 4, 4), into.data() + at, length) !=
-                be32(crc))
-            return std::nullopt;
+            libdeflate_crc32(libdeflate_crc32(0, chunk + 4, 4), into.data() + at, length) != be32(crc))
+            return false;
     }
-    other = {};
-    if (compressed.empty())
-        return std::nullopt;
+    return !compressed.empty();
+}
 
-    // Inflated into one buffer that then becomes the raster: each row is unfiltered in
-    // place, kept aside as the next row's "above", and written back as blue, green, red
-    // where the raster's row lies (never past the unread rows that follow).
-    {
-        std::unique_ptr<libdeflate_decompressor, DeflateFree> inflater(
-            libdeflate_alloc_decompressor());
-        size_t produced = 0;
-        if (!inflater ||
-            libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(),
-                                       raw.data(), raw.size(), &produced) != LIBDEFLATE_SUCCESS ||
-            produced != raw.size())
-            return std::nullopt;
-    }
-    compressed = {};
+bool inflatePng(const std::vector<std::uint8_t>& compressed, std::vector<std::uint8_t>& raw) {
+    std::unique_ptr<libdeflate_decompressor, DeflateFree> inflater(libdeflate_alloc_decompressor());
+    size_t produced = 0;
+    return inflater &&
+           libdeflate_zlib_decompress(inflater.get(), compressed.data(), compressed.size(), raw.data(), raw.size(),
+                                      &produced) == LIBDEFLATE_SUCCESS &&
+           produced == raw.size();
+}
 
-    const size_t outBytes = static_cast<size_t>(w) * 3;
-    for (std::uint32_t y = 0; y < h; ++y) {
-        std::uint8_t* row = raw.data() + static_cast<size_t>(y) * (rowBytes + 1);
-        if (!undoPngFilter(row[0], row + 1, above.data(), rowBytes, bpp))
-            return std::nullopt;
-        std::memcpy(above.data(), row + 1, rowBytes);
+// Each row unfiltered in place, kept aside as the next row's "above", and written back as
+// blue, green, red where the raster's row lies (never past the unread rows that follow).
+bool unfilterPngRows(const PlainPng& png, std::vector<std::uint8_t>& raw) {
+    std::vector<std::uint8_t> above(png.rowBytes, 0); // the row above, undone (zeros at first)
+    const size_t outBytes = static_cast<size_t>(png.w) * 3;
+    for (std::uint32_t y = 0; y < png.h; ++y) {
+        std::uint8_t* row = raw.data() + static_cast<size_t>(y) * (png.rowBytes + 1);
+        if (!undoPngFilter(row[0], row + 1, above.data(), png.rowBytes, png.bpp))
+            return false;
+        std::memcpy(above.data(), row + 1, png.rowBytes);
         std::uint8_t* out = raw.data() + static_cast<size_t>(y) * outBytes;
-        if (bpp == 4) {
-            storeRgbaRow(above.data(), out, static_cast<int>(w));
+        if (png.bpp == 4) {
+            storeRgbaRow(above.data(), out, static_cast<int>(png.w));
             continue;
         }
         const std::uint8_t* in = above.data();
-        for (std::uint32_t x = 0; x < w; ++x, in += 3, out += 3) {
+        for (std::uint32_t x = 0; x < png.w; ++x, in += 3, out += 3) {
             out[0] = in[2];
             out[1] = in[1];
             out[2] = in[0];
         }
     }
-    return Raster(static_cast<int>(w), static_cast<int>(h), std::move(raw));
+    return true;
+}
+
+std::optional<Raster> decodePlainPng(std::FILE* f) {
+    const std::optional<PlainPng> png = readPlainPngHeader(f);
+    if (!png)
+        return std::nullopt;
+    // A file too short for the pixels its header promises is not given the memory (the
+    // other readers find what is wrong with it).
+    const long fileSize = streamLength(f);
+    if (fileSize < 0 || png->rawSize / kDeflateMostPacked > static_cast<size_t>(fileSize))
+        return std::nullopt;
+    // The pixel buffer first, the compressed stream after it: when the stream is freed,
+    // the output the command makes next takes its place instead of fresh pages.
+    std::vector<std::uint8_t> raw;
+    reserveLarge(raw, png->rawSize);
+    raw.resize(png->rawSize);
+    std::vector<std::uint8_t> compressed;
+    reserveLarge(compressed, std::min(static_cast<size_t>(fileSize), png->maxCompressed));
+    if (!readPngChunks(f, *png, compressed) || !inflatePng(compressed, raw))
+        return std::nullopt;
+    compressed = {};
+    // Inflated into one buffer that then becomes the raster.
+    if (!unfilterPngRows(*png, raw))
+        return std::nullopt;
+    return Raster(static_cast<int>(png->w), static_cast<int>(png->h), std::move(raw));
 }
 
 struct SpngFree {
