@@ -118,41 +118,20 @@ namespace {
 constexpr int kMaxGlyphSide = 64;
 } // namespace
 
-SfgFont parseFontFile(const std::string& bytes) {
-    if (bytes.size() > kMaxFontFileBytes)
-        throw SfgError("The text is larger than a font file of this program (at most " +
-                       std::to_string(kMaxFontFileBytes / (1024 * 1024)) + " MB).");
-    const std::string text = utf8Text(bytes);
-    // Read line by line, never split into a list of lines first.
-    LineReader lines(text);
-    std::string_view headerLine, second;
-    if (!lines.next(headerLine) || !lines.next(second))
-        throw SfgError("The file is too short to hold a font.");
-    SfgFont f;
-    std::string header(headerLine);
-    f.extRange = FetchToken(header, ',') == "!";
-    std::string_view recordLine = second; // the first record's line, once it is known
-    bool recordLineRead = !f.extRange;
-    if (f.extRange) {
-        // "unsorted string: " and "sorted string: ", then the text exactly as written (it
-        // may begin or end with a space, and hold a ':').
-        auto textAfterLabel = [](std::string_view line) {
-            const size_t colon = line.find(':');
-            if (colon == std::string_view::npos)
-                return trimSpaces(line);
-            const size_t start = colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2
-                                                                                   : colon + 1;
-            return std::string(line.substr(start));
-        };
-        std::string_view sorted, afterThem;
-        // Both texts are taken only when a record follows them.
-        if (lines.next(sorted) && lines.next(afterThem)) {
-            f.unsortedString = utf8ToUtf16(textAfterLabel(second));
-            f.sortedString = utf8ToUtf16(textAfterLabel(sorted));
-            recordLine = afterThem;
-            recordLineRead = true;
-        }
-    }
+namespace {
+
+// "unsorted string: " and "sorted string: ", then the text exactly as written (it may begin or
+// end with a space, and hold a ':').
+std::string textAfterLabel(std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return trimSpaces(line);
+    const size_t start = colon + 1 < line.size() && line[colon + 1] == ' ' ? colon + 2 : colon + 1;
+    return std::string(line.substr(start));
+}
+
+// The header's numbers, name and kind; the rest of `header` after its first field.
+void readFontHeader(std::string& header, SfgFont& f) {
     const auto count = decimal(FetchToken(header, ','));
     const auto first = decimal(FetchToken(header, ','));
     const auto width = decimal(FetchToken(header, ','));
@@ -169,47 +148,44 @@ SfgFont parseFontFile(const std::string& bytes) {
     f.charHeight = *height;
     f.proportional = FetchToken(header, ',') == "proportional";
     f.fontName = FetchToken(header, ':');
+}
 
-    f.tbmp_buf.resize(static_cast<size_t>(f.charCount));
-    for (int i = 0; i < f.charCount; ++i) {
-        auto endsBefore = [&] {
-            return SfgError("The file ends before the record of character code " +
-                            std::to_string(f.rangeFrom + i) + ".");
-        };
-        std::string_view recordView;
-        if (i == 0 && recordLineRead)
-            recordView = recordLine;
-        else if (!lines.next(recordView) || (i == 0 && !recordLineRead))
-            throw endsBefore();
-        SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
-        std::string record(recordView);
-        g.marker = FetchToken(record, ' ') == "." ? '.' : '-';
-        FetchToken(record, ',');
-        int w = decimal(FetchToken(record, ',')).value_or(3);
-        if (w == 0) {
-            // Earlier versions could store a glyph without columns: it is the empty glyph
-            // of the font's width.
-            w = f.charWidth;
-            g.marker = '-';
-        }
-        // No glyph the editor makes is wider than 64 or than the font's larger side (a
-        // rotated glyph): a wider record is not a font of this program.
-        const int widest = std::max({kMaxGlyphSide, f.charWidth, f.charHeight});
-        if (w < 1 || w > widest)
-            throw SfgError("The record of character code " + std::to_string(f.rangeFrom + i) +
-                           " is " + std::to_string(w) + " pixels wide; glyphs of this font are " +
-                           "at most " + std::to_string(widest) + ".");
-        g.pixels = MonoImage(w, f.charHeight);
-        for (int y = 0; y < f.charHeight; ++y) {
-            std::string_view row;
-            if (!lines.next(row))
-                throw endsBefore();
-            for (int x = 0; x < w && x < static_cast<int>(row.size()); ++x)
-                g.pixels.setInk(
-                    x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
-        }
+SfgError endsBefore(const SfgFont& f, int i) {
+    return SfgError("The file ends before the record of character code " + std::to_string(f.rangeFrom + i) + ".");
+}
+
+// The glyph record of character `i` from its first line on, its rows read from `lines`.
+void readGlyphRecord(std::string_view recordView, LineReader& lines, SfgFont& f, int i) {
+    SfgGlyph& g = f.tbmp_buf[static_cast<size_t>(i)];
+    std::string record(recordView);
+    g.marker = FetchToken(record, ' ') == "." ? '.' : '-';
+    FetchToken(record, ',');
+    int w = decimal(FetchToken(record, ',')).value_or(3);
+    if (w == 0) {
+        // Earlier versions could store a glyph without columns: it is the empty glyph of the
+        // font's width.
+        w = f.charWidth;
+        g.marker = '-';
     }
-    // Lines after the records: the descent a BDF import brought; anything else is left.
+    // No glyph the editor makes is wider than 64 or than the font's larger side (a rotated
+    // glyph): a wider record is not a font of this program.
+    const int widest = std::max({kMaxGlyphSide, f.charWidth, f.charHeight});
+    if (w < 1 || w > widest)
+        throw SfgError("The record of character code " + std::to_string(f.rangeFrom + i) + " is " + std::to_string(w) +
+                       " pixels wide; glyphs of this font are at most " + std::to_string(widest) + ".");
+    g.pixels = MonoImage(w, f.charHeight);
+    for (int y = 0; y < f.charHeight; ++y) {
+        std::string_view row;
+        if (!lines.next(row))
+            throw endsBefore(f, i);
+        const int columns = std::min(w, static_cast<int>(row.size()));
+        for (int x = 0; x < columns; ++x)
+            g.pixels.setInk(x, y, row[static_cast<size_t>(x)] == '1' || row[static_cast<size_t>(x)] == '*');
+    }
+}
+
+// Lines after the records: the descent a BDF import brought; anything else is left.
+void readTrailingLines(LineReader& lines, SfgFont& f) {
     for (std::string_view line; lines.next(line);) {
         std::string rest(line);
         if (FetchToken(rest, ',') != "descent")
@@ -218,6 +194,44 @@ SfgFont parseFontFile(const std::string& bytes) {
         if (rows && *rows >= 0 && *rows < f.charHeight)
             f.descent = *rows;
     }
+}
+
+} // namespace
+
+SfgFont parseFontFile(const std::string& bytes) {
+    if (bytes.size() > kMaxFontFileBytes)
+        throw SfgError("The text is larger than a font file of this program (at most " +
+                       std::to_string(kMaxFontFileBytes / (1024 * 1024)) + " MB).");
+    const std::string text = utf8Text(bytes);
+    // Read line by line, never split into a list of lines first.
+    LineReader lines(text);
+    std::string_view headerLine, second;
+    if (!lines.next(headerLine) || !lines.next(second))
+        throw SfgError("The file is too short to hold a font.");
+    SfgFont f;
+    std::string header(headerLine);
+    f.extRange = FetchToken(header, ',') == "!";
+    std::optional<std::string_view> recordLine; // the first record's line, once it is known
+    if (!f.extRange)
+        recordLine = second;
+    std::string_view sorted, afterThem;
+    // The two texts are taken only when a record follows them.
+    if (f.extRange && lines.next(sorted) && lines.next(afterThem)) {
+        f.unsortedString = utf8ToUtf16(textAfterLabel(second));
+        f.sortedString = utf8ToUtf16(textAfterLabel(sorted));
+        recordLine = afterThem;
+    }
+    readFontHeader(header, f);
+    f.tbmp_buf.resize(static_cast<size_t>(f.charCount));
+    for (int i = 0; i < f.charCount; ++i) {
+        std::string_view recordView;
+        if (i == 0 && recordLine)
+            recordView = *recordLine;
+        else if (i == 0 || !lines.next(recordView))
+            throw endsBefore(f, i);
+        readGlyphRecord(recordView, lines, f, i);
+    }
+    readTrailingLines(lines, f);
     markInText(f);
     return f;
 }
