@@ -42,155 +42,189 @@ bool CDeclaration::hasWord(std::string_view word) const {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
+namespace {
+
+// The end of a comment or preprocessor line starting at `i` (a preprocessor line may go on
+// past a backslash at its end), or of a block comment.
+size_t skipLineComment(std::string_view s, size_t i, bool preprocessor) {
+    while (i < s.size() && s[i] != '\n') {
+        if (preprocessor && s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\n')
+            ++i;
+        ++i;
+    }
+    return i;
+}
+
+size_t skipBlockComment(std::string_view s, size_t i) {
+    const size_t end = s.find("*/", i + 2);
+    return end == std::string_view::npos ? s.size() : end + 2;
+}
+
+// A string or character literal at `i`; returns where it ends.
+size_t readQuoted(std::string_view s, size_t i, std::vector<CToken>& out) {
+    const char quote = s[i];
+    size_t k = i + 1;
+    while (k < s.size() && s[k] != quote && s[k] != '\n')
+        k += s[k] == '\\' ? 2 : 1;
+    if (k >= s.size() || s[k] != quote)
+        throw CTextError("an unterminated quote");
+    const std::string_view body = s.substr(i + 1, k - i - 1);
+    if (quote == '"')
+        out.push_back({CToken::String, std::string(body)});
+    else
+        out.push_back({CToken::Number, std::string(body), characterValue(body)});
+    return k + 1;
+}
+
+// A minus straight after a separator is the number's sign.
+bool signBefore(const std::vector<CToken>& out) {
+    if (out.size() < 2 || out.back().kind != CToken::Punct || out.back().text != "-")
+        return false;
+    const CToken& before = out[out.size() - 2];
+    return before.kind == CToken::Punct && std::string_view(",{(=").find(before.text) != std::string_view::npos;
+}
+
+// A number at `i` (its suffixes dropped); returns where it ends.
+size_t readNumber(std::string_view s, size_t i, std::vector<CToken>& out) {
+    const size_t start = i;
+    while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
+        ++i;
+    std::string digits(s.substr(start, i - start));
+    while (!digits.empty() && std::string_view("uUlL").find(digits.back()) != std::string_view::npos)
+        digits.pop_back();
+    const auto v = parseIntOrHex(digits);
+    if (!v)
+        throw CTextError("\"" + std::string(s.substr(start, i - start)) + "\" is not a number");
+    long long value = *v;
+    if (signBefore(out)) {
+        out.pop_back();
+        value = -value;
+    }
+    out.push_back({CToken::Number, digits, value});
+    return i;
+}
+
+} // namespace
+
 std::vector<CToken> tokenizeC(std::string_view s) {
     std::vector<CToken> out;
     size_t i = 0;
     bool lineStart = true;
     while (i < s.size()) {
         const char c = s[i];
-        if (c == '\n') {
-            lineStart = true;
-            ++i;
-        } else if (std::isspace(static_cast<unsigned char>(c))) {
+        if (c == '\n' || std::isspace(static_cast<unsigned char>(c))) {
+            lineStart = lineStart || c == '\n';
             ++i;
         } else if (s.compare(i, 2, "//") == 0 || (c == '#' && lineStart)) {
-            // A preprocessor line may go on past a backslash at its end.
-            while (i < s.size() && s[i] != '\n') {
-                if (c == '#' && s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\n')
-                    ++i;
-                ++i;
-            }
+            i = skipLineComment(s, i, c == '#');
         } else if (s.compare(i, 2, "/*") == 0) {
-            const size_t end = s.find("*/", i + 2);
-            i = end == std::string_view::npos ? s.size() : end + 2;
-        } else if (c == '"' || c == '\'') {
-            lineStart = false;
-            size_t k = i + 1;
-            while (k < s.size() && s[k] != c && s[k] != '\n')
-                k += s[k] == '\\' ? 2 : 1;
-            if (k >= s.size() || s[k] != c)
-                throw CTextError("an unterminated quote");
-            const std::string_view body = s.substr(i + 1, k - i - 1);
-            if (c == '"')
-                out.push_back({CToken::String, std::string(body)});
-            else
-                out.push_back({CToken::Number, std::string(body), characterValue(body)});
-            i = k + 1;
-        } else if (isNameStart(c)) {
-            lineStart = false;
-            const size_t start = i;
-            while (i < s.size() && isNameChar(s[i]))
-                ++i;
-            out.push_back({CToken::Name, std::string(s.substr(start, i - start))});
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            lineStart = false;
-            const size_t start = i;
-            while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
-                ++i;
-            std::string digits(s.substr(start, i - start));
-            while (!digits.empty() && std::string_view("uUlL").find(digits.back()) != std::string_view::npos)
-                digits.pop_back();
-            const auto v = parseIntOrHex(digits);
-            if (!v)
-                throw CTextError("\"" + std::string(s.substr(start, i - start)) + "\" is not a number");
-            long long value = *v;
-            // A minus straight after a separator is the number's sign.
-            if (out.size() >= 2 && out.back().kind == CToken::Punct && out.back().text == "-" &&
-                out[out.size() - 2].kind == CToken::Punct &&
-                std::string_view(",{(=").find(out[out.size() - 2].text) != std::string_view::npos) {
-                out.pop_back();
-                value = -value;
-            }
-            out.push_back({CToken::Number, digits, value});
+            i = skipBlockComment(s, i);
         } else {
             lineStart = false;
-            out.push_back({CToken::Punct, std::string(1, c)});
-            ++i;
+            if (c == '"' || c == '\'')
+                i = readQuoted(s, i, out);
+            else if (isNameStart(c)) {
+                const size_t start = i;
+                while (i < s.size() && isNameChar(s[i]))
+                    ++i;
+                out.push_back({CToken::Name, std::string(s.substr(start, i - start))});
+            } else if (std::isdigit(static_cast<unsigned char>(c)))
+                i = readNumber(s, i, out);
+            else {
+                out.push_back({CToken::Punct, std::string(1, c)});
+                ++i;
+            }
         }
     }
     return out;
 }
 
+namespace {
+
+bool isPunct(const CToken& token, std::string_view text) {
+    return token.kind == CToken::Punct && token.text == text;
+}
+
+// An attribute macro such as PROGMEM: spelled in capitals.
+bool looksLikeMacro(const std::string& word) {
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return std::isupper(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The declared name among the tokens from `start` to the "=" before `brace`: the last name
+// before "[", or the last one before "=" that is not a macro such as PROGMEM. The words before
+// it go to d.words.
+void readDeclarator(const std::vector<CToken>& t, size_t start, size_t brace, CDeclaration& d) {
+    std::vector<size_t> names;
+    for (size_t k = start; k + 1 < brace; ++k)
+        if (t[k].kind == CToken::Name)
+            names.push_back(k);
+    size_t nameAt = names.empty() ? brace - 1 : names.back();
+    for (size_t k : names)
+        if (t[k + 1].text == "[") {
+            nameAt = k;
+            d.array = true;
+            break;
+        }
+    // "const TYPE name PROGMEM =": the name is the last but one when the last is spelled in
+    // capitals (an attribute macro).
+    if (!d.array && names.size() >= 3 && looksLikeMacro(t[nameAt].text))
+        nameAt = names[names.size() - 2];
+    for (size_t k = start; k < nameAt; ++k)
+        if (t[k].kind == CToken::Name)
+            d.words.push_back(t[k].text);
+    d.name = t[nameAt].text;
+}
+
+// The initializer from its opening brace: every value, and the values of each inner brace as
+// a group. Returns the closing brace's index.
+size_t readInitializer(const std::vector<CToken>& t, size_t brace, CDeclaration& d) {
+    int level = 0;
+    size_t k = brace;
+    for (; k < t.size(); ++k) {
+        const CToken& tok = t[k];
+        if (isPunct(tok, "{")) {
+            if (++level == 2)
+                d.groups.emplace_back();
+        } else if (isPunct(tok, "}")) {
+            if (--level == 0)
+                break;
+        } else if (tok.kind != CToken::Punct) {
+            d.values.push_back(tok);
+            if (level >= 2)
+                d.groups.back().push_back(tok);
+        }
+    }
+    return k;
+}
+
+} // namespace
+
 std::vector<CDeclaration> initializedDeclarations(const std::vector<CToken>& t) {
     std::vector<CDeclaration> out;
     size_t start = 0; // the first token of the statement
-    int depth = 0;
+    int depth = 0;    // inside a function body or a struct, skipped whole
     for (size_t i = 0; i < t.size(); ++i) {
-        const bool punct = t[i].kind == CToken::Punct;
-        if (punct && t[i].text == "{" && depth > 0) {
-            ++depth;
+        if (depth > 0) {
+            depth += isPunct(t[i], "{") ? 1 : isPunct(t[i], "}") ? -1 : 0;
             continue;
         }
-        if (punct && t[i].text == "}" && depth > 0) {
-            --depth;
-            continue;
-        }
-        if (depth > 0)
-            continue;
-        if (punct && (t[i].text == ";" || t[i].text == "}")) {
+        if (isPunct(t[i], ";") || isPunct(t[i], "}")) {
             start = i + 1;
             continue;
         }
-        if (!(punct && t[i].text == "{"))
+        if (!isPunct(t[i], "{"))
             continue;
         // A brace at the top level: an initializer when "=" stands just before it.
         if (i == 0 || t[i - 1].text != "=") {
-            ++depth; // a function body or a struct: skipped whole
+            ++depth;
             continue;
         }
         CDeclaration d;
-        size_t nameAt = i - 1;
-        for (size_t k = start; k + 1 < i; ++k)
-            if (t[k].kind == CToken::Name)
-                nameAt = k;
-        // The name is the last name before "[" or the last one before "=" that is not a macro
-        // such as PROGMEM: take the name followed by "[" when there is one.
-        for (size_t k = start; k + 1 < i; ++k)
-            if (t[k].kind == CToken::Name && t[k + 1].text == "[") {
-                nameAt = k;
-                d.array = true;
-                break;
-            }
-        if (!d.array) {
-            // "const TYPE name PROGMEM =": the name is the last but one when the last is
-            // spelled in capitals (an attribute macro).
-            std::vector<size_t> names;
-            for (size_t k = start; k + 1 < i; ++k)
-                if (t[k].kind == CToken::Name)
-                    names.push_back(k);
-            if (!names.empty()) {
-                nameAt = names.back();
-                const std::string& last = t[nameAt].text;
-                const bool macro = std::all_of(last.begin(), last.end(), [](char c) {
-                    return std::isupper(static_cast<unsigned char>(c)) || c == '_';
-                });
-                if (macro && names.size() >= 3)
-                    nameAt = names[names.size() - 2];
-            }
-        }
-        for (size_t k = start; k < nameAt; ++k)
-            if (t[k].kind == CToken::Name)
-                d.words.push_back(t[k].text);
-        d.name = t[nameAt].text;
-        int level = 0;
-        size_t k = i;
-        for (; k < t.size(); ++k) {
-            const CToken& tok = t[k];
-            if (tok.kind == CToken::Punct && tok.text == "{") {
-                if (++level == 2)
-                    d.groups.emplace_back();
-            } else if (tok.kind == CToken::Punct && tok.text == "}") {
-                if (--level == 0)
-                    break;
-            } else if (tok.kind != CToken::Punct) {
-                d.values.push_back(tok);
-                if (level >= 2)
-                    d.groups.back().push_back(tok);
-            }
-        }
+        readDeclarator(t, start, i, d);
+        i = readInitializer(t, i, d);
+        start = i + 1;
         out.push_back(std::move(d));
-        i = k;
-        start = k + 1;
     }
     return out;
 }
