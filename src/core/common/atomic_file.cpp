@@ -429,112 +429,118 @@ void AtomicFileSet::Stream::write(std::string_view bytes) {
         failToWrite(m_path);
 }
 
-void AtomicFileSet::commit(bool flushToDisk) {
+struct AtomicFileSet::Renames {
     std::vector<Temporary> temporaries; // open (locked) until renamed; none for in-place files
+    std::vector<Temporary> journals;
+};
+
+void AtomicFileSet::failWith(Renames& r, const std::filesystem::path& failed) {
+    for (const auto& j : r.journals)
+        dropTemporary(j);
+    for (const auto& t : r.temporaries)
+        if (t.fd >= 0)
+            dropTemporary(t);
+    const std::filesystem::path path = failed;
+    discard();
+    failToWrite(path);
+}
+
+void AtomicFileSet::writeTemporaries(Renames& r, bool flushToDisk) {
     try {
         for (auto& f : m_files) {
             if (f.inPlace) {
-                temporaries.push_back(Temporary{});
+                r.temporaries.push_back(Temporary{});
             } else if (f.stream) {
                 Stream& s = *f.stream;
                 const Temporary tmp{s.m_temporary, s.m_fd};
-                s.m_fd = -1; // owned by `temporaries` (or dropped by finishTemporary) now
+                s.m_fd = -1; // owned by the temporaries (or dropped by finishTemporary) now
                 finishTemporary(f.path, tmp, true, flushToDisk);
-                temporaries.push_back(tmp);
+                r.temporaries.push_back(tmp);
             } else {
-                temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk, token()));
+                r.temporaries.push_back(writeTemporary(f.path, f.bytes, flushToDisk, token()));
             }
         }
     } catch (...) {
-        for (const auto& t : temporaries)
+        for (const auto& t : r.temporaries)
             dropTemporary(t);
         discard();
         throw;
     }
-    // More than one file to rename: a journal of the renames in each folder they go to, so a
-    // kill between two of them is finished by the next run instead of leaving a mixed set.
-    std::vector<Temporary> journals;
-    if (std::count_if(m_files.begin(), m_files.end(), [](const Entry& f) { return !f.inPlace; }) >
-        1) {
-        // One journal a folder, folders told apart by what they are, not how they are spelt.
-        struct Folder {
-            std::filesystem::path dir;
-            dev_t device;
-            ino_t inode;
-            std::string lines;
-        };
-        std::vector<Folder> folders; // in first-file order
-        for (size_t i = 0; i < m_files.size(); ++i) {
-            if (m_files[i].inPlace)
-                continue;
-            std::filesystem::path dir = m_files[i].path.parent_path();
-            if (dir.empty())
-                dir = ".";
-            struct stat st {};
-            if (::stat(dir.c_str(), &st) != 0) {
-                for (const auto& t : temporaries)
-                    if (t.fd >= 0)
-                        dropTemporary(t);
-                const auto failed = m_files[i].path;
-                discard();
-                failToWrite(failed);
-            }
-            auto it = std::find_if(folders.begin(), folders.end(), [&](const Folder& f) {
-                return f.device == st.st_dev && f.inode == st.st_ino;
-            });
-            if (it == folders.end())
-                it = folders.insert(folders.end(), Folder{dir, st.st_dev, st.st_ino, {}});
-            it->lines += std::filesystem::path(temporaries[i].name).filename().string() + "\t" +
-                         m_files[i].path.filename().string() + "\n";
-        }
-        for (const Folder& folder : folders) {
-            journals.push_back(writeJournal(folder.dir, token(), folder.lines, flushToDisk));
-            if (journals.back().fd < 0) {
-                journals.pop_back();
-                for (const auto& j : journals)
-                    dropTemporary(j);
-                for (const auto& t : temporaries)
-                    if (t.fd >= 0)
-                        dropTemporary(t);
-                const auto failed = folder.dir;
-                discard();
-                failToWrite(failed);
-            }
-        }
+}
+
+// More than one file to rename: a journal of the renames in each folder they go to, so a kill
+// between two of them is finished by the next run instead of leaving a mixed set.
+void AtomicFileSet::writeJournals(Renames& r, bool flushToDisk) {
+    if (std::count_if(m_files.begin(), m_files.end(), [](const Entry& f) { return !f.inPlace; }) <= 1)
+        return;
+    // One journal a folder, folders told apart by what they are, not how they are spelt.
+    struct Folder {
+        std::filesystem::path dir;
+        dev_t device;
+        ino_t inode;
+        std::string lines;
+    };
+    std::vector<Folder> folders; // in first-file order
+    for (size_t i = 0; i < m_files.size(); ++i) {
+        if (m_files[i].inPlace)
+            continue;
+        std::filesystem::path dir = m_files[i].path.parent_path();
+        if (dir.empty())
+            dir = ".";
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) != 0)
+            failWith(r, m_files[i].path);
+        auto it = std::find_if(folders.begin(), folders.end(),
+                               [&](const Folder& f) { return f.device == st.st_dev && f.inode == st.st_ino; });
+        if (it == folders.end())
+            it = folders.insert(folders.end(), Folder{dir, st.st_dev, st.st_ino, {}});
+        it->lines += std::filesystem::path(r.temporaries[i].name).filename().string() + "\t" +
+                     m_files[i].path.filename().string() + "\n";
     }
+    for (const Folder& folder : folders) {
+        Temporary journal = writeJournal(folder.dir, token(), folder.lines, flushToDisk);
+        if (journal.fd < 0)
+            failWith(r, folder.dir);
+        r.journals.push_back(std::move(journal));
+    }
+}
+
+void AtomicFileSet::renameAll(Renames& r) {
     std::vector<std::filesystem::path> replaced;
     for (size_t i = 0; i < m_files.size(); ++i) {
         if (m_files[i].inPlace)
             continue;
-        if (::rename(temporaries[i].name.c_str(), m_files[i].path.c_str()) == 0) {
+        if (::rename(r.temporaries[i].name.c_str(), m_files[i].path.c_str()) == 0) {
             replaced.push_back(m_files[i].path);
-        } else {
-            for (const auto& j : journals)
-                dropTemporary(j);
-            for (size_t j = 0; j < i; ++j)
-                if (temporaries[j].fd >= 0)
-                    ::close(temporaries[j].fd);
-            for (size_t j = i; j < temporaries.size(); ++j)
-                if (!m_files[j].inPlace)
-                    dropTemporary(temporaries[j]);
-            const auto failed = m_files[i].path;
-            discard();
-            if (replaced.empty())
-                failToWrite(failed);
-            // Said as it is: the files renamed already are new, the rest old.
-            std::string done;
-            for (const auto& p : replaced)
-                done += (done.empty() ? "" : ", ") + p.string();
-            throw FileWriteError(formatMessage("Unable to write to %s", failed.string()) +
-                                 "; already replaced: " + done);
+            continue;
         }
+        for (const auto& j : r.journals)
+            dropTemporary(j);
+        for (size_t j = 0; j < i; ++j)
+            if (r.temporaries[j].fd >= 0)
+                ::close(r.temporaries[j].fd);
+        for (size_t j = i; j < r.temporaries.size(); ++j)
+            if (!m_files[j].inPlace)
+                dropTemporary(r.temporaries[j]);
+        const auto failed = m_files[i].path;
+        discard();
+        if (replaced.empty())
+            failToWrite(failed);
+        // Said as it is: the files renamed already are new, the rest old.
+        std::string done;
+        for (const auto& p : replaced)
+            done += (done.empty() ? "" : ", ") + p.string();
+        throw FileWriteError(formatMessage("Unable to write to %s", failed.string()) + "; already replaced: " + done);
     }
-    for (const auto& j : journals)
+    for (const auto& j : r.journals)
         dropTemporary(j); // every rename done
-    for (const auto& t : temporaries)
+    for (const auto& t : r.temporaries)
         if (t.fd >= 0)
             ::close(t.fd);
-    // Files that are not regular ones (a FIFO, a device) last: written in place.
+}
+
+// Files that are not regular ones (a FIFO, a device) last: written in place.
+void AtomicFileSet::writeInPlace() {
     for (auto& f : m_files) {
         if (!f.inPlace)
             continue;
@@ -553,6 +559,14 @@ void AtomicFileSet::commit(bool flushToDisk) {
             failToWrite(failed);
         }
     }
+}
+
+void AtomicFileSet::commit(bool flushToDisk) {
+    Renames r;
+    writeTemporaries(r, flushToDisk);
+    writeJournals(r, flushToDisk);
+    renameAll(r);
+    writeInPlace();
     m_files.clear();
 }
 

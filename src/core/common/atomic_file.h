@@ -77,6 +77,14 @@ private:
         bool inPlace = false;           // a FIFO or a device: written directly, not renamed
     };
     void discard();
+    // The steps of commit(), over the temporaries and journals it holds.
+    struct Renames;
+    void writeTemporaries(Renames& r, bool flushToDisk);
+    void writeJournals(Renames& r, bool flushToDisk);
+    void renameAll(Renames& r);
+    void writeInPlace();
+    // Drops what `r` holds and the set, and says `failed` could not be written.
+    [[noreturn]] void failWith(Renames& r, const std::filesystem::path& failed);
     std::vector<Entry> m_files;
     // In the names of the set's temporaries and journals; made when the first is.
     const std::string& token();
