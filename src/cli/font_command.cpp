@@ -390,74 +390,108 @@ void boundTheWork(const FontPlan& plan, const fontconv::FontModuleRequest& in, c
 
 // The module: its files known before the work starts (none may be an input), written all or
 // none, the source streamed glyph by glyph.
+// Where a module's outputs go: the binary font file (unless to standard output), and the
+// texts to --out-dir under the derived names or to the files named.
+struct ModuleTargets {
+    bool binToOutput = false;
+    std::filesystem::path bin; // empty: none, or standard output
+    bool toFiles = false;
+    std::filesystem::path source, header, companion;
+
+    std::vector<std::filesystem::path> all(const FontPlan& plan, bool binary) const {
+        std::vector<std::filesystem::path> targets;
+        if (!bin.empty())
+            targets.push_back(bin);
+        if (toFiles)
+            targets.insert(targets.end(), {source, header});
+        if (toFiles && binary)
+            targets.push_back(companion);
+        if (!plan.stringsOut.empty())
+            targets.push_back(plan.stringsOut);
+        return targets;
+    }
+};
+
+ModuleTargets moduleTargets(const FontPlan& plan, const fontconv::FontModuleRequest& in,
+                            const fontconv::FontNames& names) {
+    const std::filesystem::path& outDir = plan.outDir;
+    ModuleTargets t;
+    t.binToOutput = in.binary && plan.binFile == "-";
+    if (in.binary && !t.binToOutput) {
+        t.bin = plan.binFile;
+        if (t.bin.empty())
+            t.bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / names.BinFileName;
+        else if (std::filesystem::is_directory(t.bin))
+            t.bin /= names.BinFileName;
+    }
+    const bool named = !plan.sourceOut.empty();
+    t.toFiles = named || !outDir.empty();
+    t.source = named ? plan.sourceOut : outDir / (names.FontId + ".c");
+    t.header = named ? plan.headerOut : outDir / "vx_fonts.h";
+    t.companion = outDir / "vx_fonts.c";
+    return t;
+}
+
+void refuseInputsAsOutputs(const std::vector<std::filesystem::path>& targets, const std::vector<std::string>& inputs) {
+    for (const auto& target : targets)
+        for (const auto& input : inputs)
+            if (isSameFile(target, input))
+                throw std::runtime_error("the output " + target.string() + " is the input file " + input +
+                                         "; nothing was written");
+}
+
+// Where the source goes as it is made, glyph by glyph: its file, standard output, or `held`
+// (binary mode's short source, shown after the files are written); also into `preview` when
+// the preview decodes it.
+std::function<void(std::string_view)> sourceSink(const FontPlan& plan, const ModuleTargets& t, bool binary,
+                                                 AtomicFileSet& files, std::string& held, std::string& preview,
+                                                 std::ostream& out) {
+    std::function<void(std::string_view)> sink = [](std::string_view) {};
+    if (t.toFiles)
+        sink = [&stream = files.stream(t.source)](std::string_view text) { stream.write(text); };
+    else if (plan.emit == "source" && binary)
+        sink = [&held](std::string_view text) { held += text; };
+    else if (plan.emit == "source")
+        sink = [&out](std::string_view text) { out.write(text.data(), static_cast<std::streamsize>(text.size())); };
+    if (!plan.preview)
+        return sink;
+    return [inner = sink, &preview](std::string_view text) {
+        preview += text;
+        inner(text);
+    };
+}
+
+void writeModulePreview(const FontPlan& plan, const fontconv::FontModuleRequest& in,
+                        const fontconv::FontModule& module, const std::string& previewSource, std::ostream& err) {
+    // In binary mode the glyphs are read from the font file for the card.
+    const std::string headerText = fontconv::joinLines(module.headerLines);
+    writePreviewPng(*plan.preview,
+                    libfonts::firmwareFontOfModule(
+                        in.binary ? fontconv::decodeBinaryModule(previewSource, headerText, module.binaryFile)
+                                  : fontconv::decodeModuleText(previewSource, headerText),
+                        module.flashBytes),
+                    "font", err);
+}
+
 int runModule(const FontPlan& plan, const fontconv::FontModuleRequest& in, render::TextRenderer& renderer,
               const fontconv::FontNames& names, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path& outDir = plan.outDir;
     if (in.binary && !names.LongBinFileName.empty())
-        *plan.notes << "glyphmill-cli font: note: the font file is named " << names.BinFileName
-            << " instead of " << names.LongBinFileName
-            << " (Petit FatFs opens ASCII 8.3 names only)\n";
-    const bool binToOutput = in.binary && plan.binFile == "-";
-    std::filesystem::path bin;
-    if (in.binary && !binToOutput) {
-        bin = plan.binFile;
-        if (bin.empty())
-            bin = (outDir.empty() ? std::filesystem::path(".") : outDir) / names.BinFileName;
-        else if (std::filesystem::is_directory(bin))
-            bin /= names.BinFileName;
-    }
-    // The texts go to --out-dir under the derived names, or to the files named.
-    const bool named = !plan.sourceOut.empty();
-    const bool toFiles = named || !outDir.empty();
-    const std::filesystem::path source = named ? plan.sourceOut : outDir / (names.FontId + ".c");
-    const std::filesystem::path header = named ? plan.headerOut : outDir / "vx_fonts.h";
-    std::vector<std::filesystem::path> targets;
-    if (in.binary && !binToOutput)
-        targets.push_back(bin);
-    if (toFiles) {
-        targets.insert(targets.end(), {source, header});
-        if (in.binary)
-            targets.push_back(outDir / "vx_fonts.c");
-    }
-    if (!plan.stringsOut.empty()) {
-        targets.push_back(plan.stringsOut);
-    }
-    for (const auto& target : targets)
-        for (const auto& input : plan.inputs)
-            if (isSameFile(target, input))
-                throw std::runtime_error("the output " + target.string() + " is the input file " +
-                                         input + "; nothing was written");
+        *plan.notes << "glyphmill-cli font: note: the font file is named " << names.BinFileName << " instead of "
+                    << names.LongBinFileName << " (Petit FatFs opens ASCII 8.3 names only)\n";
+    const ModuleTargets t = moduleTargets(plan, in, names);
+    refuseInputsAsOutputs(t.all(plan, in.binary), plan.inputs);
 
-    // All files are written, or none: a failure leaves the old ones as they were. The
-    // source goes to its file (or to standard output) as it is made, glyph by glyph.
+    // All files are written, or none: a failure leaves the old ones as they were.
     AtomicFileSet files;
-    std::function<void(std::string_view)> sink = [](std::string_view) {};
-    std::string held; // binary mode's short source, shown after the files are written
-    if (toFiles) {
-        sink = [&stream = files.stream(source)](std::string_view text) { stream.write(text); };
-    } else if (plan.emit == "source" && in.binary) {
-        sink = [&held](std::string_view text) { held += text; };
-    } else if (plan.emit == "source") {
-        sink = [&out](std::string_view text) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        };
-    }
+    std::string held, previewSource;
+    const auto sink = sourceSink(plan, t, in.binary, files, held, previewSource, out);
     // The strings in the module's code space, made before the module goes out: a character
     // the font leaves out (--skip-missing) refuses them, and nothing is written.
     std::string stringsHeader;
-    if (!plan.stringsOut.empty()) {
-        stringsHeader = fontconv::uiStringsHeader(plan.strings,
-                                                  fontconv::moduleGlyphSet(in, renderer),
-                                                  in.settings.CodePage,
-                                                  plan.stringsOut.filename().string(),
+    if (!plan.stringsOut.empty())
+        stringsHeader = fontconv::uiStringsHeader(plan.strings, fontconv::moduleGlyphSet(in, renderer),
+                                                  in.settings.CodePage, plan.stringsOut.filename().string(),
                                                   names.FontTitle);
-    }
-    std::string previewSource; // the source again for the preview, which decodes it
-    if (plan.preview)
-        sink = [inner = sink, &previewSource](std::string_view text) {
-            previewSource += text;
-            inner(text);
-        };
     fontconv::BlockLineWriter writer(sink);
     const fontconv::FontModule module = fontconv::streamFontModule(in, renderer, writer);
     writer.finish();
@@ -466,38 +500,27 @@ int runModule(const FontPlan& plan, const fontconv::FontModuleRequest& in, rende
     for (const std::string& line : module.flashReport())
         *plan.notes << "glyphmill-cli font: " << line << "\n";
 
-    if (in.binary && !binToOutput)
-        files.add(bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()),
-                                   module.binaryFile.size()));
-    if (toFiles) {
-        files.add(header, fontconv::joinLines(module.headerLines));
-        if (in.binary)
-            files.add(outDir / "vx_fonts.c", fontconv::joinLines(module.companionLines));
-    }
+    if (!t.bin.empty())
+        files.add(t.bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()), module.binaryFile.size()));
+    if (t.toFiles)
+        files.add(t.header, fontconv::joinLines(module.headerLines));
+    if (t.toFiles && in.binary)
+        files.add(t.companion, fontconv::joinLines(module.companionLines));
     if (!plan.stringsOut.empty())
         files.add(plan.stringsOut, stringsHeader);
     files.commit(false);
-    if (binToOutput)
+    if (t.binToOutput)
         out.write(reinterpret_cast<const char*>(module.binaryFile.data()),
                   static_cast<std::streamsize>(module.binaryFile.size()));
-    if (plan.preview) {
-        // In binary mode the glyphs are read from the font file for the card.
-        const std::string headerText = fontconv::joinLines(module.headerLines);
-        writePreviewPng(*plan.preview,
-                        libfonts::firmwareFontOfModule(
-                            in.binary ? fontconv::decodeBinaryModule(previewSource, headerText, module.binaryFile)
-                                      : fontconv::decodeModuleText(previewSource, headerText),
-                            module.flashBytes),
-                        "font", err);
-    }
-    if (!toFiles) {
-        if (plan.emit == "source")
-            out << held; // empty unless binary: the text has gone out already
-        else
-            out << fontconv::joinLines(plan.emit == "header" ? module.headerLines
-                                                             : module.companionLines);
-        out << "\r\n";
-    }
+    if (plan.preview)
+        writeModulePreview(plan, in, module, previewSource, err);
+    if (t.toFiles)
+        return 0;
+    if (plan.emit == "source")
+        out << held; // empty unless binary: the text has gone out already
+    else
+        out << fontconv::joinLines(plan.emit == "header" ? module.headerLines : module.companionLines);
+    out << "\r\n";
     return 0;
 }
 
