@@ -178,83 +178,112 @@ SettingsKey& SettingsHive::openOrCreateKey(std::string_view path) {
     return add(std::move(wanted));
 }
 
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "dword:" and up to eight hex digits.
+std::optional<std::uint32_t> dwordValue(std::string_view hex) {
+    if (hex.empty() || hex.size() > 8)
+        return std::nullopt;
+    std::uint32_t v = 0;
+    for (char c : hex) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        v = (v << 4) | static_cast<std::uint32_t>(d);
+    }
+    return v;
+}
+
+// A value line's name and value: "name"="text" or "name"=dword:hex.
+std::optional<std::pair<std::string, StoredValue>> valueLine(std::string_view line) {
+    size_t pos = 0;
+    auto name = unescapeQuoted(line, pos);
+    if (!name || pos >= line.size() || line[pos] != '=')
+        return std::nullopt;
+    ++pos;
+    if (pos < line.size() && line[pos] == '"') {
+        auto t = unescapeQuoted(line, pos);
+        if (!t || pos != line.size())
+            return std::nullopt;
+        return std::pair{std::move(*name), StoredValue::fromText(std::move(*t))};
+    }
+    if (line.substr(pos, 6) != "dword:")
+        return std::nullopt;
+    const auto v = dwordValue(line.substr(pos + 6));
+    if (!v)
+        return std::nullopt;
+    return std::pair{std::move(*name), StoredValue::fromDword(*v)};
+}
+
+// The lines of a settings text, their line breaks (LF or CR LF) taken off.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : m_text(text) {}
+    bool next(std::string_view& line) {
+        if (m_start > m_text.size())
+            return false;
+        const size_t end = m_text.find('\n', m_start);
+        line = m_text.substr(m_start, end == std::string_view::npos ? std::string_view::npos : end - m_start);
+        m_start = end == std::string_view::npos ? m_text.size() + 1 : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return true;
+    }
+
+private:
+    std::string_view m_text;
+    size_t m_start = 0;
+};
+
+} // namespace
+
 std::optional<SettingsHive> parseSettings(std::string_view text) {
     SettingsHive hive;
     if (text.empty())
         return hive;
+    TextLines lines(text);
+    std::string_view line;
+    if (!lines.next(line) || line != kHeader)
+        return std::nullopt;
     SettingsKey* current = nullptr;
     // Each key's value positions by case-folded name, so a key with many values parses in
     // one pass rather than comparing every value with every earlier one.
     std::unordered_map<std::string, std::unordered_map<std::string, size_t>> positions;
-    bool sawHeader = false;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view line = text.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!sawHeader) {
-            if (line != kHeader)
-                return std::nullopt;
-            sawHeader = true;
-            continue;
-        }
+    while (lines.next(line)) {
         if (trimView(line).empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
                 return std::nullopt;
-            std::string path = normaliseKeyPath(line.substr(1, line.size() - 2));
+            const std::string path = normaliseKeyPath(line.substr(1, line.size() - 2));
             if (path.empty())
                 return std::nullopt;
             current = &hive.openOrCreateKey(path);
             continue;
         }
-        if (!current)
+        auto entry = current ? valueLine(line) : std::nullopt;
+        if (!entry)
             return std::nullopt;
-        size_t pos = 0;
-        auto name = unescapeQuoted(line, pos);
-        if (!name || pos >= line.size() || line[pos] != '=')
-            return std::nullopt;
-        ++pos;
-        StoredValue value;
-        if (pos < line.size() && line[pos] == '"') {
-            auto t = unescapeQuoted(line, pos);
-            if (!t || pos != line.size())
-                return std::nullopt;
-            value = StoredValue::fromText(std::move(*t));
-        } else if (line.substr(pos, 6) == "dword:") {
-            std::string_view hex = line.substr(pos + 6);
-            if (hex.empty() || hex.size() > 8)
-                return std::nullopt;
-            std::uint32_t v = 0;
-            for (char c : hex) {
-                int d = (c >= '0' && c <= '9')   ? c - '0'
-                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                 : -1;
-                if (d < 0)
-                    return std::nullopt;
-                v = (v << 4) | static_cast<std::uint32_t>(d);
-            }
-            value = StoredValue::fromDword(v);
-        } else {
-            return std::nullopt;
-        }
         auto& known = positions[foldCase(current->path)];
         if (known.empty())
             for (size_t i = 0; i < current->values.size(); ++i)
                 known.emplace(foldCase(current->values[i].first), i);
-        const auto [at, isNew] = known.emplace(foldCase(*name), current->values.size());
+        const auto [at, isNew] = known.emplace(foldCase(entry->first), current->values.size());
         if (isNew)
-            current->values.emplace_back(std::move(*name), std::move(value));
+            current->values.emplace_back(std::move(entry->first), std::move(entry->second));
         else
-            current->values[at->second].second = std::move(value);
+            current->values[at->second].second = std::move(entry->second);
     }
-    if (!sawHeader)
-        return std::nullopt;
     return hive;
 }
 
