@@ -201,137 +201,215 @@ std::uint64_t encodedSize(int width, int height, PixelFormat format) {
     return 0;
 }
 
-std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layout) {
+namespace {
+
+// The formats of whole bytes a pixel: one loop a row, written in place; `write` takes red,
+// green, blue and where the pixel's bytes go.
+template <class Write> std::vector<std::uint8_t> encodeWholeBytes(const Raster& p, size_t bytes, Write write) {
     const int w = p.width(), h = p.height();
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * bytes);
+    std::uint8_t* o = out.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* q = p.row(y); // blue, green, red
+        for (int x = 0; x < w; ++x, q += 3, o += bytes)
+            write(q[2], q[1], q[0], o);
+    }
+    return out;
+}
+
+// 444: the pixels as one stream across the rows, two to three bytes.
+std::vector<std::uint8_t> encode444(const Raster& p) {
     std::vector<std::uint8_t> out;
-    out.reserve(static_cast<size_t>(encodedSize(w, h, layout.format)));
-    // The formats of whole bytes a pixel: one loop a row, written in place.
-    auto perPixel = [&](size_t bytes, auto write) {
-        out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * bytes);
-        std::uint8_t* o = out.data();
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* q = p.row(y); // blue, green, red
-            for (int x = 0; x < w; ++x, q += 3, o += bytes)
-                write(q[2], q[1], q[0], o);
+    out.reserve(static_cast<size_t>(encodedSize(p.width(), p.height(), PixelFormat::Rgb444)));
+    std::optional<Rgb> pending;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const Rgb c = pixelAt(p, x, y);
+            if (!pending) {
+                pending = c;
+                continue;
+            }
+            const Rgb a = *pending;
+            out.push_back(std::uint8_t((a.r >> 4) << 4 | (a.g >> 4)));
+            out.push_back(std::uint8_t((a.b >> 4) << 4 | (c.r >> 4)));
+            out.push_back(std::uint8_t((c.g >> 4) << 4 | (c.b >> 4)));
+            pending.reset();
         }
+    if (pending) {
+        out.push_back(std::uint8_t((pending->r >> 4) << 4 | (pending->g >> 4)));
+        out.push_back(std::uint8_t((pending->b >> 4) << 4));
+    }
+    return out;
+}
+
+// Every pixel's value from `valueAt(x, y)` (a diffusion's, or the pixel's own), handed to
+// `put` with the row's bytes.
+template <class ValueAt, class Put>
+void packRows(int w, int h, size_t rowBytes, std::vector<std::uint8_t>& out, ValueAt valueAt, Put put) {
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
+        for (int x = 0; x < w; ++x)
+            put(o, x, valueAt(x, y));
+    }
+}
+
+std::vector<std::uint8_t> encodeGrey(const Raster& p, const PixelLayout& layout) {
+    const int w = p.width(), h = p.height();
+    const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
+    const int top = (1 << bits) - 1;
+    const size_t rowBytes = packedRow(w, bits);
+    std::vector<std::uint8_t> out(rowBytes * static_cast<size_t>(h), 0);
+    // A pixel's level into its row, the first pixel in the top bits.
+    auto put = [bits](std::uint8_t* row, int x, int level) {
+        const int bit = x * bits;
+        row[bit >> 3] |= static_cast<std::uint8_t>(level << (8 - bits - (bit & 7)));
     };
+    if (layout.diffusion != Diffusion::None) {
+        const std::vector<int> levels = diffusedGreyLevels(p, top, layout.diffusion);
+        packRows(w, h, rowBytes, out, [&](int x, int y) { return levels[static_cast<size_t>(y) * w + x]; }, put);
+        return out;
+    }
+    // Packed as they are read: the level of each pixel's luma, from a table.
+    std::array<std::uint8_t, 256> levelOfLuma{};
+    for (int v = 0; v < 256; ++v)
+        levelOfLuma[static_cast<size_t>(v)] = static_cast<std::uint8_t>(std::lround(v * top / 255.0));
+    packRows(w, h, rowBytes, out,
+             [&](int x, int y) {
+                 const std::uint8_t* q = p.row(y) + static_cast<size_t>(x) * 3;
+                 return static_cast<int>(levelOfLuma[static_cast<size_t>(luma({q[2], q[1], q[0]}))]);
+             },
+             put);
+    return out;
+}
+
+// Both planes at once: each pixel's ink sets its bit in either. Black/white plane: 1 = white
+// (red counts as not black there: the colour plane paints it); colour plane: 1 = red; either
+// inverted as the controller wants it.
+std::vector<std::uint8_t> encodeEpaper(const Raster& p, const PixelLayout& layout) {
+    const int w = p.width(), h = p.height();
+    const size_t rowBytes = packedRow(w, 1);
+    const size_t planeBytes = rowBytes * static_cast<size_t>(h);
+    std::vector<std::uint8_t> out(planeBytes * 2, 0);
+    auto put = [&](std::uint8_t* bw, int x, int ink) {
+        const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
+        if ((ink != 0) != layout.invertBlackWhite)
+            bw[x >> 3] |= mask;
+        if ((ink == 2) != layout.invertRed)
+            bw[planeBytes + (x >> 3)] |= mask;
+    };
+    if (layout.diffusion != Diffusion::None) {
+        const std::vector<int> classes = diffusedEpaperClasses(p, layout.diffusion);
+        packRows(w, h, rowBytes, out, [&](int x, int y) { return classes[static_cast<size_t>(y) * w + x]; }, put);
+        return out;
+    }
+    packRows(w, h, rowBytes, out,
+             [&](int x, int y) {
+                 const std::uint8_t* q = p.row(y) + static_cast<size_t>(x) * 3;
+                 return nearestInk<int>(q[2], q[1], q[0]);
+             },
+             put);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layout) {
     switch (layout.format) {
     case PixelFormat::Rgb888:
     case PixelFormat::Rgb565:
         return pixelBytes(p, layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565,
                           layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
     case PixelFormat::Bgr888:
-        perPixel(3, [](int r, int g, int b, std::uint8_t* o) {
+        return encodeWholeBytes(p, 3, [](int r, int g, int b, std::uint8_t* o) {
             o[0] = std::uint8_t(b);
             o[1] = std::uint8_t(g);
             o[2] = std::uint8_t(r);
         });
-        break;
     case PixelFormat::Bgr565:
-        perPixel(2, [big = layout.bigEndian](int r, int g, int b, std::uint8_t* o) {
+        return encodeWholeBytes(p, 2, [big = layout.bigEndian](int r, int g, int b, std::uint8_t* o) {
             const unsigned v = ((b >> 3) << 11) | ((g >> 2) << 5) | (r >> 3);
             o[big ? 1 : 0] = std::uint8_t(v);
             o[big ? 0 : 1] = std::uint8_t(v >> 8);
         });
-        break;
-    case PixelFormat::Rgb444: {
-        // The pixels as one stream across the rows, two to three bytes.
-        std::optional<Rgb> pending;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Rgb c = pixelAt(p, x, y);
-                if (!pending) {
-                    pending = c;
-                    continue;
-                }
-                const Rgb a = *pending;
-                out.push_back(std::uint8_t((a.r >> 4) << 4 | (a.g >> 4)));
-                out.push_back(std::uint8_t((a.b >> 4) << 4 | (c.r >> 4)));
-                out.push_back(std::uint8_t((c.g >> 4) << 4 | (c.b >> 4)));
-                pending.reset();
-            }
-        if (pending) {
-            out.push_back(std::uint8_t((pending->r >> 4) << 4 | (pending->g >> 4)));
-            out.push_back(std::uint8_t((pending->b >> 4) << 4));
-        }
-        break;
-    }
+    case PixelFormat::Rgb444:
+        return encode444(p);
     case PixelFormat::Rgb332:
-        perPixel(1, [](int r, int g, int b, std::uint8_t* o) { o[0] = std::uint8_t((r >> 5) << 5 | (g >> 5) << 2 | (b >> 6)); });
-        break;
+        return encodeWholeBytes(p, 1, [](int r, int g, int b, std::uint8_t* o) {
+            o[0] = std::uint8_t((r >> 5) << 5 | (g >> 5) << 2 | (b >> 6));
+        });
     case PixelFormat::Rgb666:
-        perPixel(3, [](int r, int g, int b, std::uint8_t* o) {
+        return encodeWholeBytes(p, 3, [](int r, int g, int b, std::uint8_t* o) {
             o[0] = std::uint8_t(r & 0xFC);
             o[1] = std::uint8_t(g & 0xFC);
             o[2] = std::uint8_t(b & 0xFC);
         });
-        break;
     case PixelFormat::Grey2:
-    case PixelFormat::Grey4: {
-        const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
-        const int top = (1 << bits) - 1;
-        const size_t rowBytes = packedRow(w, bits);
-        out.assign(rowBytes * static_cast<size_t>(h), 0);
-        // A pixel's level into its row, the first pixel in the top bits.
-        auto put = [&](std::uint8_t* row, int x, int level) {
-            const int bit = x * bits;
-            row[bit >> 3] |= static_cast<std::uint8_t>(level << (8 - bits - (bit & 7)));
-        };
-        if (layout.diffusion == Diffusion::None) {
-            // Packed as they are read: the level of each pixel's luma, from a table.
-            std::array<std::uint8_t, 256> levelOfLuma{};
-            for (int v = 0; v < 256; ++v)
-                levelOfLuma[static_cast<size_t>(v)] = static_cast<std::uint8_t>(std::lround(v * top / 255.0));
-            for (int y = 0; y < h; ++y) {
-                const std::uint8_t* q = p.row(y);
-                std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
-                for (int x = 0; x < w; ++x, q += 3)
-                    put(o, x, levelOfLuma[static_cast<size_t>(luma({q[2], q[1], q[0]}))]);
-            }
-            break;
-        }
-        const std::vector<int> levels = diffusedGreyLevels(p, top, layout.diffusion);
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* o = out.data() + rowBytes * static_cast<size_t>(y);
-            for (int x = 0; x < w; ++x)
-                put(o, x, levels[static_cast<size_t>(y) * w + x]);
-        }
-        break;
+    case PixelFormat::Grey4:
+        return encodeGrey(p, layout);
+    case PixelFormat::Epaper:
+        return encodeEpaper(p, layout);
     }
-    case PixelFormat::Epaper: {
-        // Both planes at once: each pixel's ink sets its bit in either. Black/white plane:
-        // 1 = white (red counts as not black there: the colour plane paints it); colour plane:
-        // 1 = red; either inverted as the controller wants it.
-        const size_t rowBytes = packedRow(w, 1);
-        const size_t planeBytes = rowBytes * static_cast<size_t>(h);
-        out.assign(planeBytes * 2, 0);
-        auto put = [&](std::uint8_t* bw, int x, int ink) {
-            const auto mask = static_cast<std::uint8_t>(0x80 >> (x & 7));
-            if ((ink != 0) != layout.invertBlackWhite)
-                bw[x >> 3] |= mask;
-            if ((ink == 2) != layout.invertRed)
-                bw[planeBytes + (x >> 3)] |= mask;
-        };
-        if (layout.diffusion == Diffusion::None) {
-            for (int y = 0; y < h; ++y) {
-                const std::uint8_t* q = p.row(y);
-                std::uint8_t* bw = out.data() + rowBytes * static_cast<size_t>(y);
-                for (int x = 0; x < w; ++x, q += 3)
-                    put(bw, x, nearestInk<int>(q[2], q[1], q[0]));
-            }
-            break;
-        }
-        const std::vector<int> classes = diffusedEpaperClasses(p, layout.diffusion);
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* bw = out.data() + rowBytes * static_cast<size_t>(y);
-            for (int x = 0; x < w; ++x)
-                put(bw, x, classes[static_cast<size_t>(y) * w + x]);
-        }
-        break;
-    }
-    }
-    return out;
+    return {};
 }
+
+namespace {
+
+// The formats of whole bytes a pixel: `read` takes a pixel's bytes and gives red, green, blue.
+template <class Read> void decodeWholeBytes(Raster& p, const std::uint8_t* in, size_t bytes, Read read) {
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x, in += bytes) {
+            const auto [r, g, b] = read(in);
+            setRgb(p, x, y, r, g, b);
+        }
+}
+
+void decode444(Raster& p, const std::uint8_t* bytes) {
+    const size_t w = static_cast<size_t>(p.width());
+    const size_t n = w * static_cast<size_t>(p.height());
+    for (size_t i = 0; i < n; ++i) {
+        const std::uint8_t* t = bytes + (i / 2) * 3;
+        const bool second = i % 2 != 0;
+        const int r = second ? t[1] & 0xF : t[0] >> 4;
+        const int g = second ? t[2] >> 4 : t[0] & 0xF;
+        const int b = second ? t[2] & 0xF : t[1] >> 4;
+        setRgb(p, static_cast<int>(i % w), static_cast<int>(i / w), widen(r, 4), widen(g, 4), widen(b, 4));
+    }
+}
+
+void decodeGrey(Raster& p, const std::uint8_t* in, int bits) {
+    const int top = (1 << bits) - 1;
+    const size_t row = packedRow(p.width(), bits);
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const int bit = x * bits;
+            const int level = (in[static_cast<size_t>(y) * row + bit / 8] >> (8 - bits - bit % 8)) & top;
+            const int v = level * 255 / top;
+            setRgb(p, x, y, v, v, v);
+        }
+}
+
+void decodeEpaper(Raster& p, const std::uint8_t* in, const PixelLayout& layout) {
+    const size_t row = packedRow(p.width(), 1);
+    const size_t plane = row * static_cast<size_t>(p.height());
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const auto bitAt = [&](size_t base) {
+                return (in[base + static_cast<size_t>(y) * row + static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) != 0;
+            };
+            const bool white = bitAt(0) != layout.invertBlackWhite;
+            const bool red = bitAt(plane) != layout.invertRed;
+            if (red)
+                setRgb(p, x, y, 255, 0, 0);
+            else if (white)
+                setRgb(p, x, y, 255, 255, 255);
+        }
+}
+
+struct Channels {
+    int r, g, b;
+};
+
+} // namespace
 
 Raster decodePixels(const std::uint8_t* bytes, size_t size, int w, int h, const PixelLayout& layout) {
     if (w < 0 || h < 0 || size < encodedSize(w, h, layout.format))
@@ -349,77 +427,34 @@ Raster decodePixels(const std::uint8_t* bytes, size_t size, int w, int h, const 
         break;
     }
     case PixelFormat::Bgr888:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, in += 3)
-                setRgb(p, x, y, in[2], in[1], in[0]);
+        decodeWholeBytes(p, in, 3, [](const std::uint8_t* q) { return Channels{q[2], q[1], q[0]}; });
         break;
     case PixelFormat::Bgr565:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, in += 2) {
-                const unsigned v = layout.bigEndian ? (in[0] << 8 | in[1]) : (in[1] << 8 | in[0]);
-                setRgb(p, x, y, widen(v & 0x1F, 5), widen((v >> 5) & 0x3F, 6), widen(v >> 11, 5));
-            }
+        decodeWholeBytes(p, in, 2, [big = layout.bigEndian](const std::uint8_t* q) {
+            const unsigned v = big ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
+            return Channels{widen(v & 0x1F, 5), widen((v >> 5) & 0x3F, 6), widen(v >> 11, 5)};
+        });
         break;
-    case PixelFormat::Rgb444: {
-        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-        for (size_t i = 0; i < n; ++i) {
-            const std::uint8_t* t = bytes + (i / 2) * 3;
-            int r, g, b;
-            if (i % 2 == 0) {
-                r = t[0] >> 4;
-                g = t[0] & 0xF;
-                b = t[1] >> 4;
-            } else {
-                r = t[1] & 0xF;
-                g = t[2] >> 4;
-                b = t[2] & 0xF;
-            }
-            setRgb(p, static_cast<int>(i % static_cast<size_t>(w)), static_cast<int>(i / static_cast<size_t>(w)),
-                   widen(r, 4), widen(g, 4), widen(b, 4));
-        }
+    case PixelFormat::Rgb444:
+        decode444(p, bytes);
         break;
-    }
     case PixelFormat::Rgb332:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, ++in)
-                setRgb(p, x, y, widen(*in >> 5, 3), widen((*in >> 2) & 7, 3), widen(*in & 3, 2));
+        decodeWholeBytes(p, in, 1, [](const std::uint8_t* q) {
+            return Channels{widen(*q >> 5, 3), widen((*q >> 2) & 7, 3), widen(*q & 3, 2)};
+        });
         break;
     case PixelFormat::Rgb666:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, in += 3)
-                setRgb(p, x, y, widen(in[0] >> 2, 6), widen(in[1] >> 2, 6), widen(in[2] >> 2, 6));
+        decodeWholeBytes(p, in, 3, [](const std::uint8_t* q) {
+            return Channels{widen(q[0] >> 2, 6), widen(q[1] >> 2, 6), widen(q[2] >> 2, 6)};
+        });
         break;
     case PixelFormat::Grey2:
-    case PixelFormat::Grey4: {
-        const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
-        const int top = (1 << bits) - 1;
-        const size_t row = packedRow(w, bits);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const int bit = x * bits;
-                const int level = (in[static_cast<size_t>(y) * row + bit / 8] >> (8 - bits - bit % 8)) & top;
-                const int v = level * 255 / top;
-                setRgb(p, x, y, v, v, v);
-            }
+    case PixelFormat::Grey4:
+        decodeGrey(p, in, layout.format == PixelFormat::Grey2 ? 2 : 4);
         break;
-    }
-    case PixelFormat::Epaper: {
-        const size_t row = packedRow(w, 1);
-        const size_t plane = row * static_cast<size_t>(h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const auto bitAt = [&](size_t base) {
-                    return (in[base + static_cast<size_t>(y) * row + static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) != 0;
-                };
-                const bool white = bitAt(0) != layout.invertBlackWhite;
-                const bool red = bitAt(plane) != layout.invertRed;
-                if (red)
-                    setRgb(p, x, y, 255, 0, 0);
-                else if (white)
-                    setRgb(p, x, y, 255, 255, 255);
-            }
+    case PixelFormat::Epaper:
+        decodeEpaper(p, in, layout);
         break;
-    }
     }
     return p;
 }
