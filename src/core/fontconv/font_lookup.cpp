@@ -158,29 +158,27 @@ READERS#endif /* VX_FONT_UTF8_READER_ */)", "READERS", readers));
     return lines;
 }
 
-std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
-    std::vector<std::string> lines;
-    const std::string id = spec.fontId;
-    lines.push_back(" ");
-    lines.push_back("// Text drawing with " + id + " (UTF-8 strings, the reader in vx_fonts.h" +
-                    (spec.codePage ? "; strings of the code page's bytes by _drawBytes)" : ")"));
-    if (spec.codePage) {
-        lines.push_back("// The Unicode characters of the code page's bytes 0x80..0xFF");
-        lines.push_back("static const uint16_t " + id + "_upperHalf[128] PROGMEM = {");
-        for (int row = 0; row < 16; ++row) {
-            std::string line = "   ";
-            for (int k = 0; k < 8; ++k) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, " 0x%04X,",
-                              static_cast<unsigned>((*spec.codePage)[static_cast<size_t>(row * 8 + k)]));
-                line += buf;
-            }
-            lines.push_back(line);
+// The Unicode characters of the code page's bytes 0x80..0xFF.
+void addUpperHalf(std::vector<std::string>& lines, const LookupSpec& spec) {
+    lines.push_back("// The Unicode characters of the code page's bytes 0x80..0xFF");
+    lines.push_back("static const uint16_t " + spec.fontId + "_upperHalf[128] PROGMEM = {");
+    for (int row = 0; row < 16; ++row) {
+        std::string line = "   ";
+        for (int k = 0; k < 8; ++k) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, " 0x%04X,",
+                          static_cast<unsigned>((*spec.codePage)[static_cast<size_t>(row * 8 + k)]));
+            line += buf;
         }
-        lines.push_back("};");
+        lines.push_back(line);
     }
-    // The descriptor index of a code of the table (a byte of the code page, or Unicode).
-    lines.push_back("static int " + id + "_tableIndex(uint32_t code) {");
+    lines.push_back("};");
+}
+
+// The descriptor index of a code of the table (a byte of the code page, or Unicode), and the
+// glyph index of a character.
+void addIndexFunctions(std::vector<std::string>& lines, const LookupSpec& spec) {
+    lines.push_back("static int " + spec.fontId + "_tableIndex(uint32_t code) {");
     if (spec.ranged) {
         add(lines, R"(    const FONT_RANGE* ranges = (const FONT_RANGE*)RANGESPTR;
     const uint16_t count = VX_FONT_READ16(&RECORD.rangeCount);
@@ -209,7 +207,7 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
 })");
     }
     lines.push_back("");
-    lines.push_back("int " + id + "_glyphIndex(uint32_t code) {");
+    lines.push_back("int " + spec.fontId + "_glyphIndex(uint32_t code) {");
     if (spec.codePage) {
         add(lines, R"(    /* The code page's byte of the character. */
     if (code >= 0x80) {
@@ -227,10 +225,27 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
         code = found;
     })");
     }
-    lines.push_back("    return " + id + "_tableIndex(code);");
+    lines.push_back("    return " + spec.fontId + "_tableIndex(code);");
     lines.push_back("}");
-    // The drawer, for a UTF-8 string in RAM and in program memory; in a code-page font also
-    // for strings of the code page's bytes (what the strings header writes there).
+}
+
+// The far address of each bitmap part.
+void addPartFunction(std::vector<std::string>& lines, const LookupSpec& spec) {
+    lines.push_back("");
+    lines.push_back("/* The far address of a bitmap part (beyond 64 KiB on the large AVRs). */");
+    lines.push_back("static vx_font_far ID_part(uint8_t part) {");
+    lines.push_back("    switch (part) {");
+    for (int part = 0; part < spec.parts; ++part)
+        lines.push_back("    case " + std::to_string(part) + ": return VX_FONT_FAR(" + spec.fontId + "Bitmaps" +
+                        std::to_string(part) + ");");
+    lines.push_back("    default: return 0;");
+    lines.push_back("    }");
+    lines.push_back("}");
+}
+
+// The drawer, for a UTF-8 string in RAM and in program memory; in a code-page font also for
+// strings of the code page's bytes (what the strings header writes there).
+void addDrawers(std::vector<std::string>& lines, const LookupSpec& spec) {
     const char* drawer = R"(
 int ID_drawNAME(const char* text, int x, int y, uint32_t fallback,
     void (*setPixel)(int x, int y, void* context), void* context) {
@@ -263,18 +278,8 @@ int ID_drawNAME(const char* text, int x, int y, uint32_t fallback,
     }
     return x;
 })";
-    if (spec.parts > 0) {
-        lines.push_back("");
-        lines.push_back("/* The far address of a bitmap part (beyond 64 KiB on the large AVRs). */");
-        lines.push_back("static vx_font_far ID_part(uint8_t part) {");
-        lines.push_back("    switch (part) {");
-        for (int part = 0; part < spec.parts; ++part)
-            lines.push_back("    case " + std::to_string(part) + ": return VX_FONT_FAR(" + id + "Bitmaps" +
-                            std::to_string(part) + ");");
-        lines.push_back("    default: return 0;");
-        lines.push_back("    }");
-        lines.push_back("}");
-    }
+    if (spec.parts > 0)
+        addPartFunction(lines, spec);
     if (spec.coded)
         add(lines, R"(
 /* Draws a glyph's run-length coded rows: pairs of a blank count (ZBITS bits) and an ink
@@ -302,11 +307,11 @@ static void ID_drawRuns(BITS_TYPE p, unsigned width, unsigned rows, int x, int y
     for (const bool progmem : {false, true}) {
         std::string d = replaceAll(drawer, "NAME", progmem ? "String_P" : "String");
         d = replaceAll(d, "NEXT_CODE", progmem ? "vx_utf8_next_P(&text)" : "vx_utf8_next(&text)");
-        d = replaceAll(d, "LOOKUP", "ID_glyphIndex");
-        add(lines, d);
+        add(lines, replaceAll(d, "LOOKUP", "ID_glyphIndex"));
     }
-    if (spec.codePage) {
-        add(lines, R"(
+    if (!spec.codePage)
+        return;
+    add(lines, R"(
 /* The next byte of a string in RAM or in program memory; it does not move past the zero. */
 static uint32_t ID_nextByte(const char** s) {
     const uint8_t b = (uint8_t)**s;
@@ -320,61 +325,67 @@ static uint32_t ID_nextByte_P(const char** s) {
         *s += 1;
     return b;
 })");
-        for (const bool progmem : {false, true}) {
-            std::string d = replaceAll(drawer, "NAME", progmem ? "Bytes_P" : "Bytes");
-            d = replaceAll(d, "NEXT_CODE", progmem ? "ID_nextByte_P(&text)" : "ID_nextByte(&text)");
-            d = replaceAll(d, "LOOKUP", "ID_tableIndex");
-            add(lines, d);
-        }
+    for (const bool progmem : {false, true}) {
+        std::string d = replaceAll(drawer, "NAME", progmem ? "Bytes_P" : "Bytes");
+        d = replaceAll(d, "NEXT_CODE", progmem ? "ID_nextByte_P(&text)" : "ID_nextByte(&text)");
+        add(lines, replaceAll(d, "LOOKUP", "ID_tableIndex"));
     }
+}
+
+// The placeholders of the C text and what each stands for, in the order they are replaced (a
+// text put in may hold a later placeholder).
+std::vector<std::pair<std::string, std::string>> lookupPlaceholders(const LookupSpec& spec) {
     const std::string along = spec.rows ? "column" : "row";
     const std::string shift = spec.lsbFirst ? along + " % 8" : "7 - " + along + " % 8";
     const std::string pixelTest =
-        spec.rows ? "if ((GLYPH_BYTE(row * ((width + 7) / 8) + column / 8) >> "
-                    "(" + shift + ")) & 1)"
-                  : "if ((GLYPH_BYTE(column * ((rows + 7u) / 8) + row / 8) >> "
-                    "(" + shift + ")) & 1)";
-    for (auto& line : lines) {
-        line = replaceAll(
-            line, "DRAW_GLYPH",
-            spec.coded ? "ID_drawRuns(GLYPH_START, width, rows, x, y + (int)top, setPixel, context);"
-                       : "for (row = 0; row < rows; ++row)\n"
-                         "            for (column = 0; column < width; ++column) {\n"
-                         "                PIXEL_TEST\n"
-                         "                    setPixel(x + (int)column, y + (int)(top + row), context);\n"
-                         "            }");
-        line = replaceAll(line, "UNSIGNED_DECLS",
-                          spec.coded ? "width, rows, top" : "width, row, column, rows, top");
-        line = replaceAll(line, "ZBITS", std::to_string(spec.zeroBits));
-        line = replaceAll(line, "OBITS", std::to_string(spec.oneBits));
-        line = replaceAll(line, "PIXEL_TEST", pixelTest);
-        const bool split = spec.parts > 0;
-        line = replaceAll(line, "DATA_DECL",
-                          split ? "vx_font_far base;" : "const uint8_t* data = (const uint8_t*)DATAPTR;");
-        line = replaceAll(line, "GLYPH_BASE",
-                          split ? "base = ID_part(VX_FONT_READ8(&d->part)) + offset;" : "");
-        line = replaceAll(line, "GLYPH_BYTE(",
-                          split ? "VX_FONT_READ_FAR(base + " : "VX_FONT_READ8(data + offset + ");
-        line = replaceAll(line, "GLYPH_START", split ? "base" : "data + offset");
-        line = replaceAll(line, "BITS_TYPE", split ? "vx_font_far" : "const uint8_t*");
-        line = replaceAll(line, "BITS_READ(", split ? "VX_FONT_READ_FAR(" : "VX_FONT_READ8(");
-        line = replaceAll(line, "ROWS_OF_D",
-                          spec.cropped ? "top = VX_FONT_READ8(&d->topRow); rows = "
-                                         "VX_FONT_READ8(&d->rows); (void)height;"
-                                       : "top = 0; rows = height;");
-        line = replaceAll(line, "DESC_TYPE",
-                          std::string("FONT_CHAR_INFO") + (spec.cropped ? "_CROPPED" : "") +
-                              (spec.parts > 0 ? "_SPLIT" : ""));
-        line = replaceAll(line, "WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits"));
-        line = replaceAll(line, "OFFSET_OF_D", readField(spec.offsetBytes, "&d->offset"));
-        line = replaceAll(line, "DESCRIPTORSPTR", "VX_FONT_POINTER(&" + spec.recordName + ".charInfo)");
-        line = replaceAll(line, "RANGESPTR", "VX_FONT_POINTER(&" + spec.recordName + ".ranges)");
-        line = replaceAll(line, "DATAPTR", "VX_FONT_POINTER(&" + spec.recordName + ".data)");
-        line = replaceAll(line, "RECORD", spec.recordName);
-        line = replaceAll(line, "FIRST", std::to_string(spec.first) + "u");
-        line = replaceAll(line, "LAST", std::to_string(spec.last) + "u");
-        line = replaceAll(line, "ID_", id + "_");
-    }
+        spec.rows ? "if ((GLYPH_BYTE(row * ((width + 7) / 8) + column / 8) >> (" + shift + ")) & 1)"
+                  : "if ((GLYPH_BYTE(column * ((rows + 7u) / 8) + row / 8) >> (" + shift + ")) & 1)";
+    const bool split = spec.parts > 0;
+    return {
+        {"DRAW_GLYPH", spec.coded ? "ID_drawRuns(GLYPH_START, width, rows, x, y + (int)top, setPixel, context);"
+                                  : "for (row = 0; row < rows; ++row)\n"
+                                    "            for (column = 0; column < width; ++column) {\n"
+                                    "                PIXEL_TEST\n"
+                                    "                    setPixel(x + (int)column, y + (int)(top + row), context);\n"
+                                    "            }"},
+        {"UNSIGNED_DECLS", spec.coded ? "width, rows, top" : "width, row, column, rows, top"},
+        {"ZBITS", std::to_string(spec.zeroBits)},
+        {"OBITS", std::to_string(spec.oneBits)},
+        {"PIXEL_TEST", pixelTest},
+        {"DATA_DECL", split ? "vx_font_far base;" : "const uint8_t* data = (const uint8_t*)DATAPTR;"},
+        {"GLYPH_BASE", split ? "base = ID_part(VX_FONT_READ8(&d->part)) + offset;" : ""},
+        {"GLYPH_BYTE(", split ? "VX_FONT_READ_FAR(base + " : "VX_FONT_READ8(data + offset + "},
+        {"GLYPH_START", split ? "base" : "data + offset"},
+        {"BITS_TYPE", split ? "vx_font_far" : "const uint8_t*"},
+        {"BITS_READ(", split ? "VX_FONT_READ_FAR(" : "VX_FONT_READ8("},
+        {"ROWS_OF_D", spec.cropped ? "top = VX_FONT_READ8(&d->topRow); rows = VX_FONT_READ8(&d->rows); (void)height;"
+                                   : "top = 0; rows = height;"},
+        {"DESC_TYPE", std::string("FONT_CHAR_INFO") + (spec.cropped ? "_CROPPED" : "") + (split ? "_SPLIT" : "")},
+        {"WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits")},
+        {"OFFSET_OF_D", readField(spec.offsetBytes, "&d->offset")},
+        {"DESCRIPTORSPTR", "VX_FONT_POINTER(&" + spec.recordName + ".charInfo)"},
+        {"RANGESPTR", "VX_FONT_POINTER(&" + spec.recordName + ".ranges)"},
+        {"DATAPTR", "VX_FONT_POINTER(&" + spec.recordName + ".data)"},
+        {"RECORD", spec.recordName},
+        {"FIRST", std::to_string(spec.first) + "u"},
+        {"LAST", std::to_string(spec.last) + "u"},
+        {"ID_", spec.fontId + "_"},
+    };
+}
+
+std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
+    std::vector<std::string> lines;
+    lines.push_back(" ");
+    lines.push_back("// Text drawing with " + spec.fontId + " (UTF-8 strings, the reader in vx_fonts.h" +
+                    (spec.codePage ? "; strings of the code page's bytes by _drawBytes)" : ")"));
+    if (spec.codePage)
+        addUpperHalf(lines, spec);
+    addIndexFunctions(lines, spec);
+    addDrawers(lines, spec);
+    const auto placeholders = lookupPlaceholders(spec);
+    for (auto& line : lines)
+        for (const auto& [placeholder, text] : placeholders)
+            line = replaceAll(line, placeholder, text);
     // A replacement may have put line breaks inside a line: one line each; a placeholder that
     // stands for nothing leaves only blanks: no such line.
     std::vector<std::string> split;
