@@ -1371,91 +1371,105 @@ std::vector<std::string> FontModule::flashReport() const {
     return lines;
 }
 
+namespace {
+
+// The record's fields are uint8_t: a value they cannot hold is refused, not wrapped.
+void checkSpacing(const OutputSettings& s) {
+    for (const auto& [value, what] :
+         {std::pair{s.InterspacePixels, "interspace"}, std::pair{s.SpacePixels, "space width"}})
+        if (value < 0 || value > 255)
+            throw GenerationError(std::string("The ") + what + " must be from 0 to 255 pixels, not " +
+                                  std::to_string(value) + ".");
+}
+
+// Every glyph's runs first (the field widths are chosen for the whole font), then coded.
+void codeGlyphRuns(const FontModuleInput& in, const std::vector<GlyphBox>& boxes, const GlyphFeed& glyphs,
+                   CodeLayout& layout) {
+    if (in.binary)
+        throw GenerationError("The binary font file keeps plain glyph bits: choose the C "
+                              "source for the run-length coded glyphs.");
+    if (in.orientation != Orientation::Horizontal)
+        throw GenerationError("The run-length coded glyphs are read row by row: choose the "
+                              "horizontal orientation for them.");
+    std::vector<std::vector<std::uint32_t>> runs(in.glyphSet.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const MonoImage& image = glyphs(i).pixels;
+        runs[i] = layout.cropped ? glyphRuns(image, boxes[i].inkTop, boxes[i].inkRows)
+                                 : glyphRuns(image, 0, image.height());
+    }
+    layout.coding = chooseRunCoding(runs);
+    layout.codedGlyphs.reserve(runs.size());
+    for (const auto& r : runs)
+        layout.codedGlyphs.push_back(encodeRuns(r, layout.coding));
+}
+
+// The binary file's fields are 8 and 16 bits wide; a value that does not fit would silently
+// produce a font the firmware misreads.
+void checkBinaryFile(const CodeLayout& layout) {
+    const size_t codeCount = layout.descriptorCount();
+    if (layout.cropped)
+        throw GenerationError("The binary font file keeps every row of a glyph: choose \"Fixed\" "
+                              "for the height (Y), or the C source for the cropped layout.");
+    if (!layout.ranged && 2 + 3 * codeCount > 0xFFFF)
+        throw GenerationError("The binary font file can describe at most 21844 character codes; this font spans " +
+                              std::to_string(codeCount) + ".");
+    if (layout.ranged && 5 + 6 * layout.ranges.size() + 3 * codeCount > 0xFFFF)
+        throw GenerationError("The ranges of the binary font file take " +
+                              groupedNumber(5 + 6 * layout.ranges.size() + 3 * codeCount) +
+                              " bytes; its 16-bit fields address at most 65,535.");
+    if (layout.split)
+        throw GenerationError("The binary font file is one file on the SD card: split arrays "
+                              "are for the C source.");
+}
+
+// Each glyph in one part, a part at most avr-gcc's largest object.
+void splitIntoParts(const FontModuleInput& in, const std::vector<GlyphBox>& boxes, CodeLayout& layout) {
+    layout.partOf.assign(in.glyphSet.size(), 0);
+    layout.partBytes.assign(1, 0);
+    for (const size_t i : layout.order) {
+        const std::uint64_t bytes = storedBytes(layout, boxes[i], i, in.orientation);
+        if (bytes > kAvrMaxObjectBytes)
+            throw GenerationError("The glyph of character code " + std::to_string(layout.codes[i]) + " takes " +
+                                  groupedNumber(bytes) + " bytes, more than one part (" +
+                                  groupedNumber(kAvrMaxObjectBytes) + ") holds.");
+        if (layout.partBytes.back() + bytes > kAvrMaxObjectBytes)
+            layout.partBytes.push_back(0);
+        if (layout.partBytes.size() > 255)
+            throw GenerationError("The bitmaps would take more than 255 parts.");
+        layout.partOf[i] = static_cast<int>(layout.partBytes.size() - 1);
+        layout.partBytes.back() += bytes;
+    }
+}
+
+} // namespace
+
 FontModule generateFontModule(const FontModuleInput& in, const std::vector<GlyphBox>& boxes,
                               const GlyphFeed& glyphs, LineSink& src) {
     FontModule out;
     if (in.glyphSet.empty())
         return out;
-    const OutputSettings& s = in.settings;
-    // The record's fields are uint8_t: a value they cannot hold is refused, not wrapped.
-    for (const auto& [value, what] : {std::pair{s.InterspacePixels, "interspace"},
-                                      std::pair{s.SpacePixels, "space width"}})
-        if (value < 0 || value > 255)
-            throw GenerationError(std::string("The ") + what + " must be from 0 to 255 pixels, not " +
-                                  std::to_string(value) + ".");
+    checkSpacing(in.settings);
     out.names = deriveFontNames(in.faceName, in.sizeText, in.style, in.sizeUnit, in.symbolName);
     const FontNames& n = out.names;
     const std::string stamp = "//" + in.dateTime + in.credit + kCrLf;
     // Everything that can refuse the font is checked before the first line goes out.
     CodeLayout layout = layoutCodes(in.glyphSet, in.settings);
-    if (layout.coded) {
-        if (in.binary)
-            throw GenerationError("The binary font file keeps plain glyph bits: choose the C "
-                                  "source for the run-length coded glyphs.");
-        if (in.orientation != Orientation::Horizontal)
-            throw GenerationError("The run-length coded glyphs are read row by row: choose the "
-                                  "horizontal orientation for them.");
-        // Every glyph's runs first: the field widths are chosen for the whole font.
-        std::vector<std::vector<std::uint32_t>> runs(in.glyphSet.size());
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const MonoImage& image = glyphs(i).pixels;
-            runs[i] = layout.cropped ? glyphRuns(image, boxes[i].inkTop, boxes[i].inkRows)
-                                     : glyphRuns(image, 0, image.height());
-        }
-        layout.coding = chooseRunCoding(runs);
-        layout.codedGlyphs.reserve(runs.size());
-        for (const auto& r : runs)
-            layout.codedGlyphs.push_back(encodeRuns(r, layout.coding));
-    }
-    const size_t codeCount = layout.descriptorCount();
+    if (layout.coded)
+        codeGlyphRuns(in, boxes, glyphs, layout);
     const std::string startValue = layout.ranged ? std::string() : startCharacterValue(layout.first);
     // The start comment names the character.
-    const std::string startComment = layout.page
-                                         ? layout.comment(layout.first)
-                                         : shownCharacter(in.glyphSet[layout.order.front()]);
-    // The binary file's fields are 8 and 16 bits wide; a value that does not fit would
-    // silently produce a font the firmware misreads.
-    if (in.binary && layout.cropped)
-        throw GenerationError("The binary font file keeps every row of a glyph: choose \"Fixed\" "
-                              "for the height (Y), or the C source for the cropped layout.");
-    if (in.binary && !layout.ranged && 2 + 3 * codeCount > 0xFFFF)
-        throw GenerationError("The binary font file can describe at most 21844 character "
-                              "codes; this font spans " +
-                              std::to_string(codeCount) + ".");
-    if (in.binary && layout.ranged && 5 + 6 * layout.ranges.size() + 3 * codeCount > 0xFFFF)
-        throw GenerationError("The ranges of the binary font file take " +
-                              groupedNumber(5 + 6 * layout.ranges.size() + 3 * codeCount) +
-                              " bytes; its 16-bit fields address at most 65,535.");
-
-    if (layout.split) {
-        if (in.binary)
-            throw GenerationError("The binary font file is one file on the SD card: split arrays "
-                                  "are for the C source.");
-        // Each glyph in one part, a part at most avr-gcc's largest object.
-        layout.partOf.assign(in.glyphSet.size(), 0);
-        layout.partBytes.assign(1, 0);
-        for (const size_t i : layout.order) {
-            const std::uint64_t bytes = storedBytes(layout, boxes[i], i, in.orientation);
-            if (bytes > kAvrMaxObjectBytes)
-                throw GenerationError("The glyph of character code " +
-                                      std::to_string(layout.codes[i]) + " takes " +
-                                      groupedNumber(bytes) + " bytes, more than one part (" +
-                                      groupedNumber(kAvrMaxObjectBytes) + ") holds.");
-            if (layout.partBytes.back() + bytes > kAvrMaxObjectBytes)
-                layout.partBytes.push_back(0);
-            if (layout.partBytes.size() > 255)
-                throw GenerationError("The bitmaps would take more than 255 parts.");
-            layout.partOf[i] = static_cast<int>(layout.partBytes.size() - 1);
-            layout.partBytes.back() += bytes;
-        }
-    }
+    const std::string startComment =
+        layout.page ? layout.comment(layout.first) : shownCharacter(in.glyphSet[layout.order.front()]);
+    if (in.binary)
+        checkBinaryFile(layout);
+    if (layout.split)
+        splitIntoParts(in, boxes, layout);
     countFlash(in, checkModuleLimits(in, n, boxes, layout), layout, out);
     const std::optional<LookupSpec> lookup = lookupSpec(in, n, layout);
 
     emitPrologue(in, n, stamp, layout, src);
     const GlyphData data = emitGlyphBitmaps(in, n, boxes, glyphs, layout, src);
-    const std::vector<std::uint8_t> table =
-        emitDescriptors(in, n, data.descriptors, layout, src);
+    const std::vector<std::uint8_t> table = emitDescriptors(in, n, data.descriptors, layout, src);
     if (in.binary)
         out.companionLines = companionText(in, n);
     out.companionVisible = in.binary;
