@@ -1112,26 +1112,45 @@ const char kSmallerHint[] = " Choose fewer characters or a smaller size";
 // line: a value that does not fit would be wrapped silently and the firmware would draw
 // the wrong bitmap, an array too large would not compile.
 // Returns the bytes of the bitmaps.
-std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
-                                const std::vector<GlyphBox>& boxes, const CodeLayout& layout) {
-    const size_t codeCount = layout.descriptorCount();
+namespace {
+
+// What the width and offset fields hold: the binary file's are 8 and 16 bits wide whatever
+// the profile's types.
+struct FieldLimits {
+    std::optional<std::uint64_t> width, offset;
+};
+
+FieldLimits fieldLimits(const FontModuleInput& in) {
     const OutputSettings& s = in.settings;
-    if (boxes.size() != in.glyphSet.size())
-        throw GenerationError("List index out of bounds (" +
-                              std::to_string(std::min(boxes.size(), in.glyphSet.size())) + ")");
-    if (in.CharHeight > 255)
-        throw GenerationError("The characters are " + std::to_string(in.CharHeight) +
-                              " pixels high; the font record's height is a byte and holds at "
-                              "most 255." + kSmallerHint + ".");
-    // The binary file's fields are 8 and 16 bits wide whatever the profile's types.
-    const std::optional<std::uint64_t> widthMax =
-        in.binary ? std::optional<std::uint64_t>(0xFF) : cTypeMax(s.Type8Bit);
-    const std::optional<std::uint64_t> offsetMax =
-        in.binary ? std::optional<std::uint64_t>(0xFFFF) : cTypeMax(s.Type16Bit);
+    if (in.binary)
+        return {0xFF, 0xFFFF};
+    return {cTypeMax(s.Type8Bit), cTypeMax(s.Type16Bit)};
+}
+
+std::string widthProblem(const FontModuleInput& in, unsigned code, std::uint64_t advance, std::uint64_t most) {
+    return "Character code " + std::to_string(code) + " is " + std::to_string(advance) + " pixels wide; " +
+           (in.binary ? std::string("the binary font file holds at most 255.")
+                      : "the width field (" + in.settings.Type8Bit + ") holds at most " + groupedNumber(most) + ".");
+}
+
+std::string offsetProblemText(const FontModuleInput& in, unsigned code, std::uint64_t offset, std::uint64_t most) {
+    if (in.binary)
+        return "The bitmap of character code " + std::to_string(code) + " starts at byte " + groupedNumber(offset) +
+               "; the binary font file addresses at most 65,535." + kSmallerHint + ".";
+    return "The bitmap of character code " + std::to_string(code) + " starts at byte " + groupedNumber(offset) +
+           "; the offset field (" + in.settings.Type16Bit + ") holds at most " + groupedNumber(most) +
+           ". Set the 16-bit type to uint32_t in the output settings, or choose fewer characters or a smaller size.";
+}
+
+// The glyphs' widths against the width field (refused at once) and their offsets against the
+// offset field (the first problem kept: an array too large for avr-gcc is said first). Returns
+// the bitmaps' bytes.
+std::uint64_t walkGlyphOffsets(const FontModuleInput& in, const std::vector<GlyphBox>& boxes, const CodeLayout& layout,
+                               std::string& offsetProblem) {
+    const FieldLimits limits = fieldLimits(in);
     std::uint64_t offset = 0;
     std::uint64_t inPart = 0; // split arrays: the offset counts from the part's start
     int part = 0;
-    std::string offsetProblem;
     for (const size_t i : layout.order) {
         const unsigned code = layout.codes[i];
         if (layout.split && layout.partOf[i] != part) {
@@ -1139,54 +1158,63 @@ std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
             inPart = 0;
         }
         const auto advance = static_cast<std::uint64_t>(std::max(boxes[i].advance, 0));
-        if (widthMax && advance > *widthMax)
-            throw GenerationError(
-                "Character code " + std::to_string(code) + " is " + std::to_string(advance) +
-                " pixels wide; " +
-                (in.binary ? std::string("the binary font file holds at most 255.")
-                           : "the width field (" + s.Type8Bit + ") holds at most " +
-                                 groupedNumber(*widthMax) + "."));
-        if (offsetMax && (layout.split ? inPart : offset) > *offsetMax && offsetProblem.empty())
-            offsetProblem = (
-                "The bitmap of character code " + std::to_string(code) + " starts at byte " +
-                groupedNumber(offset) +
-                (in.binary ? std::string("; the binary font file addresses at most 65,535.")
-                           : "; the offset field (" + s.Type16Bit + ") holds at most " +
-                                 groupedNumber(*offsetMax) +
-                                 ". Set the 16-bit type to uint32_t in the output settings, "
-                                 "or choose fewer characters or a smaller size.") +
-                (in.binary ? kSmallerHint + std::string(".") : std::string()));
+        if (limits.width && advance > *limits.width)
+            throw GenerationError(widthProblem(in, code, advance, *limits.width));
+        const bool pastOffsets = limits.offset && (layout.split ? inPart : offset) > *limits.offset;
+        if (pastOffsets && offsetProblem.empty())
+            offsetProblem = offsetProblemText(in, code, offset, *limits.offset);
         const std::uint64_t bytes = storedBytes(layout, boxes[i], i, in.orientation);
         offset += bytes;
         inPart += bytes;
     }
+    return offset;
+}
+
+// The descriptor table against avr-gcc's largest object.
+void checkDescriptorTable(const FontModuleInput& in, const FontNames& n, const CodeLayout& layout) {
+    const OutputSettings& s = in.settings;
+    const std::optional<int> entry8 = cTypeBytes(s.Type8Bit);
+    const std::optional<int> entry16 = cTypeBytes(s.Type16Bit);
+    if (!inProgramMemory(s.CharInfoFormat) || !entry8 || !entry16)
+        return;
+    const std::string problem =
+        avrObjectProblem(declaredName(FormatVarName(s.CharInfoFormat, n.FontId)),
+                         layout.descriptorCount() * static_cast<std::uint64_t>(*entry8 + *entry16 + (layout.cropped ? 2 : 0)));
+    if (problem.empty())
+        return;
+    throw GenerationError(problem + (layout.ranged ? std::string(" Choose fewer characters.")
+                                                   : std::string(" The table has an entry for every code from the "
+                                                                 "first character to the last: choose a narrower "
+                                                                 "range of characters, or the ranges layout "
+                                                                 "(--layout ranges).")));
+}
+
+} // namespace
+
+std::uint64_t checkModuleLimits(const FontModuleInput& in, const FontNames& n,
+                                const std::vector<GlyphBox>& boxes, const CodeLayout& layout) {
+    const OutputSettings& s = in.settings;
+    if (boxes.size() != in.glyphSet.size())
+        throw GenerationError("List index out of bounds (" + std::to_string(std::min(boxes.size(), in.glyphSet.size())) +
+                              ")");
+    if (in.CharHeight > 255)
+        throw GenerationError("The characters are " + std::to_string(in.CharHeight) +
+                              " pixels high; the font record's height is a byte and holds at most 255." + kSmallerHint +
+                              ".");
+    std::string offsetProblem;
+    const std::uint64_t offset = walkGlyphOffsets(in, boxes, layout, offsetProblem);
     // An array avr-gcc cannot compile is the first thing to say; its offsets come after.
     // (Split arrays are parts of at most the largest object.)
     if (!in.binary && !layout.split && inProgramMemory(s.BitmapsFormat))
         if (const std::string problem =
                 avrObjectProblem(declaredName(FormatVarName(s.BitmapsFormat, n.FontId)), offset);
             !problem.empty())
-            throw GenerationError(problem + kSmallerHint +
-                                  (s.WidthMode == 0 ? ", \"Tighest\" widths" : "") +
+            throw GenerationError(problem + kSmallerHint + (s.WidthMode == 0 ? ", \"Tighest\" widths" : "") +
                                   ", or the binary font file for an SD card.");
     if (!offsetProblem.empty())
         throw GenerationError(offsetProblem);
-    if (in.binary)
-        return offset;
-    const std::optional<int> entry8 = cTypeBytes(s.Type8Bit);
-    const std::optional<int> entry16 = cTypeBytes(s.Type16Bit);
-    if (inProgramMemory(s.CharInfoFormat) && entry8 && entry16)
-        if (const std::string problem = avrObjectProblem(
-                declaredName(FormatVarName(s.CharInfoFormat, n.FontId)),
-                codeCount * static_cast<std::uint64_t>(*entry8 + *entry16 + (layout.cropped ? 2 : 0)));
-            !problem.empty())
-            throw GenerationError(
-                problem + (layout.ranged
-                               ? std::string(" Choose fewer characters.")
-                               : std::string(" The table has an entry for every code from the "
-                                             "first character to the last: choose a narrower "
-                                             "range of characters, or the ranges layout "
-                                             "(--layout ranges).")));
+    if (!in.binary)
+        checkDescriptorTable(in, n, layout);
     return offset;
 }
 
