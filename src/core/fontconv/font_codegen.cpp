@@ -724,18 +724,82 @@ void emitPrologue(const FontModuleInput& in, const FontNames& n, const std::stri
 
 // Each glyph's rows (or columns): text lines with their pictures, or, in binary mode, the
 // bytes of the binary file. Each glyph must be the size of its box.
+namespace {
+
+// The glyph as drawn must be the one laid out: its sides, advance and (cropped) ink rows.
+void checkLaidOut(const MonoImage& image, int advance, const GlyphBox& box, const CodeLayout& layout, int y0,
+                  int rowCount, char16_t ch) {
+    const bool sameSize = image.width() == box.width && image.height() == box.height && advance == box.advance;
+    const bool sameRows = !layout.cropped || (box.inkTop == y0 && box.inkRows == rowCount);
+    if (!sameSize || !sameRows)
+        throw GenerationError("The glyph of character code " + std::to_string(ch) +
+                              " is not the size it was laid out with");
+}
+
+void emitGlyphComment(LineSink& src, long offset, char16_t character, int width) {
+    std::string& line = src.beginLine();
+    line += "     // @";
+    appendNumber(line, offset);
+    line += "   [";
+    line += charText(character);
+    line += "]   (";
+    appendNumber(line, width);
+    line += " px wide) ";
+    src.endLine();
+}
+
+// A glyph's stored rows (horizontal) or columns, into the source's lines or the binary file's
+// bytes; returns the bytes stored.
+long emitPlainGlyph(const FontModuleInput& in, const MonoImage& image, int y0, int rowCount, GlyphData& data,
+                    LineSink& src) {
+    const bool horizontal = in.orientation == Orientation::Horizontal;
+    const int runs = horizontal ? rowCount : (rowCount > 0 ? image.width() : 0);
+    std::vector<std::uint8_t> column, reversed;
+    long stored = 0;
+    for (int r = 0; r < runs; ++r) {
+        const std::uint8_t* bytes = image.row(horizontal ? y0 + r : 0);
+        int count = image.stride();
+        if (!horizontal) {
+            packColumn(image, r, y0, rowCount, column);
+            bytes = column.data();
+            count = static_cast<int>(column.size());
+        }
+        if (!horizontal && in.orientation == Orientation::PageColumns) {
+            // The top row in bit 0: each byte's bits the other way round.
+            reversed.resize(column.size());
+            for (size_t b = 0; b < column.size(); ++b)
+                reversed[b] = reverseBits(column[b]);
+            bytes = reversed.data();
+        }
+        if (in.binary) {
+            data.bitmapData.insert(data.bitmapData.end(), bytes, bytes + count);
+        } else {
+            appendBitmapLine(src.beginLine(), bytes, count, horizontal ? image.width() : rowCount,
+                             horizontal ? nullptr : column.data());
+            src.endLine();
+        }
+        stored += count;
+    }
+    return stored;
+}
+
+// A coded glyph's runs, sixteen bytes a line.
+long emitCodedGlyph(const std::vector<std::uint8_t>& bytes, LineSink& src) {
+    for (size_t at = 0; at < bytes.size(); at += 16) {
+        cemit::appendByteRows(src.beginLine(), std::span(bytes).subspan(at, std::min<size_t>(16, bytes.size() - at)),
+                              kCodedRows);
+        src.endLine();
+    }
+    return static_cast<long>(bytes.size());
+}
+
+} // namespace
+
 GlyphData emitGlyphBitmaps(const FontModuleInput& in, const FontNames& names,
                            const std::vector<GlyphBox>& boxes, const GlyphFeed& glyphs,
                            const CodeLayout& layout, LineSink& src) {
-    const bool binary = in.binary;
-    const char16_t first = layout.first;
-    const char16_t last = layout.last;
     GlyphData data;
     data.descriptors.resize(layout.codeCount());
-    std::vector<Descriptor>& descriptors = data.descriptors;
-    std::vector<std::uint8_t>& bitmapData = data.bitmapData;
-    std::vector<std::uint8_t> column, reversed;
-    const bool horizontal = in.orientation == Orientation::Horizontal;
     long offset = 0;
     int part = 0;
     for (size_t k = 0; k < layout.order.size(); ++k) {
@@ -751,73 +815,18 @@ GlyphData emitGlyphBitmaps(const FontModuleInput& in, const FontNames& names,
             src.line(bitmapsDeclaration(in.settings, names, layout, part) + " = ");
             src.line("{");
         }
-        const int w = glyph.advance;
         const MonoImage& image = glyph.pixels;
         // The rows stored: all, or (cropped) those with ink.
-        int y0 = 0;
-        int rowCount = image.height();
-        if (layout.cropped)
-            std::tie(y0, rowCount) = inkRowsOf(image);
-        if (image.width() != boxes[i].width || image.height() != boxes[i].height ||
-            w != boxes[i].advance ||
-            (layout.cropped && (boxes[i].inkTop != y0 || boxes[i].inkRows != rowCount)))
-            throw GenerationError("The glyph of character code " + std::to_string(ch) +
-                                  " is not the size it was laid out with");
-        if (!binary) {
-            if (k > 0)
-                src.line(" ");
-            std::string& line = src.beginLine();
-            line += "     // @";
-            appendNumber(line, offset);
-            line += "   [";
-            line += charText(in.glyphSet[i]);
-            line += "]   (";
-            appendNumber(line, w);
-            line += " px wide) ";
-            src.endLine();
-        }
-        if (ch >= first && ch <= last) // the set is sorted; a hand-made one may not be
-            descriptors[ch - first] = {w, offset, true, y0, rowCount, part};
-
-        if (layout.coded) { // the runs' bytes, sixteen a line
-            const std::vector<std::uint8_t>& bytes = layout.codedGlyphs[i];
-            for (size_t at = 0; at < bytes.size(); at += 16) {
-                cemit::appendByteRows(src.beginLine(), std::span(bytes).subspan(at, std::min<size_t>(16, bytes.size() - at)),
-                                      kCodedRows);
-                src.endLine();
-            }
-            offset += static_cast<long>(bytes.size());
-            continue;
-        }
-
-        const int runs = horizontal ? rowCount : (rowCount > 0 ? image.width() : 0);
-        for (int r = 0; r < runs; ++r) {
-            const std::uint8_t* bytes;
-            int count;
-            if (horizontal) {
-                bytes = image.row(y0 + r);
-                count = image.stride();
-            } else {
-                packColumn(image, r, y0, rowCount, column);
-                bytes = column.data();
-                count = static_cast<int>(column.size());
-                if (in.orientation == Orientation::PageColumns) {
-                    // The top row in bit 0: each byte's bits the other way round.
-                    reversed.resize(column.size());
-                    for (size_t b = 0; b < column.size(); ++b)
-                        reversed[b] = reverseBits(column[b]);
-                    bytes = reversed.data();
-                }
-            }
-            if (binary)
-                bitmapData.insert(bitmapData.end(), bytes, bytes + count);
-            else {
-                appendBitmapLine(src.beginLine(), bytes, count,
-                                 horizontal ? image.width() : rowCount, column.empty() || horizontal ? nullptr : column.data());
-                src.endLine();
-            }
-            offset += count;
-        }
+        const auto [y0, rowCount] = layout.cropped ? inkRowsOf(image) : std::pair{0, image.height()};
+        checkLaidOut(image, glyph.advance, boxes[i], layout, y0, rowCount, ch);
+        if (!in.binary && k > 0)
+            src.line(" ");
+        if (!in.binary)
+            emitGlyphComment(src, offset, in.glyphSet[i], glyph.advance);
+        if (ch >= layout.first && ch <= layout.last) // the set is sorted; a hand-made one may not be
+            data.descriptors[ch - layout.first] = {glyph.advance, offset, true, y0, rowCount, part};
+        offset += layout.coded ? emitCodedGlyph(layout.codedGlyphs[i], src)
+                               : emitPlainGlyph(in, image, y0, rowCount, data, src);
     }
     return data;
 }
