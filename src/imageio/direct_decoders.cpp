@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <climits>
 #include <csetjmp>
@@ -367,91 +368,104 @@ Raster decodeLookedUpPng(spng_ctx* ctx, const spng_ihdr& ihdr, const std::string
 
 // Every other PNG. Once the signature has been seen, a file libspng cannot read is refused
 // here with its reason: no other reader decodes it again without these limits.
+namespace {
+
+// Host-order 16-bit samples to 8 bits, rounded (v / 257).
+void narrowSamples(const std::uint8_t* wide, std::uint8_t* narrow, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        std::uint16_t v;
+        std::memcpy(&v, wide + i * 2, 2);
+        narrow[i] = static_cast<std::uint8_t>((v + 128u) / 257u);
+    }
+}
+
+// An interlaced picture, pass by pass: only this pass's pixels of the row are new (Adam7:
+// every step-th from start).
+void storeInterlacedRow(const std::uint8_t* rgba, const spng_row_info& info, Raster& whole,
+                        std::vector<std::uint8_t>& converted) {
+    static constexpr int kStart[7] = {0, 4, 0, 2, 0, 1, 0};
+    static constexpr int kStep[7] = {8, 8, 4, 4, 2, 2, 1};
+    const int width = whole.width();
+    const int pass = std::clamp(info.pass, 0, 6);
+    const auto y = static_cast<int>(std::min<std::uint32_t>(info.row_num, whole.height() - 1));
+    storeRgbaRow(rgba, converted.data(), width);
+    std::uint8_t* out = whole.row(y);
+    for (int x = kStart[pass]; x < width; x += kStep[pass])
+        std::memcpy(out + static_cast<size_t>(x) * 3, converted.data() + static_cast<size_t>(x) * 3, 3);
+}
+
+// The rows libspng decodes to RGBA, one at a time: the RGBA rows are never held whole.
+Raster decodePngRows(spng_ctx* ctx, const spng_ihdr& ihdr, const std::function<PictureError(int)>& failed) {
+    const bool deep = ihdr.bit_depth > 8;
+    const bool interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    const int width = static_cast<int>(ihdr.width);
+    const int height = static_cast<int>(ihdr.height);
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<std::uint8_t> row(rowBytes * (deep ? 2 : 1));
+    std::vector<std::uint8_t> narrow(deep ? rowBytes : 0);
+    std::vector<std::uint8_t> converted(interlaced ? static_cast<size_t>(width) * 3 : 0);
+    GrowingRaster growing(interlaced ? 0 : width, interlaced ? 0 : height);
+    Raster whole = interlaced ? Raster(width, height, kBlack) : Raster();
+    for (int ret = 0; ret != SPNG_EOI;) {
+        spng_row_info info{};
+        if (const int got = spng_get_row_info(ctx, &info); got != 0) {
+            if (got == SPNG_EOI)
+                break;
+            throw failed(got);
+        }
+        ret = spng_decode_row(ctx, row.data(), row.size());
+        if (ret != 0 && ret != SPNG_EOI)
+            throw failed(ret);
+        if (deep)
+            narrowSamples(row.data(), narrow.data(), rowBytes);
+        const std::uint8_t* rgba = deep ? narrow.data() : row.data();
+        if (interlaced)
+            storeInterlacedRow(rgba, info, whole, converted);
+        else
+            storeRgbaRow(rgba, growing.nextRow(), width);
+    }
+    if (interlaced)
+        return whole;
+    if (!growing.complete())
+        throw failed(SPNG_EIDAT_TOO_SHORT);
+    return std::move(growing).finish();
+}
+
+} // namespace
+
 Raster decodePng(std::FILE* f, const std::string& name) {
     std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
     if (!ctx || spng_set_png_file(ctx.get(), f) != 0)
         throw cannotOpen(name, "out of memory");
-    auto failed = [&](int code) { return cannotOpen(name, spng_strerror(code)); };
+    const std::function<PictureError(int)> failed = [&](int code) { return cannotOpen(name, spng_strerror(code)); };
     spng_set_image_limits(ctx.get(), 65535, 65535);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     spng_ihdr ihdr{};
     if (const int ret = spng_get_ihdr(ctx.get(), &ihdr); ret != 0)
         throw failed(ret);
     checkPictureSize(ihdr.width, ihdr.height);
-    // 16-bit samples are narrowed here (Qt's reader loses a transparent colour of them).
-    const bool deep = ihdr.bit_depth > 8;
-    const bool interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
     const int width = static_cast<int>(ihdr.width);
     const int height = static_cast<int>(ihdr.height);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
     // A file too short for its pixels (at least a bit each) is refused before any memory is
     // taken.
     const long fileSize = streamLength(f);
     if (fileSize >= 0 &&
-        static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / kDeflateMostPacked >
-            static_cast<size_t>(fileSize))
+        static_cast<size_t>(width) * static_cast<size_t>(height) / 8 / kDeflateMostPacked > static_cast<size_t>(fileSize))
         throw tooLittleData(name, width, height);
     // Grey and palette pictures of up to 8 bits (not interlaced) are read as their own
     // samples and looked up in a table of their few colours: libspng's widening of them to
     // RGBA is most of the time such a picture takes.
-    const bool lookedUp = !interlaced && ihdr.bit_depth <= 8 &&
-                          (ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE ||
-                           ihdr.color_type == SPNG_COLOR_TYPE_INDEXED);
+    const bool lookedUp = ihdr.interlace_method == SPNG_INTERLACE_NONE && ihdr.bit_depth <= 8 &&
+                          (ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE || ihdr.color_type == SPNG_COLOR_TYPE_INDEXED);
     if (lookedUp)
         return decodeLookedUpPng(ctx.get(), ihdr, name);
-    if (const int ret = spng_decode_image(ctx.get(), nullptr, 0,
-                                          deep ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8,
+    // 16-bit samples are narrowed here (Qt's reader loses a transparent colour of them).
+    if (const int ret = spng_decode_image(ctx.get(), nullptr, 0, ihdr.bit_depth > 8 ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8,
                                           SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
         ret != 0)
         throw failed(ret);
-    // Row by row (an interlaced picture pass by pass): the RGBA rows are never held whole.
-    std::vector<std::uint8_t> row(rowBytes * (deep ? 2 : 1));
-    std::vector<std::uint8_t> narrow(deep ? rowBytes : 0);
-    std::vector<std::uint8_t> converted(interlaced ? static_cast<size_t>(width) * 3 : 0);
-    GrowingRaster growing(interlaced ? 0 : width, interlaced ? 0 : height);
-    Raster whole = interlaced ? Raster(width, height, kBlack) : Raster();
-    for (;;) {
-        spng_row_info info{};
-        if (const int ret = spng_get_row_info(ctx.get(), &info); ret != 0) {
-            if (ret == SPNG_EOI)
-                break;
-            throw failed(ret);
-        }
-        const int ret = spng_decode_row(ctx.get(), row.data(), row.size());
-        if (ret != 0 && ret != SPNG_EOI)
-            throw failed(ret);
-        const std::uint8_t* rgba = row.data();
-        if (deep) {
-            // Host-order 16-bit samples to 8 bits, rounded (v / 257).
-            for (size_t i = 0; i < rowBytes; ++i) {
-                std::uint16_t v;
-                std::memcpy(&v, row.data() + i * 2, 2);
-                narrow[i] = static_cast<std::uint8_t>((v + 128u) / 257u);
-            }
-            rgba = narrow.data();
-        }
-        if (!interlaced) {
-            storeRgbaRow(rgba, growing.nextRow(), width);
-        } else {
-            // Only this pass's pixels of the row are new (Adam7: every step-th from start).
-            static constexpr int kStart[7] = {0, 4, 0, 2, 0, 1, 0};
-            static constexpr int kStep[7] = {8, 8, 4, 4, 2, 2, 1};
-            const int pass = std::clamp(info.pass, 0, 6);
-            const auto y = static_cast<int>(std::min<std::uint32_t>(info.row_num, height - 1));
-            storeRgbaRow(rgba, converted.data(), width);
-            std::uint8_t* out = whole.row(y);
-            for (int x = kStart[pass]; x < width; x += kStep[pass])
-                std::memcpy(out + static_cast<size_t>(x) * 3,
-                            converted.data() + static_cast<size_t>(x) * 3, 3);
-        }
-        if (ret == SPNG_EOI)
-            break;
-    }
-    if (!interlaced && !growing.complete())
-        throw failed(SPNG_EIDAT_TOO_SHORT);
-    Raster picture = interlaced ? std::move(whole) : std::move(growing).finish();
     // An EXIF orientation in a PNG is not applied, as Qt's reader does not apply it either.
-    return picture;
+    return decodePngRows(ctx.get(), ihdr, failed);
 }
 
 // ---- JPEG --------------------------------------------------------------------------------
