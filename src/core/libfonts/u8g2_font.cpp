@@ -325,106 +325,123 @@ U8g2FontOutput writeU8g2Font(const LibraryFont& font, const U8g2Options& options
     return out;
 }
 
+namespace {
+
+// The header's field widths of a glyph record.
+struct U8g2Fields {
+    int zeroBits, oneBits, wBits, hBits, xBits, yBits, dBits;
+};
+
+// A glyph's pixels as u8g2 draws them: pairs of runs wrapping at the glyph's width, each pair
+// repeated while a 1 follows, until the rows are filled.
+void drawU8g2Runs(RecordReader& r, const U8g2Fields& f, MonoImage& ink) {
+    const int w = ink.width(), height = ink.height();
+    int px = 0, py = 0;
+    auto run = [&](int length, bool on) {
+        for (int k = 0; k < length; ++k) {
+            if (on)
+                ink.setInk(px, py, true);
+            if (++px == w) {
+                px = 0;
+                ++py;
+            }
+        }
+    };
+    while (py < height) {
+        const int a = static_cast<int>(r.get(f.zeroBits)), b = static_cast<int>(r.get(f.oneBits));
+        do {
+            run(a, false);
+            run(b, true);
+        } while (r.get(1) != 0);
+        if (a == 0 && b == 0 && py < height)
+            throw LibraryFontError("A u8g2 glyph's runs do not fill it");
+    }
+}
+
+// One glyph record's glyph; `pixels` counts every glyph's, bounded.
+LibraryGlyph decodeU8g2Glyph(char32_t code, const std::uint8_t* data, size_t size, const U8g2Fields& f,
+                             std::uint64_t& pixels) {
+    RecordReader r(data, size);
+    LibraryGlyph g{code, 0, 0, 0, {}};
+    const int w = static_cast<int>(r.get(f.wBits)), height = static_cast<int>(r.get(f.hBits));
+    const int x = r.getSigned(f.xBits), y = r.getSigned(f.yBits);
+    g.advance = r.getSigned(f.dBits);
+    if (w <= 0)
+        return g;
+    pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(height);
+    if (pixels > (std::uint64_t{1} << 26))
+        throw LibraryFontError("The glyphs hold too many pixels");
+    g.xOffset = x;
+    g.yOffset = -(y + height);
+    g.ink = MonoImage(w, height);
+    drawU8g2Runs(r, f, g.ink);
+    if (g.ink.height() == 0)
+        return g;
+    // Cut to the ink, as the model holds glyphs.
+    return glyphFromBox(code, g.ink, -g.yOffset, g.xOffset, g.advance);
+}
+
+// Where the Unicode part's records start: past the jump table (its last entry names 0xFFFF),
+// its first jump from the part's start.
+size_t unicodeRecordsStart(const std::vector<std::uint8_t>& bytes, size_t unicodeStart) {
+    if (unicodeStart + 4 > bytes.size())
+        throw LibraryFontError("The u8g2 font's Unicode part lies past its end");
+    const size_t glyphs = unicodeStart + static_cast<size_t>((bytes[unicodeStart] << 8) | bytes[unicodeStart + 1]);
+    for (size_t table = unicodeStart;; table += 4) {
+        if (table + 4 > bytes.size())
+            throw LibraryFontError("The u8g2 jump table has no end");
+        if (((bytes[table + 2] << 8) | bytes[table + 3]) == 0xFFFF)
+            return glyphs;
+    }
+}
+
+// The 8-bit part, record by record to its end.
+void decodeU8g2EightBit(const std::vector<std::uint8_t>& bytes, const U8g2Fields& f, LibraryFont& font,
+                        std::uint64_t& pixels) {
+    for (size_t at = 23;;) {
+        if (at + 2 > bytes.size())
+            throw LibraryFontError("The u8g2 font's 8-bit part has no end");
+        const size_t size = bytes[at + 1];
+        if (size == 0)
+            return;
+        if (size < 2 || at + size > bytes.size())
+            throw LibraryFontError("A u8g2 glyph record runs past the font");
+        font.glyphs.push_back(decodeU8g2Glyph(bytes[at], bytes.data() + at + 2, size - 2, f, pixels));
+        at += size;
+    }
+}
+
+void decodeU8g2Unicode(const std::vector<std::uint8_t>& bytes, size_t at, const U8g2Fields& f, LibraryFont& font,
+                       std::uint64_t& pixels) {
+    for (;;) {
+        if (at + 2 > bytes.size())
+            throw LibraryFontError("The u8g2 font's Unicode part has no end");
+        const unsigned code = static_cast<unsigned>((bytes[at] << 8) | bytes[at + 1]);
+        if (code == 0)
+            return;
+        const size_t size = at + 3 > bytes.size() ? 0 : bytes[at + 2];
+        if (size < 3 || at + size > bytes.size())
+            throw LibraryFontError("A u8g2 glyph record runs past the font");
+        font.glyphs.push_back(decodeU8g2Glyph(code, bytes.data() + at + 3, size - 3, f, pixels));
+        at += size;
+    }
+}
+
+} // namespace
+
 LibraryFont decodeU8g2Bytes(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 23)
         throw LibraryFontError("A u8g2 font starts with a 23-byte header");
     const std::uint8_t* h = bytes.data();
-    const int zeroBits = h[2], oneBits = h[3], wBits = h[4], hBits = h[5], xBits = h[6], yBits = h[7], dBits = h[8];
-    for (int v : {zeroBits, oneBits, wBits, hBits, xBits, yBits, dBits})
+    const U8g2Fields f{h[2], h[3], h[4], h[5], h[6], h[7], h[8]};
+    for (int v : {f.zeroBits, f.oneBits, f.wBits, f.hBits, f.xBits, f.yBits, f.dBits})
         if (v > 8)
             throw LibraryFontError("A u8g2 field width passes 8 bits");
     const size_t unicodeStart = 23 + static_cast<size_t>((h[21] << 8) | h[22]);
     LibraryFont font;
     std::uint64_t pixels = 0;
-    auto decodeGlyph = [&](char32_t code, const std::uint8_t* data, size_t size) {
-        RecordReader r(data, size);
-        LibraryGlyph g{code, 0, 0, 0, {}};
-        const int w = static_cast<int>(r.get(wBits)), height = static_cast<int>(r.get(hBits));
-        const int x = r.getSigned(xBits), y = r.getSigned(yBits);
-        g.advance = r.getSigned(dBits);
-        if (w > 0) {
-            pixels += static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(height);
-            if (pixels > (std::uint64_t{1} << 26))
-                throw LibraryFontError("The glyphs hold too many pixels");
-            g.xOffset = x;
-            g.yOffset = -(y + height);
-            g.ink = MonoImage(w, height);
-            // As u8g2 draws: pairs of runs wrapping at the glyph's width, each pair repeated
-            // while a 1 follows, until the rows are filled.
-            int px = 0, py = 0;
-            auto run = [&](int length, bool on) {
-                for (int k = 0; k < length; ++k) {
-                    if (on)
-                        g.ink.setInk(px, py, true);
-                    if (++px == w) {
-                        px = 0;
-                        ++py;
-                    }
-                }
-            };
-            while (py < height) {
-                const int a = static_cast<int>(r.get(zeroBits)), b = static_cast<int>(r.get(oneBits));
-                do {
-                    run(a, false);
-                    run(b, true);
-                } while (r.get(1) != 0);
-                if (a == 0 && b == 0 && py < height)
-                    throw LibraryFontError("A u8g2 glyph's runs do not fill it");
-            }
-            if (g.ink.height() > 0) {
-                // Cut to the ink, as the model holds glyphs.
-                const LibraryGlyph cut = glyphFromBox(code, g.ink, -g.yOffset, g.xOffset, g.advance);
-                g = cut;
-            }
-        }
-        font.glyphs.push_back(std::move(g));
-    };
-    // The 8-bit part, record by record to its end.
-    size_t at = 23;
-    while (true) {
-        if (at + 2 > bytes.size())
-            throw LibraryFontError("The u8g2 font's 8-bit part has no end");
-        const size_t size = bytes[at + 1];
-        if (size == 0)
-            break;
-        if (size < 2 || at + size > bytes.size())
-            throw LibraryFontError("A u8g2 glyph record runs past the font");
-        decodeGlyph(bytes[at], bytes.data() + at + 2, size - 2);
-        at += size;
-    }
-    // The Unicode part: past the jump table (its last entry names 0xFFFF), record by record.
-    if (unicodeStart + 4 > bytes.size())
-        throw LibraryFontError("The u8g2 font's Unicode part lies past its end");
-    size_t table = unicodeStart;
-    size_t glyphs = unicodeStart;
-    bool first = true;
-    while (true) {
-        if (table + 4 > bytes.size())
-            throw LibraryFontError("The u8g2 jump table has no end");
-        const size_t jump = static_cast<size_t>((bytes[table] << 8) | bytes[table + 1]);
-        const unsigned last = static_cast<unsigned>((bytes[table + 2] << 8) | bytes[table + 3]);
-        if (first)
-            glyphs += jump;
-        first = false;
-        table += 4;
-        if (last == 0xFFFF)
-            break;
-    }
-    at = glyphs;
-    while (true) {
-        if (at + 2 > bytes.size())
-            throw LibraryFontError("The u8g2 font's Unicode part has no end");
-        const unsigned code = static_cast<unsigned>((bytes[at] << 8) | bytes[at + 1]);
-        if (code == 0)
-            break;
-        if (at + 3 > bytes.size())
-            throw LibraryFontError("A u8g2 glyph record runs past the font");
-        const size_t size = bytes[at + 2];
-        if (size < 3 || at + size > bytes.size())
-            throw LibraryFontError("A u8g2 glyph record runs past the font");
-        decodeGlyph(code, bytes.data() + at + 3, size - 3);
-        at += size;
-    }
+    decodeU8g2EightBit(bytes, f, font, pixels);
+    decodeU8g2Unicode(bytes, unicodeRecordsStart(bytes, unicodeStart), f, font, pixels);
     std::sort(font.glyphs.begin(), font.glyphs.end(),
               [](const LibraryGlyph& a, const LibraryGlyph& b2) { return a.code < b2.code; });
     // The line: the font box's height around its offset.
