@@ -69,17 +69,44 @@ struct ShapeProblem {
     std::string message;
 };
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Past a quoted string at `i` (basic or literal, one line or many), counting its line breaks.
+size_t skipTomlString(std::string_view text, size_t i, int& line) {
+    const char c = text[i];
+    const bool multi = text.substr(i, 3) == std::string(3, c);
+    const std::string_view end = multi ? text.substr(i, 3) : text.substr(i, 1);
+    i += end.size();
+    while (i < text.size() && text.substr(i, end.size()) != end) {
+        if (text[i] == '\n' && !multi)
+            break; // a broken string: the parser says so
+        if (text[i] == '\n')
+            ++line;
+        if (c == '"' && text[i] == '\\')
+            ++i;
+        ++i;
+    }
+    return i + end.size();
+}
+
+// Past a run of digits and dots at `i`: one dot is a number's (3.5), more are a dotted key's,
+// counted in `dots`.
+size_t skipDigitsAndDots(std::string_view text, size_t i, int& dots) {
+    const size_t start = i;
+    int runDots = 0;
+    while (i < text.size() && (text[i] == '.' || isDigit(text[i])))
+        runDots += text[i++] == '.';
+    const bool number = runDots == 1 && isDigit(text[start]) && isDigit(text[i - 1]);
+    if (!number)
+        dots += runDots;
+    return i;
+}
+
 std::optional<ShapeProblem> tomlShapeProblem(std::string_view text) {
     int line = 1, depth = 0, dots = 0;
     size_t i = 0;
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    auto tooMany = [&]() -> std::optional<ShapeProblem> {
-        if (dots >= kMaxKeyParts)
-            return ShapeProblem{line, "a key of more than " + std::to_string(kMaxKeyParts) + " parts"};
-        if (depth > kMaxNesting)
-            return ShapeProblem{line, "more than " + std::to_string(kMaxNesting) + " nested tables or lists"};
-        return std::nullopt;
-    };
     while (i < text.size()) {
         const char c = text[i];
         if (c == '\n') {
@@ -87,43 +114,19 @@ std::optional<ShapeProblem> tomlShapeProblem(std::string_view text) {
             dots = 0;
             ++i;
         } else if (c == '#') {
-            while (i < text.size() && text[i] != '\n')
-                ++i;
+            i = std::min(text.find('\n', i), text.size());
         } else if (c == '"' || c == '\'') {
-            const bool multi = text.substr(i, 3) == std::string(3, c);
-            const std::string_view end = multi ? text.substr(i, 3) : text.substr(i, 1);
-            i += end.size();
-            while (i < text.size() && text.substr(i, end.size()) != end) {
-                if (text[i] == '\n') {
-                    if (!multi)
-                        break; // a broken string: the parser says so
-                    ++line;
-                }
-                if (c == '"' && text[i] == '\\')
-                    ++i;
-                ++i;
-            }
-            i += end.size();
-        } else if (c == '[' || c == '{') {
-            ++depth;
-            ++i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-            ++i;
+            i = skipTomlString(text, i, line);
         } else if (c == '.' || isDigit(c)) {
-            // A run of digits and dots: one dot is a number's (3.5), more are a dotted key's.
-            const size_t start = i;
-            int runDots = 0;
-            while (i < text.size() && (text[i] == '.' || isDigit(text[i])))
-                runDots += text[i++] == '.';
-            const bool number = runDots == 1 && isDigit(text[start]) && isDigit(text[i - 1]);
-            if (!number)
-                dots += runDots;
+            i = skipDigitsAndDots(text, i, dots);
         } else {
+            depth += (c == '[' || c == '{') ? 1 : (c == ']' || c == '}') ? -1 : 0;
             ++i;
         }
-        if (auto problem = tooMany())
-            return problem;
+        if (dots >= kMaxKeyParts)
+            return ShapeProblem{line, "a key of more than " + std::to_string(kMaxKeyParts) + " parts"};
+        if (depth > kMaxNesting)
+            return ShapeProblem{line, "more than " + std::to_string(kMaxNesting) + " nested tables or lists"};
     }
     return std::nullopt;
 }
