@@ -674,57 +674,83 @@ struct Channel {
 // The pixels of an RLE8 or RLE4 bitmap as palette indices, bottom row first. Every code is
 // checked: a run, a literal or a delta past the picture, or data that ends before the
 // end-of-bitmap marker, refuses the file (no pixel is left to whatever memory held).
-bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std::uint8_t>& index) {
-    // The rows are taken as the codes reach them (a file that claims a large picture and
-    // stops early costs what it held); the rows never reached are index 0.
-    index.clear();
-    index.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
-    int x = 0, y = 0; // y counts rows from the bottom
-    auto put = [&](int value) {
-        if (x >= width || y >= height)
+// The palette indexes of a run-length coded bitmap as its codes put them: rows are taken as
+// the codes reach them (a file that claims a large picture and stops early costs what it
+// held); the rows never reached are index 0.
+class BmpRlePixels {
+public:
+    BmpRlePixels(int bits, int width, int height, std::vector<std::uint8_t>& index)
+        : m_bits(bits), m_width(width), m_height(height), m_index(index) {
+        m_index.clear();
+        m_index.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    }
+
+    // The `i`th pixel of a run whose byte (8 bits) or pair of nibbles (4 bits) is `byte`.
+    bool putRunPixel(int byte, int i) { return put(m_bits == 8 ? byte : (i % 2 == 0 ? byte >> 4 : byte & 0x0F)); }
+    void endLine() {
+        m_x = 0;
+        ++m_y;
+    }
+    void finish() { m_index.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0); }
+    bool move(int dx, int dy) {
+        if (m_x + dx > m_width || m_y + dy >= m_height)
             return false;
-        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x++);
-        if (at >= index.size())
-            index.resize(at + static_cast<size_t>(width) - static_cast<size_t>(x - 1), 0);
-        index[at] = static_cast<std::uint8_t>(value);
+        m_x += dx;
+        m_y += dy;
         return true;
-    };
+    }
+    // A literal run of `count` pixels, padded to a 16-bit boundary.
+    bool literal(std::FILE* f, int count) {
+        const int bytes = m_bits == 8 ? count : (count + 1) / 2;
+        std::uint8_t literal[256];
+        if (std::fread(literal, 1, static_cast<size_t>(bytes), f) != static_cast<size_t>(bytes))
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (!putRunPixel(m_bits == 8 ? literal[i] : literal[i / 2], i))
+                return false;
+        return bytes % 2 == 0 || std::fgetc(f) != EOF;
+    }
+
+private:
+    bool put(int value) {
+        if (m_x >= m_width || m_y >= m_height)
+            return false;
+        const size_t at = static_cast<size_t>(m_y) * static_cast<size_t>(m_width) + static_cast<size_t>(m_x++);
+        if (at >= m_index.size())
+            m_index.resize(at + static_cast<size_t>(m_width) - static_cast<size_t>(m_x - 1), 0);
+        m_index[at] = static_cast<std::uint8_t>(value);
+        return true;
+    }
+
+    int m_bits, m_width, m_height;
+    std::vector<std::uint8_t>& m_index;
+    int m_x = 0, m_y = 0; // m_y counts rows from the bottom
+};
+
+bool decodeBmpRle(std::FILE* f, int bits, int width, int height, std::vector<std::uint8_t>& index) {
+    BmpRlePixels pixels(bits, width, height, index);
     for (;;) {
         const int count = std::fgetc(f);
         const int value = std::fgetc(f);
         if (count == EOF || value == EOF)
             return false; // no end-of-bitmap marker
+        bool ok = true;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
-                if (!put(bits == 8 ? value : (i % 2 == 0 ? value >> 4 : value & 0x0F)))
-                    return false;
-            continue;
-        }
-        if (value == 0) { // end of line
-            x = 0;
-            ++y;
+            for (int i = 0; i < count && ok; ++i)
+                ok = pixels.putRunPixel(value, i);
+        } else if (value == 0) { // end of line
+            pixels.endLine();
         } else if (value == 1) { // end of bitmap
-            index.resize(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+            pixels.finish();
             return true;
         } else if (value == 2) { // delta
             const int dx = std::fgetc(f), dy = std::fgetc(f);
-            if (dx == EOF || dy == EOF || x + dx > width || y + dy >= height)
-                return false;
-            x += dx;
-            y += dy;
-        } else { // a literal run of `value` pixels, padded to a 16-bit boundary
-            const int bytes = bits == 8 ? value : (value + 1) / 2;
-            std::uint8_t literal[256];
-            if (std::fread(literal, 1, static_cast<size_t>(bytes), f) !=
-                static_cast<size_t>(bytes))
-                return false;
-            for (int i = 0; i < value; ++i)
-                if (!put(bits == 8 ? literal[i]
-                                   : (i % 2 == 0 ? literal[i / 2] >> 4 : literal[i / 2] & 0x0F)))
-                    return false;
-            if (bytes % 2 == 1 && std::fgetc(f) == EOF)
-                return false;
+            ok = dx != EOF && dy != EOF && pixels.move(dx, dy);
+        } else {
+            ok = pixels.literal(f, value);
         }
+        if (!ok)
+            return false;
     }
 }
 
