@@ -155,118 +155,123 @@ SfgExportTexts GenerateCsources(const SfgFont& f, const SfgExportSettings& s, in
     return GenerateCsources(toFont(f), s, first, last);
 }
 
-SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSettings& s, int first,
-                                int last) {
-    SfgExportTexts out;
-    const std::string name = s.symbolName.empty() ? exportName(f) : s.symbolName;
-    if (f.glyphs.empty()) {
-        out.larchleafSource = std::string("// font empty") + kCrLf;
-        return out;
-    }
-    // Every code from the first glyph's to the last one's has its glyph, defined or not.
-    auto glyphOf = [&f](int code) -> const fontmodel::Glyph& {
-        return f.glyphs[static_cast<size_t>(code) - f.glyphs.front().code];
-    };
-    // Without the AVR headers, uint8_t and uint16_t still need their own.
-    const std::string includes =
-        s.avr ? std::string("#include <avr/io.h>") + kCrLf + "#include <avr/pgmspace.h>" + kCrLf
-              : std::string("#include <stdint.h>") + kCrLf;
-    const std::string progmem = s.avr ? " PROGMEM" : "";
-    first = std::max(first, static_cast<int>(f.glyphs.front().code));
-    last = std::min(last, static_cast<int>(f.glyphs.back().code));
+namespace {
 
-    // Single file: every code of the range, defined or not.
-    std::string single = commentBlock(name + ".c", s) + includes + kCrLf;
-    single += "const uint8_t " + name + "[]" + progmem + " = {" + kCrLf;
+// What every text of an export shares: the font, the settings, the name and the codes.
+struct ExportContext {
+    const fontmodel::Font& f;
+    const SfgExportSettings& s;
+    std::string name;
+    int first, last;
+    std::string includes; // without the AVR headers, uint8_t and uint16_t still need their own
+    std::string progmem;
+
+    // Every code from the first glyph's to the last one's has its glyph, defined or not.
+    const fontmodel::Glyph& glyphOf(int code) const {
+        return f.glyphs[static_cast<size_t>(code) - f.glyphs.front().code];
+    }
+};
+
+// The single file: every code of the range, defined or not.
+void singleFileText(const ExportContext& x, SfgExportTexts& out) {
+    std::string single = commentBlock(x.name + ".c", x.s) + x.includes + kCrLf;
+    single += "const uint8_t " + x.name + "[]" + x.progmem + " = {" + kCrLf;
     std::uint64_t singleBytes = 0;
-    for (int code = first; code <= last; ++code) {
-        const CharText c = charToCText(glyphOf(code), code, false, f.cellWidth, s);
+    for (int code = x.first; code <= x.last; ++code) {
+        const CharText c = charToCText(x.glyphOf(code), code, false, x.f.cellWidth, x.s);
         single += c.text + kCrLf;
-        singleBytes += static_cast<std::uint64_t>(c.bytes) + (s.includeWidth ? 1 : 0);
+        singleBytes += static_cast<std::uint64_t>(c.bytes) + (x.s.includeWidth ? 1 : 0);
     }
     single += std::string("};") + kCrLf;
-    if (s.avr)
-        out.singleProblem = avrObjectProblem(name, singleBytes);
+    if (x.s.avr)
+        out.singleProblem = avrObjectProblem(x.name, singleBytes);
     out.singleFile = std::move(single);
+}
 
-    bool anyDefined = false;
-    for (int code = first; code <= last; ++code)
-        anyDefined = anyDefined || glyphOf(code).defined;
-    if (!anyDefined) {
-        out.larchleafSource = std::string("// font empty") + kCrLf;
-        return out;
-    }
-
-    std::string src = commentBlock(name + ".c", s) + includes + kCrLf + "#include \"" + s.headerName + "\"" +
-                      kCrLf + kCrLf + kCrLf + "//  Font data for " + name + kCrLf + kCrLf + kCrLf +
-                      "// Character bitmaps for " + name + kCrLf + "const uint8_t " + name +
-                      "Bitmaps[]" + progmem + " = {" + kCrLf;
+// The glyphs' bitmaps into `src`, and their descriptors' lines.
+std::vector<std::string> bitmapsText(const ExportContext& x, std::string& src, SfgExportTexts& out) {
     std::vector<std::string> descList;
-    int offset_bajtow = 0;
+    int offset = 0;
     std::string offsetProblem;
-    for (int code = first; code <= last; ++code) {
-        const fontmodel::Glyph& g = glyphOf(code);
-        if (g.defined) {
-            CharText c = charToCText(g, code, true, f.cellWidth, s);
-            if (offset_bajtow > 0xFFFF && offsetProblem.empty())
-                offsetProblem = "The bitmap of character code " + std::to_string(code) +
-                                " starts at byte " + groupedNumber(offset_bajtow) +
-                                "; the descriptors' offset (uint16_t) holds at most 65,535.";
-            out.bitmapBytes += c.bytes;
-            src += c.text + kCrLf;
-            descList.push_back("\t{ " + std::to_string(g.width()) + "," +
-                               std::to_string(offset_bajtow) + " },\t" +
-                               (s.orientation == RFontOrientation::foT2b ? "// char " : "// ") +
-                               characterText(code) + codeText(code));
-            offset_bajtow += c.bytes;
-        } else {
+    for (int code = x.first; code <= x.last; ++code) {
+        const fontmodel::Glyph& g = x.glyphOf(code);
+        if (!g.defined) {
             descList.push_back("\t{ 0,0 },\t// ");
+            continue;
         }
+        const CharText c = charToCText(g, code, true, x.f.cellWidth, x.s);
+        if (offset > 0xFFFF && offsetProblem.empty())
+            offsetProblem = "The bitmap of character code " + std::to_string(code) + " starts at byte " +
+                            groupedNumber(offset) + "; the descriptors' offset (uint16_t) holds at most 65,535.";
+        out.bitmapBytes += c.bytes;
+        src += c.text + kCrLf;
+        descList.push_back("\t{ " + std::to_string(g.width()) + "," + std::to_string(offset) + " },\t" +
+                           (x.s.orientation == RFontOrientation::foT2b ? "// char " : "// ") + characterText(code) +
+                           codeText(code));
+        offset += c.bytes;
     }
     out.descriptorBytes = 3 * static_cast<int>(descList.size());
-    out.larchleafProblem = s.avr ? avrObjectProblem(name + "Bitmaps", static_cast<std::uint64_t>(out.bitmapBytes)) : "";
+    out.larchleafProblem = x.s.avr ? avrObjectProblem(x.name + "Bitmaps", static_cast<std::uint64_t>(out.bitmapBytes)) : "";
     if (out.larchleafProblem.empty())
         out.larchleafProblem = offsetProblem;
+    return descList;
+}
+
+void fontRecordText(const ExportContext& x, std::string& src) {
+    src += "const FONT_INFO " + x.name + x.progmem + " = {" + kCrLf;
+    const std::string down = x.s.exportWindowOpen ? x.s.downSpaceText : std::string("0");
+    auto value = [&](const std::string& v, const std::string& comment) { src += "\t" + v + ",\t" + comment + kCrLf; };
+    value(down, "// Down Space in pixels");
+    value(std::to_string(x.f.height), "// Caracter height");
+    value(startCharLiteral(x.first), startCharComment(x.first));
+    value(std::to_string(x.s.interspacePixels), "// number of pixels of interspace between characters ");
+    value(std::to_string(x.s.spacePixels), "// number of pixels of space character ");
+    value(x.name + "Descriptors", "// Character descriptor array ");
+    value(x.name + "Bitmaps", "// Character bitmap array ");
+    value("0", "// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
+    value(bitOrientText(x.s.orientation), "// bits and byte orientation 0-T2B, 1-L2R, 2-B2T, 3-R2L");
+    src += std::string("};") + kCrLf;
+}
+
+// Text drawing C for this font's packing, its codes Windows-1250.
+fontconv::LookupSpec lookupOf(const ExportContext& x) {
+    fontconv::LookupSpec lookup;
+    lookup.fontId = x.name;
+    lookup.recordName = x.name;
+    lookup.first = static_cast<unsigned>(x.first);
+    lookup.last = static_cast<unsigned>(x.last);
+    std::array<char16_t, 128> upper{};
+    for (int b = 0; b < 128; ++b)
+        upper[static_cast<size_t>(b)] = sfgCharacter(0x80 + b);
+    lookup.codePage = upper;
+    lookup.rows = !isVertical(x.s.orientation);
+    lookup.lsbFirst = x.s.orientation == RFontOrientation::foT2b || x.s.orientation == RFontOrientation::foL2r;
+    return lookup;
+}
+
+std::string larchleafSourceText(const ExportContext& x, SfgExportTexts& out) {
+    const std::string& name = x.name;
+    std::string src = commentBlock(name + ".c", x.s) + x.includes + kCrLf + "#include \"" + x.s.headerName + "\"" +
+                      kCrLf + kCrLf + kCrLf + "//  Font data for " + name + kCrLf + kCrLf + kCrLf +
+                      "// Character bitmaps for " + name + kCrLf + "const uint8_t " + name + "Bitmaps[]" + x.progmem +
+                      " = {" + kCrLf;
+    const std::vector<std::string> descList = bitmapsText(x, src, out);
     src += std::string("};") + kCrLf + kCrLf + "// descriptors " + kCrLf;
-    src += "const FONT_CHAR_INFO " + name + "Descriptors[]" + progmem + " = {" + kCrLf;
+    src += "const FONT_CHAR_INFO " + name + "Descriptors[]" + x.progmem + " = {" + kCrLf;
     for (const auto& d : descList)
         src += d + kCrLf;
     src += std::string("};") + kCrLf + kCrLf + "// Font information" + kCrLf;
-    src += "const FONT_INFO " + name + progmem + " = {" + kCrLf;
-    const std::string down = s.exportWindowOpen ? s.downSpaceText : std::string("0");
-    auto value = [&](const std::string& v, const std::string& comment) {
-        src += "\t" + v + ",\t" + comment + kCrLf;
-    };
-    value(down, "// Down Space in pixels");
-    value(std::to_string(f.height), "// Caracter height");
-    value(startCharLiteral(first), startCharComment(first));
-    value(std::to_string(s.interspacePixels),
-          "// number of pixels of interspace between characters ");
-    value(std::to_string(s.spacePixels), "// number of pixels of space character ");
-    value(name + "Descriptors", "// Character descriptor array ");
-    value(name + "Bitmaps", "// Character bitmap array ");
-    value("0", "// (Pointer) Font filename saved on SD card or 0 (null) otherwise  )");
-    value(bitOrientText(s.orientation), "// bits and byte orientation 0-T2B, 1-L2R, 2-B2T, 3-R2L");
-    src += std::string("};") + kCrLf;
-    // Text drawing C for this font's packing, its codes Windows-1250.
-    fontconv::LookupSpec lookup;
-    if (s.lookup) {
-        lookup.fontId = name;
-        lookup.recordName = name;
-        lookup.first = static_cast<unsigned>(first);
-        lookup.last = static_cast<unsigned>(last);
-        std::array<char16_t, 128> upper{};
-        for (int b = 0; b < 128; ++b)
-            upper[static_cast<size_t>(b)] = sfgCharacter(0x80 + b);
-        lookup.codePage = upper;
-        lookup.rows = !isVertical(s.orientation);
-        lookup.lsbFirst = s.orientation == RFontOrientation::foT2b ||
-                          s.orientation == RFontOrientation::foL2r;
-        for (const std::string& line : fontconv::lookupSourceLines(lookup))
+    fontRecordText(x, src);
+    if (x.s.lookup)
+        for (const std::string& line : fontconv::lookupSourceLines(lookupOf(x)))
             src += line + kCrLf;
-    }
-    out.larchleafSource = std::move(src);
+    return src;
+}
 
+std::string larchleafHeaderText(const ExportContext& x) {
+    const SfgExportSettings& s = x.s;
+    const std::string& name = x.name;
+    const std::string& includes = x.includes;
     const std::string rule = "// " + std::string(74, '=');
     // The header compiles on its own (it includes what its types need), and two fonts share
     // one program: the types stand under the guard both font generators use, each font's
@@ -306,10 +311,38 @@ SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSetting
     h += "extern const FONT_CHAR_INFO " + name + "Descriptors[];" + kCrLf;
     h += "extern const FONT_INFO " + name + ";" + kCrLf;
     if (s.lookup)
-        for (const std::string& line : fontconv::lookupHeaderLines(lookup))
+        for (const std::string& line : fontconv::lookupHeaderLines(lookupOf(x)))
             h += line + kCrLf;
     h += std::string(kCrLf) + "#endif /* " + fontGuard + " */" + kCrLf + kCrLf;
-    out.larchleafHeader = std::move(h);
+    return h;
+}
+
+} // namespace
+
+SfgExportTexts GenerateCsources(const fontmodel::Font& f, const SfgExportSettings& s, int first, int last) {
+    SfgExportTexts out;
+    if (f.glyphs.empty()) {
+        out.larchleafSource = std::string("// font empty") + kCrLf;
+        return out;
+    }
+    const ExportContext x{f,
+                          s,
+                          s.symbolName.empty() ? exportName(f) : s.symbolName,
+                          std::max(first, static_cast<int>(f.glyphs.front().code)),
+                          std::min(last, static_cast<int>(f.glyphs.back().code)),
+                          s.avr ? std::string("#include <avr/io.h>") + kCrLf + "#include <avr/pgmspace.h>" + kCrLf
+                                : std::string("#include <stdint.h>") + kCrLf,
+                          s.avr ? " PROGMEM" : ""};
+    singleFileText(x, out);
+    bool anyDefined = false;
+    for (int code = x.first; code <= x.last; ++code)
+        anyDefined = anyDefined || x.glyphOf(code).defined;
+    if (!anyDefined) {
+        out.larchleafSource = std::string("// font empty") + kCrLf;
+        return out;
+    }
+    out.larchleafSource = larchleafSourceText(x, out);
+    out.larchleafHeader = larchleafHeaderText(x);
     return out;
 }
 
