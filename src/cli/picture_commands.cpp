@@ -307,6 +307,54 @@ int runPresetsCommand(const std::vector<std::string>& argv, std::ostream& out, s
     });
 }
 
+namespace {
+
+// The pixel layout the options (over a preset's) choose; options of another layout refused.
+rgb::PixelLayout rgbLayoutOption(const Args& a, const display::DisplayPreset* preset) {
+    const auto format = rgb::parsePixelFormat(a.value("format").value_or(preset ? preset->colourFormat : "888"));
+    if (!format)
+        throw UsageError("option '--format': unknown format"); // the value rules name the choices
+    const std::string order = foldCase(a.value("byte-order").value_or(preset && preset->bigEndian ? "big" : "little"));
+    rgb::PixelLayout layout{*format, order == "big"};
+    const bool grey = *format == rgb::PixelFormat::Grey2 || *format == rgb::PixelFormat::Grey4;
+    const bool epaper = *format == rgb::PixelFormat::Epaper;
+    if (auto d = a.value("dither")) {
+        if (!grey && !epaper)
+            throw UsageError("--dither belongs to the grey and e-paper formats");
+        layout.diffusion = *rgb::parseDiffusion(*d);
+    }
+    for (const char* option : {"invert-bw", "invert-red"})
+        if (a.flag(option) && !epaper)
+            throw UsageError(std::string("--") + option + " belongs to the e-paper format");
+    const bool presetEpaper = epaper && preset;
+    layout.invertBlackWhite = a.flag("invert-bw") || (presetEpaper && preset->invertBlackWhite);
+    layout.invertRed = a.flag("invert-red") || (presetEpaper && preset->invertRed);
+    // 888 takes the option as it always has (its bytes have no order); the other layouts but
+    // the 16-bit ones refuse it.
+    if (a.value("byte-order") && !rgb::isSixteenBit(*format) && *format != rgb::PixelFormat::Rgb888)
+        throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
+    return layout;
+}
+
+// The C text of --header-only, handed on in blocks as it is made.
+void writeRgbHeaderText(const Args& a, const std::string& target, const Raster& picture, const rgb::PixelLayout& layout,
+                        const std::u16string& comment, std::ostream& out) {
+    const std::string name = a.value("name").value_or("empty");
+    const bool noHeader = a.flag("no-header");
+    const std::uint64_t headerBytes =
+        noHeader ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size();
+    writePictureText(a, target,
+                     rgb::declarationHeader(rgb::pictureArrayName(name), rgb::formatInfo(layout.format).caption,
+                                            picture.width(), picture.height(),
+                                            rgb::encodedSize(picture.width(), picture.height(), layout.format),
+                                            headerBytes, layout.format == rgb::PixelFormat::Epaper),
+                     out, [&](const auto& sink) {
+                         rgb::writeColourHeaderText(picture, layout, comment, noHeader, name, sink);
+                     });
+}
+
+} // namespace
+
 int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("rgb", err, [&] {
         const OptionTable& table = rgbOptions();
@@ -319,56 +367,23 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
         const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Colour, "rgb");
-        const auto format = rgb::parsePixelFormat(a.value("format").value_or(preset ? preset->colourFormat : "888"));
-        if (!format)
-            throw UsageError("option '--format': unknown format"); // the value rules name the choices
-        const std::string order =
-            foldCase(a.value("byte-order").value_or(preset && preset->bigEndian ? "big" : "little"));
-        rgb::PixelLayout layout{*format, order == "big"};
-        const bool grey = *format == rgb::PixelFormat::Grey2 || *format == rgb::PixelFormat::Grey4;
-        const bool epaper = *format == rgb::PixelFormat::Epaper;
-        if (auto d = a.value("dither")) {
-            if (!grey && !epaper)
-                throw UsageError("--dither belongs to the grey and e-paper formats");
-            layout.diffusion = *rgb::parseDiffusion(*d);
-        }
-        for (const char* option : {"invert-bw", "invert-red"})
-            if (a.flag(option) && !epaper)
-                throw UsageError(std::string("--") + option + " belongs to the e-paper format");
-        layout.invertBlackWhite = a.flag("invert-bw") || (epaper && preset && preset->invertBlackWhite);
-        layout.invertRed = a.flag("invert-red") || (epaper && preset && preset->invertRed);
-        // 888 takes the option as it always has (its bytes have no order); the other layouts
-        // but the 16-bit ones refuse it.
-        if (a.value("byte-order") && !rgb::isSixteenBit(*format) && *format != rgb::PixelFormat::Rgb888)
-            throw UsageError("--byte-order is the order of a 16-bit pixel's bytes (565)");
+        const rgb::PixelLayout layout = rgbLayoutOption(a, preset);
         const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
 
         const bool headerOnly = a.flag("header-only");
         std::string target = a.positional()[1];
         if (!headerOnly && target != "-")
-            target = rgb::rawFileName(target, rgb::formatInfo(*format).extension).string();
+            target = rgb::rawFileName(target, rgb::formatInfo(layout.format).extension).string();
         refuseOutputOverInput(target, a.positional()[0]);
         const Raster picture =
             loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
         warnAboutPanelSize(preset, picture, err, "rgb");
         // Both outputs are handed on in blocks as they are made: a large picture's text or raw
         // file is never held whole.
-        if (headerOnly) {
-            const std::string name = a.value("name").value_or("empty");
-            const std::uint64_t headerBytes =
-                a.flag("no-header") ? 0 : rgb::RgbPictureHeader(picture.width(), picture.height(), comment).size();
-            writePictureText(a, target,
-                             rgb::declarationHeader(rgb::pictureArrayName(name), rgb::formatInfo(*format).caption,
-                                                    picture.width(), picture.height(),
-                                                    rgb::encodedSize(picture.width(), picture.height(), *format),
-                                                    headerBytes, epaper),
-                             out, [&](const auto& sink) {
-                                 rgb::writeColourHeaderText(picture, layout, comment, a.flag("no-header"), name, sink);
-                             });
-        } else {
-            writeStreamed(target, out,
-                          [&](const auto& sink) { rgb::writeColourRawFile(picture, layout, comment, sink); });
-        }
+        if (headerOnly)
+            writeRgbHeaderText(a, target, picture, layout, comment, out);
+        else
+            writeStreamed(target, out, [&](const auto& sink) { rgb::writeColourRawFile(picture, layout, comment, sink); });
         return 0;
     });
 }
