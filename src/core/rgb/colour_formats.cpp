@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 
@@ -313,43 +314,60 @@ std::vector<std::uint8_t> encodeEpaper(const Raster& p, const PixelLayout& layou
 
 } // namespace
 
+namespace {
+
+std::vector<std::uint8_t> encodeRgb(const Raster& p, const PixelLayout& layout) {
+    return pixelBytes(p, layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565,
+                      layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
+}
+
+std::vector<std::uint8_t> encodeBgr888(const Raster& p, const PixelLayout&) {
+    return encodeWholeBytes(p, 3, [](int r, int g, int b, std::uint8_t* o) {
+        o[0] = std::uint8_t(b);
+        o[1] = std::uint8_t(g);
+        o[2] = std::uint8_t(r);
+    });
+}
+
+std::vector<std::uint8_t> encodeBgr565(const Raster& p, const PixelLayout& layout) {
+    return encodeWholeBytes(p, 2, [big = layout.bigEndian](int r, int g, int b, std::uint8_t* o) {
+        const unsigned v = ((b >> 3) << 11) | ((g >> 2) << 5) | (r >> 3);
+        o[big ? 1 : 0] = std::uint8_t(v);
+        o[big ? 0 : 1] = std::uint8_t(v >> 8);
+    });
+}
+
+std::vector<std::uint8_t> encodeRgb332(const Raster& p, const PixelLayout&) {
+    return encodeWholeBytes(
+        p, 1, [](int r, int g, int b, std::uint8_t* o) { o[0] = std::uint8_t((r >> 5) << 5 | (g >> 5) << 2 | (b >> 6)); });
+}
+
+std::vector<std::uint8_t> encodeRgb666(const Raster& p, const PixelLayout&) {
+    return encodeWholeBytes(p, 3, [](int r, int g, int b, std::uint8_t* o) {
+        o[0] = std::uint8_t(r & 0xFC);
+        o[1] = std::uint8_t(g & 0xFC);
+        o[2] = std::uint8_t(b & 0xFC);
+    });
+}
+
+std::vector<std::uint8_t> encode444Layout(const Raster& p, const PixelLayout&) {
+    return encode444(p);
+}
+
+using Encoder = std::vector<std::uint8_t> (*)(const Raster&, const PixelLayout&);
+using Decoder = void (*)(Raster&, const std::uint8_t*, const PixelLayout&);
+
+} // namespace
+
 std::vector<std::uint8_t> encodePixels(const Raster& p, const PixelLayout& layout) {
-    switch (layout.format) {
-    case PixelFormat::Rgb888:
-    case PixelFormat::Rgb565:
-        return pixelBytes(p, layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565,
-                          layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian);
-    case PixelFormat::Bgr888:
-        return encodeWholeBytes(p, 3, [](int r, int g, int b, std::uint8_t* o) {
-            o[0] = std::uint8_t(b);
-            o[1] = std::uint8_t(g);
-            o[2] = std::uint8_t(r);
-        });
-    case PixelFormat::Bgr565:
-        return encodeWholeBytes(p, 2, [big = layout.bigEndian](int r, int g, int b, std::uint8_t* o) {
-            const unsigned v = ((b >> 3) << 11) | ((g >> 2) << 5) | (r >> 3);
-            o[big ? 1 : 0] = std::uint8_t(v);
-            o[big ? 0 : 1] = std::uint8_t(v >> 8);
-        });
-    case PixelFormat::Rgb444:
-        return encode444(p);
-    case PixelFormat::Rgb332:
-        return encodeWholeBytes(p, 1, [](int r, int g, int b, std::uint8_t* o) {
-            o[0] = std::uint8_t((r >> 5) << 5 | (g >> 5) << 2 | (b >> 6));
-        });
-    case PixelFormat::Rgb666:
-        return encodeWholeBytes(p, 3, [](int r, int g, int b, std::uint8_t* o) {
-            o[0] = std::uint8_t(r & 0xFC);
-            o[1] = std::uint8_t(g & 0xFC);
-            o[2] = std::uint8_t(b & 0xFC);
-        });
-    case PixelFormat::Grey2:
-    case PixelFormat::Grey4:
-        return encodeGrey(p, layout);
-    case PixelFormat::Epaper:
-        return encodeEpaper(p, layout);
-    }
-    return {};
+    static const std::map<PixelFormat, Encoder> encoders = {
+        {PixelFormat::Rgb888, encodeRgb},       {PixelFormat::Rgb565, encodeRgb},   {PixelFormat::Bgr888, encodeBgr888},
+        {PixelFormat::Bgr565, encodeBgr565},    {PixelFormat::Rgb444, encode444Layout}, {PixelFormat::Rgb332, encodeRgb332},
+        {PixelFormat::Rgb666, encodeRgb666},    {PixelFormat::Grey2, encodeGrey},   {PixelFormat::Grey4, encodeGrey},
+        {PixelFormat::Epaper, encodeEpaper},
+    };
+    const auto it = encoders.find(layout.format);
+    return it == encoders.end() ? std::vector<std::uint8_t>() : it->second(p, layout);
 }
 
 namespace {
@@ -411,51 +429,62 @@ struct Channels {
 
 } // namespace
 
+namespace {
+
+// The .rg8/.rg5 reader's own rows.
+void decodeRgb(Raster& p, const std::uint8_t* in, const PixelLayout& layout) {
+    const RgbFormat rgb = layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565;
+    const size_t rowBytes = static_cast<size_t>(p.width()) * (rgb == RgbFormat::Rgb888 ? 3 : 2);
+    for (int y = 0; y < p.height(); ++y, in += rowBytes)
+        rgbRowToRaster(in, p.width(), rgb, layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian, p.row(y));
+}
+
+void decodeBgr888(Raster& p, const std::uint8_t* in, const PixelLayout&) {
+    decodeWholeBytes(p, in, 3, [](const std::uint8_t* q) { return Channels{q[2], q[1], q[0]}; });
+}
+
+void decodeBgr565(Raster& p, const std::uint8_t* in, const PixelLayout& layout) {
+    decodeWholeBytes(p, in, 2, [big = layout.bigEndian](const std::uint8_t* q) {
+        const unsigned v = big ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
+        return Channels{widen(v & 0x1F, 5), widen((v >> 5) & 0x3F, 6), widen(v >> 11, 5)};
+    });
+}
+
+void decodeRgb332(Raster& p, const std::uint8_t* in, const PixelLayout&) {
+    decodeWholeBytes(p, in, 1, [](const std::uint8_t* q) {
+        return Channels{widen(*q >> 5, 3), widen((*q >> 2) & 7, 3), widen(*q & 3, 2)};
+    });
+}
+
+void decodeRgb666(Raster& p, const std::uint8_t* in, const PixelLayout&) {
+    decodeWholeBytes(p, in, 3, [](const std::uint8_t* q) {
+        return Channels{widen(q[0] >> 2, 6), widen(q[1] >> 2, 6), widen(q[2] >> 2, 6)};
+    });
+}
+
+void decode444Layout(Raster& p, const std::uint8_t* in, const PixelLayout&) {
+    decode444(p, in);
+}
+
+void decodeGreyLayout(Raster& p, const std::uint8_t* in, const PixelLayout& layout) {
+    decodeGrey(p, in, layout.format == PixelFormat::Grey2 ? 2 : 4);
+}
+
+} // namespace
+
 Raster decodePixels(const std::uint8_t* bytes, size_t size, int w, int h, const PixelLayout& layout) {
     if (w < 0 || h < 0 || size < encodedSize(w, h, layout.format))
         throw std::runtime_error("Read beyond end of file");
+    static const std::map<PixelFormat, Decoder> decoders = {
+        {PixelFormat::Rgb888, decodeRgb},         {PixelFormat::Rgb565, decodeRgb},
+        {PixelFormat::Bgr888, decodeBgr888},      {PixelFormat::Bgr565, decodeBgr565},
+        {PixelFormat::Rgb444, decode444Layout},   {PixelFormat::Rgb332, decodeRgb332},
+        {PixelFormat::Rgb666, decodeRgb666},      {PixelFormat::Grey2, decodeGreyLayout},
+        {PixelFormat::Grey4, decodeGreyLayout},   {PixelFormat::Epaper, decodeEpaper},
+    };
     Raster p(w, h, kBlack);
-    const std::uint8_t* in = bytes;
-    switch (layout.format) {
-    case PixelFormat::Rgb888:
-    case PixelFormat::Rgb565: {
-        // The .rg8/.rg5 reader's own rows.
-        const RgbFormat rgb = layout.format == PixelFormat::Rgb888 ? RgbFormat::Rgb888 : RgbFormat::Rgb565;
-        const size_t rowBytes = static_cast<size_t>(w) * (rgb == RgbFormat::Rgb888 ? 3 : 2);
-        for (int y = 0; y < h; ++y, in += rowBytes)
-            rgbRowToRaster(in, w, rgb, layout.bigEndian ? ByteOrder::BigEndian : ByteOrder::LittleEndian, p.row(y));
-        break;
-    }
-    case PixelFormat::Bgr888:
-        decodeWholeBytes(p, in, 3, [](const std::uint8_t* q) { return Channels{q[2], q[1], q[0]}; });
-        break;
-    case PixelFormat::Bgr565:
-        decodeWholeBytes(p, in, 2, [big = layout.bigEndian](const std::uint8_t* q) {
-            const unsigned v = big ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
-            return Channels{widen(v & 0x1F, 5), widen((v >> 5) & 0x3F, 6), widen(v >> 11, 5)};
-        });
-        break;
-    case PixelFormat::Rgb444:
-        decode444(p, bytes);
-        break;
-    case PixelFormat::Rgb332:
-        decodeWholeBytes(p, in, 1, [](const std::uint8_t* q) {
-            return Channels{widen(*q >> 5, 3), widen((*q >> 2) & 7, 3), widen(*q & 3, 2)};
-        });
-        break;
-    case PixelFormat::Rgb666:
-        decodeWholeBytes(p, in, 3, [](const std::uint8_t* q) {
-            return Channels{widen(q[0] >> 2, 6), widen(q[1] >> 2, 6), widen(q[2] >> 2, 6)};
-        });
-        break;
-    case PixelFormat::Grey2:
-    case PixelFormat::Grey4:
-        decodeGrey(p, in, layout.format == PixelFormat::Grey2 ? 2 : 4);
-        break;
-    case PixelFormat::Epaper:
-        decodeEpaper(p, in, layout);
-        break;
-    }
+    if (const auto it = decoders.find(layout.format); it != decoders.end())
+        it->second(p, bytes, layout);
     return p;
 }
 
