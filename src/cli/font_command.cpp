@@ -461,6 +461,19 @@ std::function<void(std::string_view)> sourceSink(const FontPlan& plan, const Mod
     };
 }
 
+// The module's files besides its source (which went out as it was made).
+void addModuleFiles(AtomicFileSet& files, const ModuleTargets& t, const FontPlan& plan, bool binary,
+                    const fontconv::FontModule& module, const std::string& stringsHeader) {
+    if (!t.bin.empty())
+        files.add(t.bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()), module.binaryFile.size()));
+    if (t.toFiles)
+        files.add(t.header, fontconv::joinLines(module.headerLines));
+    if (t.toFiles && binary)
+        files.add(t.companion, fontconv::joinLines(module.companionLines));
+    if (!plan.stringsOut.empty())
+        files.add(plan.stringsOut, stringsHeader);
+}
+
 void writeModulePreview(const FontPlan& plan, const fontconv::FontModuleRequest& in,
                         const fontconv::FontModule& module, const std::string& previewSource, std::ostream& err) {
     // In binary mode the glyphs are read from the font file for the card.
@@ -500,14 +513,7 @@ int runModule(const FontPlan& plan, const fontconv::FontModuleRequest& in, rende
     for (const std::string& line : module.flashReport())
         *plan.notes << "glyphmill-cli font: " << line << "\n";
 
-    if (!t.bin.empty())
-        files.add(t.bin, std::string(reinterpret_cast<const char*>(module.binaryFile.data()), module.binaryFile.size()));
-    if (t.toFiles)
-        files.add(t.header, fontconv::joinLines(module.headerLines));
-    if (t.toFiles && in.binary)
-        files.add(t.companion, fontconv::joinLines(module.companionLines));
-    if (!plan.stringsOut.empty())
-        files.add(plan.stringsOut, stringsHeader);
+    addModuleFiles(files, t, plan, in.binary, module, stringsHeader);
     files.commit(false);
     if (t.binToOutput)
         out.write(reinterpret_cast<const char*>(module.binaryFile.data()),

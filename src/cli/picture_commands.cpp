@@ -309,15 +309,11 @@ int runPresetsCommand(const std::vector<std::string>& argv, std::ostream& out, s
 
 namespace {
 
-// The pixel layout the options (over a preset's) choose; options of another layout refused.
-rgb::PixelLayout rgbLayoutOption(const Args& a, const display::DisplayPreset* preset) {
-    const auto format = rgb::parsePixelFormat(a.value("format").value_or(preset ? preset->colourFormat : "888"));
-    if (!format)
-        throw UsageError("option '--format': unknown format"); // the value rules name the choices
-    const std::string order = foldCase(a.value("byte-order").value_or(preset && preset->bigEndian ? "big" : "little"));
-    rgb::PixelLayout layout{*format, order == "big"};
-    const bool grey = *format == rgb::PixelFormat::Grey2 || *format == rgb::PixelFormat::Grey4;
-    const bool epaper = *format == rgb::PixelFormat::Epaper;
+// --dither (grey and e-paper layouts) and the e-paper planes' inversions (options, or a
+// preset's).
+void takeDitherAndPlanes(const Args& a, const display::DisplayPreset* preset, rgb::PixelLayout& layout) {
+    const bool grey = layout.format == rgb::PixelFormat::Grey2 || layout.format == rgb::PixelFormat::Grey4;
+    const bool epaper = layout.format == rgb::PixelFormat::Epaper;
     if (auto d = a.value("dither")) {
         if (!grey && !epaper)
             throw UsageError("--dither belongs to the grey and e-paper formats");
@@ -329,6 +325,16 @@ rgb::PixelLayout rgbLayoutOption(const Args& a, const display::DisplayPreset* pr
     const bool presetEpaper = epaper && preset;
     layout.invertBlackWhite = a.flag("invert-bw") || (presetEpaper && preset->invertBlackWhite);
     layout.invertRed = a.flag("invert-red") || (presetEpaper && preset->invertRed);
+}
+
+// The pixel layout the options (over a preset's) choose; options of another layout refused.
+rgb::PixelLayout rgbLayoutOption(const Args& a, const display::DisplayPreset* preset) {
+    const auto format = rgb::parsePixelFormat(a.value("format").value_or(preset ? preset->colourFormat : "888"));
+    if (!format)
+        throw UsageError("option '--format': unknown format"); // the value rules name the choices
+    const std::string order = foldCase(a.value("byte-order").value_or(preset && preset->bigEndian ? "big" : "little"));
+    rgb::PixelLayout layout{*format, order == "big"};
+    takeDitherAndPlanes(a, preset, layout);
     // 888 takes the option as it always has (its bytes have no order); the other layouts but
     // the 16-bit ones refuse it.
     if (a.value("byte-order") && !rgb::isSixteenBit(*format) && *format != rgb::PixelFormat::Rgb888)

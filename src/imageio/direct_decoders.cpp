@@ -394,18 +394,44 @@ void storeInterlacedRow(const std::uint8_t* rgba, const spng_row_info& info, Ras
         std::memcpy(out + static_cast<size_t>(x) * 3, converted.data() + static_cast<size_t>(x) * 3, 3);
 }
 
+// Where the decoded rows go: the raster grown row by row, or (interlaced) a whole raster the
+// passes fill.
+class PngRowTarget {
+public:
+    PngRowTarget(int width, int height, bool interlaced)
+        : m_interlaced(interlaced), m_growing(interlaced ? 0 : width, interlaced ? 0 : height),
+          m_whole(interlaced ? Raster(width, height, kBlack) : Raster()),
+          m_converted(interlaced ? static_cast<size_t>(width) * 3 : 0), m_width(width) {}
+    void store(const std::uint8_t* rgba, const spng_row_info& info) {
+        if (m_interlaced)
+            storeInterlacedRow(rgba, info, m_whole, m_converted);
+        else
+            storeRgbaRow(rgba, m_growing.nextRow(), m_width);
+    }
+    Raster finish(const std::function<PictureError(int)>& failed) {
+        if (m_interlaced)
+            return std::move(m_whole);
+        if (!m_growing.complete())
+            throw failed(SPNG_EIDAT_TOO_SHORT);
+        return std::move(m_growing).finish();
+    }
+
+private:
+    bool m_interlaced;
+    GrowingRaster m_growing;
+    Raster m_whole;
+    std::vector<std::uint8_t> m_converted;
+    int m_width;
+};
+
 // The rows libspng decodes to RGBA, one at a time: the RGBA rows are never held whole.
 Raster decodePngRows(spng_ctx* ctx, const spng_ihdr& ihdr, const std::function<PictureError(int)>& failed) {
     const bool deep = ihdr.bit_depth > 8;
-    const bool interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
-    const int width = static_cast<int>(ihdr.width);
-    const int height = static_cast<int>(ihdr.height);
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t rowBytes = static_cast<size_t>(ihdr.width) * 4;
     std::vector<std::uint8_t> row(rowBytes * (deep ? 2 : 1));
     std::vector<std::uint8_t> narrow(deep ? rowBytes : 0);
-    std::vector<std::uint8_t> converted(interlaced ? static_cast<size_t>(width) * 3 : 0);
-    GrowingRaster growing(interlaced ? 0 : width, interlaced ? 0 : height);
-    Raster whole = interlaced ? Raster(width, height, kBlack) : Raster();
+    PngRowTarget target(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height),
+                        ihdr.interlace_method != SPNG_INTERLACE_NONE);
     for (int ret = 0; ret != SPNG_EOI;) {
         spng_row_info info{};
         if (const int got = spng_get_row_info(ctx, &info); got != 0) {
@@ -416,19 +442,14 @@ Raster decodePngRows(spng_ctx* ctx, const spng_ihdr& ihdr, const std::function<P
         ret = spng_decode_row(ctx, row.data(), row.size());
         if (ret != 0 && ret != SPNG_EOI)
             throw failed(ret);
-        if (deep)
+        const std::uint8_t* rgba = row.data();
+        if (deep) {
             narrowSamples(row.data(), narrow.data(), rowBytes);
-        const std::uint8_t* rgba = deep ? narrow.data() : row.data();
-        if (interlaced)
-            storeInterlacedRow(rgba, info, whole, converted);
-        else
-            storeRgbaRow(rgba, growing.nextRow(), width);
+            rgba = narrow.data();
+        }
+        target.store(rgba, info);
     }
-    if (interlaced)
-        return whole;
-    if (!growing.complete())
-        throw failed(SPNG_EIDAT_TOO_SHORT);
-    return std::move(growing).finish();
+    return target.finish(failed);
 }
 
 } // namespace

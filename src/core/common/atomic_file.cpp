@@ -505,6 +505,26 @@ void AtomicFileSet::writeJournals(Renames& r, bool flushToDisk) {
     }
 }
 
+void AtomicFileSet::failRename(Renames& r, size_t i, const std::vector<std::filesystem::path>& replaced) {
+    for (const auto& j : r.journals)
+        dropTemporary(j);
+    for (size_t j = 0; j < i; ++j)
+        if (r.temporaries[j].fd >= 0)
+            ::close(r.temporaries[j].fd);
+    for (size_t j = i; j < r.temporaries.size(); ++j)
+        if (!m_files[j].inPlace)
+            dropTemporary(r.temporaries[j]);
+    const auto failed = m_files[i].path;
+    discard();
+    if (replaced.empty())
+        failToWrite(failed);
+    // Said as it is: the files renamed already are new, the rest old.
+    std::string done;
+    for (const auto& p : replaced)
+        done += (done.empty() ? "" : ", ") + p.string();
+    throw FileWriteError(formatMessage("Unable to write to %s", failed.string()) + "; already replaced: " + done);
+}
+
 void AtomicFileSet::renameAll(Renames& r) {
     std::vector<std::filesystem::path> replaced;
     for (size_t i = 0; i < m_files.size(); ++i) {
@@ -514,23 +534,7 @@ void AtomicFileSet::renameAll(Renames& r) {
             replaced.push_back(m_files[i].path);
             continue;
         }
-        for (const auto& j : r.journals)
-            dropTemporary(j);
-        for (size_t j = 0; j < i; ++j)
-            if (r.temporaries[j].fd >= 0)
-                ::close(r.temporaries[j].fd);
-        for (size_t j = i; j < r.temporaries.size(); ++j)
-            if (!m_files[j].inPlace)
-                dropTemporary(r.temporaries[j]);
-        const auto failed = m_files[i].path;
-        discard();
-        if (replaced.empty())
-            failToWrite(failed);
-        // Said as it is: the files renamed already are new, the rest old.
-        std::string done;
-        for (const auto& p : replaced)
-            done += (done.empty() ? "" : ", ") + p.string();
-        throw FileWriteError(formatMessage("Unable to write to %s", failed.string()) + "; already replaced: " + done);
+        failRename(r, i, replaced);
     }
     for (const auto& j : r.journals)
         dropTemporary(j); // every rename done

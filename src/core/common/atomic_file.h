@@ -82,6 +82,8 @@ private:
     void writeTemporaries(Renames& r, bool flushToDisk);
     void writeJournals(Renames& r, bool flushToDisk);
     void renameAll(Renames& r);
+    // A rename that failed at file `i`: the rest dropped, the files replaced already named.
+    [[noreturn]] void failRename(Renames& r, size_t i, const std::vector<std::filesystem::path>& replaced);
     void writeInPlace();
     // Drops what `r` holds and the set, and says `failed` could not be written.
     [[noreturn]] void failWith(Renames& r, const std::filesystem::path& failed);

@@ -76,6 +76,15 @@ size_t readQuoted(std::string_view s, size_t i, std::vector<CToken>& out) {
     return k + 1;
 }
 
+// A name at `i`; returns where it ends.
+size_t readName(std::string_view s, size_t i, std::vector<CToken>& out) {
+    const size_t start = i;
+    while (i < s.size() && isNameChar(s[i]))
+        ++i;
+    out.push_back({CToken::Name, std::string(s.substr(start, i - start))});
+    return i;
+}
+
 // A minus straight after a separator is the number's sign.
 bool signBefore(const std::vector<CToken>& out) {
     if (out.size() < 2 || out.back().kind != CToken::Punct || out.back().text != "-")
@@ -123,12 +132,9 @@ std::vector<CToken> tokenizeC(std::string_view s) {
             lineStart = false;
             if (c == '"' || c == '\'')
                 i = readQuoted(s, i, out);
-            else if (isNameStart(c)) {
-                const size_t start = i;
-                while (i < s.size() && isNameChar(s[i]))
-                    ++i;
-                out.push_back({CToken::Name, std::string(s.substr(start, i - start))});
-            } else if (std::isdigit(static_cast<unsigned char>(c)))
+            else if (isNameStart(c))
+                i = readName(s, i, out);
+            else if (std::isdigit(static_cast<unsigned char>(c)))
                 i = readNumber(s, i, out);
             else {
                 out.push_back({CToken::Punct, std::string(1, c)});

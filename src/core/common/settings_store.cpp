@@ -225,6 +225,13 @@ std::optional<std::pair<std::string, StoredValue>> valueLine(std::string_view li
     return std::pair{std::move(*name), StoredValue::fromDword(*v)};
 }
 
+// A "[key path]" line's path, normalised; empty for a line that is not one.
+std::string sectionPath(std::string_view line) {
+    if (line.back() != ']' || line.size() < 3)
+        return {};
+    return normaliseKeyPath(line.substr(1, line.size() - 2));
+}
+
 // The lines of a settings text, their line breaks (LF or CR LF) taken off.
 class TextLines {
 public:
@@ -263,9 +270,7 @@ std::optional<SettingsHive> parseSettings(std::string_view text) {
         if (trimView(line).empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3)
-                return std::nullopt;
-            const std::string path = normaliseKeyPath(line.substr(1, line.size() - 2));
+            const std::string path = sectionPath(line);
             if (path.empty())
                 return std::nullopt;
             current = &hive.openOrCreateKey(path);

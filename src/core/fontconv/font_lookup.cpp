@@ -333,14 +333,13 @@ static uint32_t ID_nextByte_P(const char** s) {
 }
 
 // The placeholders of the C text and what each stands for, in the order they are replaced (a
-// text put in may hold a later placeholder).
+// text put in may hold a later placeholder): the drawing of a glyph first.
 std::vector<std::pair<std::string, std::string>> lookupPlaceholders(const LookupSpec& spec) {
     const std::string along = spec.rows ? "column" : "row";
     const std::string shift = spec.lsbFirst ? along + " % 8" : "7 - " + along + " % 8";
     const std::string pixelTest =
         spec.rows ? "if ((GLYPH_BYTE(row * ((width + 7) / 8) + column / 8) >> (" + shift + ")) & 1)"
                   : "if ((GLYPH_BYTE(column * ((rows + 7u) / 8) + row / 8) >> (" + shift + ")) & 1)";
-    const bool split = spec.parts > 0;
     return {
         {"DRAW_GLYPH", spec.coded ? "ID_drawRuns(GLYPH_START, width, rows, x, y + (int)top, setPixel, context);"
                                   : "for (row = 0; row < rows; ++row)\n"
@@ -352,15 +351,27 @@ std::vector<std::pair<std::string, std::string>> lookupPlaceholders(const Lookup
         {"ZBITS", std::to_string(spec.zeroBits)},
         {"OBITS", std::to_string(spec.oneBits)},
         {"PIXEL_TEST", pixelTest},
+    };
+}
+
+// How the glyph bytes are read: from one array, or (split) from far parts.
+std::vector<std::pair<std::string, std::string>> dataPlaceholders(bool split) {
+    return {
         {"DATA_DECL", split ? "vx_font_far base;" : "const uint8_t* data = (const uint8_t*)DATAPTR;"},
         {"GLYPH_BASE", split ? "base = ID_part(VX_FONT_READ8(&d->part)) + offset;" : ""},
         {"GLYPH_BYTE(", split ? "VX_FONT_READ_FAR(base + " : "VX_FONT_READ8(data + offset + "},
         {"GLYPH_START", split ? "base" : "data + offset"},
         {"BITS_TYPE", split ? "vx_font_far" : "const uint8_t*"},
         {"BITS_READ(", split ? "VX_FONT_READ_FAR(" : "VX_FONT_READ8("},
+    };
+}
+
+// The descriptors' and the record's names.
+std::vector<std::pair<std::string, std::string>> recordPlaceholders(const LookupSpec& spec) {
+    return {
         {"ROWS_OF_D", spec.cropped ? "top = VX_FONT_READ8(&d->topRow); rows = VX_FONT_READ8(&d->rows); (void)height;"
                                    : "top = 0; rows = height;"},
-        {"DESC_TYPE", std::string("FONT_CHAR_INFO") + (spec.cropped ? "_CROPPED" : "") + (split ? "_SPLIT" : "")},
+        {"DESC_TYPE", std::string("FONT_CHAR_INFO") + (spec.cropped ? "_CROPPED" : "") + (spec.parts > 0 ? "_SPLIT" : "")},
         {"WIDTH_OF_D", readField(spec.widthBytes, "&d->widthBits")},
         {"OFFSET_OF_D", readField(spec.offsetBytes, "&d->offset")},
         {"DESCRIPTORSPTR", "VX_FONT_POINTER(&" + spec.recordName + ".charInfo)"},
@@ -382,7 +393,9 @@ std::vector<std::string> lookupSourceLines(const LookupSpec& spec) {
         addUpperHalf(lines, spec);
     addIndexFunctions(lines, spec);
     addDrawers(lines, spec);
-    const auto placeholders = lookupPlaceholders(spec);
+    auto placeholders = lookupPlaceholders(spec);
+    for (auto more : {dataPlaceholders(spec.parts > 0), recordPlaceholders(spec)})
+        placeholders.insert(placeholders.end(), more.begin(), more.end());
     for (auto& line : lines)
         for (const auto& [placeholder, text] : placeholders)
             line = replaceAll(line, placeholder, text);

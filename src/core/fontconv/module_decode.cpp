@@ -195,6 +195,30 @@ struct StoredGlyph {
     int rows = 0;
 };
 
+// Where a descriptor's glyph stands, checked against the cell.
+StoredGlyph storedGlyphOf(const Fields& d, unsigned code, long long wide, int height) {
+    const long long at = number(d, "offset", "A descriptor");
+    const long long topRow = optionalNumber(d, "topRow").value_or(0);
+    const long long rowCount = optionalNumber(d, "rows").value_or(height);
+    if (wide < 0 || wide > kMaxSide || at < 0 || topRow < 0 || rowCount < 0 || topRow + rowCount > height)
+        throw DecodeError("The descriptor of " + std::to_string(code) + " is out of range");
+    return {code, static_cast<int>(wide), static_cast<size_t>(at), static_cast<int>(topRow), static_cast<int>(rowCount)};
+}
+
+// The glyph of the stored pixels in its cell's rows.
+fontmodel::Glyph cellGlyph(const StoredGlyph& s, const MonoImage& stored, int height) {
+    MonoImage cell(s.width, height);
+    for (int y = 0; y < s.rows; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (stored.ink(x, y))
+                cell.setInk(x, s.top + y, true);
+    fontmodel::Glyph g;
+    g.code = s.code;
+    g.advance = s.width;
+    g.pixels = std::move(cell);
+    return g;
+}
+
 // A glyph's stored pixels, rows (orientation 1), columns (0: the top row in bit 0, 2: in bit
 // 7) or runs (3).
 MonoImage storedPixels(const StoredGlyph& s, const std::vector<std::uint8_t>& bits, long long orientation,
@@ -247,30 +271,14 @@ DecodedModule decodeModuleText(std::string_view source, std::string_view header)
         const long long wide = number(d, "widthBits", "A descriptor");
         if (wide == 0)
             continue;
-        const long long at = number(d, "offset", "A descriptor");
-        const long long topRow = optionalNumber(d, "topRow").value_or(0);
-        const long long rowCount = optionalNumber(d, "rows").value_or(font.height);
-        if (wide < 0 || wide > kMaxSide || at < 0 || topRow < 0 || rowCount < 0 || topRow + rowCount > font.height)
-            throw DecodeError("The descriptor of " + std::to_string(code) + " is out of range");
+        const StoredGlyph s = storedGlyphOf(d, code, wide, font.height);
         pixels += static_cast<std::uint64_t>(wide) * static_cast<std::uint64_t>(font.height);
         if (pixels > kMaxPixels)
             throw DecodeError("The glyphs hold more than " + std::to_string(kMaxPixels) + " pixels");
-        const StoredGlyph s{code, static_cast<int>(wide), static_cast<size_t>(at), static_cast<int>(topRow),
-                            static_cast<int>(rowCount)};
         const long long part = optionalNumber(d, "part").value_or(0);
         if (!parts.count(part))
             parts[part] = moduleBits(m, dataName, part);
-        const MonoImage stored = storedPixels(s, parts[part], m.orientation, m.coding);
-        MonoImage cell(s.width, font.height);
-        for (int y = 0; y < s.rows; ++y)
-            for (int x = 0; x < s.width; ++x)
-                if (stored.ink(x, y))
-                    cell.setInk(x, s.top + y, true);
-        fontmodel::Glyph g;
-        g.code = code;
-        g.advance = s.width;
-        g.pixels = std::move(cell);
-        font.glyphs.push_back(std::move(g));
+        font.glyphs.push_back(cellGlyph(s, storedPixels(s, parts[part], m.orientation, m.coding), font.height));
     }
     std::sort(font.glyphs.begin(), font.glyphs.end(),
               [](const fontmodel::Glyph& a, const fontmodel::Glyph& b) { return a.code < b.code; });
