@@ -449,6 +449,7 @@ private slots:
         key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(page.f->displayPicture().width(), 128);
         QCOMPARE(page.get<QComboBox>("ComboBox2")->currentText(), QStringLiteral("64"));
+        screenshot(page.w.get(), "rgb_page_redone");
         key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_Z, Qt::ControlModifier);
         key(Qt::Key_Z, Qt::ControlModifier); // before the picture was opened
