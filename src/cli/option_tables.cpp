@@ -10,6 +10,35 @@ const OptionHelp kQuietOption{nullptr, "quiet", nullptr,
                               "no notes on a terminal either (warnings and errors are always\n"
                               "printed)"};
 
+// The picture commands' size and shape options (crop, rotate, flip, then the size).
+HelpSection geometrySection() {
+    return {"Size and shape (in this order: crop, rotate, flip, resize; scaled\n"
+            "nearest neighbour: pixels repeated or dropped, never blended):",
+            {
+                {nullptr, "crop", "X,Y,W,H",
+                 "keep the W x H area whose top-left corner is X,Y\n"
+                 "(within the picture)"},
+                {nullptr, "rotate", "DEGREES",
+                 "turn the picture clockwise: 90, 180 or 270"},
+                {nullptr, "flip", "AXIS",
+                 "mirror it: h (left to right) or v (top to bottom)"},
+                {nullptr, "resize", "WxH",
+                 "make it W x H pixels (1 to 16384 each); with --preset\n"
+                 "the panel's size unless this says another"},
+                {nullptr, "fit", "FIT",
+                 "how it meets the size: contain (default: whole, the\n"
+                 "rest --background), cover (the size filled, the\n"
+                 "overflow cut) or stretch (proportions lost)"},
+                {nullptr, "align", "WHERE",
+                 "where it sits (contain) or what stays (cover): centre\n"
+                 "(default), top, bottom, left, right, top-left,\n"
+                 "top-right, bottom-left or bottom-right"},
+                {nullptr, "background", "COLOUR",
+                 "the rest with --fit contain: white (default), black,\n"
+                 "red, green, blue or #RRGGBB"},
+            }};
+}
+
 const CommandHelp& fontHelp() {
     static const CommandHelp help{
         R"(Usage: glyphmill-cli font [OPTIONS]
@@ -240,6 +269,7 @@ written so; a firmware masks the padding or ignores the positions past the width
                  {"h", "help", nullptr,
                   "show this help"},
              }},
+            geometrySection(),
         },
         R"(Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
 )"};
@@ -303,6 +333,7 @@ extension), or - for a picture on standard input (one that says its format).
                  {"h", "help", nullptr,
                   "show this help"},
              }},
+            geometrySection(),
         },
         R"(Exit status: 0 on success, 1 when the work fails, 2 for a usage error.
 )"};

@@ -39,14 +39,6 @@ const display::DisplayPreset* presetOption(const Args& a, display::PresetKind ki
 }
 
 // A picture of another size than the preset's panel is converted all the same, and said.
-void warnAboutPanelSize(const display::DisplayPreset* preset, const Raster& picture, std::ostream& err,
-                        const char* command) {
-    if (preset && (picture.width() != preset->width || picture.height() != preset->height))
-        err << "glyphmill-cli " << command << ": warning: the picture is " << picture.width() << "x"
-            << picture.height() << "; the " << preset->name << " shows " << preset->width << "x" << preset->height
-            << "\n";
-}
-
 // PNG, JPEG, BMP and the raw files of every layout are read here; any other picture by Qt's
 // readers in the picture module, loaded only then.
 //
@@ -246,7 +238,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         s.includeHeader = !a.flag("no-header");
 
         Raster picture = loadInputPicture(in, a.value("input-byte-order"), err, "mono");
-        warnAboutPanelSize(preset, picture, err, "mono");
+        picture = shapePicture(a, preset, std::move(picture), err, "mono");
         if (threshold)
             mono::convertToMono(picture, *threshold, *dither);
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
@@ -381,9 +373,9 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         if (!headerOnly && target != "-")
             target = rgb::rawFileName(target, rgb::formatInfo(layout.format).extension).string();
         refuseOutputOverInput(target, a.positional()[0]);
-        const Raster picture =
+        Raster picture =
             loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
-        warnAboutPanelSize(preset, picture, err, "rgb");
+        picture = shapePicture(a, preset, std::move(picture), err, "rgb");
         // Both outputs are handed on in blocks as they are made: a large picture's text or raw
         // file is never held whole.
         if (headerOnly)

@@ -1,5 +1,7 @@
 #include "cli/picture_options.h"
 
+#include "common/picture_geometry.h"
+
 #include "cli/args.h"
 #include "common/atomic_file.h"
 #include "common/text.h"
@@ -78,6 +80,34 @@ mono::ByteOrientation parseOrientation(const std::string& text) {
     if (s == "r2l")
         return mono::ByteOrientation::R2L;
     throw UsageError("option '--orientation': use T2B, B2T, L2R or R2L");
+}
+
+Raster shapePicture(const Args& a, const display::DisplayPreset* preset, Raster picture, std::ostream& err,
+                    const char* command) {
+    geometry::Geometry g;
+    if (auto v = a.value("crop"))
+        g.crop = geometry::parseCrop(*v);
+    if (auto v = a.value("rotate"))
+        g.rotate = parseIntOption("rotate", *v);
+    if (auto v = a.value("flip"))
+        g.flip = foldCase(trimView(*v)).front();
+    g.fit = geometry::parseFit(a.value("fit").value_or("contain")).value_or(geometry::Fit::Contain);
+    g.align = geometry::parseAlign(a.value("align").value_or("centre")).value_or(geometry::Align{});
+    g.background = geometry::parseColour(a.value("background").value_or("white")).value_or(kWhite);
+    if (auto v = a.value("resize"))
+        g.size = geometry::parseSize(*v);
+    try {
+        picture = applyGeometry(std::move(picture), g);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(std::string("option '--crop': ") + e.what());
+    }
+    if (!preset || g.size || (picture.width() == preset->width && picture.height() == preset->height))
+        return picture;
+    // A preset makes the panel's size.
+    err << "glyphmill-cli " << command << ": the " << picture.width() << "x" << picture.height()
+        << " picture is fitted to the " << preset->width << "x" << preset->height << " of the " << preset->name
+        << " (--fit " << foldCase(a.value("fit").value_or("contain")) << "; --resize WxH sets another size)\n";
+    return geometry::fitPicture(picture, preset->width, preset->height, g.fit, g.align, g.background);
 }
 
 } // namespace glyphmill::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/raster.h"
 #include "display/display_presets.h"
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
@@ -37,6 +38,12 @@ void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
 // and a large output is never held whole.
 void writeStreamed(const std::string& path, std::ostream& out,
                    const std::function<void(const std::function<void(std::string_view)>&)>& make);
+
+// The picture cut, turned, mirrored and sized as --crop, --rotate, --flip, --resize, --fit,
+// --align and --background ask; with --preset and no --resize, fitted to the panel (said once
+// on `err` when the picture had another size). A crop outside the picture is a UsageError.
+Raster shapePicture(const Args& a, const display::DisplayPreset* preset, Raster picture, std::ostream& err,
+                    const char* command);
 
 
 

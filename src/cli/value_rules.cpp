@@ -2,6 +2,7 @@
 
 #include "cli/args.h"
 #include "common/error_diffusion.h"
+#include "common/picture_geometry.h"
 #include "common/text.h"
 #include "display/display_presets.h"
 #include "common/code_page.h"
@@ -192,6 +193,31 @@ const Rules& fontRules() {
     return rules;
 }
 
+// The size and shape options of the picture commands.
+void addGeometryRules(Rules& r) {
+    r["crop"] = readBy([](const std::string& option, const std::string& value) {
+        if (!geometry::parseCrop(value))
+            throw UsageError("option '--" + option + "': X,Y,W,H in whole pixels (0,0,128,64), not '" + value + "'");
+    });
+    r["rotate"] = oneOf({"90", "180", "270"});
+    r["flip"] = oneOf({"h", "v"});
+    r["resize"] = readBy([](const std::string& option, const std::string& value) {
+        if (!geometry::parseSize(value))
+            throw UsageError("option '--" + option + "': WxH, each from 1 to " + std::to_string(geometry::kMaxFittedSide) +
+                             " (128x64), not '" + value + "'");
+    });
+    r["fit"] = oneOf({"contain", "cover", "stretch"});
+    r["align"] = oneOf({"centre", "top", "bottom", "left", "right", "top-left", "top-right", "bottom-left", "bottom-right"},
+                       {"center"});
+    r["background"] = readBy(
+        [](const std::string& option, const std::string& value) {
+            if (!geometry::parseColour(value))
+                throw UsageError("option '--" + option + "': #RRGGBB or a name: white, black, red, green or blue (not '" +
+                                 value + "')");
+        },
+        {"white", "black", "red", "green", "blue"});
+}
+
 const Rules& monoRules() {
     static const Rules rules = [] {
         Rules r;
@@ -206,6 +232,7 @@ const Rules& monoRules() {
         r["dither"] = foundBy([](const std::string& v) { return parseDither(foldCase(v)).has_value(); }, kDithers);
         r["scheme"] = oneOf({"two-color", "blue", "white", "mono-white"}, {"two-colour"});
         r["preset"] = preset(display::PresetKind::Mono);
+        addGeometryRules(r);
         return r;
     }();
     return rules;
@@ -223,6 +250,7 @@ const Rules& rgbRules() {
         r["input-byte-order"] = oneOf({"little", "big", "guess"});
         r["input-order"] = oneOf({"rgb", "bgr"});
         r["preset"] = preset(display::PresetKind::Colour);
+        addGeometryRules(r);
         return r;
     }();
     return rules;

@@ -4,6 +4,7 @@
 #include "imageio/picture_io.h"
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
+#include "common/picture_geometry.h"
 #include "display/display_presets.h"
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
@@ -268,8 +269,9 @@ TEST(RgbCli, ColourLayoutsWriteAndReadBack) {
     }
 }
 
-// Every preset writes what the options it names write, the options still win over it, and a
-// preset of the other kind of panel is refused.
+// Every preset writes what the options it names write with the panel's size (the picture is
+// fitted to it), the options still win over it, and a preset of the other kind of panel is
+// refused.
 TEST(PresetsCli, EveryPresetIsTheOptionsItNames) {
     Folder dir;
     writePicture(dir / "in.png", pattern(24, 16));
@@ -295,11 +297,15 @@ TEST(PresetsCli, EveryPresetIsTheOptionsItNames) {
         const std::string ext = mono ? ".c" : "";
         const auto a = run(kCli + " " + (mono ? "mono " : "rgb ") + (dir / "in.png") + " " + out1 + ext + " --preset " +
                            p.key + " 2>&1");
+        const std::string size = " --resize " + std::to_string(p.width) + "x" + std::to_string(p.height);
         const auto b = run(kCli + " " + command.substr(0, command.find(' ')) + " " + (dir / "in.png") + " " + out2 +
-                           ext + command.substr(command.find(' ')) + " 2>&1");
+                           ext + command.substr(command.find(' ')) + size + " 2>&1");
         ASSERT_EQ(a.exitCode, 0) << p.key << ": " << a.out;
         ASSERT_EQ(b.exitCode, 0) << p.key << ": " << b.out;
-        EXPECT_NE(a.out.find("the picture is 24x16"), std::string::npos) << a.out;
+        EXPECT_NE(a.out.find("the 24x16 picture is fitted to the " + std::to_string(p.width) + "x" +
+                             std::to_string(p.height) + " of the " + p.name),
+                  std::string::npos)
+            << a.out;
         const std::string extension =
             mono ? ".c"
                  : (std::string(p.colourFormat) == "565" ? ".rg5"
@@ -312,13 +318,57 @@ TEST(PresetsCli, EveryPresetIsTheOptionsItNames) {
     EXPECT_EQ(own.exitCode, 0);
     EXPECT_EQ(slurp(dir / "own.rg5").substr(5),
               [&] {
-                  const auto bytes = rgb::pixelBytes(pattern(24, 16), rgb::RgbFormat::Rgb565, rgb::ByteOrder::LittleEndian);
+                  const auto bytes = rgb::pixelBytes(fitKeepingAspect(pattern(24, 16), 240, 240, kWhite),
+                                                     rgb::RgbFormat::Rgb565, rgb::ByteOrder::LittleEndian);
                   return std::string(bytes.begin(), bytes.end());
               }());
     const auto wrong = run(kCli + " mono " + (dir / "in.png") + " " + (dir / "w.c") + " --preset ili9341-240x320 2>&1");
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.out.find("use glyphmill-cli rgb"), std::string::npos) << wrong.out;
     EXPECT_EQ(run(kCli + " rgb " + (dir / "in.png") + " x --preset nope 2>&1").exitCode, 2);
+}
+
+// The size and shape options do what the core's functions do, in their order; a crop outside
+// the picture and a size of nothing are refused; a picture of the panel's size is written as it
+// is, without a word.
+TEST(PictureCli, SizeAndShapeOptions) {
+    Folder dir;
+    const Raster in = pattern(24, 16);
+    writePicture(dir / "in.png", in);
+    const std::string rgb = kCli + " rgb " + (dir / "in.png") + " ";
+    auto pixels = [&](const std::string& options) {
+        const auto r = run(rgb + (dir / "o") + " " + options + " 2>&1");
+        EXPECT_EQ(r.exitCode, 0) << options << ": " << r.out;
+        return slurp(dir / "o.rg8").substr(5 + 0); // the header, then the pixels
+    };
+    auto expected = [&](const Raster& r) {
+        const auto bytes = rgb::colourRawFile(r, rgb::PixelLayout{rgb::PixelFormat::Rgb888}, {});
+        return std::string(bytes.begin(), bytes.end()).substr(5);
+    };
+    geometry::Geometry g;
+    g.crop = geometry::Crop{2, 3, 10, 7};
+    g.rotate = 90;
+    g.flip = 'h';
+    g.size = std::pair{32, 20};
+    g.fit = geometry::Fit::Cover;
+    g.align = {1, -1};
+    EXPECT_EQ(pixels("--crop 2,3,10,7 --rotate 90 --flip h --resize 32x20 --fit cover --align top-right"),
+              expected(geometry::applyGeometry(in, g)));
+    EXPECT_EQ(pixels("--resize 40x40 --background '#102030'"),
+              expected(fitKeepingAspect(in, 40, 40, makeColorRef(0x10, 0x20, 0x30))));
+    Raster stretched = in;
+    StretchBitmap(stretched, 7, 50);
+    EXPECT_EQ(pixels("--resize 7x50 --fit stretch"), expected(stretched));
+    const auto outside = run(rgb + (dir / "o") + " --crop 20,0,5,5 2>&1");
+    EXPECT_EQ(outside.exitCode, 2);
+    EXPECT_NE(outside.out.find("does not lie within the picture of 24x16"), std::string::npos) << outside.out;
+    EXPECT_EQ(run(rgb + (dir / "o") + " --resize 0x10 2>&1").exitCode, 2);
+    // A picture that has the panel's size already goes through untouched and unremarked.
+    writePicture(dir / "panel.png", pattern(128, 64));
+    const auto quiet =
+        run(kCli + " mono " + (dir / "panel.png") + " " + (dir / "p.c") + " --preset ssd1306-128x64 2>&1");
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.out.find("fitted"), std::string::npos) << quiet.out;
 }
 
 TEST(RgbCli, RawFilesAndHeaderText) {

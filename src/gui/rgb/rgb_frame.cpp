@@ -5,6 +5,7 @@
 
 #include "common/app_settings.h"
 #include "common/atomic_file.h"
+#include "common/picture_geometry.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
 #include "gui/common/picture_loader.h"
@@ -623,15 +624,10 @@ void TframeKonwersjaRGB::btnCropClick() {
     const RgbDocument::Step step(m_doc, QStringLiteral("Fit to the display"));
     // From the picture itself, whatever the zoom (at 100 % the view is the picture).
     const Raster& source = m_bmporg ? *m_bmporg : m_view;
-    Raster display;
-    if (cbKeepAspect->isChecked()) {
-        display = fitKeepingAspect(source, kw, kh, kWhite);
-    } else {
-        display = source;
-        StretchBitmap(display, kw, kh);
-        if (display.width() != kw || display.height() != kh) // an empty picture: white
-            display = Raster(kw, kh, kWhite);
-    }
+    // As the picture commands' --resize with --fit contain or stretch (an empty picture: white).
+    Raster display = geometry::fitPicture(source, kw, kh,
+                                          cbKeepAspect->isChecked() ? geometry::Fit::Contain : geometry::Fit::Stretch,
+                                          {}, kWhite);
     img2->setFixedSize(kw, kh);
     showDisplay(std::move(display));
     m_doc->edit().made = RgbDocument::Made::Fitted;
