@@ -252,11 +252,17 @@ written so; a firmware masks the padding or ignores the positions past the width
                   "packed value B*65536 + G*256 + R is below T turns black,\n"
                   "the others white (decimal or 0x hex; the import window\n"
                   "starts at 0x8F8F8F)"},
+                 {nullptr, "threshold-mode", "MODE",
+                  "what --threshold compares: packed (default: the packed\n"
+                  "value, as above), luma (the BT.601 brightness) or luma709\n"
+                  "(BT.709) against T's grey (its blue byte: 0x8F8F8F is 143)"},
                  {nullptr, "dither", "METHOD",
                   "make the picture black and white by error diffusion\n"
-                  "instead: floyd-steinberg (fs) or atkinson; the grey of\n"
-                  "--threshold (its blue byte, default 0x8F8F8F) is the\n"
-                  "decision level; none (default) keeps the threshold rule"},
+                  "instead: floyd-steinberg (fs) or atkinson, or by ordered\n"
+                  "dithering: bayer2, bayer4 or bayer8 (a still pattern,\n"
+                  "for animations and e-paper); the grey of --threshold (its\n"
+                  "blue byte, default 0x8F8F8F) is the decision level; none\n"
+                  "(default) keeps the threshold rule"},
                  {nullptr, "scheme", "SCHEME",
                   "colour scheme: two-color (default), blue, white, mono-white"},
                  {nullptr, "preview", nullptr,

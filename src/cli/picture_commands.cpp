@@ -225,8 +225,9 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         }
         const auto dither = mono::parseDither(foldCase(a.value("dither").value_or("none")));
         if (!dither)
-            throw UsageError("option '--dither': use none, floyd-steinberg or atkinson");
-        if (*dither != mono::Dither::None && !threshold)
+            throw UsageError("option '--dither': use none, floyd-steinberg, atkinson, bayer2, bayer4 or bayer8");
+        const auto mode = mono::parseThresholdMode(foldCase(trimView(a.value("threshold-mode").value_or("packed"))));
+        if ((*dither != mono::Dither::None || a.value("threshold-mode")) && !threshold)
             threshold = 0x8F8F8F;
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Mono, "mono");
@@ -240,7 +241,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         Raster picture = loadInputPicture(in, a.value("input-byte-order"), err, "mono");
         picture = shapePicture(a, preset, std::move(picture), err, "mono");
         if (threshold)
-            mono::convertToMono(picture, *threshold, *dither);
+            mono::convertToMono(picture, *threshold, *dither, mode.value_or(mono::ThresholdMode::Packed));
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
         s.widthText = a.value("width-text").value_or(std::to_string(picture.width()));
         s.heightText = a.value("height-text").value_or(std::to_string(picture.height()));

@@ -229,7 +229,9 @@ const Rules& monoRules() {
                 throw UsageError("option '--" + option + "': a colour's packed value B*65536 + G*256 + R, "
                                  "decimal or 0x hex (0x8F8F8F), not '" + value + "'");
         });
-        r["dither"] = foundBy([](const std::string& v) { return parseDither(foldCase(v)).has_value(); }, kDithers);
+        r["dither"] = foundBy([](const std::string& v) { return parseDither(foldCase(v)).has_value(); },
+                              {"none", "floyd-steinberg", "fs", "atkinson", "bayer2", "bayer4", "bayer8"});
+        r["threshold-mode"] = oneOf({"packed", "luma", "luma709"});
         r["scheme"] = oneOf({"two-color", "blue", "white", "mono-white"}, {"two-colour"});
         r["preset"] = preset(display::PresetKind::Mono);
         addGeometryRules(r);

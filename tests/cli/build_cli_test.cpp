@@ -278,7 +278,7 @@ TEST(Build, MistakesAreNamedWithTheirLine) {
         {"one of a list", "[font.a]\nface = \"DejaVu Sans\"\nrange = [\"32-126\"]\nbpp = 3\n",
          "glyphmill.toml:4: asset a: 'bpp' = \"3\": use 1, 2 or 4 (not '3')\n"},
         {"a default's value", "[defaults.mono]\ndither = \"floyd\"\n[mono.a]\ninput = \"p.bmp\"\n",
-         "glyphmill.toml:2: asset defaults.mono: 'dither' = \"floyd\": use none, floyd-steinberg, fs or atkinson"},
+         "glyphmill.toml:2: asset defaults.mono: 'dither' = \"floyd\": use none, floyd-steinberg, fs, atkinson, bayer2, bayer4 or bayer8"},
         {"name no C identifier", "[mono.a]\ninput = \"p.bmp\"\nname = \"my logo\"\n",
          "glyphmill.toml:3: asset a: 'name' = \"my logo\": is no C identifier"},
         {"syntax", "[font.a]\nface = \"DejaVu Sans\n", "glyphmill.toml:2: "},

@@ -4,6 +4,7 @@
 #include "imageio/picture_io.h"
 #include "mono/colour_scheme.h"
 #include "mono/mono_export.h"
+#include "mono/threshold.h"
 #include "common/picture_geometry.h"
 #include "display/display_presets.h"
 #include "rgb/colour_formats.h"
@@ -369,6 +370,51 @@ TEST(PictureCli, SizeAndShapeOptions) {
         run(kCli + " mono " + (dir / "panel.png") + " " + (dir / "p.c") + " --preset ssd1306-128x64 2>&1");
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.out.find("fitted"), std::string::npos) << quiet.out;
+}
+
+// --threshold-mode and the ordered dithers write what the core's conversion of the picture
+// writes: the same table as the picture made black and white first.
+TEST(MonoCli, BrightnessThresholdAndOrderedDither) {
+    Folder dir;
+    Raster in(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            in.setPixel(x, y, x < 4 ? makeColorRef(255, 255, 0) : x < 8 ? makeColorRef(60, 60, 200)
+                                                                          : makeColorRef(x * 16, x * 16, x * 16));
+    writePicture(dir / "in.png", in);
+    struct Case {
+        std::string options;
+        mono::Dither dither;
+        mono::ThresholdMode mode;
+    };
+    const Case cases[] = {
+        {"--threshold-mode luma", mono::Dither::None, mono::ThresholdMode::Luma},
+        {"--threshold-mode luma709", mono::Dither::None, mono::ThresholdMode::Luma709},
+        {"--dither bayer4", mono::Dither::Bayer4, mono::ThresholdMode::Packed},
+        {"--dither bayer8 --threshold-mode luma709", mono::Dither::Bayer8, mono::ThresholdMode::Luma709},
+    };
+    for (const Case& c : cases) {
+        Raster made = in;
+        mono::convertToMono(made, 0x8F8F8F, c.dither, c.mode);
+        writePicture(dir / "made.png", made);
+        const auto a = run(kCli + " mono " + (dir / "in.png") + " " + (dir / "a.c") + " " + c.options + " 2>&1");
+        const auto b = run(kCli + " mono " + (dir / "made.png") + " " + (dir / "b.c") + " 2>&1");
+        ASSERT_EQ(a.exitCode, 0) << c.options << ": " << a.out;
+        ASSERT_EQ(b.exitCode, 0) << b.out;
+        EXPECT_EQ(slurp(dir / "a.c"), slurp(dir / "b.c")) << c.options;
+    }
+    // Yellow turns white and dark blue black by brightness; the packed value has it the other way.
+    Raster yb(2, 1);
+    yb.setPixel(0, 0, makeColorRef(255, 255, 0));
+    yb.setPixel(1, 0, makeColorRef(60, 60, 200));
+    mono::convertToMono(yb, 0x8F8F8F, mono::Dither::None, mono::ThresholdMode::Luma);
+    EXPECT_EQ(yb.pixel(0, 0), kWhite);
+    EXPECT_EQ(yb.pixel(1, 0), kBlack);
+    const auto bad = run(kCli + " mono " + (dir / "in.png") + " " + (dir / "a.c") + " --threshold-mode bright 2>&1");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.out.find("packed, luma or luma709"), std::string::npos) << bad.out;
+    // The grey levels and e-paper inks take the error diffusions only (for now).
+    EXPECT_EQ(run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "g") + " -f grey2 --dither bayer4 2>&1").exitCode, 2);
 }
 
 TEST(RgbCli, RawFilesAndHeaderText) {

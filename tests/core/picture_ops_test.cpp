@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace glyphmill;
 
 TEST(Threshold, PackedColourBelowTheThresholdBecomesBlack) {
@@ -29,6 +32,60 @@ TEST(Threshold, PackedColourBelowTheThresholdBecomesBlack) {
         mono::applyThreshold(p, c.threshold);
         EXPECT_EQ(p.pixel(1, 0), c.expected) << std::hex << c.colour << " " << c.threshold;
     }
+}
+
+// Brightness against the threshold's grey: yellow is bright and dark blue is dark, which the
+// packed value has the other way round; BT.709 weighs green more and blue less than BT.601.
+TEST(Threshold, BrightnessModesCompareTheThresholdsGrey) {
+    struct Case {
+        ColorRef colour;
+        mono::ThresholdMode mode;
+        bool white;
+    };
+    const Case cases[] = {
+        {makeColorRef(255, 255, 0), mono::ThresholdMode::Packed, false},
+        {makeColorRef(60, 60, 200), mono::ThresholdMode::Packed, true},
+        {makeColorRef(255, 255, 0), mono::ThresholdMode::Luma, true},
+        {makeColorRef(60, 60, 200), mono::ThresholdMode::Luma, false},
+        {makeColorRef(143, 143, 143), mono::ThresholdMode::Luma, true},  // at the level: white
+        {makeColorRef(142, 142, 142), mono::ThresholdMode::Luma, false},
+        {makeColorRef(0, 0, 255), mono::ThresholdMode::Luma, false},
+        {makeColorRef(0, 200, 0), mono::ThresholdMode::Luma, false},     // 117 in BT.601
+        {makeColorRef(0, 200, 0), mono::ThresholdMode::Luma709, true},   // 143 in BT.709
+    };
+    for (const Case& c : cases) {
+        Raster r(1, 1, c.colour);
+        mono::applyThreshold(r, 0x8F8F8F, c.mode);
+        EXPECT_EQ(r.pixel(0, 0), c.white ? kWhite : kBlack) << std::hex << c.colour << " " << static_cast<int>(c.mode);
+    }
+    EXPECT_EQ(mono::parseThresholdMode("luma709"), mono::ThresholdMode::Luma709);
+    EXPECT_FALSE(mono::parseThresholdMode("brightness"));
+}
+
+// Ordered dithering: each matrix holds every level once; a flat grey at the decision level is
+// half ink in the matrix's pattern, and the pattern does not depend on the picture around it.
+TEST(Dither, BayerMatricesMakeStillPatterns) {
+    for (int side : {2, 4, 8}) {
+        std::vector<int> m(bayerMatrix(side).begin(), bayerMatrix(side).end());
+        std::sort(m.begin(), m.end());
+        for (int i = 0; i < side * side; ++i)
+            EXPECT_EQ(m[static_cast<size_t>(i)], i) << side;
+    }
+    EXPECT_EQ(std::vector<int>(bayerMatrix(4).begin(), bayerMatrix(4).end()),
+              (std::vector<int>{0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5}));
+    Raster grey(8, 8, makeColorRef(128, 128, 128));
+    mono::convertToMono(grey, 0x808080, Dither::Bayer2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) // white where the 2x2 cell is 0 or 1: (0,0) and (1,1)
+            EXPECT_EQ(grey.pixel(x, y), (x % 2 == y % 2) ? kWhite : kBlack) << x << "," << y;
+    // Black stays black and white white; a pixel's result is its own, whatever its neighbours.
+    Raster mixed(8, 1);
+    for (int x = 0; x < 8; ++x)
+        mixed.setPixel(x, 0, x < 4 ? kBlack : kWhite);
+    mono::convertToMono(mixed, 0x8F8F8F, Dither::Bayer8);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(mixed.pixel(x, 0), x < 4 ? kBlack : kWhite);
+    EXPECT_EQ(parseDither("bayer8"), Dither::Bayer8);
 }
 
 TEST(MonoImageOps, WholePictureOperations) {

@@ -215,6 +215,26 @@ private slots:
         Raster dithered = colours;
         mono::convertToMono(dithered, 0xFFFFFF, mono::Dither::FloydSteinberg);
         QCOMPARE(dlg.resultPicture(), dithered);
+        // Brightness and the ordered dithers, chosen in the window's lists, as the command line's
+        // --threshold-mode and --dither make them.
+        dlg.setThreshold(0x8F8F8F);
+        auto choose = [&](const char* name, int index) {
+            auto* box = dlg.findChild<QComboBox*>(QString::fromLatin1(name));
+            QVERIFY(box);
+            box->setCurrentIndex(index);
+            emit box->activated(index);
+        };
+        choose("cboxDither", 0);
+        choose("cboxThresholdMode", 1);
+        Raster bright = colours;
+        mono::convertToMono(bright, 0x8F8F8F, mono::Dither::None, mono::ThresholdMode::Luma);
+        QCOMPARE(dlg.resultPicture(), bright);
+        QCOMPARE(dlg.resultPicture().pixel(3, 0), kBlack); // red is darker than 143
+        choose("cboxDither", 4);
+        Raster ordered = colours;
+        mono::convertToMono(ordered, 0x8F8F8F, mono::Dither::Bayer4, mono::ThresholdMode::Luma);
+        QCOMPARE(dlg.resultPicture(), ordered);
+        screenshot(&dlg, "picture_preview_bayer");
     }
 
     void badFilesAndEmptyOkChangeNothing() {

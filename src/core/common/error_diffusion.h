@@ -9,9 +9,17 @@
 // unvisited neighbours by the method's kernel.
 namespace glyphmill {
 
-enum class Dither { None, FloydSteinberg, Atkinson };
-// "none", "floyd-steinberg" (or "fs"), "atkinson", exactly; nothing for another name.
+// The error diffusions, and beside them ordered dithering by a Bayer matrix of 2, 4 or 8
+// pixels a side (each pixel compared with its own level of the matrix: a still pattern, which
+// suits animations and e-paper, where nothing should crawl from frame to frame).
+enum class Dither { None, FloydSteinberg, Atkinson, Bayer2, Bayer4, Bayer8 };
+// "none", "floyd-steinberg" (or "fs"), "atkinson", "bayer2", "bayer4", "bayer8", exactly;
+// nothing for another name.
 std::optional<Dither> parseDither(std::string_view name);
+// The side of an ordered method's matrix; 0 for the others.
+int bayerSide(Dither method);
+// The Bayer matrix of `side` (2, 4 or 8) pixels, row by row: each of 0 .. side*side - 1 once.
+std::span<const int> bayerMatrix(int side);
 
 // One neighbour's share: dx columns right, dy rows down, weight / divisor of the error.
 struct DiffusionTap {
@@ -30,7 +38,8 @@ struct DiffusionKernel {
     std::span<const DiffusionTap> taps;
     int divisor;
 };
-// The method's taps and divisor. Dither::None has no kernel: not to be asked for.
+// The method's taps and divisor. Dither::None and the ordered methods have no kernel: not to
+// be asked for.
 const DiffusionKernel& diffusionKernel(Dither method);
 
 } // namespace glyphmill

@@ -174,7 +174,9 @@ std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension, bool
 }
 
 std::optional<Diffusion> parseDiffusion(std::string_view name) {
-    return parseDither(foldCase(trimView(name)));
+    // The grey levels and e-paper inks take the error diffusions.
+    const std::optional<Dither> d = parseDither(foldCase(trimView(name)));
+    return d && bayerSide(*d) > 0 ? std::nullopt : d;
 }
 
 std::uint64_t encodedSize(int width, int height, PixelFormat format) {

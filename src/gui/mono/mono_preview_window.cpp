@@ -12,6 +12,8 @@
 #include "mono/picture_editor.h"
 #include "rgb/rgb_format.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -184,16 +186,31 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     ditherRow->addWidget(new QLabel(QStringLiteral("dithering"), this));
     cboxDither = new QComboBox(this);
     cboxDither->setObjectName(QStringLiteral("cboxDither"));
+    // In the order of mono::Dither.
     cboxDither->addItems({QStringLiteral("none (threshold)"), QStringLiteral("Floyd-Steinberg"),
-                          QStringLiteral("Atkinson")});
+                          QStringLiteral("Atkinson"), QStringLiteral("Bayer 2x2"), QStringLiteral("Bayer 4x4"),
+                          QStringLiteral("Bayer 8x8")});
     cboxDither->setToolTip(QStringLiteral("photographs keep their shades as patterns of dots"));
     connect(cboxDither, qOverload<int>(&QComboBox::activated), this, [this](int i) {
-        setDither(i == 1   ? mono::Dither::FloydSteinberg
-                  : i == 2 ? mono::Dither::Atkinson
-                           : mono::Dither::None);
+        setDither(static_cast<mono::Dither>(std::clamp(i, 0, static_cast<int>(mono::Dither::Bayer8))));
     });
     ditherRow->addWidget(cboxDither, 1);
     right->addLayout(ditherRow);
+    auto* modeRow = new QHBoxLayout;
+    modeRow->addWidget(new QLabel(QStringLiteral("compare"), this));
+    cboxThresholdMode = new QComboBox(this);
+    cboxThresholdMode->setObjectName(QStringLiteral("cboxThresholdMode"));
+    // In the order of mono::ThresholdMode.
+    cboxThresholdMode->addItems({QStringLiteral("packed colour value"), QStringLiteral("brightness (BT.601)"),
+                                 QStringLiteral("brightness (BT.709)")});
+    cboxThresholdMode->setToolTip(QStringLiteral("what the threshold is compared with: the colour packed as "
+                                                 "B*65536 + G*256 + R, or the pixel's brightness against the "
+                                                 "threshold's grey"));
+    connect(cboxThresholdMode, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        setThresholdMode(static_cast<mono::ThresholdMode>(std::clamp(i, 0, 2)));
+    });
+    modeRow->addWidget(cboxThresholdMode, 1);
+    right->addLayout(modeRow);
     auto* convertButton = button(QStringLiteral("Convert mono 1bit"), "btnConvert", this);
     connect(convertButton, &QPushButton::clicked, this, [this] {
         // The slider converts silently; the button says why there is nothing to convert.
@@ -340,7 +357,7 @@ void TfrmMonoPreview::convert() {
         m_result = *m_unconverted; // each conversion starts from the unconverted result
     else
         m_unconverted = m_result;
-    mono::convertToMono(m_result, tbThreshold->value(), m_dither);
+    mono::convertToMono(m_result, tbThreshold->value(), m_dither, m_mode);
     img2->setSource(&m_result);
     m_converted = true;
 }
@@ -352,6 +369,12 @@ void TfrmMonoPreview::setThreshold(long threshold) {
 void TfrmMonoPreview::setDither(mono::Dither dither) {
     m_dither = dither;
     cboxDither->setCurrentIndex(static_cast<int>(dither));
+    convert();
+}
+
+void TfrmMonoPreview::setThresholdMode(mono::ThresholdMode mode) {
+    m_mode = mode;
+    cboxThresholdMode->setCurrentIndex(static_cast<int>(mode));
     convert();
 }
 
@@ -383,7 +406,7 @@ void TfrmMonoPreview::ok() {
     if (m_result.isEmpty())
         dopasuj();
     if (!m_converted) {
-        mono::convertToMono(m_result, tbThreshold->value(), m_dither);
+        mono::convertToMono(m_result, tbThreshold->value(), m_dither, m_mode);
         img2->setSource(&m_result);
         m_converted = true;
     }

@@ -61,6 +61,8 @@ public:
     void captureFromDesktop();
     void setThreshold(long threshold);
     void setDither(mono::Dither dither);
+    // What the threshold compares: the packed colour value (the start), or brightness.
+    void setThresholdMode(mono::ThresholdMode mode);
     void copyResult();
     void pasteResult();
     // A drag in the zoom view from `from` to `to` (the selection as the mouse makes it).
@@ -109,6 +111,7 @@ private:
     bool m_mouseDown = false;
     QPoint m_selection; // PActually
     mono::Dither m_dither = mono::Dither::None;
+    mono::ThresholdMode m_mode = mono::ThresholdMode::Packed;
     PictureLoader* m_loader = nullptr;
     std::unique_ptr<TfrmGetDesktop> m_capture;
 
@@ -120,6 +123,7 @@ private:
     QLabel* lblZoom = nullptr;
     QSlider* tbThreshold = nullptr;
     QComboBox* cboxDither = nullptr;
+    QComboBox* cboxThresholdMode = nullptr;
     QProgressBar* m_busy = nullptr;
 };
 
