@@ -7,6 +7,7 @@
 #include "libfonts/font_format.h"
 #include "gui/fontconv/font_settings.h"
 #include "gui/fontconv/text_page_document.h"
+#include "gui/mono/graphics_page_view.h"
 #include "gui/rgb/rgb_page_view.h"
 
 #include <QMainWindow>
@@ -212,6 +213,7 @@ private:
     GraphicsDocument* m_grafikaDoc = nullptr;
     RgbDocument* m_rgbDoc = nullptr;
     RgbPageView m_rgbView;
+    GraphicsPageView m_grafikaView;
 
     QString DocumentsFolder;
     QString ProfileFolder;

@@ -158,7 +158,7 @@ void TForm1::buildLayout() {
     m_frames->registerFrame(
         kPageGrafika,
         {QStringLiteral("Grafika rastrowa monochromatyczna"), QColor(128, 255, 0), Qt::darkGreen},
-        [this](QWidget* page) { return new TframeGrafika(page, m_cview, m_grafikaDoc); },
+        [this](QWidget* page) { return new TframeGrafika(page, m_cview, m_grafikaDoc, &m_grafikaView); },
         true); // the font output panel has nothing for a picture: the page gets the room
     m_frames->registerFrame(
         kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)},

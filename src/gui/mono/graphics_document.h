@@ -27,9 +27,9 @@ public:
         bool operator==(const Snapshot&) const = default;
     };
 
-    // The page's controls as the user left them.
+    // The page's controls as the user left them (how the page shows the picture is the page's:
+    // GraphicsPageView).
     struct Controls {
-        int scale = 5;
         int brush = 0;
         QString stampText = QStringLiteral("Sample text");
         QString stampFont = QStringLiteral("Tahoma");
@@ -43,9 +43,7 @@ public:
         bool inverted = false;
         bool rle = false;
         bool includeHeader = true;
-        int anchor = 0;           // where a new size keeps the picture (mono::Anchor)
-        QList<int> splitter;      // picture | right-hand panel
-        QList<int> rightSplitter; // preview | tools
+        int anchor = 0; // where a new size keeps the picture (mono::Anchor)
     };
 
     explicit GraphicsDocument(QObject* parent = nullptr);

@@ -83,8 +83,8 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 } // namespace
 
-TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument* document)
-    : TabFrame(parent), m_cview(cview), m_doc(document), m_model(document->model),
+TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument* document, GraphicsPageView* view)
+    : TabFrame(parent), m_cview(cview), m_doc(document), m_view(view), m_model(document->model),
       m_undo(document->undoStack()), m_importedFile(document->importedFile),
       m_acceptedWidth(document->acceptedWidth), m_acceptedHeight(document->acceptedHeight) {
     setObjectName(QStringLiteral("frGrafika"));
@@ -155,7 +155,6 @@ TframeGrafika::~TframeGrafika() {
 
 GraphicsDocument::Controls TframeGrafika::controlsNow() const {
     GraphicsDocument::Controls c = exportControls();
-    c.scale = tbScale->value();
     c.brush = cboxBrush->currentIndex();
     c.stampText = edStampText->text();
     c.stampFont = cboxStampFont->currentText();
@@ -164,8 +163,6 @@ GraphicsDocument::Controls TframeGrafika::controlsNow() const {
     c.invertText = cbInvertText->isChecked();
     c.stampCell = m_stampCell;
     c.anchor = cboxAnchor->currentIndex();
-    c.splitter = m_splitter->sizes();
-    c.rightSplitter = m_rightSplitter->sizes();
     return c;
 }
 
@@ -182,6 +179,9 @@ GraphicsDocument::Controls TframeGrafika::exportControls() const {
 
 void TframeGrafika::keepControls() {
     m_doc->controls = controlsNow();
+    m_view->scale = tbScale->value();
+    m_view->splitter = m_splitter->sizes();
+    m_view->rightSplitter = m_rightSplitter->sizes();
 }
 
 // --- layout -----------------------------------------------------------------------------
@@ -573,12 +573,11 @@ void TframeGrafika::Init() {
             const QSignalBlocker bw(cboxPicWidth), bh(cboxPicHeight), bs(tbScale);
             cboxPicWidth->setEditText(m_acceptedWidth);
             cboxPicHeight->setEditText(m_acceptedHeight);
-            tbScale->setValue(c.scale);
+            tbScale->setValue(m_view->scale);
         }
-        m_geometry.scale = c.scale;
-        lblScale->setText(QStringLiteral("x %1").arg(c.scale));
-        m_lastScale = std::make_tuple(sideOr(m_acceptedWidth, 128), sideOr(m_acceptedHeight, 64),
-                                      c.scale);
+        m_geometry.scale = m_view->scale;
+        lblScale->setText(QStringLiteral("x %1").arg(m_view->scale));
+        m_lastScale = std::make_tuple(sideOr(m_acceptedWidth, 128), sideOr(m_acceptedHeight, 64), m_view->scale);
         cboxBrush->setCurrentIndex(c.brush);
         edStampText->setText(c.stampText);
         cboxStampFont->setEditText(c.stampFont);
@@ -599,10 +598,10 @@ void TframeGrafika::Init() {
         cbIncludeHeader->setChecked(c.includeHeader);
         cboxAnchor->setCurrentIndex(c.anchor);
         showModel();
-        if (!c.splitter.isEmpty())
-            m_splitter->setSizes(c.splitter);
-        if (!c.rightSplitter.isEmpty())
-            m_rightSplitter->setSizes(c.rightSplitter);
+        if (!m_view->splitter.isEmpty())
+            m_splitter->setSizes(m_view->splitter);
+        if (!m_view->rightSplitter.isEmpty())
+            m_rightSplitter->setSizes(m_view->rightSplitter);
         return;
     }
     {

@@ -2,6 +2,7 @@
 
 #include "gui/common/tab_frame.h"
 #include "gui/mono/graphics_document.h"
+#include "gui/mono/graphics_page_view.h"
 #include "mono/mono_export.h"
 #include "mono/picture_editor.h"
 
@@ -42,7 +43,8 @@ class TframeGrafika : public TabFrame {
     Q_OBJECT
 public:
     // `cview` shows the " C Source Preview " text.
-    TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument* document);
+    // `view` keeps how the page showed its document while it is left.
+    TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument* document, GraphicsPageView* view);
     ~TframeGrafika() override;
 
     void Init() override;
@@ -126,6 +128,7 @@ private:
 
     TfrmCview* m_cview;
     GraphicsDocument* m_doc;
+    GraphicsPageView* m_view;
     mono::PictureModel& m_model;
     Raster m_working; // bmpBuf
     mono::ViewGeometry m_geometry;
