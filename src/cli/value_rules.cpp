@@ -248,7 +248,8 @@ const Rules& rgbRules() {
             formats.push_back(f.key);
         r["format"] = foundBy([](const std::string& v) { return rgb::parsePixelFormat(v).has_value(); }, formats);
         r["byte-order"] = oneOf({"little", "big"});
-        r["dither"] = foundBy([](const std::string& v) { return rgb::parseDiffusion(v).has_value(); }, kDithers);
+        r["dither"] = foundBy([](const std::string& v) { return rgb::parseDiffusion(v).has_value(); },
+                              {"none", "floyd-steinberg", "fs", "atkinson", "bayer2", "bayer4", "bayer8"});
         r["input-byte-order"] = oneOf({"little", "big", "guess"});
         r["input-order"] = oneOf({"rgb", "bgr"});
         r["preset"] = preset(display::PresetKind::Colour);

@@ -413,8 +413,21 @@ TEST(MonoCli, BrightnessThresholdAndOrderedDither) {
     const auto bad = run(kCli + " mono " + (dir / "in.png") + " " + (dir / "a.c") + " --threshold-mode bright 2>&1");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.out.find("packed, luma or luma709"), std::string::npos) << bad.out;
-    // The grey levels and e-paper inks take the error diffusions only (for now).
-    EXPECT_EQ(run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "g") + " -f grey2 --dither bayer4 2>&1").exitCode, 2);
+    // The grey levels take the ordered dithers too: a flat grey between two levels is a pattern
+    // of both; the e-paper inks take the error diffusions only.
+    writePicture(dir / "grey.png", Raster(4, 4, makeColorRef(128, 128, 128)));
+    const auto grey = run(kCli + " rgb " + (dir / "grey.png") + " " + (dir / "g") + " -f grey2 --dither bayer2 2>&1");
+    ASSERT_EQ(grey.exitCode, 0) << grey.out;
+    const Raster back = rgb::decodePixels(reinterpret_cast<const std::uint8_t*>(slurp(dir / "g.gr2").data()) + 5, 4, 4, 4,
+                                          rgb::PixelLayout{rgb::PixelFormat::Grey2});
+    std::set<ColorRef> shades;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            shades.insert(back.pixel(x, y));
+    EXPECT_EQ(shades, (std::set<ColorRef>{makeColorRef(85, 85, 85), makeColorRef(170, 170, 170)}));
+    const auto epaper = run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "e") + " -f epaper --dither bayer4 2>&1");
+    EXPECT_EQ(epaper.exitCode, 2);
+    EXPECT_NE(epaper.out.find("belongs to the grey formats"), std::string::npos) << epaper.out;
 }
 
 TEST(RgbCli, RawFilesAndHeaderText) {

@@ -174,9 +174,7 @@ std::optional<PixelFormat> layoutOfRawExtension(std::string_view extension, bool
 }
 
 std::optional<Diffusion> parseDiffusion(std::string_view name) {
-    // The grey levels and e-paper inks take the error diffusions.
-    const std::optional<Dither> d = parseDither(foldCase(trimView(name)));
-    return d && bayerSide(*d) > 0 ? std::nullopt : d;
+    return parseDither(foldCase(trimView(name)));
 }
 
 std::uint64_t encodedSize(int width, int height, PixelFormat format) {
@@ -267,6 +265,21 @@ std::vector<std::uint8_t> encodeGrey(const Raster& p, const PixelLayout& layout)
         const int bit = x * bits;
         row[bit >> 3] |= static_cast<std::uint8_t>(level << (8 - bits - (bit & 7)));
     };
+    if (const int side = bayerSide(layout.diffusion); side > 0) {
+        // Ordered: each pixel's level moved by its cell of the matrix, (cell + 1/2) / cells - 1/2
+        // of a level step, then the nearest level.
+        const std::span<const int> matrix = bayerMatrix(side);
+        const int cells = side * side;
+        packRows(w, h, rowBytes, out,
+                 [&](int x, int y) {
+                     const std::uint8_t* q = p.row(y) + static_cast<size_t>(x) * 3;
+                     const int cell = matrix[static_cast<size_t>((y % side) * side + x % side)];
+                     const double shifted = luma({q[2], q[1], q[0]}) * top / 255.0 + (cell + 0.5) / cells - 0.5;
+                     return std::clamp(static_cast<int>(std::lround(shifted)), 0, top);
+                 },
+                 put);
+        return out;
+    }
     if (layout.diffusion != Diffusion::None) {
         const std::vector<int> levels = diffusedGreyLevels(p, top, layout.diffusion);
         packRows(w, h, rowBytes, out, [&](int x, int y) { return levels[static_cast<size_t>(y) * w + x]; }, put);
@@ -300,6 +313,9 @@ std::vector<std::uint8_t> encodeEpaper(const Raster& p, const PixelLayout& layou
         if ((ink == 2) != layout.invertRed)
             bw[planeBytes + (x >> 3)] |= mask;
     };
+    if (bayerSide(layout.diffusion) > 0)
+        throw std::invalid_argument("The e-paper inks take the error diffusions (floyd-steinberg, atkinson), "
+                                    "not ordered dithering.");
     if (layout.diffusion != Diffusion::None) {
         const std::vector<int> classes = diffusedEpaperClasses(p, layout.diffusion);
         packRows(w, h, rowBytes, out, [&](int x, int y) { return classes[static_cast<size_t>(y) * w + x]; }, put);
