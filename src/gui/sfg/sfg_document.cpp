@@ -15,50 +15,18 @@ SfgRunState& sfgRunState() {
 
 namespace {
 
-// One step of the font's history: the editor before and after. The change is made when the
-// step is pushed, so the first redo does nothing.
-class SfgStep : public BudgetedStep {
-public:
-    SfgStep(std::function<void(const sfg::SfgEditor&)> restore, const QString& name,
-            sfg::SfgEditor before, sfg::SfgEditor after)
-        : BudgetedStep(name), m_restore(std::move(restore)), m_before(std::move(before)),
-          m_after(std::move(after)) {}
-    void undo() override {
-        if (!forgotten())
-            m_restore(m_before);
-    }
-    void redo() override {
-        if (m_done && !forgotten())
-            m_restore(m_after);
-        m_done = true;
-    }
-    size_t bytes() const override { return m_bytes; }
+size_t imageBytes(const MonoImage& image) {
+    return static_cast<size_t>(image.stride()) * static_cast<size_t>(image.height());
+}
 
-protected:
-    void releaseStates() override {
-        m_before = {};
-        m_after = {};
-        m_bytes = sizeof(*this);
-    }
-
-private:
-    std::function<void(const sfg::SfgEditor&)> m_restore;
-    sfg::SfgEditor m_before;
-    sfg::SfgEditor m_after;
-    bool m_done = false;
-    size_t m_bytes = sizeof(*this) + editorBytes(m_before) + editorBytes(m_after);
-
-    static size_t imageBytes(const MonoImage& image) {
-        return static_cast<size_t>(image.stride()) * static_cast<size_t>(image.height());
-    }
-    static size_t editorBytes(const sfg::SfgEditor& e) {
-        size_t total = imageBytes(e.editGlyph) + imageBytes(e.tbmp_cp) +
-                       e.font.unsortedString.size() * 2 + e.font.sortedString.size() * 2;
-        for (const auto& g : e.font.tbmp_buf)
-            total += imageBytes(g.pixels) + sizeof(g);
-        return total;
-    }
-};
+// What one state of the font's history holds.
+size_t editorBytes(const sfg::SfgEditor& e) {
+    size_t total = imageBytes(e.editGlyph) + imageBytes(e.tbmp_cp) + e.font.unsortedString.size() * 2 +
+                   e.font.sortedString.size() * 2;
+    for (const auto& g : e.font.tbmp_buf)
+        total += imageBytes(g.pixels) + sizeof(g);
+    return total;
+}
 
 bool sameState(const sfg::SfgEditor& a, const sfg::SfgEditor& b) {
     return a.hasFont == b.hasFont && a.char_idx == b.char_idx && a.editGlyph == b.editGlyph &&
@@ -92,7 +60,8 @@ void SfgDocument::endStep(const QString& name) {
     editor.fontDirty = fontDiffers();
     if (sameState(before, editor))
         return;
-    pushStep(new SfgStep([this](const sfg::SfgEditor& s) { restore(s); }, name, std::move(before), editor));
+    pushStep(new StateStep<sfg::SfgEditor>([this](const sfg::SfgEditor& s) { restore(s); }, name, std::move(before),
+                                           editor, editorBytes));
     emit changed();
 }
 
