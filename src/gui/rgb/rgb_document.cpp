@@ -13,57 +13,13 @@
 namespace glyphmill::gui {
 namespace {
 
-size_t rasterBytes(const Raster& r) {
-    return static_cast<size_t>(r.width()) * static_cast<size_t>(r.height()) * sizeof(std::uint32_t);
-}
-
 size_t stateBytes(const RgbDocument::State& s) {
-    return rasterBytes(s.display) + (s.original ? rasterBytes(*s.original) : 0) +
+    return s.display.bytes().size() + (s.original ? s.original->bytes().size() : 0) +
            static_cast<size_t>(s.comment.size() + s.opened.size()) * 2;
 }
 
-// One change of the page: the state before and after it. The change is made when the step is
-// pushed, so the first redo does nothing. A run of comment edits is one step.
-class RgbStep : public BudgetedStep {
-public:
-    using Restore = std::function<void(const RgbDocument::State&)>;
-    RgbStep(Restore restore, const QString& name, RgbDocument::State before, RgbDocument::State after,
-            bool commentOnly)
-        : BudgetedStep(name), m_restore(std::move(restore)), m_before(std::move(before)),
-          m_after(std::move(after)), m_commentOnly(commentOnly) {}
-    void undo() override {
-        if (!forgotten())
-            m_restore(m_before);
-    }
-    void redo() override {
-        if (m_done && !forgotten())
-            m_restore(m_after);
-        m_done = true;
-    }
-    int id() const override { return m_commentOnly ? 1 : -1; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const RgbStep*>(other);
-        if (forgotten() || next->forgotten())
-            return false;
-        m_after = next->m_after;
-        return true;
-    }
-    size_t bytes() const override {
-        return forgotten() ? sizeof(*this) : sizeof(*this) + stateBytes(m_before) + stateBytes(m_after);
-    }
-
-protected:
-    void releaseStates() override {
-        m_before = {};
-        m_after = {};
-    }
-
-private:
-    Restore m_restore;
-    RgbDocument::State m_before, m_after;
-    bool m_commentOnly;
-    bool m_done = false;
-};
+// A run of comment edits is one step.
+constexpr int kCommentStep = 1;
 
 bool onlyCommentDiffers(RgbDocument::State a, const RgbDocument::State& b) {
     a.comment = b.comment;
@@ -89,7 +45,8 @@ void RgbDocument::endStep(const QString& name) {
     if (before == m_state)
         return;
     const bool commentOnly = onlyCommentDiffers(before, m_state);
-    pushStep(new RgbStep([this](const State& s) { restore(s); }, name, std::move(before), m_state, commentOnly));
+    pushStep(new StateStep<State>([this](const State& s) { restore(s); }, name, std::move(before), m_state,
+                                  stateBytes, commentOnly ? kCommentStep : -1));
     emit changed();
 }
 

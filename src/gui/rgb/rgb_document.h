@@ -65,6 +65,9 @@ public:
     explicit RgbDocument(QObject* parent = nullptr);
 
     const State& state() const { return m_state; }
+    // The page's first state (the size from the settings, the layout shown), not a step of its
+    // history.
+    void start(State state) { m_state = std::move(state); }
     Choices choices;
     bool started = false; // the page was set up once (the size from the settings)
 

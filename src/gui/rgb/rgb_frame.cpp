@@ -14,7 +14,6 @@
 #include "gui/rgb/rgb_header_window.h"
 
 #include <QApplication>
-#include <QUndoStack>
 
 #include <functional>
 #include <QCheckBox>
@@ -460,16 +459,13 @@ void TframeKonwersjaRGB::Init() {
         ComboBox2->setEditText(QString::fromStdString(settings::read(settings::kDisplayHeight, "240")));
     }
     {
-        // The page's first state, not a step of its history.
-        m_doc->beginStep();
-        RgbDocument::State& st = m_doc->edit();
+        RgbDocument::State st;
         st.kw = sizeFromText(ComboBox1->currentText(), 320);
         st.kh = sizeFromText(ComboBox2->currentText(), 240);
         st.widthText = ComboBox1->currentText();
         st.heightText = ComboBox2->currentText();
         st.layout = layoutNow();
-        m_doc->endStep(QString());
-        m_doc->undoStack()->clear();
+        m_doc->start(std::move(st));
     }
     img2->setFixedSize(kw, kh);
     ComboBox3Change();
