@@ -78,14 +78,10 @@ Raster fitPicture(const Raster& picture, int w, int h, Fit fit, Align align, Col
     h = std::max(h, 0);
     if (picture.isEmpty() || w == 0 || h == 0)
         return Raster(w, h, background);
-    if (fit == Fit::Stretch) {
-        Raster out = picture;
-        StretchBitmap(out, w, h);
-        return out;
-    }
+    if (fit == Fit::Stretch)
+        return stretchedBitmap(picture, w, h);
     const auto [fw, fh] = scaledSize(picture, w, h, fit == Fit::Cover);
-    Raster scaled = picture;
-    StretchBitmap(scaled, fw, fh);
+    const Raster scaled = stretchedBitmap(picture, fw, fh);
     // Contain: the scaled picture placed in the size; cover: the size cut from it.
     return copyArea(scaled, -alignedOffset(w, fw, align.horizontal), -alignedOffset(h, fh, align.vertical), w, h,
                     background);

@@ -82,10 +82,15 @@ void ZoomBitmap(Raster& bitmap, int percent) {
 }
 
 void StretchBitmap(Raster& bitmap, int newWidth, int newHeight) {
+    if (std::max(newWidth, 0) != bitmap.width() || std::max(newHeight, 0) != bitmap.height())
+        bitmap = stretchedBitmap(bitmap, newWidth, newHeight);
+}
+
+Raster stretchedBitmap(const Raster& bitmap, int newWidth, int newHeight) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     if (newWidth == bitmap.width() && newHeight == bitmap.height())
-        return;
+        return bitmap;
     Raster out(newWidth, newHeight);
     if (!bitmap.isEmpty()) {
         std::vector<int> srcX(static_cast<size_t>(newWidth));
@@ -101,7 +106,7 @@ void StretchBitmap(Raster& bitmap, int newWidth, int newHeight) {
                             dst + static_cast<size_t>(x) * 3);
         }
     }
-    bitmap = std::move(out);
+    return out;
 }
 
 Raster fitKeepingAspect(const Raster& source, int w, int h, ColorRef background) {
@@ -115,8 +120,7 @@ Raster fitKeepingAspect(const Raster& source, int w, int h, ColorRef background)
         fh = static_cast<int>(std::max(1LL, (sh * w + sw / 2) / sw));
     else
         fw = static_cast<int>(std::max(1LL, (sw * h + sh / 2) / sh));
-    Raster fitted = source;
-    StretchBitmap(fitted, fw, fh);
+    const Raster fitted = stretchedBitmap(source, fw, fh);
     const int ox = (w - fw) / 2, oy = (h - fh) / 2;
     for (int y = 0; y < fh; ++y)
         std::copy_n(fitted.row(y), static_cast<size_t>(fw) * 3,

@@ -74,6 +74,8 @@ Raster copyArea(const Raster& source, int x, int y, int w, int h, ColorRef outsi
 // repeated or dropped, never blended. Source column of target column x is
 // floor(x * oldWidth / newWidth), likewise for rows.
 void StretchBitmap(Raster& bitmap, int newWidth, int newHeight);
+// The same stretch as a new raster, the source left as it is (and not copied first).
+Raster stretchedBitmap(const Raster& bitmap, int newWidth, int newHeight);
 
 // The stretch to `percent` of the raster's size (sizes rounded down), as the zoom bars of
 // the picture windows show it.
