@@ -1,4 +1,5 @@
 #include "gui/app/main_window.h"
+#include "gui/common/language.h"
 #include "gui/common/vx_one_instance.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Glyphmill"));
     QApplication::setApplicationVersion(QStringLiteral(GLYPHMILL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.glyphmill.Glyphmill"));
+    glyphmill::gui::applyLanguage(glyphmill::gui::storedLanguage());
 
     glyphmill::gui::TForm1 mainWindow;
     if (!file.isEmpty())

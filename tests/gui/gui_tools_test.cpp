@@ -66,7 +66,7 @@ private slots:
             seenIcon = box->icon();
             box->button(QMessageBox::Yes)->click();
         });
-        QCOMPARE(MsgBox(QStringLiteral("Sure?"), kQuestionCaption, MB_ICONQUESTION | MB_YESNO),
+        QCOMPARE(MsgBox(QStringLiteral("Sure?"), questionCaption(), MB_ICONQUESTION | MB_YESNO),
                  int(IDYES));
         QCOMPARE(seenTitle, QStringLiteral("Confirmation"));
         QCOMPARE(seenIcon, QMessageBox::Question);

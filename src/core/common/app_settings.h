@@ -38,6 +38,7 @@ inline constexpr TextKey kSaveFolder{"SaveInitDir"};  // where C texts were save
 inline constexpr BoolKey kHideOnStart{"hideglyphmillonstart"};
 inline constexpr BoolKey kUpdateCheck{"UpdateCheck"};
 inline constexpr TextKey kUpdateManifestUrl{"UpdateManifestUrl"};
+inline constexpr TextKey kLanguage{"Language"};  // Help > Language: "system", "pl" or "en"
 inline constexpr TextKey kUpdateReleasePage{"UpdateReleasePage"};
 
 // The Grafika page.

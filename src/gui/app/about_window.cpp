@@ -42,20 +42,20 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
         grid->addWidget(v2, row, 1);
         return v2;
     };
-    addRow(0, QStringLiteral("product:"), QStringLiteral("Glyphmill"), "lblProduct");
-    addRow(1, QStringLiteral("addon:"), QStringLiteral("Vered Azez Izevazure"), "lblAddon");
-    m_version = addRow(2, QStringLiteral("version:"), QString::fromStdString(GetVersionText()),
+    addRow(0, tr("product:"), QStringLiteral("Glyphmill"), "lblProduct");
+    addRow(1, tr("addon:"), QStringLiteral("Vered Azez Izevazure"), "lblAddon");
+    m_version = addRow(2, tr("version:"), QString::fromStdString(GetVersionText()),
                        "lblVersion");
-    addRow(3, QStringLiteral("contact:"), QStringLiteral("the Glyphmill developers, glyphmill.org"),
+    addRow(3, tr("contact:"), tr("the Glyphmill developers, glyphmill.org"),
            "lblContact");
     v->addLayout(grid);
 
-    auto* close = new QPushButton(QStringLiteral("Close"), panel);
+    auto* close = new QPushButton(tr("Close"), panel);
     close->setObjectName(QStringLiteral("btnClose"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     v->addWidget(close, 0, Qt::AlignHCenter);
 
-    auto* bottom = new QLabel(QStringLiteral("  fonts and pictures for small displays"), panel);
+    auto* bottom = new QLabel(tr("  fonts and pictures for small displays"), panel);
     bottom->setObjectName(QStringLiteral("bandBottom"));
     bottom->setMinimumHeight(22);
     v->addWidget(bottom);

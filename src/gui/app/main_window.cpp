@@ -164,8 +164,8 @@ void TForm1::launchSfg(const fontconv::SfgHandOver& handOver) {
 }
 
 QString TForm1::captionText() {
-    return QStringLiteral("Glyphmill XE   ") + QString::fromStdString(GetVersionText()) +
-           QStringLiteral(" [Linux edition]");
+    return tr("Glyphmill XE   ") + QString::fromStdString(GetVersionText()) +
+           tr(" [Linux edition]");
 }
 
 // --- events -----------------------------------------------------------------------------
@@ -198,7 +198,7 @@ void TForm1::startUpdateCheck() {
         m_updateCheck = std::make_unique<UpdateCheck>(this, UpdateCheck::manifestUrl());
         if (auto* busy = m_updateBar->findChild<QWidget*>(QStringLiteral("pnlAnimated")))
             busy->show();
-        m_updatePanel->setText(QStringLiteral("wait for update check ..."));
+        m_updatePanel->setText(tr("wait for update check ..."));
         return;
     }
     m_updateCheck.reset();
@@ -207,7 +207,7 @@ void TForm1::startUpdateCheck() {
         busy->hide();
     m_updatePanel->setTextFormat(Qt::PlainText);
     m_updatePanel->setStyleSheet(QString());
-    m_updatePanel->setText(QStringLiteral("Update check is off (Help > Check for updates)"));
+    m_updatePanel->setText(tr("Update check is off (Help > Check for updates)"));
 }
 
 void TForm1::openFile(const QString& path) {
@@ -236,7 +236,7 @@ void TForm1::onUpdateChecked() {
         busy->hide();
     if (a.newerVersion) {
         const QString html =
-            QStringLiteral("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click "
+            tr("<FONT size=\"14\" face=\"Consolas\" color=\"#ff0044\"><B><blink>Click "
                            "&& get update: ver.") +
             a.description.toHtmlEscaped() + QStringLiteral("</blink></B></font>");
         m_updatePanel->setProperty("html", html);
@@ -250,9 +250,9 @@ void TForm1::onUpdateChecked() {
         // A failed check says so and why; "current" only when the manifest said it.
         const QString text =
             a.description.isEmpty()
-                ? QStringLiteral("Update check failed: ") +
-                      (a.failure.isEmpty() ? QStringLiteral("no answer") : a.failure)
-                : QStringLiteral("It's current ver. of Glyphmill XE ") +
+                ? tr("Update check failed: ") +
+                      (a.failure.isEmpty() ? tr("no answer") : a.failure)
+                : tr("It's current ver. of Glyphmill XE ") +
                       QString::fromStdString(GetVersionText());
         m_updatePanel->setTextFormat(Qt::PlainText);
         m_updatePanel->setText(text);

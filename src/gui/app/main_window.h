@@ -23,6 +23,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -121,6 +122,7 @@ public:
     void sfgGo();           // "SFG Go !"
     void openSettings();    // "Ustawienia"
     void showAbout();
+    void addLanguageMenu(QMenu* help);
     void MeasureCharHeight();
     void OdczytajUstawieniaZPliku(QComboBox* profileBox);
     // The format list of the output panel (an entry of libfonts::formatChoices()).

@@ -75,7 +75,8 @@ using mainwindow::toU16;
 
 namespace {
 
-const QString kSaveFilter = QStringLiteral("Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h");
+const char* const kSaveFilter =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TForm1", "Pliki źródłowe (*.C)|*.c|Pliki nagłówkowe (*.H)|*.h");
 
 QString homeFolder() {
     return QDir::homePath();
@@ -108,10 +109,10 @@ void TForm1::showFlash(const fontconv::FontModule& module) {
     const QString count = QString::fromStdString(groupedNumber(module.flashBytes));
     const bool over = !module.flashWarning.empty();
     lblFlash->setText(
-        over ? QStringLiteral("flash: %1 bytes, more than the %2 set")
+        over ? tr("flash: %1 bytes, more than the %2 set")
                    .arg(count, QString::fromStdString(groupedNumber(
                                    static_cast<std::uint64_t>(m_text->outputSettings().FlashBytes))))
-             : QStringLiteral("flash: %1 bytes").arg(count));
+             : tr("flash: %1 bytes").arg(count));
     QString report;
     for (const std::string& line : module.flashReport())
         report += (report.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
@@ -144,7 +145,7 @@ void TForm1::Generuj() {
         });
     }
     // A touch-up not yet saved into the strip would be left out without a word.
-    if (!m_fontEdit->settleUnsavedGlyph(QStringLiteral("generating")))
+    if (!m_fontEdit->settleUnsavedGlyph(tr("generating")))
         return;
     // A module never mixes two renderings: when nothing was drawn yet, or the face, size,
     // style, width mode or characters changed since the strip was drawn, it is drawn afresh
@@ -191,7 +192,7 @@ void TForm1::GenerujKodC() {
                 QString::fromStdString(settings::read(settings::kFontFolder, homeFolder().toStdString()));
             binPath =
                 getSaveFileName(this, QString(), folder, QString::fromStdString(names.BinFileName),
-                                QStringLiteral("Binary font (*.bin)|*.bin|All files (*)|*"));
+                                tr("Binary font (*.bin)|*.bin|All files (*)|*"));
             if (!binPath.isEmpty()) {
                 binary = true;
                 QString dir = QFileInfo(binPath).absolutePath();
@@ -233,7 +234,7 @@ void TForm1::GenerujKodC() {
         }
         if (module.companionVisible && !module.names.LongBinFileName.empty())
             lblStandIn->setText(
-                QStringLiteral("The font file is named %1 instead of %2 (Petit FatFs opens ASCII "
+                tr("The font file is named %1 instead of %2 (Petit FatFs opens ASCII "
                                "8.3 names only).")
                     .arg(QString::fromStdString(module.names.BinFileName),
                          QString::fromStdString(module.names.LongBinFileName)));
@@ -249,7 +250,7 @@ void TForm1::GenerujKodC() {
         }
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
+        showClassicError(fontErrorIntro() + QString::fromStdString(e.what()));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }
@@ -284,7 +285,7 @@ void TForm1::generateLibraryFormat(const fontconv::FontModuleRequest& request,
 
     lblSourceFile->setText(QString::fromStdString((out.name.empty() ? names.FontId : out.name) + out.extension));
     lblFlash->setStyleSheet(out.warning.empty() ? QString() : QStringLiteral("color: #b00000;"));
-    lblFlash->setText(out.flashBytes > 0 ? QStringLiteral("flash: %1 bytes")
+    lblFlash->setText(out.flashBytes > 0 ? tr("flash: %1 bytes")
                                                .arg(QString::fromStdString(groupedNumber(out.flashBytes)))
                                          : QString());
     lblFlash->setToolTip(QString::fromStdString(
@@ -361,8 +362,8 @@ void TForm1::showOutputState() {
     if (stale) {
         if (m_preview)
             m_preview->hide(); // it would show the old settings' font
-        lblFlash->setText(QStringLiteral("out of date: press Generuj"));
-        lblFlash->setToolTip(QStringLiteral("The text below was made with other settings, characters or "
+        lblFlash->setText(tr("out of date: press Generuj"));
+        lblFlash->setToolTip(tr("The text below was made with other settings, characters or "
                                             "glyphs than the window shows now."));
         lblFlash->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     } else {
@@ -375,16 +376,16 @@ void TForm1::showOutputState() {
 bool TForm1::mayWriteOutput() {
     showOutputState();
     return !m_outputStale ||
-           askQuestion(QStringLiteral("The text was made with other settings, characters or glyphs than the "
+           askQuestion(tr("The text was made with other settings, characters or glyphs than the "
                                       "window shows now (press Generuj to make it anew).\n\nSave it as it "
                                       "is?"));
 }
 
 std::optional<TForm1::ProjectTarget> TForm1::askProjectTarget(const QString& proposedName) {
     const QString folder = QString::fromStdString(settings::read(settings::kFontFolder, homeFolder().toStdString()));
-    const QString path = getSaveFileName(this, QStringLiteral("Add to project"), folder,
+    const QString path = getSaveFileName(this, tr("Add to project"), folder,
                                          QStringLiteral("glyphmill.toml"),
-                                         QStringLiteral("Glyphmill project (*.toml)|*.toml|All files (*)|*"), 0,
+                                         tr("Glyphmill project (*.toml)|*.toml|All files (*)|*"), 0,
                                          false /* an existing project is added to, not replaced */);
     if (path.isEmpty())
         return std::nullopt;
@@ -397,8 +398,8 @@ std::optional<TForm1::ProjectTarget> TForm1::askProjectTarget(const QString& pro
     }
     const QString proposed =
         QString::fromStdString(project::uniqueAssetName(proposedName.toLower().toStdString(), taken));
-    const auto name = askText(this, QStringLiteral("Add to project"),
-                              QStringLiteral("Asset name (it names the files the build writes):"), proposed);
+    const auto name = askText(this, tr("Add to project"),
+                              tr("Asset name (it names the files the build writes):"), proposed);
     if (!name)
         return std::nullopt;
     const std::string wanted = name->trimmed().toStdString();
@@ -431,7 +432,7 @@ void TForm1::addToProject() {
 void TForm1::addFontToProject() {
     const std::u16string raw = toU16(memoText());
     if (fontconv::isBlankText(raw)) {
-        showError(QStringLiteral("The memo holds no characters to convert."));
+        showError(tr("The memo holds no characters to convert."));
         return;
     }
     fontconv::FontAssetSource source;
@@ -457,14 +458,14 @@ void TForm1::addFontToProject() {
     if (!target)
         return;
     const fontconv::FontAsset added = fontconv::addFontToProject(target->path.toStdString(), source, target->name);
-    QString note = QStringLiteral("The font was added to %1 as [font.%2].")
+    QString note = tr("The font was added to %1 as [font.%2].")
                        .arg(target->path, QString::fromStdString(target->name));
     if (added.needsProfile)
-        note += QStringLiteral(" Its C types and declarations are in the profile %1 beside it.")
+        note += tr(" Its C types and declarations are in the profile %1 beside it.")
                     .arg(QString::fromStdString(added.profileFile.filename().string()));
     if (cbBinary->isChecked())
-        note += QStringLiteral(" A project builds the text module; the binary font file is made here only.");
-    MsgBox(note, QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
+        note += tr(" A project builds the text module; the binary font file is made here only.");
+    MsgBox(note, tr("Add to project"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm1::addPictureToProject() {
@@ -479,17 +480,17 @@ void TForm1::addPictureToProject() {
     const project::PictureAsset asset =
         project::monoAsset(s, model.scheme, model.picture, target->name, target->path.toStdString());
     project::addPictureToProject(target->path.toStdString(), asset, model.picture);
-    MsgBox(QStringLiteral("The picture was added to %1 as [mono.%2], and saved beside it as %3.")
+    MsgBox(tr("The picture was added to %1 as [mono.%2], and saved beside it as %3.")
                .arg(target->path, QString::fromStdString(target->name),
                     QString::fromStdString(asset.pictureFile.filename().string())),
-           QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
+           tr("Add to project"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm1::addRgbToProject() {
     if (TabFrame* frame = m_frames->frame(kPageRgb))
         frame->keepControls();
     if (m_rgbDoc->state().display.isEmpty()) {
-        showWarning(QStringLiteral("Open a picture first: the display picture is what the project converts."));
+        showWarning(tr("Open a picture first: the display picture is what the project converts."));
         return;
     }
     const QString opened = QFileInfo(m_rgbDoc->state().opened).completeBaseName();
@@ -499,10 +500,10 @@ void TForm1::addRgbToProject() {
     const project::PictureAsset asset =
         project::rgbAsset(m_rgbDoc->projectChoices(), target->name, target->path.toStdString());
     project::addPictureToProject(target->path.toStdString(), asset, m_rgbDoc->state().display);
-    MsgBox(QStringLiteral("The display picture was added to %1 as [rgb.%2], and saved beside it as %3.")
+    MsgBox(tr("The display picture was added to %1 as [rgb.%2], and saved beside it as %3.")
                .arg(target->path, QString::fromStdString(target->name),
                     QString::fromStdString(asset.pictureFile.filename().string())),
-           QStringLiteral("Add to project"), MB_OK | MB_ICONINFORMATION);
+           tr("Add to project"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TForm1::chooseFormat(int index) {
@@ -579,7 +580,7 @@ void TForm1::showFirmwarePreview() {
         m_preview->show();
         m_preview->raise();
     } catch (const std::exception& e) {
-        showError(QStringLiteral("The text in the editors cannot be read back as %1:\n\n%2")
+        showError(tr("The text in the editors cannot be read back as %1:\n\n%2")
                       .arg(QString::fromLatin1(libfonts::formatCaption(written.format)),
                            QString::fromStdString(e.what())));
     }
@@ -611,7 +612,7 @@ QString TForm1::outputPath(const QString& folder, bool header, int filterIndex) 
     }
     // The names the module's own lines use: <FontId>.c and vx_fonts.h.
     const QString proposed = filterIndex == 0 ? lblSourceFile->text() : QStringLiteral("vx_fonts.h");
-    const QString path = getSaveFileName(this, QString(), folder, proposed, kSaveFilter, filterIndex);
+    const QString path = getSaveFileName(this, QString(), folder, proposed, tr(kSaveFilter), filterIndex);
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     return path + (filterIndex == 0 ? QStringLiteral(".c") : QStringLiteral(".h"));

@@ -12,6 +12,7 @@
 #include "gui/app/about_window.h"
 #include "gui/app/update_check.h"
 #include "gui/common/c_editor.h"
+#include "gui/common/language.h"
 #include "gui/common/preset_list.h"
 #include "gui/common/tab_frame.h"
 #include "gui/common/vx_form_sr.h"
@@ -48,6 +49,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QActionGroup>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -70,32 +72,64 @@ QLabel* headerBar(const QString& text, const QColor& background, QWidget* parent
 
 } // namespace
 
+// Help > Language: the system's choice, or Polish or English whatever the locale. Each
+// language is named in itself.
+void TForm1::addLanguageMenu(QMenu* help) {
+    auto* menu = help->addMenu(tr("Language"));
+    menu->setObjectName(QStringLiteral("mnuLanguage"));
+    auto* group = new QActionGroup(menu);
+    const Language current = storedLanguage();
+    const struct {
+        Language language;
+        QString text;
+        const char* name;
+    } choices[] = {{Language::System, tr("System"), "actLanguageSystem"},
+                   {Language::Polish, QStringLiteral("Polski"), "actLanguagePl"},
+                   {Language::English, QStringLiteral("English"), "actLanguageEn"}};
+    for (const auto& c : choices) {
+        QAction* a = menu->addAction(c.text);
+        a->setObjectName(QLatin1String(c.name));
+        a->setCheckable(true);
+        a->setChecked(c.language == current);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, language = c.language] {
+            if (language == storedLanguage())
+                return;
+            storeLanguage(language);
+            applyLanguage(language);
+            MsgBox(tr("Windows opened from now on speak the language chosen; restart Glyphmill "
+                      "for the windows open now."),
+                   tr("Language"), MB_OK | MB_ICONINFORMATION);
+        });
+    }
+}
+
 // --- layout -----------------------------------------------------------------------------
 
 void TForm1::buildLayout() {
     // Mnemonics (Alt+letter) and the usual shortcuts of a desktop program.
-    auto* plik = menuBar()->addMenu(QStringLiteral("&Plik"));
+    auto* plik = menuBar()->addMenu(tr("&Plik"));
     plik->setObjectName(QStringLiteral("mnuPlik"));
     auto* saveSource =
-        plik->addAction(QStringLiteral("&Zapisz plik źródłowy *.c"), this, &TForm1::saveSourceFile);
+        plik->addAction(tr("&Zapisz plik źródłowy *.c"), this, &TForm1::saveSourceFile);
     saveSource->setObjectName(QStringLiteral("actSaveSource"));
     saveSource->setShortcut(QKeySequence::Save);
-    auto* saveHeader = plik->addAction(QStringLiteral("Zapisz plik &nagłówkowy *.h"), this,
+    auto* saveHeader = plik->addAction(tr("Zapisz plik &nagłówkowy *.h"), this,
                                        &TForm1::saveHeaderFile);
     saveHeader->setObjectName(QStringLiteral("actSaveHeader"));
     saveHeader->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    auto* addToProject = plik->addAction(QStringLiteral("Add to &project\u2026"), this, &TForm1::addToProject);
+    auto* addToProject = plik->addAction(tr("Add to &project\u2026"), this, &TForm1::addToProject);
     addToProject->setObjectName(QStringLiteral("actAddToProject"));
-    addToProject->setToolTip(QStringLiteral("The page's font or picture and its settings as an asset of a "
+    addToProject->setToolTip(tr("The page's font or picture and its settings as an asset of a "
                                             "project file that glyphmill-cli build makes"));
     plik->addSeparator();
-    auto* quit = plik->addAction(QStringLiteral("Za&kończ"), this, &QWidget::close);
+    auto* quit = plik->addAction(tr("Za&kończ"), this, &QWidget::close);
     quit->setObjectName(QStringLiteral("actExit"));
     quit->setShortcut(QKeySequence::Quit);
-    auto* ust = menuBar()->addAction(QStringLiteral("&Ustawienia"), this, &TForm1::openSettings);
+    auto* ust = menuBar()->addAction(tr("&Ustawienia"), this, &TForm1::openSettings);
     ust->setObjectName(QStringLiteral("actSettings"));
-    auto* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    auto* checkUpdates = help->addAction(QStringLiteral("Check for updates"));
+    auto* help = menuBar()->addMenu(tr("&Help"));
+    auto* checkUpdates = help->addAction(tr("Check for updates"));
     checkUpdates->setObjectName(QStringLiteral("actCheckUpdates"));
     checkUpdates->setCheckable(true);
     checkUpdates->setChecked(UpdateCheck::enabled());
@@ -103,8 +137,9 @@ void TForm1::buildLayout() {
         UpdateCheck::setEnabled(on);
         startUpdateCheck();
     });
+    addLanguageMenu(help);
     help->addSeparator();
-    help->addAction(QStringLiteral("About"), this, &TForm1::showAbout)
+    help->addAction(tr("About"), this, &TForm1::showAbout)
         ->setObjectName(QStringLiteral("actAbout"));
 
     auto* central = new QWidget(this);
@@ -127,7 +162,7 @@ void TForm1::buildLayout() {
     auto* left = new QVBoxLayout(m_leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    m_inputHeader = headerBar(QStringLiteral("Input"), QColor(0, 128, 64), m_leftPanel);
+    m_inputHeader = headerBar(tr("Input"), QColor(0, 128, 64), m_leftPanel);
     m_inputHeader->setObjectName(QStringLiteral("lblInputHeader"));
     left->addWidget(m_inputHeader);
     PageControl1 = new QTabWidget(m_leftPanel);
@@ -135,13 +170,13 @@ void TForm1::buildLayout() {
     PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { height: 34px; width: 144px; }"));
     auto* tekst = new QWidget;
     tekst->setObjectName(QStringLiteral("tabTekst"));
-    PageControl1->addTab(tekst, QStringLiteral("Tekst"));
+    PageControl1->addTab(tekst, tr("Tekst"));
     auto* grafika = new QWidget;
     grafika->setObjectName(QStringLiteral("tabGrafika"));
-    PageControl1->addTab(grafika, QStringLiteral("Grafika"));
+    PageControl1->addTab(grafika, tr("Grafika"));
     auto* rgb = new QWidget;
     rgb->setObjectName(QStringLiteral("tabKonwersjaRGB"));
-    PageControl1->addTab(rgb, QStringLiteral("Konwersja RGB"));
+    PageControl1->addTab(rgb, tr("Konwersja RGB"));
     left->addWidget(PageControl1, 1);
     m_frames = new TabFrameHost(PageControl1, m_inputHeader, this);
     TframeTekst::Host textHost;
@@ -151,17 +186,17 @@ void TForm1::buildLayout() {
     };
     textHost.showNote = [this](const QString& text) { showFaceNote(text); };
     m_textFrame = new TframeTekst(tekst, m_text, m_fontEdit, std::move(textHost));
-    m_frames->registerKeptFrame(kPageText, {QStringLiteral("Input"), QColor(0, 128, 64), Qt::white},
+    m_frames->registerKeptFrame(kPageText, {tr("Input"), QColor(0, 128, 64), Qt::white},
                                 m_textFrame);
     m_grafikaDoc = new GraphicsDocument(this);
     m_rgbDoc = new RgbDocument(this);
     m_frames->registerFrame(
         kPageGrafika,
-        {QStringLiteral("Grafika rastrowa monochromatyczna"), QColor(128, 255, 0), Qt::darkGreen},
+        {tr("Grafika rastrowa monochromatyczna"), QColor(128, 255, 0), Qt::darkGreen},
         [this](QWidget* page) { return new TframeGrafika(page, m_cview, m_grafikaDoc, &m_grafikaView); },
         true); // the font output panel has nothing for a picture: the page gets the room
     m_frames->registerFrame(
-        kPageRgb, {QStringLiteral("Konwersja RGB plików graficznych"), QColor(255, 128, 0)},
+        kPageRgb, {tr("Konwersja RGB plików graficznych"), QColor(255, 128, 0)},
         [this](QWidget* page) { return new TframeKonwersjaRGB(page, m_rgbHeader, m_rgbDoc, &m_rgbView); },
         true);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::onTabChanged);
@@ -178,7 +213,7 @@ void TForm1::buildLayout() {
     outputBar->setStyleSheet(QStringLiteral("background: rgb(0, 128, 255);"));
     auto* outputBarLayout = new QHBoxLayout(outputBar);
     outputBarLayout->setContentsMargins(6, 2, 6, 2);
-    auto* outputLabel = new QLabel(QStringLiteral("Output"), outputBar);
+    auto* outputLabel = new QLabel(tr("Output"), outputBar);
     outputLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     outputBarLayout->addWidget(outputLabel);
     outputBarLayout->addStretch(1);
@@ -195,7 +230,7 @@ void TForm1::buildLayout() {
 
     auto* sourceLabels = new QHBoxLayout;
     sourceLabels->setContentsMargins(6, 2, 6, 2);
-    sourceLabels->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), m_rightPanel));
+    sourceLabels->addWidget(new QLabel(tr("plik źródłowy:"), m_rightPanel));
     lblSourceFile = new QLabel(m_rightPanel);
     lblSourceFile->setObjectName(QStringLiteral("lblSourceFile"));
     lblOutputStandIn = new QLabel(m_rightPanel);
@@ -223,8 +258,8 @@ void TForm1::buildLayout() {
     SynEditSource->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SynEditSource, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
-        menu.addAction(QStringLiteral("Copy"), this, [this] { SynEditSource->copy(); });
-        menu.addAction(QStringLiteral("Paste"), this, [this] { SynEditSource->pasteAtCursor(); });
+        menu.addAction(tr("Copy"), this, [this] { SynEditSource->copy(); });
+        menu.addAction(tr("Paste"), this, [this] { SynEditSource->pasteAtCursor(); });
         menu.exec(SynEditSource->mapToGlobal(p));
     });
 
@@ -235,12 +270,12 @@ void TForm1::buildLayout() {
     lower->setSpacing(0);
     auto* headerLabels = new QHBoxLayout;
     headerLabels->setContentsMargins(6, 2, 6, 2);
-    headerLabels->addWidget(new QLabel(QStringLiteral("plik nagłówkowy:"), m_lowerPanel));
+    headerLabels->addWidget(new QLabel(tr("plik nagłówkowy:"), m_lowerPanel));
     auto* hName = new QLabel(QStringLiteral("vx_fonts.h"), m_lowerPanel);
     hName->setStyleSheet(QStringLiteral("font-weight: bold;"));
     headerLabels->addWidget(hName);
     headerLabels->addStretch(1);
-    btnClearAll = new QPushButton(QStringLiteral("clear all"), m_lowerPanel);
+    btnClearAll = new QPushButton(tr("clear all"), m_lowerPanel);
     btnClearAll->setObjectName(QStringLiteral("btnClearAll"));
     connect(btnClearAll, &QPushButton::clicked, this, [this] {
         SynEditSource->clear();
@@ -259,7 +294,7 @@ void TForm1::buildLayout() {
     comp->setContentsMargins(0, 0, 0, 0);
     auto* compLabels = new QHBoxLayout;
     compLabels->setContentsMargins(6, 2, 6, 2);
-    compLabels->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), m_companionPanel));
+    compLabels->addWidget(new QLabel(tr("plik źródłowy:"), m_companionPanel));
     auto* cName = new QLabel(QStringLiteral("vx_fonts.c"), m_companionPanel);
     cName->setStyleSheet(QStringLiteral("font-weight: bold;"));
     compLabels->addWidget(cName);
@@ -286,7 +321,7 @@ void TForm1::buildLayout() {
     busy->setMaximumHeight(12);
     busy->setTextVisible(false);
     m_updateBar->addWidget(busy);
-    m_updatePanel = new QLabel(QStringLiteral("wait for update check ..."), m_updateBar);
+    m_updatePanel = new QLabel(tr("wait for update check ..."), m_updateBar);
     m_updatePanel->setObjectName(QStringLiteral("pnlUpdate"));
     m_updatePanel->setCursor(Qt::PointingHandCursor);
     m_updatePanel->installEventFilter(this);
@@ -324,7 +359,7 @@ QWidget* TForm1::buildOptionsPanel() {
     outer->addLayout(h);
 
     auto* quickColumn = new QVBoxLayout;
-    cbQuickSettings = new QCheckBox(QStringLiteral("Quick settings"), panel);
+    cbQuickSettings = new QCheckBox(tr("Quick settings"), panel);
     cbQuickSettings->setObjectName(QStringLiteral("cbQuickSettings"));
     connect(cbQuickSettings, &QCheckBox::clicked, this, &TForm1::onQuickSettingsClicked);
     quickColumn->addWidget(cbQuickSettings);
@@ -343,14 +378,14 @@ QWidget* TForm1::buildOptionsPanel() {
         return e;
     };
     edDownSpace =
-        addBox(0, QStringLiteral("down space in pixels"), QStringLiteral("1"), "edDownSpace");
-    edInterspace = addBox(1, QStringLiteral("pixexls of char interspace"), QStringLiteral("2"),
+        addBox(0, tr("down space in pixels"), QStringLiteral("1"), "edDownSpace");
+    edInterspace = addBox(1, tr("pixexls of char interspace"), QStringLiteral("2"),
                           "edInterspace");
-    edSpace = addBox(2, QStringLiteral("pixexls of SPACE char"), QStringLiteral("3"), "edSpace");
-    q->addWidget(new QLabel(QStringLiteral("Width (X):"), pnlQuick), 3, 0);
+    edSpace = addBox(2, tr("pixexls of SPACE char"), QStringLiteral("3"), "edSpace");
+    q->addWidget(new QLabel(tr("Width (X):"), pnlQuick), 3, 0);
     cboxWidth = new QComboBox(pnlQuick);
     cboxWidth->setObjectName(QStringLiteral("cboxWidth"));
-    cboxWidth->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
+    cboxWidth->addItems({tr("Fixed"), tr("Tighest")});
     cboxWidth->setCurrentIndex(1);
     connect(cboxWidth, qOverload<int>(&QComboBox::activated), this, &TForm1::onWidthModeChanged);
     q->addWidget(cboxWidth, 3, 1);
@@ -358,24 +393,24 @@ QWidget* TForm1::buildOptionsPanel() {
     h->addLayout(quickColumn, 1);
 
     auto* genColumn = new QVBoxLayout;
-    cbBinary = new QCheckBox(QStringLiteral("utwórz wersję binarną"), panel);
+    cbBinary = new QCheckBox(tr("utwórz wersję binarną"), panel);
     cbBinary->setObjectName(QStringLiteral("cbBinary"));
     connect(cbBinary, &QCheckBox::clicked, this, [this] { m_textFrame->focusMemo(); });
     genColumn->addWidget(cbBinary);
-    btnGeneruj = new QPushButton(QStringLiteral("Generuj"), panel);
+    btnGeneruj = new QPushButton(tr("Generuj"), panel);
     btnGeneruj->setObjectName(QStringLiteral("btnGeneruj"));
     btnGeneruj->setMinimumHeight(36);
     btnGeneruj->setStyleSheet(QStringLiteral("font-weight: bold;"));
     connect(btnGeneruj, &QPushButton::clicked, this, &TForm1::Generuj);
     genColumn->addWidget(btnGeneruj);
-    rbHorizontal = new QRadioButton(QStringLiteral("horizontal"), panel);
+    rbHorizontal = new QRadioButton(tr("horizontal"), panel);
     rbHorizontal->setObjectName(QStringLiteral("rbHorizontal"));
     rbHorizontal->setChecked(true);
-    rbVertical = new QRadioButton(QStringLiteral("vertical"), panel);
+    rbVertical = new QRadioButton(tr("vertical"), panel);
     rbVertical->setObjectName(QStringLiteral("rbVertical"));
     rbPages = new QRadioButton(QStringLiteral("T2B"), panel);
     rbPages->setObjectName(QStringLiteral("rbPages"));
-    rbPages->setToolTip(QStringLiteral("columns, the top row in bit 0, as page controllers (SSD1306, PCD8544, "
+    rbPages->setToolTip(tr("columns, the top row in bit 0, as page controllers (SSD1306, PCD8544, "
                                        "ST7565) take them; \"vertical\" keeps the top row in bit 7"));
     auto* orient = new QHBoxLayout;
     orient->setSpacing(2);
@@ -383,23 +418,23 @@ QWidget* TForm1::buildOptionsPanel() {
     orient->addWidget(rbVertical);
     orient->addWidget(rbPages);
     genColumn->addLayout(orient);
-    cbSdPointer = new QCheckBox(QStringLiteral("Pointer for SD Card"), panel);
+    cbSdPointer = new QCheckBox(tr("Pointer for SD Card"), panel);
     cbSdPointer->setObjectName(QStringLiteral("cbSdPointer"));
     genColumn->addWidget(cbSdPointer);
     h->addLayout(genColumn, 0);
 
     // The format "Generuj" writes: the module, or a display library's font.
     auto* formatRow = new QHBoxLayout;
-    formatRow->addWidget(new QLabel(QStringLiteral("Format:"), panel));
+    formatRow->addWidget(new QLabel(tr("Format:"), panel));
     cboxFormat = new QComboBox(panel);
     cboxFormat->setObjectName(QStringLiteral("cboxFormat"));
     for (const libfonts::FormatChoice& choice : libfonts::formatChoices())
         cboxFormat->addItem(QString::fromLatin1(choice.caption));
     connect(cboxFormat, qOverload<int>(&QComboBox::activated), this, &TForm1::chooseFormat);
     formatRow->addWidget(cboxFormat, 1);
-    btnPreview = new QPushButton(QStringLiteral("Preview\u2026"), panel);
+    btnPreview = new QPushButton(tr("Preview\u2026"), panel);
     btnPreview->setObjectName(QStringLiteral("btnPreview"));
-    btnPreview->setToolTip(QStringLiteral("Draw a sample line from the bytes just generated, as the firmware will"));
+    btnPreview->setToolTip(tr("Draw a sample line from the bytes just generated, as the firmware will"));
     btnPreview->setEnabled(false);
     connect(btnPreview, &QPushButton::clicked, this, &TForm1::showFirmwarePreview);
     formatRow->addWidget(btnPreview);
@@ -410,7 +445,7 @@ QWidget* TForm1::buildOptionsPanel() {
     auto* presetRow = new QHBoxLayout;
     cboxFontPreset = makePresetList(panel, display::PresetKind::Mono);
     cboxFontPreset->setObjectName(QStringLiteral("cboxFontPreset"));
-    cboxFontPreset->setToolTip(QStringLiteral("page controllers take T2B columns, the others horizontal rows"));
+    cboxFontPreset->setToolTip(tr("page controllers take T2B columns, the others horizontal rows"));
     connect(cboxFontPreset, qOverload<int>(&QComboBox::activated), this, &TForm1::chooseFontPreset);
     presetRow->addWidget(cboxFontPreset, 1);
     lblFontPresetNote = makePresetNote(panel);

@@ -84,7 +84,7 @@ void TForm1::startUp() {
         const bool ok = QDir().mkpath(DocumentsFolder + QStringLiteral("Glyphmill")) &&
                         QDir().mkpath(ProfileFolder);
         if (!ok) {
-            showError(QStringLiteral("Unable to create folder %1").arg(ProfileFolder));
+            showError(tr("Unable to create folder %1").arg(ProfileFolder));
             return; // the remaining start steps need the folders
         }
     }
@@ -143,19 +143,19 @@ void TForm1::writeSettingsAtClose() {
 QStringList TForm1::unsavedWork() const {
     QStringList work;
     if (m_grafikaDoc->modified())
-        work << QStringLiteral("the picture on the \"Grafika\" page");
+        work << tr("the picture on the \"Grafika\" page");
     if (m_rgbDoc->modified())
-        work << QStringLiteral("the display picture on the \"Konwersja RGB\" page");
+        work << tr("the display picture on the \"Konwersja RGB\" page");
     if (m_fontEdit->hasUnsavedChanges())
-        work << QStringLiteral("a glyph changed in Pixel Font Edit, not saved into the strip");
+        work << tr("a glyph changed in Pixel Font Edit, not saved into the strip");
     if (m_text->modified())
-        work << QStringLiteral("the glyphs touched up in Pixel Font Edit, in no saved output");
+        work << tr("the glyphs touched up in Pixel Font Edit, in no saved output");
     if (SynEditSource->editedByHand())
-        work << QStringLiteral("the source file text, edited by hand");
+        work << tr("the source file text, edited by hand");
     if (SynEditHeader->editedByHand())
-        work << QStringLiteral("the header file text, edited by hand");
+        work << tr("the header file text, edited by hand");
     if (m_rgbHeader && m_rgbHeader->editor()->editedByHand())
-        work << QStringLiteral("the RGB header text, edited by hand");
+        work << tr("the RGB header text, edited by hand");
     return work;
 }
 
@@ -163,8 +163,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     writeSettingsAtClose();
     const QStringList work = unsavedWork();
     if (!work.isEmpty() &&
-        !askQuestion(QStringLiteral("Not saved:\n\n- ") + work.join(QStringLiteral("\n- ")) +
-                     QStringLiteral("\n\nQuit Glyphmill and lose it?"))) {
+        !askQuestion(tr("Not saved:\n\n- ") + work.join(QStringLiteral("\n- ")) +
+                     tr("\n\nQuit Glyphmill and lose it?"))) {
         event->ignore();
         return;
     }

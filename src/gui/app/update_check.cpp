@@ -80,7 +80,7 @@ UpdateAnswer UpdateCheck::parseManifest(const QByteArray& manifest) {
     }
     if (version.isEmpty()) {
         a.description.clear(); // not a manifest: the check failed
-        a.failure = QStringLiteral("the answer is not an update manifest (it has no version)");
+        a.failure = UpdateCheck::tr("the answer is not an update manifest (it has no version)");
         return a;
     }
     if (a.description.isEmpty())

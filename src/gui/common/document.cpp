@@ -35,7 +35,7 @@ void Document::pushStep(BudgetedStep* step) {
 }
 
 void addUndoShortcuts(QWidget* page, Document* document, const std::function<void()>& settle) {
-    auto* undo = new QAction(QStringLiteral("Undo"), page);
+    auto* undo = new QAction(Document::tr("Undo"), page);
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcuts(QKeySequence::Undo);
     undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -44,7 +44,7 @@ void addUndoShortcuts(QWidget* page, Document* document, const std::function<voi
             settle();
         document->undoStack()->undo();
     });
-    auto* redo = new QAction(QStringLiteral("Redo"), page);
+    auto* redo = new QAction(Document::tr("Redo"), page);
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -31,18 +31,18 @@ std::u32string toU32(const QString& s) {
 // A window of its own (not a tool window): a window manager minimises a tool window's owner with it.
 TfrmFirmwarePreview::TfrmFirmwarePreview(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmFirmwarePreview"));
-    setWindowTitle(QStringLiteral("Firmware preview"));
+    setWindowTitle(tr("Firmware preview"));
     resize(640, 260);
     auto* v = new QVBoxLayout(this);
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("lblInfo"));
     v->addWidget(m_info);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Sample:"), this));
+    row->addWidget(new QLabel(tr("Sample:"), this));
     m_sample = new QLineEdit(this);
     m_sample->setObjectName(QStringLiteral("edSample"));
     row->addWidget(m_sample, 1);
-    row->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
+    row->addWidget(new QLabel(tr("Zoom:"), this));
     m_zoom = new QSpinBox(this);
     m_zoom->setObjectName(QStringLiteral("spZoom"));
     m_zoom->setRange(1, 12);
@@ -61,8 +61,8 @@ TfrmFirmwarePreview::TfrmFirmwarePreview(QWidget* parent) : QWidget(parent, Qt::
         });
         row->addWidget(b);
     };
-    colourButton(QStringLiteral("Ink\u2026"), "btnInk", &m_ink);
-    colourButton(QStringLiteral("Background\u2026"), "btnPaper", &m_paper);
+    colourButton(tr("Ink\u2026"), "btnInk", &m_ink);
+    colourButton(tr("Background\u2026"), "btnPaper", &m_paper);
     v->addLayout(row);
     auto* scroll = new QScrollArea(this);
     scroll->setBackgroundRole(QPalette::Dark);
@@ -84,15 +84,15 @@ void TfrmFirmwarePreview::setFont(libfonts::FirmwareFont font, const QString& ti
     m_hasFont = true;
     QString info = title + QStringLiteral(": ") +
                    QString::fromLatin1(libfonts::formatCaption(m_font.format)) +
-                   QStringLiteral(", decoded from the written bytes");
+                   tr(", decoded from the written bytes");
     if (m_font.flashBytes > 0)
-        info += QStringLiteral(" \u2014 flash: %1 bytes")
+        info += tr(" \u2014 flash: %1 bytes")
                     .arg(QString::fromStdString(groupedNumber(m_font.flashBytes)));
     if (m_font.cardFileBytes > 0)
-        info += QStringLiteral(" \u2014 font file: %1 bytes")
+        info += tr(" \u2014 font file: %1 bytes")
                     .arg(QString::fromStdString(groupedNumber(m_font.cardFileBytes)));
     if (!m_font.codePage.empty())
-        info += QStringLiteral(" \u2014 8-bit codes (%1)").arg(QString::fromStdString(m_font.codePage));
+        info += tr(" \u2014 8-bit codes (%1)").arg(QString::fromStdString(m_font.codePage));
     m_info->setText(info);
     if (m_sample->text().isEmpty())
         m_sample->setText(fromU32(libfonts::sampleOf(m_font)));
@@ -136,7 +136,7 @@ void TfrmFirmwarePreview::redraw() {
     m_line = drawn.picture;
     m_missing->setText(drawn.missing.empty()
                            ? QString()
-                           : QStringLiteral("Not in the font (the firmware draws nothing for them): ") +
+                           : tr("Not in the font (the firmware draws nothing for them): ") +
                                  fromU32(drawn.missing));
     const int zoom = m_zoom->value();
     constexpr int kPad = 2; // rows of paper above and below the line

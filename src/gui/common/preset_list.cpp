@@ -1,5 +1,6 @@
 #include "gui/common/preset_list.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QStringList>
@@ -9,10 +10,10 @@ namespace glyphmill::gui {
 QComboBox* makePresetList(QWidget* parent, display::PresetKind kind) {
     auto* list = new QComboBox(parent);
     list->setObjectName(QStringLiteral("cboxPreset"));
-    list->addItem(QStringLiteral("display: (no preset)"));
+    list->addItem(QCoreApplication::translate("glyphmill::gui::PresetList", "display: (no preset)"));
     for (const display::DisplayPreset& p : display::displayPresets())
         if (p.kind == kind)
-            list->addItem(QStringLiteral("display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
+            list->addItem(QCoreApplication::translate("glyphmill::gui::PresetList", "display: %1").arg(QString::fromUtf8(p.name)), QString::fromLatin1(p.key));
     return list;
 }
 
@@ -41,7 +42,7 @@ void showPresetNote(QLabel* note, const QComboBox* list, const display::PresetFi
     if (p)
         for (const std::string& d : display::presetDifferences(*p, fields))
             names << QString::fromStdString(d);
-    note->setText(QStringLiteral("differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
+    note->setText(QCoreApplication::translate("glyphmill::gui::PresetList", "differs from the preset: %1").arg(names.join(QStringLiteral(", "))));
     note->setToolTip(note->text());
     note->setVisible(!names.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "common/vx_tools.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -193,12 +194,29 @@ int MsgBox(const QString& text, const QString& caption, unsigned flags) {
     }
 }
 
+// The message boxes' captions, translated like every window text (the context is the boxes').
+QString errorCaption() {
+    return QCoreApplication::translate("glyphmill::gui::MsgBox", " BŁĄD !");
+}
+QString plainErrorCaption() {
+    return QCoreApplication::translate("glyphmill::gui::MsgBox", "Error");
+}
+QString fontErrorIntro() {
+    return QCoreApplication::translate("glyphmill::gui::MsgBox", "Wystąpił błąd!\r\n\r\n");
+}
+QString warningCaption() {
+    return QCoreApplication::translate("glyphmill::gui::MsgBox", " OSTRZEŻENIE");
+}
+QString questionCaption() {
+    return QCoreApplication::translate("glyphmill::gui::MsgBox", "Confirmation");
+}
+
 void showError(const QString& text) {
-    MsgBox(text, kPlainErrorCaption, MB_ICONERROR);
+    MsgBox(text, plainErrorCaption(), MB_ICONERROR);
 }
 
 void showClassicError(const QString& text) {
-    MsgBox(text, kErrorCaption, MB_ICONERROR);
+    MsgBox(text, errorCaption(), MB_ICONERROR);
 }
 
 void showError(const std::exception& e) {
@@ -210,11 +228,11 @@ void showError(const std::exception& e) {
 }
 
 void showWarning(const QString& text) {
-    MsgBox(text, kWarningCaption, MB_ICONWARNING);
+    MsgBox(text, warningCaption(), MB_ICONWARNING);
 }
 
 bool askQuestion(const QString& text) {
-    return MsgBox(text, kQuestionCaption, MB_ICONQUESTION | MB_YESNO) == IDYES;
+    return MsgBox(text, questionCaption(), MB_ICONQUESTION | MB_YESNO) == IDYES;
 }
 
 void DelayProcessMessages(int ms) {

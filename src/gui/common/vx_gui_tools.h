@@ -34,12 +34,12 @@ enum MsgBoxResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 // The caption of the program's long-standing error boxes (the font workflow's, the font file's,
 // the platform's own messages); every other error box is titled in English.
-inline const QString kErrorCaption = QStringLiteral(" BŁĄD !");
-inline const QString kPlainErrorCaption = QStringLiteral("Error");
+QString errorCaption();      // " BŁĄD !"
+QString plainErrorCaption(); // "Error"
 // The first line of the font workflow's error boxes (refresh, Generuj).
-inline const QString kFontErrorIntro = QStringLiteral("Wystąpił błąd!\r\n\r\n");
-inline const QString kWarningCaption = QStringLiteral(" OSTRZEŻENIE");
-inline const QString kQuestionCaption = QStringLiteral("Confirmation");
+QString fontErrorIntro();    // "Wystąpił błąd!"
+QString warningCaption();    // " OSTRZEŻENIE"
+QString questionCaption();   // "Confirmation"
 
 // Modal message box owned by the active window; returns the pressed button's IDxxx.
 int MsgBox(const QString& text, const QString& caption, unsigned flags);

@@ -173,7 +173,7 @@ void ZoomGrid::mouseMoveEvent(QMouseEvent* event) {
 TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     : QWidget(parent, Qt::Window), m_doc(document ? document : new GlyphStripDocument(this)) {
     setObjectName(QStringLiteral("frmFontEdit"));
-    setWindowTitle(QStringLiteral("Pixel Font Edit"));
+    setWindowTitle(tr("Pixel Font Edit"));
     resize(640, 480);
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("frmFontEdit"));
 
@@ -194,7 +194,7 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     auto* stripLayout = new QVBoxLayout(m_stripPanel);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     m_waitLabel =
-        new QLabel(QStringLiteral("bitmaps are beeing calculated, wait ..."), m_stripPanel);
+        new QLabel(tr("bitmaps are beeing calculated, wait ..."), m_stripPanel);
     m_waitLabel->setAlignment(Qt::AlignCenter);
     m_waitLabel->hide();
     stripLayout->addWidget(m_waitLabel);
@@ -214,19 +214,19 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
 
     auto* left = new QVBoxLayout;
     body->addLayout(left);
-    m_description = new QLabel(QStringLiteral("ASCII = ()"), this);
+    m_description = new QLabel(tr("ASCII = ()"), this);
     m_description->setObjectName(QStringLiteral("lblAscii"));
     m_charLabel = new QLabel(this);
     m_charLabel->setObjectName(QStringLiteral("lblChar"));
     m_charLabel->setTextFormat(Qt::PlainText);
-    m_widthLabel = new QLabel(QStringLiteral("width = "), this);
+    m_widthLabel = new QLabel(tr("width = "), this);
     m_widthLabel->setObjectName(QStringLiteral("lblWidth"));
-    m_heightLabel = new QLabel(QStringLiteral("height = "), this);
+    m_heightLabel = new QLabel(tr("height = "), this);
     m_heightLabel->setObjectName(QStringLiteral("lblHeight"));
     for (QWidget* w : {static_cast<QWidget*>(m_description), static_cast<QWidget*>(m_charLabel),
                        static_cast<QWidget*>(m_widthLabel), static_cast<QWidget*>(m_heightLabel)})
         left->addWidget(w);
-    left->addWidget(new QLabel(QStringLiteral("preview"), this));
+    left->addWidget(new QLabel(tr("preview"), this));
     m_previewPanel = new QFrame(this);
     m_previewPanel->setObjectName(QStringLiteral("pnlPreview"));
     m_previewPanel->setFrameShape(QFrame::Box);
@@ -237,8 +237,8 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     m_previewPicture->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_previewPicture, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
-        menu.addAction(QStringLiteral("copy"), this, &TfrmFontEdit::copyPreview);
-        menu.addAction(QStringLiteral("paste"), this, &TfrmFontEdit::pastePreview);
+        menu.addAction(tr("copy"), this, &TfrmFontEdit::copyPreview);
+        menu.addAction(tr("paste"), this, &TfrmFontEdit::pastePreview);
         menu.exec(m_previewPicture->mapToGlobal(p));
     });
     left->addWidget(m_previewPanel);
@@ -253,28 +253,28 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     };
     QStyle* st = style();
     auto* moves = new QGridLayout;
-    moves->addWidget(makeButton("btnUp", QStringLiteral("Move Up"),
+    moves->addWidget(makeButton("btnUp", tr("Move Up"),
                                 st->standardIcon(QStyle::SP_ArrowUp), {}, &TfrmFontEdit::moveUp),
                      0, 1);
-    moves->addWidget(makeButton("btnLeft", QStringLiteral("Move Left"),
+    moves->addWidget(makeButton("btnLeft", tr("Move Left"),
                                 st->standardIcon(QStyle::SP_ArrowLeft), {},
                                 &TfrmFontEdit::moveLeft),
                      1, 0);
-    moves->addWidget(makeButton("btnRight", QStringLiteral("Move Right"),
+    moves->addWidget(makeButton("btnRight", tr("Move Right"),
                                 st->standardIcon(QStyle::SP_ArrowRight), {},
                                 &TfrmFontEdit::moveRight),
                      1, 2);
-    moves->addWidget(makeButton("btnDown", QStringLiteral("Move Down"),
+    moves->addWidget(makeButton("btnDown", tr("Move Down"),
                                 st->standardIcon(QStyle::SP_ArrowDown), {},
                                 &TfrmFontEdit::moveDown),
                      2, 1);
     left->addLayout(moves);
     auto* tools = new QHBoxLayout;
-    tools->addWidget(makeButton("btnClear", QStringLiteral("CLEAR all"), {}, QStringLiteral("□"),
+    tools->addWidget(makeButton("btnClear", tr("CLEAR all"), {}, QStringLiteral("□"),
                                 &TfrmFontEdit::clearAll));
-    tools->addWidget(makeButton("btnSet", QStringLiteral("SET all"), {}, QStringLiteral("■"),
+    tools->addWidget(makeButton("btnSet", tr("SET all"), {}, QStringLiteral("■"),
                                 &TfrmFontEdit::setAll));
-    tools->addWidget(makeButton("btnInvert", QStringLiteral("INVERT all"), {}, QStringLiteral("◐"),
+    tools->addWidget(makeButton("btnInvert", tr("INVERT all"), {}, QStringLiteral("◐"),
                                 &TfrmFontEdit::invertAll));
     left->addLayout(tools);
     // An anti-aliased strip's levels: the left button paints the chosen one.
@@ -289,7 +289,7 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     m_levelPanel->hide();
     left->addWidget(m_levelPanel);
     m_save = makeButton("btnSave", QString(), st->standardIcon(QStyle::SP_DialogSaveButton),
-                        QStringLiteral("Save"), &TfrmFontEdit::save);
+                        tr("Save"), &TfrmFontEdit::save);
     m_save->hide();
     left->addWidget(m_save);
     left->addStretch(1);
@@ -321,14 +321,14 @@ TfrmFontEdit::TfrmFontEdit(QWidget* parent, GlyphStripDocument* document)
     for (int i = 0; i < m_doc->count(); ++i)
         onStripAppended(i);
 
-    auto* undo = new QAction(QStringLiteral("Undo"), this);
+    auto* undo = new QAction(tr("Undo"), this);
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setShortcuts(QKeySequence::Undo);
     connect(undo, &QAction::triggered, this, [this] {
         finishStroke();
         m_doc->undoStack()->undo();
     });
-    auto* redo = new QAction(QStringLiteral("Redo"), this);
+    auto* redo = new QAction(tr("Redo"), this);
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -393,7 +393,7 @@ void TfrmFontEdit::showLevelPicker(int bits) {
     const int top = (1 << bits) - 1;
     auto* caption = m_levelPanel->findChild<QLabel*>(QStringLiteral("lblLevel"));
     if (!caption) {
-        caption = new QLabel(QStringLiteral("Level"), m_levelPanel);
+        caption = new QLabel(tr("Level"), m_levelPanel);
         caption->setObjectName(QStringLiteral("lblLevel"));
         layout->addWidget(caption, 0, 0, 1, 8);
     }
@@ -403,7 +403,7 @@ void TfrmFontEdit::showLevelPicker(int bits) {
         b->setObjectName(QStringLiteral("btnLevel%1").arg(level));
         b->setCheckable(true);
         b->setFixedSize(22, 22);
-        b->setToolTip(QStringLiteral("Level %1 of %2").arg(level).arg(top));
+        b->setToolTip(tr("Level %1 of %2").arg(level).arg(top));
         const QRgb colour = levelColour(level, top);
         b->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid gray; }"
                                         "QToolButton:checked { border: 3px solid #3070ff; }")
@@ -468,7 +468,7 @@ void TfrmFontEdit::finishStroke() {
         return;
     const EditState before = *m_strokeBefore;
     m_strokeBefore.reset();
-    pushStep(QStringLiteral("stroke"), before);
+    pushStep(tr("stroke"), before);
 }
 
 void TfrmFontEdit::restoreState(const EditState& s) {
@@ -527,7 +527,7 @@ void TfrmFontEdit::onStripSelected(StripImage* image) {
     // Changes on the grid that were not saved into the strip are not dropped silently.
     if (m_unsaved && image->tag() != m_nrBmp) {
         const QString name = QString(QChar(static_cast<char16_t>(m_nrBmp)));
-        if (askQuestion(QStringLiteral("Save the changes of the glyph \u201C%1\u201D (%2) into "
+        if (askQuestion(tr("Save the changes of the glyph \u201C%1\u201D (%2) into "
                                        "the strip before showing another?")
                             .arg(name)
                             .arg(m_nrBmp)))
@@ -547,11 +547,11 @@ void TfrmFontEdit::PobierzZnak(StripImage* image) {
 void TfrmFontEdit::showLabels(int code, const LevelImage& glyph) {
     QFont font(m_faceName, 12);
     m_charLabel->setFont(font);
-    m_description->setText(QStringLiteral("ASCII = (%1)").arg(code));
+    m_description->setText(tr("ASCII = (%1)").arg(code));
     // A plain-text label shows "&" as it is, the one ampersand the user should see.
     m_charLabel->setText(QString(QChar(static_cast<char16_t>(code))));
-    m_widthLabel->setText(QStringLiteral("width = %1").arg(glyph.width()));
-    m_heightLabel->setText(QStringLiteral("height = %1").arg(glyph.height()));
+    m_widthLabel->setText(tr("width = %1").arg(glyph.width()));
+    m_heightLabel->setText(tr("height = %1").arg(glyph.height()));
 }
 
 void TfrmFontEdit::ShowGlyphInEditor(const LevelImage& bitmap) {
@@ -581,10 +581,10 @@ bool TfrmFontEdit::hasUnsavedChanges() {
 bool TfrmFontEdit::settleUnsavedGlyph(const QString& action) {
     if (!hasUnsavedChanges())
         return true;
-    const int answer = MsgBox(QStringLiteral("The glyph being edited in Pixel Font Edit has changes that are not "
+    const int answer = MsgBox(tr("The glyph being edited in Pixel Font Edit has changes that are not "
                                              "saved into the strip.\n\nSave them before %1?")
                                   .arg(action),
-                              kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+                              questionCaption(), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES)
         save();
     return answer == IDYES || answer == IDNO;
@@ -604,34 +604,34 @@ void TfrmFontEdit::moveBy(int dx, int dy, const QString& name) {
     });
 }
 void TfrmFontEdit::moveUp() {
-    moveBy(0, -1, QStringLiteral("move up"));
+    moveBy(0, -1, tr("move up"));
 }
 void TfrmFontEdit::moveDown() {
-    moveBy(0, 1, QStringLiteral("move down"));
+    moveBy(0, 1, tr("move down"));
 }
 void TfrmFontEdit::moveLeft() {
-    moveBy(-1, 0, QStringLiteral("move left"));
+    moveBy(-1, 0, tr("move left"));
 }
 void TfrmFontEdit::moveRight() {
-    moveBy(1, 0, QStringLiteral("move right"));
+    moveBy(1, 0, tr("move right"));
 }
 
 void TfrmFontEdit::clearAll() {
-    edit(QStringLiteral("clear all"), [this] {
+    edit(tr("clear all"), [this] {
         ShowGlyphInEditor(LevelImage(m_preview.width(), m_preview.height(), m_preview.bits()));
         markChanged();
     });
 }
 
 void TfrmFontEdit::setAll() {
-    edit(QStringLiteral("set all"), [this] {
+    edit(tr("set all"), [this] {
         ShowGlyphInEditor(filledLevels(m_preview.width(), m_preview.height(), m_preview.bits()));
         markChanged();
     });
 }
 
 void TfrmFontEdit::invertAll() {
-    edit(QStringLiteral("invert all"), [this] {
+    edit(tr("invert all"), [this] {
         ShowGlyphInEditor(invertedLevels(m_preview));
         markChanged();
     });
@@ -645,7 +645,7 @@ void TfrmFontEdit::save() {
     const EditState before = state(index);
     m_doc->setPicture(index, m_preview);
     m_unsaved = false;
-    pushStep(QStringLiteral("save"), before);
+    pushStep(tr("save"), before);
 }
 
 void TfrmFontEdit::copyFrom(StripImage* image) {
@@ -669,11 +669,11 @@ void TfrmFontEdit::pasteTo(StripImage* image) {
                                           image->width(), image->height()));
     ShowGlyphInEditor(m_doc->picture(index));
     markChanged();
-    pushStep(QStringLiteral("paste"), before);
+    pushStep(tr("paste"), before);
 }
 
 void TfrmFontEdit::pastePreview() {
-    edit(QStringLiteral("paste"), [this] {
+    edit(tr("paste"), [this] {
         if (PictureClipboard::isEmpty())
             return;
         ShowGlyphInEditor(pastedLevels(m_preview, *PictureClipboard::picture(),
@@ -684,8 +684,8 @@ void TfrmFontEdit::pastePreview() {
 
 void TfrmFontEdit::showStripMenu(StripImage* image, const QPoint& pos) {
     QMenu menu;
-    menu.addAction(QStringLiteral("copy"), this, [this, image] { copyFrom(image); });
-    menu.addAction(QStringLiteral("paste"), this, [this, image] { pasteTo(image); });
+    menu.addAction(tr("copy"), this, [this, image] { copyFrom(image); });
+    menu.addAction(tr("paste"), this, [this, image] { pasteTo(image); });
     menu.exec(pos);
 }
 

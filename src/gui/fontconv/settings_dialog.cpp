@@ -33,13 +33,13 @@ namespace glyphmill::gui {
 TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* page)
     : QDialog(parent), m_profileFolder(profileFolder), m_page(page) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Konfiguracja danych wyjściowych"));
+    setWindowTitle(tr("Konfiguracja danych wyjściowych"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Profil:"), this));
+    top->addWidget(new QLabel(tr("Profil:"), this));
     cboxProfil = new QComboBox(this);
     cboxProfil->setObjectName(QStringLiteral("cboxProfil"));
     cboxProfil->setMinimumWidth(220);
@@ -48,41 +48,41 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     auto* open =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QString(), this);
     open->setObjectName(QStringLiteral("btnOpenProfile"));
-    open->setToolTip(QStringLiteral("Otwórz plik profilu"));
+    open->setToolTip(tr("Otwórz plik profilu"));
     connect(open, &QPushButton::clicked, this, &TForm2::openProfile);
     top->addWidget(open);
     auto* save =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QString(), this);
     save->setObjectName(QStringLiteral("btnSaveProfile"));
-    save->setToolTip(QStringLiteral("Zapisz plik profilu"));
+    save->setToolTip(tr("Zapisz plik profilu"));
     connect(save, &QPushButton::clicked, this, &TForm2::saveProfile);
     top->addWidget(save);
     root->addLayout(top);
 
     auto* row = new QHBoxLayout;
-    auto* padding = new QGroupBox(QStringLiteral(" Padding Removal "), this);
+    auto* padding = new QGroupBox(tr(" Padding Removal "), this);
     auto* pg = new QGridLayout(padding);
-    pg->addWidget(new QLabel(QStringLiteral("Height (Y):"), padding), 0, 0);
+    pg->addWidget(new QLabel(tr("Height (Y):"), padding), 0, 0);
     cboxHeight = new QComboBox(padding);
     cboxHeight->setObjectName(QStringLiteral("cboxHeight"));
-    cboxHeight->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
-    cboxHeight->setToolTip(QStringLiteral(
+    cboxHeight->addItems({tr("Fixed"), tr("Tighest")});
+    cboxHeight->setToolTip(tr(
         "Tighest: the cropped layout, each glyph stored with only its rows that hold ink "
         "(FONT_CHAR_INFO_CROPPED carries the top row and the row count)"));
     pg->addWidget(cboxHeight, 0, 1);
-    pg->addWidget(new QLabel(QStringLiteral("Width (X):"), padding), 1, 0);
+    pg->addWidget(new QLabel(tr("Width (X):"), padding), 1, 0);
     cboxWidth = new QComboBox(padding);
     cboxWidth->setObjectName(QStringLiteral("cboxWidth"));
-    cboxWidth->addItems({QStringLiteral("Fixed"), QStringLiteral("Tighest")});
+    cboxWidth->addItems({tr("Fixed"), tr("Tighest")});
     pg->addWidget(cboxWidth, 1, 1);
     row->addWidget(padding);
-    auto* spaces = new QGroupBox(QStringLiteral(" Space generation "), this);
+    auto* spaces = new QGroupBox(tr(" Space generation "), this);
     auto* sg = new QGridLayout(spaces);
-    sg->addWidget(new QLabel(QStringLiteral("pixexls of char interspace"), spaces), 0, 0);
+    sg->addWidget(new QLabel(tr("pixexls of char interspace"), spaces), 0, 0);
     edInterspace = new QLineEdit(spaces);
     edInterspace->setObjectName(QStringLiteral("edInterspace"));
     sg->addWidget(edInterspace, 0, 1);
-    sg->addWidget(new QLabel(QStringLiteral("pixexls of SPACE char"), spaces), 1, 0);
+    sg->addWidget(new QLabel(tr("pixexls of SPACE char"), spaces), 1, 0);
     edSpace = new QLineEdit(spaces);
     edSpace->setObjectName(QStringLiteral("edSpace"));
     sg->addWidget(edSpace, 1, 1);
@@ -90,7 +90,7 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     root->addLayout(row);
 
     auto* names = new QGroupBox(
-        QStringLiteral(" Format nazw zmiennych gdzie {0} oznacza  nazwę fontu "), this);
+        tr(" Format nazw zmiennych gdzie {0} oznacza  nazwę fontu "), this);
     auto* ng = new QGridLayout(names);
     auto addField = [&](int r, const QString& label, const char* name) {
         ng->addWidget(new QLabel(label, names), r, 0);
@@ -99,83 +99,83 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
         ng->addWidget(e, r, 1);
         return e;
     };
-    edBitmaps = addField(0, QStringLiteral("Bitmaps:"), "edBitmaps");
-    edCharInfo = addField(1, QStringLiteral("Character info:"), "edCharInfo");
-    edFontInfo = addField(2, QStringLiteral("Font info:"), "edFontInfo");
-    ed8bit = addField(3, QStringLiteral("8-bit typ:"), "ed8bit");
-    ed16bit = addField(4, QStringLiteral("16-bit typ:"), "ed16bit");
-    edFlashSize = addField(5, QStringLiteral("Flash size (bytes):"), "edFlashSize");
-    edFlashSize->setPlaceholderText(QStringLiteral("not checked"));
-    edFlashSize->setToolTip(QStringLiteral("\"Generuj\" warns when the module takes more flash "
+    edBitmaps = addField(0, tr("Bitmaps:"), "edBitmaps");
+    edCharInfo = addField(1, tr("Character info:"), "edCharInfo");
+    edFontInfo = addField(2, tr("Font info:"), "edFontInfo");
+    ed8bit = addField(3, tr("8-bit typ:"), "ed8bit");
+    ed16bit = addField(4, tr("16-bit typ:"), "ed16bit");
+    edFlashSize = addField(5, tr("Flash size (bytes):"), "edFlashSize");
+    edFlashSize->setPlaceholderText(tr("not checked"));
+    edFlashSize->setToolTip(tr("\"Generuj\" warns when the module takes more flash "
                                            "than this; empty: not checked"));
-    ng->addWidget(new QLabel(QStringLiteral("Character codes:"), names), 6, 0);
+    ng->addWidget(new QLabel(tr("Character codes:"), names), 6, 0);
     cboxCodes = new QComboBox(names);
     cboxCodes->setObjectName(QStringLiteral("cboxCodes"));
-    cboxCodes->addItem(QStringLiteral("Unicode"), QString());
+    cboxCodes->addItem(tr("Unicode"), QString());
     for (const std::string& name : glyphmill::codePageNames())
         cboxCodes->addItem(QString::fromStdString(name), QString::fromStdString(name));
-    cboxCodes->setToolTip(QStringLiteral(
+    cboxCodes->setToolTip(tr(
         "Unicode: the table is indexed by each character's Unicode value. A code page: by its "
         "byte there, as a firmware keeps its strings in that code page."));
     ng->addWidget(cboxCodes, 6, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Table index:"), names), 7, 0);
+    ng->addWidget(new QLabel(tr("Table index:"), names), 7, 0);
     cboxLayout = new QComboBox(names);
     cboxLayout->setObjectName(QStringLiteral("cboxLayout"));
-    cboxLayout->addItems({QStringLiteral("contiguous (a descriptor for every code)"),
-                          QStringLiteral("ranges (descriptors for runs of codes)")});
-    cboxLayout->setToolTip(QStringLiteral(
+    cboxLayout->addItems({tr("contiguous (a descriptor for every code)"),
+                          tr("ranges (descriptors for runs of codes)")});
+    cboxLayout->setToolTip(tr(
         "Ranges: no descriptors for the codes between scattered letters, and any character of "
         "the Basic Multilingual Plane; the record type is FONT_INFO_RANGES."));
     ng->addWidget(cboxLayout, 7, 1);
-    ng->addWidget(new QLabel(QStringLiteral("Bitmap coding:"), names), 10, 0);
+    ng->addWidget(new QLabel(tr("Bitmap coding:"), names), 10, 0);
     cboxCoding = new QComboBox(names);
     cboxCoding->setObjectName(QStringLiteral("cboxCoding"));
-    cboxCoding->addItems({QStringLiteral("plain bits"),
-                          QStringLiteral("run-length coded (horizontal; drawString decodes)")});
+    cboxCoding->addItems({tr("plain bits"),
+                          tr("run-length coded (horizontal; drawString decodes)")});
     ng->addWidget(cboxCoding, 10, 1);
     cbSplit = new QCheckBox(
-        QStringLiteral("Split the bitmaps into arrays of at most 32,767 bytes (far reads)"), names);
+        tr("Split the bitmaps into arrays of at most 32,767 bytes (far reads)"), names);
     cbSplit->setObjectName(QStringLiteral("cbSplit"));
-    cbSplit->setToolTip(QStringLiteral(
+    cbSplit->setToolTip(tr(
         "For fonts larger than one avr-gcc object: each glyph in one part, read by the "
         "generated drawString with pgm_read_byte_far beyond 64 KiB"));
     ng->addWidget(cbSplit, 11, 0, 1, 2);
-    ng->addWidget(new QLabel(QStringLiteral("Bits a pixel:"), names), 12, 0);
+    ng->addWidget(new QLabel(tr("Bits a pixel:"), names), 12, 0);
     cboxBpp = new QComboBox(names);
     cboxBpp->setObjectName(QStringLiteral("cboxBpp"));
-    cboxBpp->addItems({QStringLiteral("1 (ink or paper)"),
-                       QStringLiteral("2 (anti-aliased: 4 levels; LVGL format)"),
-                       QStringLiteral("4 (anti-aliased: 16 levels; LVGL format)")});
-    cboxBpp->setToolTip(QStringLiteral(
+    cboxBpp->addItems({tr("1 (ink or paper)"),
+                       tr("2 (anti-aliased: 4 levels; LVGL format)"),
+                       tr("4 (anti-aliased: 16 levels; LVGL format)")});
+    cboxBpp->setToolTip(tr(
         "Anti-aliased glyphs are rendered afresh with smoothing and written as an LVGL font; "
         "the other formats hold ink and paper only"));
     ng->addWidget(cboxBpp, 12, 1);
-    cbSkipMissing = new QCheckBox(QStringLiteral("Leave out characters the face has no glyph for"),
+    cbSkipMissing = new QCheckBox(tr("Leave out characters the face has no glyph for"),
                                   names);
     cbSkipMissing->setObjectName(QStringLiteral("cbSkipMissing"));
-    cbSkipMissing->setToolTip(QStringLiteral("Off: they are drawn as the face's \"missing\" box. "
+    cbSkipMissing->setToolTip(tr("Off: they are drawn as the face's \"missing\" box. "
                                              "On: their descriptors stay empty."));
     ng->addWidget(cbSkipMissing, 8, 0, 1, 2);
     cbLookup = new QCheckBox(
-        QStringLiteral("Add text drawing C: a UTF-8 reader, the glyph lookup, drawString"), names);
+        tr("Add text drawing C: a UTF-8 reader, the glyph lookup, drawString"), names);
     cbLookup->setObjectName(QStringLiteral("cbLookup"));
-    cbLookup->setToolTip(QStringLiteral(
+    cbLookup->setToolTip(tr(
         "<FontId>_drawString(utf8, x, y, fallback, setPixel, context) and "
         "<FontId>_glyphIndex(code) beside the font; vx_utf8_next in vx_fonts.h"));
     ng->addWidget(cbLookup, 9, 0, 1, 2);
     root->addWidget(names);
 
-    auto* includes = new QGroupBox(QStringLiteral(" Own includes on top of files "), this);
+    auto* includes = new QGroupBox(tr(" Own includes on top of files "), this);
     auto* ig = new QVBoxLayout(includes);
     SynEditIncludes = new CEditor(includes, false);
     SynEditIncludes->setObjectName(QStringLiteral("SynEditIncludes"));
     SynEditIncludes->setMinimumHeight(150);
     ig->addWidget(SynEditIncludes);
     auto* ib = new QHBoxLayout;
-    auto* defaults = new QPushButton(QStringLiteral("load defaults"), includes);
+    auto* defaults = new QPushButton(tr("load defaults"), includes);
     defaults->setObjectName(QStringLiteral("btnLoadDefaults"));
     connect(defaults, &QPushButton::clicked, this, &TForm2::loadDefaults);
-    auto* clear = new QPushButton(QStringLiteral("clear"), includes);
+    auto* clear = new QPushButton(tr("clear"), includes);
     clear->setObjectName(QStringLiteral("btnClearIncludes"));
     connect(clear, &QPushButton::clicked, this, &TForm2::clearIncludes);
     ib->addWidget(defaults);
@@ -185,13 +185,13 @@ TForm2::TForm2(QWidget* parent, const QString& profileFolder, TextPageDocument* 
     root->addWidget(includes, 1);
 
     auto* bottom = new QHBoxLayout;
-    cbNational = new QCheckBox(QStringLiteral("National characters from file"), this);
+    cbNational = new QCheckBox(tr("National characters from file"), this);
     cbNational->setObjectName(QStringLiteral("cbNational"));
     connect(cbNational, &QCheckBox::clicked, this,
             [this](bool on) { settings::write(settings::kNationalChars, on); });
     bottom->addWidget(cbNational);
     bottom->addStretch(1);
-    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+    auto* apply = new QPushButton(tr("Apply"), this);
     apply->setObjectName(QStringLiteral("btnApply"));
     // Enter applies the edits; no other button is a default that could discard them.
     for (QPushButton* b : findChildren<QPushButton*>())
@@ -318,7 +318,7 @@ void TForm2::ZaladujUstawienia() {
 
 void TForm2::openProfile() {
     if (cboxProfil->currentText().isEmpty()) {
-        showWarning(QStringLiteral("Brak plików konfiguracyjnych    "));
+        showWarning(tr("Brak plików konfiguracyjnych    "));
         return;
     }
     readChosenProfile();
@@ -330,7 +330,7 @@ void TForm2::saveProfile() {
     const QString proposed =
         cboxProfil->currentText().trimmed().isEmpty() ? QString() : cboxProfil->currentText();
     QString path = getSaveFileName(this, QString(), m_profileFolder, proposed,
-                                   QStringLiteral("Plik profilu (*.INI)|*.ini"));
+                                   tr("Plik profilu (*.INI)|*.ini"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

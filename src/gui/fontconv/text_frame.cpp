@@ -31,6 +31,19 @@ namespace glyphmill::gui {
 
 namespace {
 
+// The names of the built-in character ranges, as the core lists them, for the translation.
+[[maybe_unused]] constexpr const char* kRangeNames[] = {
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Wszystkie"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Cyfry (0-9)"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Litery (A-z)"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Małe litery (a-z)"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Duże litery (A-Z)"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Polskie ogonki (Ą-ź) wszystkie"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Polskie ogonki (ą-ź) małe"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Polskie ogonki (Ą-Ź) duże"),
+    QT_TRANSLATE_NOOP("glyphmill::gui::TframeTekst", "Wszystkie znaki od 33 do 255"),
+};
+
 // The longest character list (UTF-8 bytes) kept in the settings for the next start.
 constexpr size_t kMaxKeptCharacters = 64 * 1024;
 
@@ -48,7 +61,7 @@ void TframeTekst::build() {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
 
-    grid->addWidget(new QLabel(QStringLiteral("Wybierz czcionkę:"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("Wybierz czcionkę:"), this), 0, 0);
     FontCombo = new QComboBox(this);
     FontCombo->setObjectName(QStringLiteral("FontCombo"));
     FontCombo->setEditable(true);
@@ -64,44 +77,44 @@ void TframeTekst::build() {
     grid->addWidget(FontCombo, 1, 0);
     btnFontFile = new QPushButton(QStringLiteral("…"), this);
     btnFontFile->setObjectName(QStringLiteral("btnFontFile"));
-    btnFontFile->setToolTip(QStringLiteral("Open font file… (.ttf, .otf, .ttc, .pcf, .bdf)"));
+    btnFontFile->setToolTip(tr("Open font file… (.ttf, .otf, .ttc, .pcf, .bdf)"));
     btnFontFile->setMaximumWidth(32);
     connect(btnFontFile, &QPushButton::clicked, this, &TframeTekst::openFontFile);
     grid->addWidget(btnFontFile, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("styl"), this), 0, 2);
+    grid->addWidget(new QLabel(tr("styl"), this), 0, 2);
     cboxFontStyle = new QComboBox(this);
     cboxFontStyle->setObjectName(QStringLiteral("cboxFontStyle"));
-    cboxFontStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
-                             QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
+    cboxFontStyle->addItems({tr("brak"), tr("pogrubienie"),
+                             tr("kursywa"), tr("kursywa+pogrubienie")});
     grid->addWidget(cboxFontStyle, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("rozmiar"), this), 0, 3);
+    grid->addWidget(new QLabel(tr("rozmiar"), this), 0, 3);
     cboxFontSize = new QComboBox(this);
     cboxFontSize->setObjectName(QStringLiteral("cboxFontSize"));
     cboxFontSize->setEditable(true);
     cboxFontSize->setInsertPolicy(QComboBox::NoInsert);
-    cboxFontSize->setToolTip(QStringLiteral("points (12), or pixels with px (16px)"));
+    cboxFontSize->setToolTip(tr("points (12), or pixels with px (16px)"));
     showSizeChoices({});
     grid->addWidget(cboxFontSize, 1, 3);
     connect(cboxFontStyle, qOverload<int>(&QComboBox::currentIndexChanged), this, &TframeTekst::onFaceChanged);
     connect(cboxFontSize, &QComboBox::editTextChanged, this, &TframeTekst::onFaceChanged);
 
-    grid->addWidget(new QLabel(QStringLiteral("Wybierz zakres znaków:"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("Wybierz zakres znaków:"), this), 2, 0);
     cboxRange = new QComboBox(this);
     cboxRange->setObjectName(QStringLiteral("cboxRange"));
     for (const auto& r : fontconv::builtInRanges())
-        cboxRange->addItem(fromU16(r.name));
+        cboxRange->addItem(tr(fromU16(r.name).toUtf8().constData()));
     cboxRange->setCurrentIndex(0);
     connect(cboxRange, qOverload<int>(&QComboBox::activated), this,
             [this](int) { MeasureCharHeight(); });
     grid->addWidget(cboxRange, 3, 0, 1, 2);
     btnAdd = new QPushButton(QStringLiteral("+"), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnAdd->setToolTip(QStringLiteral("Dodaj wybrane znaki"));
+    btnAdd->setToolTip(tr("Dodaj wybrane znaki"));
     connect(btnAdd, &QPushButton::clicked, this, &TframeTekst::addCharacters);
     grid->addWidget(btnAdd, 3, 2);
-    btnClear = new QPushButton(QStringLiteral("clear"), this);
+    btnClear = new QPushButton(tr("clear"), this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
-    btnClear->setToolTip(QStringLiteral("Wyczyść wszystkie znaki"));
+    btnClear->setToolTip(tr("Wyczyść wszystkie znaki"));
     connect(btnClear, &QPushButton::clicked, this, &TframeTekst::clearCharacters);
     grid->addWidget(btnClear, 3, 3);
 
@@ -120,17 +133,17 @@ void TframeTekst::build() {
     grid->setRowStretch(4, 1);
 
     auto* heightRow = new QHBoxLayout;
-    heightRow->addWidget(new QLabel(QStringLiteral("Wysokość znaków:"), this));
+    heightRow->addWidget(new QLabel(tr("Wysokość znaków:"), this));
     lblHeight = new QLabel(QStringLiteral("..."), this);
     lblHeight->setObjectName(QStringLiteral("lblHeight"));
     heightRow->addWidget(lblHeight);
     heightRow->addStretch(1);
-    cbShowBitmap = new QCheckBox(QStringLiteral("Pokazuj Bitmapę"), this);
+    cbShowBitmap = new QCheckBox(tr("Pokazuj Bitmapę"), this);
     cbShowBitmap->setObjectName(QStringLiteral("cbShowBitmap"));
     cbShowBitmap->setChecked(true);
     connect(cbShowBitmap, &QCheckBox::clicked, this, &TframeTekst::onShowBitmapClicked);
     heightRow->addWidget(cbShowBitmap);
-    btnRefresh = new QPushButton(QStringLiteral("odśwież"), this);
+    btnRefresh = new QPushButton(tr("odśwież"), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
     connect(btnRefresh, &QPushButton::clicked, this, [this] {
         refreshPreview();
@@ -139,10 +152,10 @@ void TframeTekst::build() {
     heightRow->addWidget(btnRefresh);
     grid->addLayout(heightRow, 5, 0, 1, 4);
 
-    gbSfg = new QGroupBox(QStringLiteral(" Vered-Azez Izevazure "), this);
+    gbSfg = new QGroupBox(tr(" Vered-Azez Izevazure "), this);
     gbSfg->setObjectName(QStringLiteral("gbSfg"));
     auto* sfg = new QHBoxLayout(gbSfg);
-    lblCharSize = new QLabel(QStringLiteral("Char size"), gbSfg);
+    lblCharSize = new QLabel(tr("Char size"), gbSfg);
     lblX = new QLabel(QStringLiteral("X:"), gbSfg);
     edX = new QLineEdit(QStringLiteral("8"), gbSfg);
     edX->setObjectName(QStringLiteral("edX"));
@@ -151,14 +164,14 @@ void TframeTekst::build() {
     edY = new QLineEdit(QStringLiteral("8"), gbSfg);
     edY->setObjectName(QStringLiteral("edY"));
     edY->setMaximumWidth(40);
-    cbImportTo = new QCheckBox(QStringLiteral("import to:"), gbSfg);
+    cbImportTo = new QCheckBox(tr("import to:"), gbSfg);
     cbImportTo->setObjectName(QStringLiteral("cbImportTo"));
     connect(cbImportTo, &QCheckBox::clicked, this, &TframeTekst::onImportToClicked);
-    btnOpenFile = new QPushButton(QStringLiteral("open file"), gbSfg);
+    btnOpenFile = new QPushButton(tr("open file"), gbSfg);
     btnOpenFile->setObjectName(QStringLiteral("btnOpenFile"));
-    btnSfgGo = new QPushButton(QStringLiteral("SFG Go !"), gbSfg);
+    btnSfgGo = new QPushButton(tr("SFG Go !"), gbSfg);
     btnSfgGo->setObjectName(QStringLiteral("btnSfgGo"));
-    btnSfgGo->setToolTip(QStringLiteral("Start  Vered Azez Izevazure"));
+    btnSfgGo->setToolTip(tr("Start  Vered Azez Izevazure"));
     connect(btnSfgGo, &QPushButton::clicked, this, &TframeTekst::sfgGo);
     for (QWidget* w : {static_cast<QWidget*>(cbImportTo), static_cast<QWidget*>(lblCharSize),
                        static_cast<QWidget*>(lblX), static_cast<QWidget*>(edX),
@@ -328,7 +341,7 @@ QString TframeTekst::memoText() const {
 }
 
 TextPageDocument::RenderKey TframeTekst::renderKey() const {
-    return {m_fontFile.isEmpty() ? FontCombo->currentText() : QStringLiteral("file:") + m_fontFile,
+    return {m_fontFile.isEmpty() ? FontCombo->currentText() : tr("file:") + m_fontFile,
             cboxFontSize->currentText(), styleIndex(), m_doc->outputSettings().WidthMode,
             memoText(), std::max(1, m_doc->outputSettings().BitsPerPixel)};
 }
@@ -342,7 +355,7 @@ std::unique_ptr<render::TextRenderer> TframeTekst::rendererFromBoxes() const {
 void TframeTekst::openFontFile() {
     const QString path = pickFileToOpen(
         this, settings::kFontFileFolder,
-        QStringLiteral("Font files (*.ttf *.otf *.ttc *.pcf *.pcf.gz *.bdf)|*.ttf;*.otf;*.ttc;"
+        tr("Font files (*.ttf *.otf *.ttc *.pcf *.pcf.gz *.bdf)|*.ttf;*.otf;*.ttc;"
                        "*.pcf;*.pcf.gz;*.bdf|All files (*)|*"));
     if (path.isEmpty())
         return;
@@ -388,7 +401,7 @@ void TframeTekst::showStandIn(const render::TextRenderer& renderer) {
     const QString asked = m_fontFile.isEmpty() ? FontCombo->currentText().trimmed() : QString();
     const QString used = QString::fromStdString(renderer.matchedFamily());
     const bool standIn = !asked.isEmpty() && asked.compare(used, Qt::CaseInsensitive) != 0;
-    QString text = standIn ? QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
+    QString text = standIn ? tr("\"%1\" is not installed; %2 stands in for it.")
                                  .arg(asked, used)
                            : QString();
     // Characters the face lacks are drawn as its "missing" box: said, not left out.
@@ -397,7 +410,7 @@ void TframeTekst::showStandIn(const render::TextRenderer& renderer) {
     if (!missing.isEmpty())
         text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + missing +
                 (m_doc->outputSettings().SkipMissing
-                     ? QStringLiteral(" They are left out (empty descriptors).")
+                     ? tr(" They are left out (empty descriptors).")
                      : QString());
     if (m_host.showNote)
         m_host.showNote(text);
@@ -436,7 +449,7 @@ void TframeTekst::MeasureCharHeight() {
     try {
         measureCharHeightWith(*rendererFromBoxes(), raw);
     } catch (const std::exception& e) {
-        showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
+        showClassicError(fontErrorIntro() + QString::fromStdString(e.what()));
     }
 }
 
@@ -452,7 +465,7 @@ TframeTekst::FreshStrip TframeTekst::drawGreyStrip(render::TextRenderer& rendere
     FreshStrip fresh;
     fresh.heightLabel = QStringLiteral("%1 px").arg(font.height);
     fresh.panelHeight = font.height + 30;
-    fresh.header = QStringLiteral("%1 %2%3       anti-aliased, %4 bits a pixel      height=%5px")
+    fresh.header = tr("%1 %2%3       anti-aliased, %4 bits a pixel      height=%5px")
                        .arg(FontCombo->currentText(),
                             QString::fromStdString(fontconv::sizeLabel(cboxFontSize->currentText().toStdString())),
                             QString::fromStdString(fontconv::styleSuffix(styleIndex())))
@@ -494,7 +507,7 @@ bool TframeTekst::keepTouchUps(const fontconv::CarriedTouchUps& carried) {
         names += QStringLiteral(" \u2026");
     QApplication::restoreOverrideCursor();
     const bool lose = askQuestion(
-        QStringLiteral("The glyphs changed in Pixel Font Edit (%1) are drawn differently with the font "
+        tr("The glyphs changed in Pixel Font Edit (%1) are drawn differently with the font "
                        "settings the boxes hold now, so their changes cannot be kept.\n\nDraw the "
                        "characters afresh and lose those changes?")
             .arg(names));
@@ -508,7 +521,7 @@ bool TframeTekst::refreshPreview(bool askAboutUnsaved) {
         return false;
     // A glyph being edited whose changes are not yet in the strip: kept, dropped or the
     // refresh left undone, as the user says.
-    if (askAboutUnsaved && !m_fontEdit->settleUnsavedGlyph(QStringLiteral("drawing the glyphs afresh")))
+    if (askAboutUnsaved && !m_fontEdit->settleUnsavedGlyph(tr("drawing the glyphs afresh")))
         return false;
     m_fontEdit->setStripVisible(false);
     setMemoFont();
@@ -552,7 +565,7 @@ bool TframeTekst::refreshPreview(bool askAboutUnsaved) {
     } catch (const std::exception& e) {
         if (busy)
             QApplication::restoreOverrideCursor();
-        showClassicError(kFontErrorIntro + QString::fromStdString(e.what()));
+        showClassicError(fontErrorIntro() + QString::fromStdString(e.what()));
         return false;
     }
     QApplication::restoreOverrideCursor();
@@ -574,7 +587,7 @@ bool TframeTekst::refreshPreview(bool askAboutUnsaved) {
 void TframeTekst::addCharacters() {
     const bool national = settings::read(settings::kNationalChars, false);
     if (national && cboxRange->currentIndex() < 0) {
-        showWarning(QStringLiteral("Choose a line of the list of national characters first, "
+        showWarning(tr("Choose a line of the list of national characters first, "
                                    "then press +."));
         return;
     }
@@ -608,7 +621,7 @@ void TframeTekst::sfgGo() {
             window()->raise();
             window()->activateWindow();
             showWarning(
-                QStringLiteral("Nothing to export, please put any text below to export to SFG "));
+                tr("Nothing to export, please put any text below to export to SFG "));
             return;
         }
         if (m_host.launchSfg)

@@ -11,7 +11,7 @@ namespace glyphmill::gui {
 
 TfrmCview::TfrmCview(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmCview"));
-    setWindowTitle(QStringLiteral("C source view"));
+    setWindowTitle(tr("C source view"));
     resize(614, 436);
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("frmCview"));
     auto* layout = new QVBoxLayout(this);

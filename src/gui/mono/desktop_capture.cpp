@@ -28,11 +28,11 @@ std::optional<QString> desktopCaptureUnavailable() {
     const QString platform = QGuiApplication::platformName();
     if (platform.startsWith(QLatin1String("wayland")) ||
         (platform == QLatin1String("xcb") && qEnvironmentVariableIsSet("WAYLAND_DISPLAY")))
-        return QStringLiteral("The live capture frame needs an X11 session: a Wayland desktop "
+        return TfrmGetDesktop::tr("The live capture frame needs an X11 session: a Wayland desktop "
                               "does not let programs read the screen. Save a screenshot with "
                               "your desktop's screenshot tool and open it with \"Open file\".");
     if (platform != QLatin1String("xcb"))
-        return QStringLiteral("The live capture frame needs an X11 session; this one (%1) has "
+        return TfrmGetDesktop::tr("The live capture frame needs an X11 session; this one (%1) has "
                               "no screen to read.")
             .arg(platform);
     return std::nullopt;
@@ -121,7 +121,7 @@ void TfrmGetDesktop::paintEvent(QPaintEvent*) {
     p.drawText(m_shot.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, m_shotText);
     if (m_flash) {
         p.setPen(Qt::black);
-        p.drawText(m_middle, Qt::AlignCenter, QStringLiteral("CELOWNIK"));
+        p.drawText(m_middle, Qt::AlignCenter, tr("CELOWNIK"));
     }
 }
 
@@ -218,7 +218,7 @@ void TfrmGetDesktop::grab() {
         m_hooks.hideOthers();
     const QRect area = grabArea();
     const std::optional<Raster> shot = grabScreenArea(area);
-    m_shotText = QStringLiteral("%1 x %2  CAPTURE").arg(area.width()).arg(area.height());
+    m_shotText = tr("%1 x %2  CAPTURE").arg(area.width()).arg(area.height());
     update(m_shot);
     if (shot && m_hooks.grabbed)
         m_hooks.grabbed(*shot);

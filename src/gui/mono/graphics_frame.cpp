@@ -59,7 +59,7 @@ std::optional<int> pictureSide(const QString& text) {
         const int v = strToInt(text.toStdString());
         if (v >= 1 && v <= mono::kMaxPictureSide)
             return v;
-        showError(QStringLiteral("The picture size must be from 1 to %1 pixels, not %2.")
+        showError(TframeGrafika::tr("The picture size must be from 1 to %1 pixels, not %2.")
                       .arg(mono::kMaxPictureSide)
                       .arg(v));
     } catch (const ConversionError& e) {
@@ -191,9 +191,9 @@ QWidget* TframeGrafika::buildTopBar() {
     auto* h = new QHBoxLayout(bar);
     h->setContentsMargins(4, 2, 4, 2);
     h->setSpacing(3);
-    btnOpen = button(QStringLiteral("Open"), "btnOpen", bar);
+    btnOpen = button(tr("Open"), "btnOpen", bar);
     btnOpen->setMaximumWidth(48);
-    btnOpen->setToolTip(QStringLiteral("Open a picture file or capture the desktop"));
+    btnOpen->setToolTip(tr("Open a picture file or capture the desktop"));
     connect(btnOpen, &QPushButton::clicked, this, [this] { openImport(); });
     h->addWidget(btnOpen);
 
@@ -212,8 +212,8 @@ QWidget* TframeGrafika::buildTopBar() {
         connect(box, &QComboBox::editTextChanged, this, [this] { m_refusedSize.clear(); });
         return box;
     };
-    cboxPicWidth = sizeBox(QStringLiteral("Width (X):"), "cboxPicWidth");
-    cboxPicHeight = sizeBox(QStringLiteral("Height (Y):"), "cboxPicHeight");
+    cboxPicWidth = sizeBox(tr("Width (X):"), "cboxPicWidth");
+    cboxPicHeight = sizeBox(tr("Height (Y):"), "cboxPicHeight");
     // Where the picture stays when its size changes (cropped or padded there).
     cboxAnchor = new QComboBox(bar);
     cboxAnchor->setObjectName(QStringLiteral("cboxAnchor"));
@@ -224,10 +224,10 @@ QWidget* TframeGrafika::buildTopBar() {
     for (const auto& [arrow, where] : anchors) {
         cboxAnchor->addItem(QString::fromUtf8(arrow));
         cboxAnchor->setItemData(cboxAnchor->count() - 1,
-                                QStringLiteral("A new size keeps the picture at its %1").arg(QLatin1String(where)),
+                                tr("A new size keeps the picture at its %1").arg(QLatin1String(where)),
                                 Qt::ToolTipRole);
     }
-    cboxAnchor->setToolTip(QStringLiteral("Where the picture stays when its size changes: it is cropped or "
+    cboxAnchor->setToolTip(tr("Where the picture stays when its size changes: it is cropped or "
                                           "padded with paper on the other sides"));
     h->addWidget(cboxAnchor);
 
@@ -235,8 +235,8 @@ QWidget* TframeGrafika::buildTopBar() {
     scaleBox->setSpacing(0);
     auto* scaleLabels = new QHBoxLayout;
     scaleLabels->setSpacing(4);
-    scaleLabels->addWidget(new QLabel(QStringLiteral("pixel"), bar));
-    scaleLabels->addWidget(new QLabel(QStringLiteral("scale"), bar));
+    scaleLabels->addWidget(new QLabel(tr("pixel"), bar));
+    scaleLabels->addWidget(new QLabel(tr("scale"), bar));
     scaleLabels->addStretch(1);
     lblScale = new QLabel(QStringLiteral("x 5"), bar);
     lblScale->setObjectName(QStringLiteral("lblScale"));
@@ -257,8 +257,8 @@ QWidget* TframeGrafika::buildTopBar() {
     brushBox->setSpacing(0);
     auto* brushLabels = new QHBoxLayout;
     brushLabels->setSpacing(4);
-    brushLabels->addWidget(new QLabel(QStringLiteral("rozmiar"), bar));
-    brushLabels->addWidget(new QLabel(QStringLiteral("narzędzia"), bar));
+    brushLabels->addWidget(new QLabel(tr("rozmiar"), bar));
+    brushLabels->addWidget(new QLabel(tr("narzędzia"), bar));
     brushBox->addLayout(brushLabels);
     cboxBrush = new QComboBox(bar);
     cboxBrush->setObjectName(QStringLiteral("cboxBrush"));
@@ -278,11 +278,11 @@ QWidget* TframeGrafika::buildTopBar() {
         v->addWidget(b);
         h->addLayout(v);
     };
-    wholeButton(QStringLiteral("clear"), QStringLiteral("CLEAR all"), "btnClearPicture",
+    wholeButton(tr("clear"), tr("CLEAR all"), "btnClearPicture",
                 &TframeGrafika::clearPicture);
-    wholeButton(QStringLiteral("set"), QStringLiteral("SET all"), "btnSetPicture",
+    wholeButton(tr("set"), tr("SET all"), "btnSetPicture",
                 &TframeGrafika::setPicture);
-    wholeButton(QStringLiteral("invert"), QStringLiteral("INVERT all"), "btnInvertPicture",
+    wholeButton(tr("invert"), tr("INVERT all"), "btnInvertPicture",
                 &TframeGrafika::invertPicture);
     h->addStretch(1);
     return bar;
@@ -297,7 +297,7 @@ QWidget* TframeGrafika::buildStampRow() {
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(1);
     auto* line1 = new QHBoxLayout;
-    line1->addWidget(new QLabel(QStringLiteral("text:"), row));
+    line1->addWidget(new QLabel(tr("text:"), row));
     edStampText = new QLineEdit(QStringLiteral("Sample text"), row);
     edStampText->setObjectName(QStringLiteral("edStampText"));
     line1->addWidget(edStampText, 2);
@@ -314,8 +314,8 @@ QWidget* TframeGrafika::buildStampRow() {
     auto* line2 = new QHBoxLayout;
     cboxStampStyle = new QComboBox(row);
     cboxStampStyle->setObjectName(QStringLiteral("cboxStampStyle"));
-    cboxStampStyle->addItems({QStringLiteral("brak"), QStringLiteral("pogrubienie"),
-                              QStringLiteral("kursywa"), QStringLiteral("kursywa+pogrubienie")});
+    cboxStampStyle->addItems({tr("brak"), tr("pogrubienie"),
+                              tr("kursywa"), tr("kursywa+pogrubienie")});
     line2->addWidget(cboxStampStyle);
     cboxStampSize = new QComboBox(row);
     cboxStampSize->setObjectName(QStringLiteral("cboxStampSize"));
@@ -326,16 +326,16 @@ QWidget* TframeGrafika::buildStampRow() {
     cboxStampSize->setCurrentIndex(0);
     cboxStampSize->setMaximumWidth(56);
     line2->addWidget(cboxStampSize);
-    cbInvertText = new QCheckBox(QStringLiteral("invert text"), row);
+    cbInvertText = new QCheckBox(tr("invert text"), row);
     cbInvertText->setObjectName(QStringLiteral("cbInvertText"));
     line2->addWidget(cbInvertText);
-    auto* wstaw = button(QStringLiteral("Wstaw"), "btnWstaw", row);
+    auto* wstaw = button(tr("Wstaw"), "btnWstaw", row);
     connect(wstaw, &QPushButton::clicked, this, &TframeGrafika::stampText);
     line2->addWidget(wstaw);
     auto* hints = new QVBoxLayout;
     hints->setSpacing(0);
-    auto* hint1 = new QLabel(QStringLiteral("CTRL + Left Mouse"), row);
-    auto* hint2 = new QLabel(QStringLiteral("preview text at pos"), row);
+    auto* hint1 = new QLabel(tr("CTRL + Left Mouse"), row);
+    auto* hint2 = new QLabel(tr("preview text at pos"), row);
     for (QLabel* l : {hint1, hint2}) {
         l->setStyleSheet(QStringLiteral("font-size: 7pt; color: #606060;"));
         hints->addWidget(l);
@@ -370,11 +370,11 @@ QWidget* TframeGrafika::buildRightPanel() {
     Image2 = new PictureView(m_previewScroll);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setContextMenuPolicy(Qt::CustomContextMenu);
-    Image2->setToolTip(QStringLiteral("preview"));
+    Image2->setToolTip(tr("preview"));
     connect(Image2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
-        menu.addAction(QStringLiteral("copy"), this, &TframeGrafika::copyPicture);
-        menu.addAction(QStringLiteral("paste"), this, &TframeGrafika::pastePicture);
+        menu.addAction(tr("copy"), this, &TframeGrafika::copyPicture);
+        menu.addAction(tr("paste"), this, &TframeGrafika::pastePicture);
         menu.exec(Image2->mapToGlobal(p));
     });
     m_previewScroll->setWidget(Image2);
@@ -391,41 +391,41 @@ QWidget* TframeGrafika::buildRightPanel() {
         connect(b, &QPushButton::clicked, this, [this, d] { movePicture(d); });
         moves->addWidget(b, row, col);
     };
-    moveButton(QStringLiteral("Move Up"), "btnMoveUp", mono::MoveDirection::Up, 0, 1);
-    moveButton(QStringLiteral("Move Left"), "btnMoveLeft", mono::MoveDirection::Left, 1, 0);
-    moveButton(QStringLiteral("Move Right"), "btnMoveRight", mono::MoveDirection::Right, 1, 2);
-    moveButton(QStringLiteral("Move Down"), "btnMoveDown", mono::MoveDirection::Down, 2, 1);
-    auto* hex = button(QStringLiteral("HEX\nLoad"), "btnHex", lower);
-    hex->setToolTip(QStringLiteral("Load HEX from *.c table/file"));
+    moveButton(tr("Move Up"), "btnMoveUp", mono::MoveDirection::Up, 0, 1);
+    moveButton(tr("Move Left"), "btnMoveLeft", mono::MoveDirection::Left, 1, 0);
+    moveButton(tr("Move Right"), "btnMoveRight", mono::MoveDirection::Right, 1, 2);
+    moveButton(tr("Move Down"), "btnMoveDown", mono::MoveDirection::Down, 2, 1);
+    auto* hex = button(tr("HEX\nLoad"), "btnHex", lower);
+    hex->setToolTip(tr("Load HEX from *.c table/file"));
     connect(hex, &QPushButton::clicked, this, &TframeGrafika::openHex);
     moves->addWidget(hex, 0, 3, 3, 1);
     lv->addLayout(moves);
 
     auto* scheme = new QGridLayout;
-    cbTwoColor = new QCheckBox(QStringLiteral("two color display"), lower);
+    cbTwoColor = new QCheckBox(tr("two color display"), lower);
     cbTwoColor->setObjectName(QStringLiteral("cbTwoColor"));
-    rbBlue = new QRadioButton(QStringLiteral("blue"), lower);
+    rbBlue = new QRadioButton(tr("blue"), lower);
     rbBlue->setObjectName(QStringLiteral("rbBlue"));
-    rbWhite = new QRadioButton(QStringLiteral("white"), lower);
+    rbWhite = new QRadioButton(tr("white"), lower);
     rbWhite->setObjectName(QStringLiteral("rbWhite"));
-    cbWhiteBackground = new QCheckBox(QStringLiteral("mono - white background"), lower);
+    cbWhiteBackground = new QCheckBox(tr("mono - white background"), lower);
     cbWhiteBackground->setObjectName(QStringLiteral("cbWhiteBackground"));
     scheme->addWidget(cbTwoColor, 0, 0);
     scheme->addWidget(rbBlue, 0, 1);
     scheme->addWidget(rbWhite, 0, 2);
     scheme->addWidget(cbWhiteBackground, 1, 0, 1, 3);
     connect(cbTwoColor, &QCheckBox::clicked, this, [this](bool on) {
-        edit(QStringLiteral("two color display"),
+        edit(tr("two color display"),
              [on](mono::PictureModel& m) { mono::clickTwoColour(m, on); });
     });
     connect(rbBlue, &QRadioButton::clicked, this, [this] {
-        edit(QStringLiteral("blue"), [](mono::PictureModel& m) { mono::chooseBlueInk(m); });
+        edit(tr("blue"), [](mono::PictureModel& m) { mono::chooseBlueInk(m); });
     });
     connect(rbWhite, &QRadioButton::clicked, this, [this] {
-        edit(QStringLiteral("white"), [](mono::PictureModel& m) { mono::chooseWhiteInk(m); });
+        edit(tr("white"), [](mono::PictureModel& m) { mono::chooseWhiteInk(m); });
     });
     connect(cbWhiteBackground, &QCheckBox::clicked, this, [this](bool on) {
-        edit(QStringLiteral("white background"),
+        edit(tr("white background"),
              [on](mono::PictureModel& m) { mono::setWhiteBackground(m, on); });
     });
     lv->addLayout(scheme);
@@ -440,43 +440,43 @@ QWidget* TframeGrafika::buildRightPanel() {
 }
 
 QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
-    auto* group = new QGroupBox(QStringLiteral(" settings "), parent);
+    auto* group = new QGroupBox(tr(" settings "), parent);
     group->setObjectName(QStringLiteral("gbSettings"));
     auto* v = new QVBoxLayout(group);
     v->setSpacing(2);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("table name:"), group));
+    nameRow->addWidget(new QLabel(tr("table name:"), group));
     edTableName = new QLineEdit(QStringLiteral("picture"), group);
     edTableName->setObjectName(QStringLiteral("edTableName"));
     nameRow->addWidget(edTableName, 1);
     v->addLayout(nameRow);
-    lblDeclaration = new QLabel(QStringLiteral("const uint8_t picture[] PROGMEM ="), group);
+    lblDeclaration = new QLabel(tr("const uint8_t picture[] PROGMEM ="), group);
     lblDeclaration->setObjectName(QStringLiteral("lblDeclaration"));
     lblDeclaration->setStyleSheet(QStringLiteral("font-size: 7pt; color: #404080;"));
     v->addWidget(lblDeclaration);
     connect(edTableName, &QLineEdit::textChanged, this, &TframeGrafika::updateDeclaration);
 
-    auto* formats = new QGroupBox(QStringLiteral(" output format "), group);
+    auto* formats = new QGroupBox(tr(" output format "), group);
     auto* fl = new QVBoxLayout(formats);
     fl->setSpacing(0);
-    rbAvrGcc = new QRadioButton(QStringLiteral("AVR GCC file"), formats);
+    rbAvrGcc = new QRadioButton(tr("AVR GCC file"), formats);
     rbAvrGcc->setObjectName(QStringLiteral("rbAvrGcc"));
     rbAvrGcc->setChecked(true);
-    rbBinaryFile = new QRadioButton(QStringLiteral("binary file"), formats);
+    rbBinaryFile = new QRadioButton(tr("binary file"), formats);
     rbBinaryFile->setObjectName(QStringLiteral("rbBinaryFile"));
-    rbBmpFile = new QRadioButton(QStringLiteral("BMP file"), formats);
+    rbBmpFile = new QRadioButton(tr("BMP file"), formats);
     rbBmpFile->setObjectName(QStringLiteral("rbBmpFile"));
     for (QRadioButton* r : {rbAvrGcc, rbBinaryFile, rbBmpFile}) {
         fl->addWidget(r);
         connect(r, &QRadioButton::clicked, this, &TframeGrafika::onFormatClicked);
     }
 
-    gbOrientation = new QGroupBox(QStringLiteral(" byte / bits orientation "), group);
+    gbOrientation = new QGroupBox(tr(" byte / bits orientation "), group);
     gbOrientation->setObjectName(QStringLiteral("gbOrientation"));
     auto* ol = new QGridLayout(gbOrientation);
     ol->setSpacing(0);
-    ol->addWidget(new QLabel(QStringLiteral("vertical"), gbOrientation), 0, 0);
-    ol->addWidget(new QLabel(QStringLiteral("horizontal"), gbOrientation), 0, 1);
+    ol->addWidget(new QLabel(tr("vertical"), gbOrientation), 0, 0);
+    ol->addWidget(new QLabel(tr("horizontal"), gbOrientation), 0, 1);
     rbT2B = new QRadioButton(QStringLiteral("T2B"), gbOrientation);
     rbT2B->setObjectName(QStringLiteral("rbT2B"));
     rbT2B->setChecked(true);
@@ -486,10 +486,10 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
     rbL2R->setObjectName(QStringLiteral("rbL2R"));
     rbR2L = new QRadioButton(QStringLiteral("R2L"), gbOrientation);
     rbR2L->setObjectName(QStringLiteral("rbR2L"));
-    rbT2B->setToolTip(QStringLiteral("a byte is 8 rows of one column, top row in bit 0"));
-    rbB2T->setToolTip(QStringLiteral("a byte is 8 rows of one column, top row in bit 7"));
-    rbL2R->setToolTip(QStringLiteral("a byte is 8 columns of one row, left column in bit 0"));
-    rbR2L->setToolTip(QStringLiteral("a byte is 8 columns of one row, left column in bit 7"));
+    rbT2B->setToolTip(tr("a byte is 8 rows of one column, top row in bit 0"));
+    rbB2T->setToolTip(tr("a byte is 8 rows of one column, top row in bit 7"));
+    rbL2R->setToolTip(tr("a byte is 8 columns of one row, left column in bit 0"));
+    rbR2L->setToolTip(tr("a byte is 8 columns of one row, left column in bit 7"));
     ol->addWidget(rbT2B, 1, 0);
     ol->addWidget(rbB2T, 2, 0);
     ol->addWidget(rbL2R, 1, 1);
@@ -510,12 +510,12 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
 
     auto* boxes = new QGridLayout;
     boxes->setVerticalSpacing(0);
-    cbInverted = new QCheckBox(QStringLiteral("Inverted"), group);
+    cbInverted = new QCheckBox(tr("Inverted"), group);
     cbInverted->setObjectName(QStringLiteral("cbInverted"));
-    cbRle = new QCheckBox(QStringLiteral("RLE Compress"), group);
+    cbRle = new QCheckBox(tr("RLE Compress"), group);
     cbRle->setObjectName(QStringLiteral("cbRle"));
     cbIncludeHeader =
-        new QCheckBox(QStringLiteral("Include header size (compressed output only)"), group);
+        new QCheckBox(tr("Include header size (compressed output only)"), group);
     cbIncludeHeader->setObjectName(QStringLiteral("cbIncludeHeader"));
     cbIncludeHeader->setChecked(true);
     connect(cbInverted, &QCheckBox::toggled, this, [this] { showPresetNote(); });
@@ -536,9 +536,9 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
         sg->addWidget(l, row, 1);
         return l;
     };
-    lblNormalSize = statLabel(0, QStringLiteral("Normal size:"), "lblNormalSize");
-    lblCompressedSize = statLabel(1, QStringLiteral("Compressed size:"), "lblCompressedSize");
-    lblSaveBytes = statLabel(2, QStringLiteral("You can save bytes:"), "lblSaveBytes");
+    lblNormalSize = statLabel(0, tr("Normal size:"), "lblNormalSize");
+    lblCompressedSize = statLabel(1, tr("Compressed size:"), "lblCompressedSize");
+    lblSaveBytes = statLabel(2, tr("You can save bytes:"), "lblSaveBytes");
     lblSaveBytes->setStyleSheet(QStringLiteral("font-weight: bold; color: teal;"));
     lblPercent = new QLabel(QStringLiteral("--%"), m_statistics);
     lblPercent->setObjectName(QStringLiteral("lblPercent"));
@@ -547,9 +547,9 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
     v->addWidget(m_statistics);
 
     auto* buttons = new QHBoxLayout;
-    btnPreview = button(QStringLiteral(" C Source Preview "), "btnPreview", group);
+    btnPreview = button(tr(" C Source Preview "), "btnPreview", group);
     connect(btnPreview, &QPushButton::clicked, this, &TframeGrafika::previewSource);
-    auto* save = button(QStringLiteral(" Save to file "), "btnSaveToFile", group);
+    auto* save = button(tr(" Save to file "), "btnSaveToFile", group);
     connect(save, &QPushButton::clicked, this, &TframeGrafika::saveToFile);
     buttons->addWidget(btnPreview);
     buttons->addWidget(save);
@@ -707,19 +707,19 @@ void TframeGrafika::syncSchemeControls() {
 // --- actions ------------------------------------------------------------------------------
 
 void TframeGrafika::clearPicture() {
-    edit(QStringLiteral("CLEAR all"), [](mono::PictureModel& m) { mono::clearAll(m); });
+    edit(tr("CLEAR all"), [](mono::PictureModel& m) { mono::clearAll(m); });
 }
 
 void TframeGrafika::setPicture() {
-    edit(QStringLiteral("SET all"), [](mono::PictureModel& m) { mono::setAll(m); });
+    edit(tr("SET all"), [](mono::PictureModel& m) { mono::setAll(m); });
 }
 
 void TframeGrafika::invertPicture() {
-    edit(QStringLiteral("INVERT all"), [](mono::PictureModel& m) { mono::invertAll(m); });
+    edit(tr("INVERT all"), [](mono::PictureModel& m) { mono::invertAll(m); });
 }
 
 void TframeGrafika::movePicture(mono::MoveDirection d) {
-    edit(QStringLiteral("move"), [d](mono::PictureModel& m) { mono::movePicture(m, d); });
+    edit(tr("move"), [d](mono::PictureModel& m) { mono::movePicture(m, d); });
 }
 
 void TframeGrafika::copyPicture() {
@@ -733,7 +733,7 @@ void TframeGrafika::pastePicture() {
     const int w = sideOr(cboxPicWidth->currentText(), m_model.picture.width());
     const int h = sideOr(cboxPicHeight->currentText(), m_model.picture.height());
     const Raster copy = *PictureClipboard::picture();
-    edit(QStringLiteral("paste"),
+    edit(tr("paste"),
          [&](mono::PictureModel& m) { mono::pastePicture(m, copy, w, h); });
 }
 
@@ -793,7 +793,7 @@ void TframeGrafika::onSizeEdited() {
         size.set(settings::kPictureWidth, m_acceptedWidth.toStdString());
         size.set(settings::kPictureHeight, m_acceptedHeight.toStdString());
     }
-    pushStep(QStringLiteral("new size"), before);
+    pushStep(tr("new size"), before);
 }
 
 void TframeGrafika::onScaleMoved(int position) {
@@ -811,7 +811,7 @@ void TframeGrafika::onScaleTimer() {
     const int h = sideOr(cboxPicHeight->currentText(), 64);
     m_geometry.scale = tbScale->value();
     const Raster working = m_working; // a stamp preview becomes part of the picture
-    edit(QStringLiteral("scale"),
+    edit(tr("scale"),
          [&](mono::PictureModel& m) { mono::applyScaleChange(m, working, w, h); });
 }
 
@@ -885,7 +885,7 @@ void TframeGrafika::onViewReleased() {
     if (m_strokeBefore && !m_reapplyTimer->isActive()) {
         const Snapshot before = *m_strokeBefore;
         m_strokeBefore.reset();
-        pushStep(QStringLiteral("stroke"), before);
+        pushStep(tr("stroke"), before);
     }
 }
 
@@ -897,7 +897,7 @@ void TframeGrafika::onReapplyTimer() {
     if (m_strokeBefore && m_strokeReleased) {
         const Snapshot before = *m_strokeBefore;
         m_strokeBefore.reset();
-        pushStep(QStringLiteral("stroke"), before);
+        pushStep(tr("stroke"), before);
     }
 }
 
@@ -909,7 +909,7 @@ void TframeGrafika::finishStroke() {
     } else if (m_strokeBefore) {
         const Snapshot before = *m_strokeBefore;
         m_strokeBefore.reset();
-        pushStep(QStringLiteral("stroke"), before);
+        pushStep(tr("stroke"), before);
     }
 }
 
@@ -938,7 +938,7 @@ void TframeGrafika::stampText() {
     finishStroke();
     stampPreview();
     const Raster stamped = m_working;
-    edit(QStringLiteral("Wstaw"), [&](mono::PictureModel& m) {
+    edit(tr("Wstaw"), [&](mono::PictureModel& m) {
         m.picture = stamped;
         mono::OdrysujKolory(m);
     });
@@ -990,7 +990,7 @@ void TframeGrafika::openImport(const QString& file) {
         m_doc->markSaved(); // as opened
     }
     showModel();
-    pushStep(QStringLiteral("Open"), before);
+    pushStep(tr("Open"), before);
 }
 
 void TframeGrafika::dragEnterEvent(QDragEnterEvent* event) {
@@ -1092,17 +1092,17 @@ void TframeGrafika::saveToFile() {
     // The table's name, and the one file type the chosen format writes.
     const QString name = QString::fromStdString(mono::effectiveTableName(s.tableName));
     const QString filter = s.format == mono::OutputFormat::Binary
-                               ? QStringLiteral("Binary file (*.bin)|*.bin")
+                               ? tr("Binary file (*.bin)|*.bin")
                            : s.format == mono::OutputFormat::Bmp
-                               ? QStringLiteral("Windows bitmap (*.bmp)|*.bmp")
-                               : QStringLiteral("C source file (*.c)|*.c");
+                               ? tr("Windows bitmap (*.bmp)|*.bmp")
+                               : tr("C source file (*.c)|*.c");
     const QString path = getSaveFileName(this, QString(), folder, name, filter);
     if (path.isEmpty())
         return;
     settings::write(settings::kGraphicsSaveFolder,
                 (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     if (!m_importedFile.isEmpty() && isSameFile(path.toStdString(), m_importedFile.toStdString())) {
-        showError(QStringLiteral("%1 is the file the picture was imported from: choose another "
+        showError(tr("%1 is the file the picture was imported from: choose another "
                                  "name for the output.")
                       .arg(path));
         return;

@@ -17,40 +17,41 @@
 
 namespace glyphmill::gui {
 namespace {
-const QString kPasteHint = QStringLiteral("Paste here HEX data of desired picture");
+const char* const kPasteHint =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TfrmHexfromC", "Paste here HEX data of desired picture");
 }
 
 TfrmHexfromC::TfrmHexfromC(Convert convert) : QWidget(nullptr), m_convert(std::move(convert)) {
     setObjectName(QStringLiteral("frmHexfromC"));
-    setWindowTitle(QStringLiteral("Read HEX from C file"));
+    setWindowTitle(tr("Read HEX from C file"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Width"), this));
+    top->addWidget(new QLabel(tr("Width"), this));
     edWidth = new QLineEdit(QStringLiteral("32"), this);
     edWidth->setObjectName(QStringLiteral("edWidth"));
     edWidth->setMaximumWidth(60);
     top->addWidget(edWidth);
-    top->addWidget(new QLabel(QStringLiteral("Height"), this));
+    top->addWidget(new QLabel(tr("Height"), this));
     edHeight = new QLineEdit(QStringLiteral("32"), this);
     edHeight->setObjectName(QStringLiteral("edHeight"));
     edHeight->setMaximumWidth(60);
     top->addWidget(edHeight);
     top->addStretch(1);
 
-    auto* orient = new QGroupBox(QStringLiteral(" byte orientation "), this);
+    auto* orient = new QGroupBox(tr(" byte orientation "), this);
     auto* ol = new QHBoxLayout(orient);
-    rbVertical = new QRadioButton(QStringLiteral("vertical"), orient);
+    rbVertical = new QRadioButton(tr("vertical"), orient);
     rbVertical->setObjectName(QStringLiteral("rbHexVertical"));
-    rbHorizontal = new QRadioButton(QStringLiteral("horizontal"), orient);
+    rbHorizontal = new QRadioButton(tr("horizontal"), orient);
     rbHorizontal->setObjectName(QStringLiteral("rbHexHorizontal"));
     rbHorizontal->setChecked(true);
     // The other bit order of each: B2T (top row in bit 7) for vertical bytes, L2R (left
     // column in bit 0) for horizontal ones.
     cbT2B = new QCheckBox(QStringLiteral("B2T / L2R"), orient);
     cbT2B->setObjectName(QStringLiteral("cbT2B"));
-    cbT2B->setToolTip(QStringLiteral("vertical: B2T, top row in bit 7 (unticked T2B, bit 0)\n"
+    cbT2B->setToolTip(tr("vertical: B2T, top row in bit 7 (unticked T2B, bit 0)\n"
                                      "horizontal: L2R, left column in bit 0 (unticked R2L, bit 7)"));
     ol->addWidget(rbVertical);
     ol->addWidget(rbHorizontal);
@@ -71,7 +72,7 @@ TfrmHexfromC::TfrmHexfromC(Convert convert) : QWidget(nullptr), m_convert(std::m
     m_result->setObjectName(QStringLiteral("lblHexResult"));
     m_result->setWordWrap(true);
     bottom->addWidget(m_result, 1);
-    auto* btn = new QPushButton(QStringLiteral("convert"), this);
+    auto* btn = new QPushButton(tr("convert"), this);
     btn->setObjectName(QStringLiteral("btnConvert"));
     connect(btn, &QPushButton::clicked, this, &TfrmHexfromC::convert);
     bottom->addWidget(btn);
@@ -93,7 +94,7 @@ void TfrmHexfromC::setFields(const QString& widthText, const QString& heightText
 
 void TfrmHexfromC::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_text->setPlainText(kPasteHint);
+    m_text->setPlainText(tr(kPasteHint));
     m_text->selectAll();
     m_text->setFocus();
 }
@@ -115,8 +116,8 @@ void TfrmHexfromC::convert() {
         m_result->setStyleSheet(QStringLiteral("color: #C00000;"));
         m_result->setText(QString::fromStdString(r.errorText) +
                           (r.valuesPainted == 1
-                               ? QStringLiteral(" 1 value painted before it.")
-                               : QStringLiteral(" %1 values painted before it.")
+                               ? tr(" 1 value painted before it.")
+                               : tr(" %1 values painted before it.")
                                      .arg(r.valuesPainted)));
         QTextCursor cursor = m_text->textCursor();
         const auto at = [&](size_t bytes) {
@@ -128,7 +129,7 @@ void TfrmHexfromC::convert() {
         m_text->setTextCursor(cursor);
     } else {
         m_result->setStyleSheet(QString());
-        m_result->setText(QStringLiteral("%1 values painted.").arg(r.valuesPainted));
+        m_result->setText(tr("%1 values painted.").arg(r.valuesPainted));
     }
 }
 

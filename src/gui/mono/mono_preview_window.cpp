@@ -42,10 +42,11 @@ namespace glyphmill::gui {
 
 namespace {
 
-const QString kNoPictureYet =
-    QStringLiteral("There is no picture yet: open a file or capture one from the desktop first.");
+const char* const kNoPictureYet =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TfrmMonoPreview", "There is no picture yet: open a file or capture one from the desktop first.");
 
-const QString kOpenFilter = QStringLiteral(
+const char* const kOpenFilter = QT_TRANSLATE_NOOP(
+    "glyphmill::gui::TfrmMonoPreview",
     "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5)|*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5|"
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
     "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
@@ -64,7 +65,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHeight, Hooks hooks)
     : QDialog(parent), m_hooks(std::move(hooks)), m_kw(targetWidth), m_kh(targetHeight) {
     setObjectName(QStringLiteral("frmMonoPreview"));
-    setWindowTitle(QStringLiteral("Picture preview"));
+    setWindowTitle(tr("Picture preview"));
     setAcceptDrops(true);
     m_loader = new PictureLoader(this);
     connect(m_loader, &PictureLoader::finished, this,
@@ -85,16 +86,16 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     // Left: the buttons, the zoom view and its slider.
     auto* left = new QVBoxLayout;
     auto* buttons = new QHBoxLayout;
-    auto* open = button(QStringLiteral("Open file"), "btnOpenFile", this);
+    auto* open = button(tr("Open file"), "btnOpenFile", this);
     connect(open, &QPushButton::clicked, this, &TfrmMonoPreview::openFile);
-    auto* capture = button(QStringLiteral("Capture from desktop"), "btnCapture", this);
+    auto* capture = button(tr("Capture from desktop"), "btnCapture", this);
     connect(capture, &QPushButton::clicked, this, &TfrmMonoPreview::captureFromDesktop);
     if (const auto why = desktopCaptureUnavailable())
-        capture->setToolTip(QStringLiteral("Your desktop's screenshot tool picks the area. (The live capture "
+        capture->setToolTip(tr("Your desktop's screenshot tool picks the area. (The live capture "
                                            "frame needs an X11 session: on Wayland a program cannot see what "
                                            "lies under its window.)"));
-    auto* fit = button(QStringLiteral("dopasuj"), "btnDopasuj", this);
-    fit->setToolTip(QStringLiteral("take the whole scaled picture"));
+    auto* fit = button(tr("dopasuj"), "btnDopasuj", this);
+    fit->setToolTip(tr("take the whole scaled picture"));
     connect(fit, &QPushButton::clicked, this, &TfrmMonoPreview::dopasuj);
     buttons->addWidget(open);
     buttons->addWidget(capture);
@@ -129,20 +130,20 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     });
 
     auto* zoomRow = new QHBoxLayout;
-    zoomRow->addWidget(new QLabel(QStringLiteral("ZOOM"), this));
-    zoomRow->addWidget(new QLabel(QStringLiteral("min"), this));
+    zoomRow->addWidget(new QLabel(tr("ZOOM"), this));
+    zoomRow->addWidget(new QLabel(tr("min"), this));
     tbZoom = new QSlider(Qt::Horizontal, this);
     tbZoom->setObjectName(QStringLiteral("tbZoom"));
     tbZoom->setRange(1, 100);
     tbZoom->setValue(25);
     connect(tbZoom, &QSlider::valueChanged, this, &TfrmMonoPreview::setZoom);
     zoomRow->addWidget(tbZoom, 1);
-    zoomRow->addWidget(new QLabel(QStringLiteral("max"), this));
+    zoomRow->addWidget(new QLabel(tr("max"), this));
     lblZoom = new QLabel(QStringLiteral("25%"), this);
     lblZoom->setObjectName(QStringLiteral("lblZoom"));
     lblZoom->setMinimumWidth(36);
     zoomRow->addWidget(lblZoom);
-    auto* org = button(QStringLiteral("org size"), "btnOrgSize", this);
+    auto* org = button(tr("org size"), "btnOrgSize", this);
     connect(org, &QPushButton::clicked, this, &TfrmMonoPreview::orgSize);
     zoomRow->addWidget(org);
     left->addLayout(zoomRow);
@@ -150,7 +151,7 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
 
     // Right: the result, the threshold and the two closing buttons.
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel(QStringLiteral("preview"), this));
+    right->addWidget(new QLabel(tr("preview"), this));
     auto* resultScroll = new QScrollArea(this);
     resultScroll->setMinimumWidth(200);
     m_resultPanel = new QFrame(resultScroll);
@@ -164,14 +165,14 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     img2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(img2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
-        menu.addAction(QStringLiteral("copy"), this, &TfrmMonoPreview::copyResult);
-        menu.addAction(QStringLiteral("paste"), this, &TfrmMonoPreview::pasteResult);
+        menu.addAction(tr("copy"), this, &TfrmMonoPreview::copyResult);
+        menu.addAction(tr("paste"), this, &TfrmMonoPreview::pasteResult);
         menu.exec(img2->mapToGlobal(p));
     });
     resultScroll->setWidget(m_resultPanel);
     right->addWidget(resultScroll, 1);
 
-    right->addWidget(new QLabel(QStringLiteral("poziom konwersji"), this));
+    right->addWidget(new QLabel(tr("poziom konwersji"), this));
     tbThreshold = new QSlider(Qt::Horizontal, this);
     tbThreshold->setObjectName(QStringLiteral("tbThreshold"));
     tbThreshold->setRange(static_cast<int>(kThresholdMin), static_cast<int>(kThresholdMax));
@@ -183,27 +184,27 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     connect(tbThreshold, &QSlider::valueChanged, this, [this] { convert(); });
     right->addWidget(tbThreshold);
     auto* ditherRow = new QHBoxLayout;
-    ditherRow->addWidget(new QLabel(QStringLiteral("dithering"), this));
+    ditherRow->addWidget(new QLabel(tr("dithering"), this));
     cboxDither = new QComboBox(this);
     cboxDither->setObjectName(QStringLiteral("cboxDither"));
     // In the order of mono::Dither.
-    cboxDither->addItems({QStringLiteral("none (threshold)"), QStringLiteral("Floyd-Steinberg"),
-                          QStringLiteral("Atkinson"), QStringLiteral("Bayer 2x2"), QStringLiteral("Bayer 4x4"),
-                          QStringLiteral("Bayer 8x8")});
-    cboxDither->setToolTip(QStringLiteral("photographs keep their shades as patterns of dots"));
+    cboxDither->addItems({tr("none (threshold)"), tr("Floyd-Steinberg"),
+                          tr("Atkinson"), tr("Bayer 2x2"), tr("Bayer 4x4"),
+                          tr("Bayer 8x8")});
+    cboxDither->setToolTip(tr("photographs keep their shades as patterns of dots"));
     connect(cboxDither, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         setDither(static_cast<mono::Dither>(std::clamp(i, 0, static_cast<int>(mono::Dither::Bayer8))));
     });
     ditherRow->addWidget(cboxDither, 1);
     right->addLayout(ditherRow);
     auto* modeRow = new QHBoxLayout;
-    modeRow->addWidget(new QLabel(QStringLiteral("compare"), this));
+    modeRow->addWidget(new QLabel(tr("compare"), this));
     cboxThresholdMode = new QComboBox(this);
     cboxThresholdMode->setObjectName(QStringLiteral("cboxThresholdMode"));
     // In the order of mono::ThresholdMode.
-    cboxThresholdMode->addItems({QStringLiteral("packed colour value"), QStringLiteral("brightness (BT.601)"),
-                                 QStringLiteral("brightness (BT.709)")});
-    cboxThresholdMode->setToolTip(QStringLiteral("what the threshold is compared with: the colour packed as "
+    cboxThresholdMode->addItems({tr("packed colour value"), tr("brightness (BT.601)"),
+                                 tr("brightness (BT.709)")});
+    cboxThresholdMode->setToolTip(tr("what the threshold is compared with: the colour packed as "
                                                  "B*65536 + G*256 + R, or the pixel's brightness against the "
                                                  "threshold's grey"));
     connect(cboxThresholdMode, qOverload<int>(&QComboBox::activated), this, [this](int i) {
@@ -211,19 +212,19 @@ TfrmMonoPreview::TfrmMonoPreview(QWidget* parent, int targetWidth, int targetHei
     });
     modeRow->addWidget(cboxThresholdMode, 1);
     right->addLayout(modeRow);
-    auto* convertButton = button(QStringLiteral("Convert mono 1bit"), "btnConvert", this);
+    auto* convertButton = button(tr("Convert mono 1bit"), "btnConvert", this);
     connect(convertButton, &QPushButton::clicked, this, [this] {
         // The slider converts silently; the button says why there is nothing to convert.
         if (m_result.isEmpty()) {
-            showWarning(hasPicture() ? QStringLiteral("Nothing to convert yet: drag over the picture to choose "
+            showWarning(hasPicture() ? tr("Nothing to convert yet: drag over the picture to choose "
                                                       "an area, or press \"dopasuj\" to take it whole.")
-                                     : kNoPictureYet);
+                                     : tr(kNoPictureYet));
             return;
         }
         convert();
     });
     right->addWidget(convertButton);
-    auto* okButton = button(QStringLiteral("OK"), "btnOK", this);
+    auto* okButton = button(tr("OK"), "btnOK", this);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &TfrmMonoPreview::ok);
     right->addWidget(okButton);
@@ -253,7 +254,7 @@ int TfrmMonoPreview::runModal() {
 // --- loading ----------------------------------------------------------------------------
 
 void TfrmMonoPreview::openFile() {
-    const QString path = pickFileToOpen(this, settings::kImportFolder, kOpenFilter);
+    const QString path = pickFileToOpen(this, settings::kImportFolder, tr(kOpenFilter));
     if (path.isEmpty())
         return;
     loadFile(path);
@@ -397,7 +398,7 @@ void TfrmMonoPreview::pasteResult() {
 void TfrmMonoPreview::ok() {
     if (!hasPicture()) {
         // Nothing loaded or grabbed: "OK" would hand over an empty picture.
-        showWarning(kNoPictureYet);
+        showWarning(tr(kNoPictureYet));
         return;
     }
     // The result box is what the page gets: a dragged selection or the fitted picture. Only
@@ -418,7 +419,7 @@ void TfrmMonoPreview::ok() {
 
 void TfrmMonoPreview::captureThroughPortal(const QString& whyNotLive) {
     if (!PortalScreenshot::sessionBusAvailable()) {
-        showError(whyNotLive + QStringLiteral("\n\nNo desktop portal can be reached either (there is no "
+        showError(whyNotLive + tr("\n\nNo desktop portal can be reached either (there is no "
                                               "session message bus). To capture here, run Glyphmill in a "
                                               "desktop session with D-Bus and install xdg-desktop-portal "
                                               "and your desktop's portal back end (xdg-desktop-portal-gnome, "
@@ -451,7 +452,7 @@ void TfrmMonoPreview::captureFromDesktop() {
     }
     // An X11 server that refuses to hand out its pixels: the portal may still.
     if (!grabScreenArea(QRect(0, 0, 1, 1))) {
-        captureThroughPortal(QStringLiteral("This X11 session refuses to let programs read the screen."));
+        captureThroughPortal(tr("This X11 session refuses to let programs read the screen."));
         return;
     }
     if (m_hooks.mainWindow)

@@ -48,7 +48,7 @@ void PortalScreenshot::stopListening() {
 void PortalScreenshot::request(QWidget* parent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        emit failed(QStringLiteral("There is no session message bus to reach the desktop portal over."));
+        emit failed(tr("There is no session message bus to reach the desktop portal over."));
         return;
     }
     // The request's object path is known before the call (the portal builds it from our bus
@@ -73,7 +73,7 @@ void PortalScreenshot::request(QWidget* parent) {
         const QDBusPendingReply<QDBusObjectPath> reply = *w;
         if (reply.isError()) {
             stopListening();
-            emit failed(QStringLiteral("The desktop portal could not take a screenshot (%1). Install "
+            emit failed(tr("The desktop portal could not take a screenshot (%1). Install "
                                        "xdg-desktop-portal and your desktop's portal back end, or "
                                        "capture in an X11 session.")
                             .arg(reply.error().message()));
@@ -94,8 +94,8 @@ void PortalScreenshot::onResponse(uint response, const QVariantMap& results) {
     }
     const QUrl uri(results.value(QStringLiteral("uri")).toString());
     if (response != 0 || !uri.isLocalFile()) {
-        emit failed(response != 0 ? QStringLiteral("The desktop portal took no screenshot.")
-                                  : QStringLiteral("The desktop portal's screenshot is not a local file (%1).")
+        emit failed(response != 0 ? tr("The desktop portal took no screenshot.")
+                                  : tr("The desktop portal's screenshot is not a local file (%1).")
                                         .arg(uri.toString()));
         return;
     }

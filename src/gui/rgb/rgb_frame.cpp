@@ -41,14 +41,16 @@
 namespace glyphmill::gui {
 namespace {
 
-const QString kOpenFilter = QStringLiteral(
+const char* const kOpenFilter = QT_TRANSLATE_NOOP(
+    "glyphmill::gui::TframeKonwersjaRGB",
     "All (*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5;*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2)|"
     "*.jpg;*.bmp;*.png;*.ico;*.gif;*.rg8;*.rg5;*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2|"
     "Controller layouts (*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2)|*.rg4;*.rg3;*.rg6;*.gr2;*.gr4;*.ep2|"
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|PNG (*.png)|*.png|Icons (*.ico)|*.ico|"
     "GIF (*.gif)|*.gif|RGB 8-bit 888 (*.rg8)|*.rg8|RGB 16-bit 565 (*.rg5)|*.rg5");
 // The save dialog offers the file type of the chosen format only.
-const QString kNoPicture = QStringLiteral(
+const char* const kNoPicture = QT_TRANSLATE_NOOP(
+    "glyphmill::gui::TframeKonwersjaRGB",
     "brak obrazka, załaduj nowy obraz klawiszem \"Open\" następnie użyj klawisza \"dopasuj\" "
     "albo zaznacz opcję \"jak oryginał\"     ");
 constexpr int kMaxDisplaySide = 8192;
@@ -65,11 +67,11 @@ rgb::ByteOrder askRg5ByteOrder(const QString& path) {
         return rgb::ByteOrder::LittleEndian;
     const QString name = QFileInfo(path).fileName();
     const QString question =
-        guess ? QStringLiteral("The file %1 does not say in which byte order its RGB565 "
+        guess ? QCoreApplication::translate("glyphmill::gui::TframeKonwersjaRGB", "The file %1 does not say in which byte order its RGB565 "
                                "pixels were written, and they look like Big Endian.\n\n"
                                "Read them as Big Endian?")
                     .arg(name)
-              : QStringLiteral("The file %1 does not say in which byte order its RGB565 pixels "
+              : QCoreApplication::translate("glyphmill::gui::TframeKonwersjaRGB", "The file %1 does not say in which byte order its RGB565 pixels "
                                "were written, and its picture does not tell either.\n\n"
                                "Read them as Big Endian? (No reads them as Little Endian.)")
                     .arg(name);
@@ -108,17 +110,17 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, R
     auto* lv = new QVBoxLayout(left);
     lv->setContentsMargins(4, 4, 4, 4);
     auto* top = new QHBoxLayout;
-    btnOpen = new QPushButton(QStringLiteral("Open"), left);
+    btnOpen = new QPushButton(tr("Open"), left);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     connect(btnOpen, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnOpenClick);
     top->addWidget(btnOpen);
-    auto* lbKom = new QLabel(QStringLiteral("Komentarz:"), left);
+    auto* lbKom = new QLabel(tr("Komentarz:"), left);
     lbKom->setObjectName(QStringLiteral("lbKom"));
     top->addWidget(lbKom);
     edKom = new QLineEdit(left);
     edKom->setObjectName(QStringLiteral("edKom"));
     connect(edKom, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const RgbDocument::Step step(m_doc, QStringLiteral("Comment"));
+        const RgbDocument::Step step(m_doc, tr("Comment"));
         m_doc->edit().comment = t;
     });
     connect(m_doc, &RgbDocument::restored, this, &TframeKonwersjaRGB::showState);
@@ -126,7 +128,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, R
         if (MouseIsDown) { // a drag in progress ends where it is
             MouseIsDown = false;
             img1->setMarker({});
-            m_doc->endStep(QStringLiteral("Move the display frame"));
+            m_doc->endStep(tr("Move the display frame"));
         }
     });
     top->addWidget(edKom, 1);
@@ -163,7 +165,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, R
             return;
         img1->setMarker({});
         MouseIsDown = false;
-        m_doc->endStep(QStringLiteral("Move the display frame"));
+        m_doc->endStep(tr("Move the display frame"));
     });
 
     auto* zoomRow = new QHBoxLayout;
@@ -181,7 +183,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, R
     lbSize->setObjectName(QStringLiteral("lbSize"));
     lbSize->setMinimumWidth(90);
     zoomRow->addWidget(lbSize);
-    auto* org = new QPushButton(QStringLiteral("org size"), left);
+    auto* org = new QPushButton(tr("org size"), left);
     org->setObjectName(QStringLiteral("BitBtn1"));
     connect(org, &QPushButton::clicked, this, &TframeKonwersjaRGB::BitBtn1Click);
     zoomRow->addWidget(org);
@@ -212,7 +214,7 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     preview->setObjectName(QStringLiteral("Panel1"));
     auto* pv = new QVBoxLayout(preview);
     pv->setContentsMargins(0, 0, 0, 0);
-    Label10 = new QLabel(QStringLiteral("LCD preview"), preview);
+    Label10 = new QLabel(tr("LCD preview"), preview);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setStyleSheet(QStringLiteral("color: grey;"));
     pv->addWidget(Label10);
@@ -230,10 +232,10 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     g->setContentsMargins(0, 4, 0, 0);
     g->setVerticalSpacing(3);
     int row = 0;
-    cbLcdColours = new QCheckBox(QStringLiteral("as the 565 panel shows it"), settings);
+    cbLcdColours = new QCheckBox(tr("as the 565 panel shows it"), settings);
     cbLcdColours->setObjectName(QStringLiteral("cbLcdColours"));
     cbLcdColours->setToolTip(
-        QStringLiteral("The LCD preview in the colours RGB565 can show (the low bits dropped)"));
+        tr("The LCD preview in the colours RGB565 can show (the low bits dropped)"));
     connect(cbLcdColours, &QCheckBox::clicked, this, [this] {
         m_pageView->lcdColours = cbLcdColours->isChecked();
         showLcdPreview();
@@ -249,25 +251,25 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
         g->addWidget(box, row++, 1);
         return box;
     };
-    ComboBox1 = sizeList(QStringLiteral("Width (X):"), "ComboBox1", lbWidth);
-    ComboBox2 = sizeList(QStringLiteral("Height (Y):"), "ComboBox2", lbHeight);
+    ComboBox1 = sizeList(tr("Width (X):"), "ComboBox1", lbWidth);
+    ComboBox2 = sizeList(tr("Height (Y):"), "ComboBox2", lbHeight);
     // A size typed digit by digit applies once, when it is complete.
     for (QComboBox* box : {ComboBox1, ComboBox2}) {
         applyWhenComplete(box, [this] { ComboBox1Change(); });
         connect(box, &QComboBox::editTextChanged, this, [this] { m_refusedSize.clear(); });
     }
 
-    CheckBox1 = new QCheckBox(QStringLiteral("jak oryginał"), settings);
+    CheckBox1 = new QCheckBox(tr("jak oryginał"), settings);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     connect(CheckBox1, &QCheckBox::clicked, this, &TframeKonwersjaRGB::CheckBox1Click);
     g->addWidget(CheckBox1, row, 0);
-    btnCrop = new QPushButton(QStringLiteral("dopasuj"), settings);
+    btnCrop = new QPushButton(tr("dopasuj"), settings);
     btnCrop->setObjectName(QStringLiteral("btnCrop"));
     connect(btnCrop, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnCropClick);
     g->addWidget(btnCrop, row++, 1);
-    cbKeepAspect = new QCheckBox(QStringLiteral("keep aspect ratio"), settings);
+    cbKeepAspect = new QCheckBox(tr("keep aspect ratio"), settings);
     cbKeepAspect->setObjectName(QStringLiteral("cbKeepAspect"));
-    cbKeepAspect->setToolTip(QStringLiteral(
+    cbKeepAspect->setToolTip(tr(
         "\"dopasuj\" keeps the picture's proportions and fills the rest of the display white"));
     connect(cbKeepAspect, &QCheckBox::clicked, this, [this] {
         if (m_doc->state().made == RgbDocument::Made::Fitted && !CheckBox1->isChecked())
@@ -292,14 +294,14 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     Panel7->setObjectName(QStringLiteral("Panel7"));
     auto* p7 = new QHBoxLayout(Panel7);
     p7->setContentsMargins(0, 0, 0, 0);
-    RadioButton1 = new QRadioButton(QStringLiteral("Little Endian"), Panel7);
+    RadioButton1 = new QRadioButton(tr("Little Endian"), Panel7);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setChecked(true);
-    RadioButton2 = new QRadioButton(QStringLiteral("Big Endian"), Panel7);
+    RadioButton2 = new QRadioButton(tr("Big Endian"), Panel7);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     p7->addWidget(RadioButton1);
     p7->addWidget(RadioButton2);
-    Panel7->setToolTip(QStringLiteral("The order of a 16-bit pixel's two bytes (the byte swap). A panel "
+    Panel7->setToolTip(tr("The order of a 16-bit pixel's two bytes (the byte swap). A panel "
                                       "wired blue-green-red is another thing: choose a BGR format."));
     g->addWidget(Panel7, row++, 0, 1, 2);
     // Grey and e-paper: how the levels or inks are chosen, and the e-paper planes' sense.
@@ -307,40 +309,40 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     m_layoutPanel->setObjectName(QStringLiteral("pnlLayout"));
     auto* lp = new QGridLayout(m_layoutPanel);
     lp->setContentsMargins(0, 0, 0, 0);
-    lp->addWidget(new QLabel(QStringLiteral("dither:"), m_layoutPanel), 0, 0);
+    lp->addWidget(new QLabel(tr("dither:"), m_layoutPanel), 0, 0);
     cboxDither = new QComboBox(m_layoutPanel);
     cboxDither->setObjectName(QStringLiteral("cboxDither"));
-    cboxDither->addItems({QStringLiteral("none (nearest)"), QStringLiteral("Floyd-Steinberg"), QStringLiteral("Atkinson")});
+    cboxDither->addItems({tr("none (nearest)"), tr("Floyd-Steinberg"), tr("Atkinson")});
     lp->addWidget(cboxDither, 0, 1);
-    cbInvertBw = new QCheckBox(QStringLiteral("black/white plane: 1 = black"), m_layoutPanel);
+    cbInvertBw = new QCheckBox(tr("black/white plane: 1 = black"), m_layoutPanel);
     cbInvertBw->setObjectName(QStringLiteral("cbInvertBw"));
-    cbInvertRed = new QCheckBox(QStringLiteral("colour plane: 0 = red"), m_layoutPanel);
+    cbInvertRed = new QCheckBox(tr("colour plane: 0 = red"), m_layoutPanel);
     cbInvertRed->setObjectName(QStringLiteral("cbInvertRed"));
     lp->addWidget(cbInvertBw, 1, 0, 1, 2);
     lp->addWidget(cbInvertRed, 2, 0, 1, 2);
     for (QCheckBox* box : {cbInvertBw, cbInvertRed})
-        connect(box, &QCheckBox::toggled, this, [this] { layoutChanged(QStringLiteral("E-paper planes")); });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this] { layoutChanged(QStringLiteral("Byte order")); });
+        connect(box, &QCheckBox::toggled, this, [this] { layoutChanged(tr("E-paper planes")); });
+    connect(RadioButton2, &QRadioButton::toggled, this, [this] { layoutChanged(tr("Byte order")); });
     connect(cboxDither, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this] { layoutChanged(QStringLiteral("Dithering")); });
+            [this] { layoutChanged(tr("Dithering")); });
     g->addWidget(m_layoutPanel, row++, 0, 1, 2);
 
-    btnSave = new QPushButton(QStringLiteral("Save as RGB"), settings);
+    btnSave = new QPushButton(tr("Save as RGB"), settings);
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnSave->setMinimumHeight(32);
     btnSave->setStyleSheet(QStringLiteral("font-weight: bold;"));
     connect(btnSave, &QPushButton::clicked, this, &TframeKonwersjaRGB::btnSaveClick);
     g->addWidget(btnSave, row++, 0, 1, 2);
-    cbx1 = new QCheckBox(QStringLiteral("generuj tylko plik nagłówkowy *.h"), settings);
+    cbx1 = new QCheckBox(tr("generuj tylko plik nagłówkowy *.h"), settings);
     cbx1->setObjectName(QStringLiteral("cbx1"));
     g->addWidget(cbx1, row++, 0, 1, 2);
-    cbx2 = new QCheckBox(QStringLiteral("generuj dane bez nagłówka"), settings);
+    cbx2 = new QCheckBox(tr("generuj dane bez nagłówka"), settings);
     cbx2->setObjectName(QStringLiteral("cbx2"));
     g->addWidget(cbx2, row++, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("table name:"), settings), row, 0);
+    g->addWidget(new QLabel(tr("table name:"), settings), row, 0);
     edTableName = new QLineEdit(QStringLiteral("empty"), settings);
     edTableName->setObjectName(QStringLiteral("edTableName"));
-    edTableName->setToolTip(QStringLiteral("The C array's name in the header text"));
+    edTableName->setToolTip(tr("The C array's name in the header text"));
     g->addWidget(edTableName, row++, 1);
     g->setRowStretch(row, 1);
     Splitter2->addWidget(preview);
@@ -492,7 +494,7 @@ int TframeKonwersjaRGB::sizeFromText(const QString& text, int fallback) const {
 // --- opening ------------------------------------------------------------------------------
 
 void TframeKonwersjaRGB::btnOpenClick() {
-    const QString path = pickFileToOpen(this, settings::kRgbOpenFolder, kOpenFilter);
+    const QString path = pickFileToOpen(this, settings::kRgbOpenFolder, tr(kOpenFilter));
     if (path.isEmpty())
         return;
     openFile(path);
@@ -536,7 +538,7 @@ bool TframeKonwersjaRGB::isLoading() const {
 
 void TframeKonwersjaRGB::onLoaded(const QString& path, const imageio::OpenedPicture& picture) {
     // Only a picture that arrived replaces the last one, its name and its comment.
-    const RgbDocument::Step step(m_doc, QStringLiteral("Open picture"));
+    const RgbDocument::Step step(m_doc, tr("Open picture"));
     RgbDocument::State& st = m_doc->edit();
     st.opened = path;
     st.original = picture.picture;
@@ -617,7 +619,7 @@ void TframeKonwersjaRGB::showLcdPreview() {
 }
 
 void TframeKonwersjaRGB::btnCropClick() {
-    const RgbDocument::Step step(m_doc, QStringLiteral("Fit to the display"));
+    const RgbDocument::Step step(m_doc, tr("Fit to the display"));
     // From the picture itself, whatever the zoom (at 100 % the view is the picture).
     const Raster& source = m_bmporg ? *m_bmporg : m_view;
     // As the picture commands' --resize with --fit contain or stretch (an empty picture: white).
@@ -630,7 +632,7 @@ void TframeKonwersjaRGB::btnCropClick() {
 }
 
 void TframeKonwersjaRGB::CheckBox1Click() {
-    const RgbDocument::Step step(m_doc, QStringLiteral("As the original"));
+    const RgbDocument::Step step(m_doc, tr("As the original"));
     const bool asOriginal = CheckBox1->isChecked();
     m_doc->edit().asOriginal = asOriginal;
     if (asOriginal) {
@@ -661,7 +663,7 @@ void TframeKonwersjaRGB::ComboBox1Change() {
         return; // said already (Enter and the list both apply)
     if (w < 1 || h < 1 || w > kMaxDisplaySide || h > kMaxDisplaySide) {
         m_refusedSize = typed;
-        showError(QStringLiteral("The display size must be from 1 to %1 pixels each way, not "
+        showError(tr("The display size must be from 1 to %1 pixels each way, not "
                                  "%2 x %3.")
                       .arg(kMaxDisplaySide)
                       .arg(w)
@@ -675,7 +677,7 @@ void TframeKonwersjaRGB::ComboBox1Change() {
     }
     if (w == kw && h == kh)
         return; // the focus left a box that was not changed
-    const RgbDocument::Step step(m_doc, QStringLiteral("Display size"));
+    const RgbDocument::Step step(m_doc, tr("Display size"));
     RgbDocument::State& st = m_doc->edit();
     st.kw = w;
     st.kh = h;
@@ -701,7 +703,7 @@ void TframeKonwersjaRGB::choosePreset(int index) {
         showPresetNote();
         return;
     }
-    const RgbDocument::Step step(m_doc, QStringLiteral("Display preset"));
+    const RgbDocument::Step step(m_doc, tr("Display preset"));
     cboxPreset->setCurrentIndex(index);
     const std::string key = p->colourFormat;
     int formatIndex = 0;
@@ -731,7 +733,7 @@ void TframeKonwersjaRGB::showPresetNote() {
 
 void TframeKonwersjaRGB::ComboBox3Change() {
     if (m_doc->state().layout != layoutNow()) {
-        const RgbDocument::Step step(m_doc, QStringLiteral("Pixel format"));
+        const RgbDocument::Step step(m_doc, tr("Pixel format"));
         m_doc->edit().layout = layoutNow();
     }
     const rgb::PixelFormat chosen = layout().format;
@@ -744,13 +746,13 @@ void TframeKonwersjaRGB::ComboBox3Change() {
     cbInvertBw->setVisible(epaper);
     cbInvertRed->setVisible(epaper);
     cbLcdColours->setEnabled(chosen != rgb::PixelFormat::Rgb888);
-    cbLcdColours->setText(rgb ? QStringLiteral("as the 565 panel shows it") : QStringLiteral("as the panel shows it"));
+    cbLcdColours->setText(rgb ? tr("as the 565 panel shows it") : tr("as the panel shows it"));
     showLcdPreview();
     showPresetNote();
 }
 
 void TframeKonwersjaRGB::copyFrameToPreview() {
-    const RgbDocument::Step step(m_doc, QStringLiteral("Move the display frame"));
+    const RgbDocument::Step step(m_doc, tr("Move the display frame"));
     showDisplay(
         copyArea(m_view, PActually.x() + 1, PActually.y() + 1, std::abs(kw), std::abs(kh), kWhite));
     m_doc->edit().made = RgbDocument::Made::Frame;
@@ -771,7 +773,7 @@ rgb::PixelLayout TframeKonwersjaRGB::layout() const {
 
 void TframeKonwersjaRGB::btnSaveClick() {
     if (m_display.isEmpty()) {
-        showWarning(kNoPicture);
+        showWarning(tr(kNoPicture));
         return;
     }
     try {
@@ -805,14 +807,14 @@ project::RgbChoices TframeKonwersjaRGB::projectChoices() const {
 }
 
 void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
-    Label10->setText(QStringLiteral("Czekaj, trwa konwersja..."));
+    Label10->setText(tr("Czekaj, trwa konwersja..."));
     Label10->setStyleSheet(QStringLiteral("color: red;"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DelayProcessMessages(0);
     struct Restore {
         QLabel* label;
         ~Restore() {
-            label->setText(QStringLiteral("LCD preview"));
+            label->setText(tr("LCD preview"));
             label->setStyleSheet(QStringLiteral("color: grey;"));
             QApplication::restoreOverrideCursor();
         }

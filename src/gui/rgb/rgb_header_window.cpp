@@ -21,16 +21,16 @@ namespace glyphmill::gui {
 
 TfrmRgbHeader::TfrmRgbHeader(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmRgbHeader"));
-    setWindowTitle(QStringLiteral("RGB header file"));
+    setWindowTitle(tr("RGB header file"));
     resize(491, 414);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 4, 4, 4);
-    auto* save = new QPushButton(QStringLiteral("Save"), this);
+    auto* save = new QPushButton(tr("Save"), this);
     save->setObjectName(QStringLiteral("btnSave"));
-    save->setToolTip(QStringLiteral("Save the text as a C header file"));
+    save->setToolTip(tr("Save the text as a C header file"));
     connect(save, &QPushButton::clicked, this, [this] { saveText(); });
     bar->addWidget(save);
     bar->addStretch(1);
@@ -42,10 +42,10 @@ TfrmRgbHeader::TfrmRgbHeader(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         QMenu menu;
-        menu.addAction(QStringLiteral("Select All"), this, &TfrmRgbHeader::selectAll);
+        menu.addAction(tr("Select All"), this, &TfrmRgbHeader::selectAll);
         menu.addSeparator();
-        menu.addAction(QStringLiteral("Copy"), this, &TfrmRgbHeader::copy);
-        menu.addAction(QStringLiteral("Paste"), this, &TfrmRgbHeader::paste);
+        menu.addAction(tr("Copy"), this, &TfrmRgbHeader::copy);
+        menu.addAction(tr("Paste"), this, &TfrmRgbHeader::paste);
         menu.exec(m_editor->mapToGlobal(p));
     });
     layout->addWidget(m_editor);
@@ -74,7 +74,7 @@ bool TfrmRgbHeader::saveText() {
     const QString folder = QString::fromStdString(
         settings::read(settings::kRgbHeaderFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     const QString path = getSaveFileName(this, QString(), folder, QStringLiteral("picture"),
-                                         QStringLiteral("C header file (*.h)|*.h|C source "
+                                         tr("C header file (*.h)|*.h|C source "
                                                         "file (*.c)|*.c"));
     if (path.isEmpty())
         return false;

@@ -22,7 +22,7 @@ namespace glyphmill::gui {
 TCharImport::TCharImport(SfgDocument* document, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_doc(document) {
     setObjectName(QStringLiteral("CharImport"));
-    setWindowTitle(QStringLiteral("Char import TOOL"));
+    setWindowTitle(tr("Char import TOOL"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A little wider than designed, so "Try import all characters" shows whole in this
     // toolkit's type.
@@ -30,19 +30,19 @@ TCharImport::TCharImport(SfgDocument* document, QWidget* parent)
     auto* g = new QGridLayout(this);
     g->setContentsMargins(6, 6, 6, 6);
     g->setSpacing(3);
-    g->addWidget(new QLabel(QStringLiteral("Choose font:"), this), 0, 0, 1, 2);
+    g->addWidget(new QLabel(tr("Choose font:"), this), 0, 0, 1, 2);
     FontCombo = new QComboBox(this);
     FontCombo->setObjectName(QStringLiteral("FontCombo"));
     FontCombo->setEditable(true);
     FontCombo->setInsertPolicy(QComboBox::NoInsert);
     FontCombo->installEventFilter(this);
     g->addWidget(FontCombo, 1, 0, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Size:"), this), 0, 3);
+    g->addWidget(new QLabel(tr("Size:"), this), 0, 3);
     edinterspacePixels = new QSpinBox(this);
     edinterspacePixels->setObjectName(QStringLiteral("edinterspacePixels"));
     edinterspacePixels->setRange(3, 64);
     g->addWidget(edinterspacePixels, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("move"), this), 2, 0);
+    g->addWidget(new QLabel(tr("move"), this), 2, 0);
     auto nudgeButton = [&](const QString& text, const char* name, int dx, int dy, int row,
                            int col) {
         auto* b = new QPushButton(text, this);
@@ -52,16 +52,16 @@ TCharImport::TCharImport(SfgDocument* document, QWidget* parent)
         connect(b, &QPushButton::clicked, this, [this, dx, dy] { nudge(dx, dy); });
         g->addWidget(b, row, col);
     };
-    nudgeButton(QStringLiteral("Shift up"), "btnShiftUp", 0, -1, 2, 1);
-    nudgeButton(QStringLiteral("Shift left"), "btnShiftLeft", -1, 0, 3, 0);
-    nudgeButton(QStringLiteral("Shift right"), "btnShiftRight", 1, 0, 3, 2);
-    nudgeButton(QStringLiteral("Shift down"), "btnShiftDown", 0, 1, 4, 1);
-    auto* one = new QPushButton(QStringLiteral("Import"), this);
+    nudgeButton(tr("Shift up"), "btnShiftUp", 0, -1, 2, 1);
+    nudgeButton(tr("Shift left"), "btnShiftLeft", -1, 0, 3, 0);
+    nudgeButton(tr("Shift right"), "btnShiftRight", 1, 0, 3, 2);
+    nudgeButton(tr("Shift down"), "btnShiftDown", 0, 1, 4, 1);
+    auto* one = new QPushButton(tr("Import"), this);
     one->setObjectName(QStringLiteral("btnImportChar"));
-    one->setToolTip(QStringLiteral("Import the current character from the chosen font"));
+    one->setToolTip(tr("Import the current character from the chosen font"));
     connect(one, &QPushButton::clicked, this, [this] { ImportCurrentChar(true); });
     g->addWidget(one, 2, 3);
-    auto* all = new QPushButton(QStringLiteral("Try import all\ncharacters"), this);
+    auto* all = new QPushButton(tr("Try import all\ncharacters"), this);
     all->setObjectName(QStringLiteral("btnTryImportAll"));
     connect(all, &QPushButton::clicked, this, &TCharImport::tryImportAll);
     g->addWidget(all, 3, 3, 2, 1);
@@ -109,13 +109,13 @@ QString TCharImport::importCurrent(SfgDocument* document, bool autoPlace, const 
         }
         document->glyphEdited();
         if (!renderer.hasCharacter(code) && code > 32)
-            return QStringLiteral("%1 has no character %2: the glyph shows what the face draws "
+            return tr("%1 has no character %2: the glyph shows what the face draws "
                                   "for a missing one.")
                 .arg(QString::fromStdString(renderer.matchedFamily()))
                 .arg(static_cast<int>(code));
         if (QString::fromStdString(renderer.matchedFamily()).compare(face, Qt::CaseInsensitive) !=
             0)
-            return QStringLiteral("\"%1\" is not installed; %2 stands in for it.")
+            return tr("\"%1\" is not installed; %2 stands in for it.")
                 .arg(face, QString::fromStdString(renderer.matchedFamily()));
     } catch (const std::exception& e) {
         showError(e);
@@ -124,7 +124,7 @@ QString TCharImport::importCurrent(SfgDocument* document, bool autoPlace, const 
 }
 
 void TCharImport::ImportCurrentChar(bool autoPlace) {
-    m_doc->change(QStringLiteral("import"), [&] {
+    m_doc->change(tr("import"), [&] {
         m_note->setText(importCurrent(m_doc, autoPlace, FontCombo->currentText(), arozmiar));
     });
 }
@@ -141,7 +141,7 @@ void TCharImport::tryImportAll() {
         return;
     const int drawn = sfg::inkedGlyphCount(ed.font);
     if (drawn > 0 &&
-        !askQuestion(QStringLiteral("Import every character from %1?\n\nThis replaces the %2 "
+        !askQuestion(tr("Import every character from %1?\n\nThis replaces the %2 "
                                     "glyphs already drawn in this font.")
                          .arg(FontCombo->currentText())
                          .arg(drawn)))
@@ -156,7 +156,7 @@ void TCharImport::tryImportAll() {
         for (int code = ed.font.rangeFrom; code <= ed.font.rangeTo(); ++code)
             missing += code > 32 && !renderer.hasCharacter(static_cast<char16_t>(code));
         const std::vector<int> empty = sfg::tryImportAll(ed, renderer, k);
-        QString note = missing ? QStringLiteral("%1 of the characters are not in %2.")
+        QString note = missing ? tr("%1 of the characters are not in %2.")
                                      .arg(missing)
                                      .arg(QString::fromStdString(renderer.matchedFamily()))
                                : QString();
@@ -165,7 +165,7 @@ void TCharImport::tryImportAll() {
             for (int code : empty)
                 codes << QString::number(code);
             note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
-                    QStringLiteral("Imported empty: %1.").arg(codes.join(QStringLiteral(", ")));
+                    tr("Imported empty: %1.").arg(codes.join(QStringLiteral(", ")));
         }
         m_note->setText(note);
     } catch (const std::exception& e) {
@@ -176,7 +176,7 @@ void TCharImport::tryImportAll() {
     QApplication::restoreOverrideCursor();
     m_doc->setStepStart(before);
     m_doc->fontEdited();
-    m_doc->endStep(QStringLiteral("Try import all"));
+    m_doc->endStep(tr("Try import all"));
 }
 
 QString TCharImport::note() const {

@@ -44,7 +44,7 @@ void addCopyMenu(CEditor* editor) {
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(editor, &QWidget::customContextMenuRequested, editor, [editor](QPoint p) {
         QMenu menu;
-        QAction* copy = menu.addAction(QStringLiteral("Copy"));
+        QAction* copy = menu.addAction(TFontExport::tr("Copy"));
         copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
         QObject::connect(copy, &QAction::triggered, editor, [editor] { editor->copy(); });
         menu.exec(editor->mapToGlobal(p));
@@ -56,22 +56,22 @@ void addCopyMenu(CEditor* editor) {
 TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     : QWidget(parent, Qt::Window), m_doc(document) {
     setObjectName(QStringLiteral("FontExport"));
-    setWindowTitle(QStringLiteral("Font Export "));
+    setWindowTitle(tr("Font Export "));
     resize(760, 620);
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("FontExport"));
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QGridLayout;
-    top->addWidget(new QLabel(QStringLiteral("Font Name"), this), 0, 0);
+    top->addWidget(new QLabel(tr("Font Name"), this), 0, 0);
     edFontName = new QLineEdit(this);
     edFontName->setObjectName(QStringLiteral("edFontName"));
     edFontName->setReadOnly(true);
     top->addWidget(edFontName, 1, 0);
-    top->addWidget(new QLabel(QStringLiteral("Range From:"), this), 0, 1);
+    top->addWidget(new QLabel(tr("Range From:"), this), 0, 1);
     spinFrom = new QSpinBox(this);
     spinFrom->setObjectName(QStringLiteral("spinFrom"));
     top->addWidget(spinFrom, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("to:"), this), 0, 2);
+    top->addWidget(new QLabel(tr("to:"), this), 0, 2);
     spinTo = new QSpinBox(this);
     spinTo->setObjectName(QStringLiteral("spinTo"));
     top->addWidget(spinTo, 1, 2);
@@ -84,7 +84,7 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
             spinTo->setValue(spinFrom->value());
     });
     auto* size = new QHBoxLayout;
-    size->addWidget(new QLabel(QStringLiteral("Font Size:"), this));
+    size->addWidget(new QLabel(tr("Font Size:"), this));
     lbRozmiar = new QLabel(this);
     lbRozmiar->setObjectName(QStringLiteral("lbRozmiar"));
     lbRozmiar->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -92,12 +92,12 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     top->addLayout(size, 0, 3);
     lbFlash = new QLabel(this);
     lbFlash->setObjectName(QStringLiteral("lbFlash"));
-    lbFlash->setToolTip(QStringLiteral("Bitmaps of the defined characters, a 3-byte descriptor "
+    lbFlash->setToolTip(tr("Bitmaps of the defined characters, a 3-byte descriptor "
                                        "per code and the 12-byte FONT_INFO, on an 8-bit AVR"));
     top->addWidget(lbFlash, 1, 3);
-    auto* refreshButton = new QPushButton(QStringLiteral("Refresh"), this);
+    auto* refreshButton = new QPushButton(tr("Refresh"), this);
     refreshButton->setObjectName(QStringLiteral("BitBtn4"));
-    refreshButton->setToolTip(QStringLiteral("Refresh"));
+    refreshButton->setToolTip(tr("Refresh"));
     connect(refreshButton, &QPushButton::clicked, this, &TFontExport::refresh);
     top->addWidget(refreshButton, 1, 4);
     root->addLayout(top);
@@ -110,7 +110,7 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     root->addWidget(lbLimit);
 
     auto* options = new QHBoxLayout;
-    gbSpacePixels = new QGroupBox(QStringLiteral(" Space generation "), this);
+    gbSpacePixels = new QGroupBox(tr(" Space generation "), this);
     gbSpacePixels->setObjectName(QStringLiteral("gbSpacePixels"));
     auto* sg = new QGridLayout(gbSpacePixels);
     auto spin = [&](const QString& caption, const char* name, int row) {
@@ -121,14 +121,14 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
         sg->addWidget(box, row, 1);
         return box;
     };
-    SpinEdit1 = spin(QStringLiteral("Down Space in pixels"), "SpinEdit1", 0);
+    SpinEdit1 = spin(tr("Down Space in pixels"), "SpinEdit1", 0);
     edinterspacePixels =
-        spin(QStringLiteral("pixexls of char interspace"), "edinterspacePixels", 1);
-    edSpacePixels = spin(QStringLiteral("pixexls of SPACE char"), "edSpacePixels", 2);
+        spin(tr("pixexls of char interspace"), "edinterspacePixels", 1);
+    edSpacePixels = spin(tr("pixexls of SPACE char"), "edSpacePixels", 2);
     // Text drawing C beside the Larchleaf font: UTF-8 in, the Windows-1250 glyph found.
-    cbLookup = new QCheckBox(QStringLiteral("drawString (UTF-8)"), gbSpacePixels);
+    cbLookup = new QCheckBox(tr("drawString (UTF-8)"), gbSpacePixels);
     cbLookup->setObjectName(QStringLiteral("cbLookup"));
-    cbLookup->setToolTip(QStringLiteral(
+    cbLookup->setToolTip(tr(
         "<name>_drawString(utf8, x, y, fallback, setPixel, context) and <name>_glyphIndex(code) "
         "beside the font; the UTF-8 reader vx_utf8_next in vx_fonts.h"));
     connect(cbLookup, &QCheckBox::clicked, this, [this] { refresh(); });
@@ -142,16 +142,16 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
         refresh();
     });
     options->addWidget(gbSpacePixels);
-    gbOtherOpt = new QGroupBox(QStringLiteral(" Other options "), this);
+    gbOtherOpt = new QGroupBox(tr(" Other options "), this);
     gbOtherOpt->setObjectName(QStringLiteral("gbOtherOpt"));
     auto* og = new QVBoxLayout(gbOtherOpt);
-    CheckBox1 = new QCheckBox(QStringLiteral("Include width into char defs"), gbOtherOpt);
+    CheckBox1 = new QCheckBox(tr("Include width into char defs"), gbOtherOpt);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) {
         m_doc->run().includeWidth = on;
         refresh();
     });
-    CheckBox2 = new QCheckBox(QStringLiteral("Delphi syntax"), gbOtherOpt);
+    CheckBox2 = new QCheckBox(tr("Delphi syntax"), gbOtherOpt);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     og->addWidget(CheckBox1);
     og->addWidget(CheckBox2);
@@ -165,15 +165,15 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     SynEdit4 = new CEditor(PageControl1);
     SynEdit4->setObjectName(QStringLiteral("SynEdit4"));
     addCopyMenu(SynEdit4);
-    PageControl1->addTab(SynEdit4, QStringLiteral("Single C file source"));
+    PageControl1->addTab(SynEdit4, tr("Single C file source"));
     auto* larchleaf = new QWidget(PageControl1);
     auto* lv = new QVBoxLayout(larchleaf);
     lv->setContentsMargins(0, 0, 0, 0);
     auto* sourceTitle = new QHBoxLayout;
-    sourceTitle->addWidget(new QLabel(QStringLiteral("plik źródłowy:"), larchleaf));
+    sourceTitle->addWidget(new QLabel(tr("plik źródłowy:"), larchleaf));
     sourceTitle->addWidget(new QLabel(QStringLiteral("*.c"), larchleaf));
     sourceTitle->addStretch(1);
-    auto* saveSourceButton = new QPushButton(QStringLiteral("Save"), larchleaf);
+    auto* saveSourceButton = new QPushButton(tr("Save"), larchleaf);
     saveSourceButton->setObjectName(QStringLiteral("BitBtn5"));
     connect(saveSourceButton, &QPushButton::clicked, this, &TFontExport::saveSource);
     sourceTitle->addWidget(saveSourceButton);
@@ -183,20 +183,20 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     addCopyMenu(SynEdit1);
     lv->addWidget(SynEdit1, 3);
     auto* headerTitle = new QHBoxLayout;
-    headerTitle->addWidget(new QLabel(QStringLiteral("plik nagłówkowy:"), larchleaf));
+    headerTitle->addWidget(new QLabel(tr("plik nagłówkowy:"), larchleaf));
     headerTitle->addWidget(new QLabel(QStringLiteral("vx_fonts.h"), larchleaf));
     headerTitle->addStretch(1);
     lv->addLayout(headerTitle);
     SynEdit2 = new CEditor(larchleaf);
     SynEdit2->setObjectName(QStringLiteral("SynEdit2"));
     lv->addWidget(SynEdit2, 2);
-    PageControl1->addTab(larchleaf, QStringLiteral("Larchleaf font style"));
+    PageControl1->addTab(larchleaf, tr("Larchleaf font style"));
     // The display libraries' formats, beside the two C texts.
     auto* library = new QWidget(PageControl1);
     auto* libLayout = new QVBoxLayout(library);
     libLayout->setContentsMargins(0, 0, 0, 0);
     auto* libRow = new QHBoxLayout;
-    libRow->addWidget(new QLabel(QStringLiteral("Format:"), library));
+    libRow->addWidget(new QLabel(tr("Format:"), library));
     cboxLibFormat = new QComboBox(library);
     cboxLibFormat->setObjectName(QStringLiteral("cboxLibFormat"));
     for (const libfonts::FormatChoice& choice : libfonts::formatChoices())
@@ -205,14 +205,14 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     connect(cboxLibFormat, qOverload<int>(&QComboBox::activated), this,
             [this] { writeLibraryFont(); });
     libRow->addWidget(cboxLibFormat);
-    libRow->addWidget(new QLabel(QStringLiteral("Rows below the baseline:"), library));
+    libRow->addWidget(new QLabel(tr("Rows below the baseline:"), library));
     spinDescent = new QSpinBox(library);
     spinDescent->setObjectName(QStringLiteral("spinDescent"));
-    spinDescent->setToolTip(QStringLiteral("The descent: 0 puts the baseline under the bottom row"));
+    spinDescent->setToolTip(tr("The descent: 0 puts the baseline under the bottom row"));
     connect(spinDescent, qOverload<int>(&QSpinBox::valueChanged), this, [this] { writeLibraryFont(); });
     libRow->addWidget(spinDescent);
     libRow->addStretch(1);
-    auto* previewButton = new QPushButton(QStringLiteral("Preview\u2026"), library);
+    auto* previewButton = new QPushButton(tr("Preview\u2026"), library);
     previewButton->setObjectName(QStringLiteral("btnPreview"));
     connect(previewButton, &QPushButton::clicked, this, &TFontExport::showFirmwarePreview);
     libRow->addWidget(previewButton);
@@ -225,21 +225,21 @@ TFontExport::TFontExport(SfgDocument* document, QWidget* parent)
     SynEditLib->setObjectName(QStringLiteral("SynEditLib"));
     addCopyMenu(SynEditLib);
     libLayout->addWidget(SynEditLib, 1);
-    PageControl1->addTab(library, QStringLiteral("Library formats"));
+    PageControl1->addTab(library, tr("Library formats"));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFontExport::onPageChanged);
     root->addWidget(PageControl1, 1);
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("Copy Code To Clipboard"), this);
+    BitBtn1 = new QPushButton(tr("Copy Code To Clipboard"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn1, &QPushButton::clicked, this, &TFontExport::copyToClipboard);
     buttons->addWidget(BitBtn1);
     buttons->addStretch(1);
-    auto* saveButton = new QPushButton(QStringLiteral("Save"), this);
+    auto* saveButton = new QPushButton(tr("Save"), this);
     saveButton->setObjectName(QStringLiteral("BitBtn2"));
     connect(saveButton, &QPushButton::clicked, this, &TFontExport::save);
     buttons->addWidget(saveButton);
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+    auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName(QStringLiteral("BitBtn3"));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(closeButton);
@@ -269,7 +269,7 @@ void TFontExport::showTexts(const sfg::SfgExportTexts& texts) {
     SynEdit4->setText(cText(texts.singleFile));
     SynEdit1->setText(cText(texts.larchleafSource));
     SynEdit2->setText(cText(texts.larchleafHeader));
-    lbFlash->setText(QStringLiteral("flash: %1 bytes").arg(texts.flashBytes()));
+    lbFlash->setText(tr("flash: %1 bytes").arg(texts.flashBytes()));
     showLimitProblem();
     writeLibraryFont();
 }
@@ -305,8 +305,8 @@ void TFontExport::writeLibraryFont() {
             libfonts::writeLibraryFormat(choice.format, model, sfg::libraryWriteOptions(font, choice.wideRange));
         m_libExtension = out.extension;
         SynEditLib->setText(cText(out.text));
-        QString info = out.flashBytes > 0 ? QStringLiteral("flash: %1 bytes").arg(out.flashBytes)
-                                          : QStringLiteral("Codes in Unicode (ISO10646-1)");
+        QString info = out.flashBytes > 0 ? tr("flash: %1 bytes").arg(out.flashBytes)
+                                          : tr("Codes in Unicode (ISO10646-1)");
         if (!out.warning.empty())
             info += QStringLiteral("\n") + QString::fromStdString(out.warning);
         if (!out.note.empty())
@@ -349,7 +349,7 @@ void TFontExport::showFirmwarePreview() {
         m_preview->show();
         m_preview->raise();
     } catch (const std::exception& e) {
-        showError(QStringLiteral("The text cannot be read back: %1").arg(QString::fromStdString(e.what())));
+        showError(tr("The text cannot be read back: %1").arg(QString::fromStdString(e.what())));
     }
 }
 
@@ -368,7 +368,7 @@ const std::string& TFontExport::pageProblem() const {
 void TFontExport::showLimitProblem() {
     const std::string& problem = pageProblem();
     lbLimit->setText(QString::fromStdString(problem) +
-                     QStringLiteral(" The text is not saved: choose fewer characters."));
+                     tr(" The text is not saved: choose fewer characters."));
     lbLimit->setVisible(!problem.empty());
 }
 
@@ -377,7 +377,7 @@ void TFontExport::showName(bool fromAction) {
     const QString name = QString::fromStdString(f.fontName);
     if (f.proportional)
         edFontName->setText(name +
-                            (fromAction ? QStringLiteral("Proportional") : QStringLiteral("Prop")));
+                            (fromAction ? tr("Proportional") : tr("Prop")));
     else
         edFontName->setText(name + QStringLiteral("%1x%2").arg(f.charWidth).arg(f.charHeight));
 }
@@ -385,7 +385,7 @@ void TFontExport::showName(bool fromAction) {
 void TFontExport::pokaz_rozmiar() {
     const sfg::SfgFont& f = m_doc->editor.font;
     lbRozmiar->setText(f.proportional
-                           ? QStringLiteral("proportional font")
+                           ? tr("proportional font")
                            : QStringLiteral("%1 x %2").arg(f.charWidth).arg(f.charHeight));
     setRange(f.rangeFrom, f.rangeTo());
     const QSignalBlocker b1(edinterspacePixels), b2(edSpacePixels), b3(CheckBox1);
@@ -427,7 +427,7 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
                            const QString& extension, const std::string& problem) {
     if (!problem.empty()) {
         showError(QString::fromStdString(problem) +
-                  QStringLiteral(" Nothing was saved: choose fewer characters."));
+                  tr(" Nothing was saved: choose fewer characters."));
         return false;
     }
     const QString folder = QString::fromStdString(
@@ -441,7 +441,7 @@ bool TFontExport::saveText(CEditor* editor, settings::TextKey folderKey, const Q
         path += extension; // the dialog's default extension
     if (!m_doc->fileName().isEmpty() &&
         isSameFile(path.toStdString(), m_doc->fileName().toStdString())) {
-        showError(QStringLiteral("%1 is the font file itself: choose another name for the C text.")
+        showError(tr("%1 is the font file itself: choose another name for the C text.")
                       .arg(path));
         return false;
     }
@@ -475,15 +475,15 @@ void TFontExport::save() {
         return;
     }
     if (PageControl1->currentIndex() == 0)
-        saveText(SynEdit4, settings::kExportSingleFolder, QStringLiteral("( C source file *.c )|*.c"),
+        saveText(SynEdit4, settings::kExportSingleFolder, tr("( C source file *.c )|*.c"),
                  QStringLiteral(".c"), m_texts.singleProblem);
     else
-        saveText(SynEdit2, settings::kExportHeaderFolder, QStringLiteral("( C header file *.h )|*.h"),
+        saveText(SynEdit2, settings::kExportHeaderFolder, tr("( C header file *.h )|*.h"),
                  QStringLiteral(".h"), {});
 }
 
 void TFontExport::saveSource() {
-    saveText(SynEdit1, settings::kExportSourceFolder, QStringLiteral("( C source file *.c )|*.c"),
+    saveText(SynEdit1, settings::kExportSourceFolder, tr("( C source file *.c )|*.c"),
              QStringLiteral(".c"), m_texts.larchleafProblem);
 }
 

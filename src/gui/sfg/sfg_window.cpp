@@ -50,13 +50,14 @@ namespace glyphmill::gui {
 
 namespace {
 
-const QString kUnsavedContinue =
-    QStringLiteral("There are unsaved data, would you like to continue ?   ");
-const QString kUnsavedExit =
-    QStringLiteral("There is unsaved data, would you like to EXIT without save ?   ");
-const QString kVxfSaveFilter = QStringLiteral("( vxFont file *.VXF )|*.vxf");
-const QString kVxfOpenFilter =
-    QStringLiteral("( vxFont file *.VXF )|*.vxf|( text files *.TXT )|*.txt");
+const char* const kUnsavedContinue =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TUserSmallFontGen", "There are unsaved data, would you like to continue ?   ");
+const char* const kUnsavedExit =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TUserSmallFontGen", "There is unsaved data, would you like to EXIT without save ?   ");
+const char* const kVxfSaveFilter =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TUserSmallFontGen", "( vxFont file *.VXF )|*.vxf");
+const char* const kVxfOpenFilter =
+    QT_TRANSLATE_NOOP("glyphmill::gui::TUserSmallFontGen", "( vxFont file *.VXF )|*.vxf|( text files *.TXT )|*.txt");
 constexpr int kPreviewPanelHeight = 100;
 
 struct NamedColour {
@@ -203,7 +204,7 @@ TUserSmallFontGen::TUserSmallFontGen(SfgHost host)
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(930, 650);
     resize(1060, 720);
-    setWindowTitle(QStringLiteral("SFG"));
+    setWindowTitle(tr("SFG"));
     VxFormSR1 = new TVxFormSR(this, QStringLiteral("UserSmallFontGen"));
     connect(m_doc, &SfgDocument::restored, this, &TUserSmallFontGen::showRestored);
     connect(m_doc, &SfgDocument::glyphChanged, this, &TUserSmallFontGen::showGlyphEdited);
@@ -265,39 +266,39 @@ void TUserSmallFontGen::buildMenus() {
         addAction(a);
         return a;
     };
-    actOpen = action(QStringLiteral("Open Font"), "actOpenFont", [this] { openFont(); });
+    actOpen = action(tr("Open Font"), "actOpenFont", [this] { openFont(); });
     actOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    actOpen->setToolTip(QStringLiteral("Open Font from disc"));
-    actNew = action(QStringLiteral("&New font"), "actNewFont", [this] { newFont(); });
-    actNew->setToolTip(QStringLiteral("Start New Font"));
-    actSave = action(QStringLiteral("Save font"), "actSaveFont", [this] { saveFont(); });
+    actOpen->setToolTip(tr("Open Font from disc"));
+    actNew = action(tr("&New font"), "actNewFont", [this] { newFont(); });
+    actNew->setToolTip(tr("Start New Font"));
+    actSave = action(tr("Save font"), "actSaveFont", [this] { saveFont(); });
     actSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    actSave->setToolTip(QStringLiteral("Save Font into a file *.VXF"));
-    actCopy = action(QStringLiteral("&Copy"), "actCopy", [this] { copyGlyph(); });
+    actSave->setToolTip(tr("Save Font into a file *.VXF"));
+    actCopy = action(tr("&Copy"), "actCopy", [this] { copyGlyph(); });
     actCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    actCut = action(QStringLiteral("Cut"), "actCut", [this] { cutGlyph(); });
+    actCut = action(tr("Cut"), "actCut", [this] { cutGlyph(); });
     actCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    actPaste = action(QStringLiteral("Paste"), "actPaste", [this] { pasteGlyph(); });
+    actPaste = action(tr("Paste"), "actPaste", [this] { pasteGlyph(); });
     actPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    actDelete = action(QStringLiteral("&Delete"), "actDelete", [this] { EraseChar(); });
+    actDelete = action(tr("&Delete"), "actDelete", [this] { EraseChar(); });
     actDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-    actUndo = action(QStringLiteral("Undo"), "actUndo", [this] {
+    actUndo = action(tr("Undo"), "actUndo", [this] {
         if (m_undo->canUndo())
             m_undo->undo();
     });
     actUndo->setShortcuts(QKeySequence::Undo);
-    actRedo = action(QStringLiteral("Redo"), "actRedo", [this] {
+    actRedo = action(tr("Redo"), "actRedo", [this] {
         if (m_undo->canRedo())
             m_undo->redo();
     });
     actRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    actImport = action(QStringLiteral("import"), "actImport", [this] { FontImport(); });
-    actImport->setToolTip(QStringLiteral("Import characters from an installed font"));
-    actWrite = action(QStringLiteral("write"), "actWrite", [this] { SaveCharToFont(); });
-    actWrite->setToolTip(QStringLiteral("Write preview char into a font"));
-    actErase = action(QStringLiteral("Erase"), "actErase", [this] { EraseChar(); });
-    actErase->setToolTip(QStringLiteral("Erase preview character"));
+    actImport = action(tr("import"), "actImport", [this] { FontImport(); });
+    actImport->setToolTip(tr("Import characters from an installed font"));
+    actWrite = action(tr("write"), "actWrite", [this] { SaveCharToFont(); });
+    actWrite->setToolTip(tr("Write preview char into a font"));
+    actErase = action(tr("Erase"), "actErase", [this] { EraseChar(); });
+    actErase->setToolTip(tr("Erase preview character"));
     const std::pair<const char*, sfg::RFontOrientation> orientations[] = {
         {"T2B", sfg::RFontOrientation::foT2b},
         {"B2T", sfg::RFontOrientation::foB2t},
@@ -309,19 +310,19 @@ void TUserSmallFontGen::buildMenus() {
         *orientationActions[i] =
             action(QString::fromLatin1(caption), (std::string("act") + caption).c_str(),
                    [this, o = o] { exportC(o); });
-        (*orientationActions[i])->setToolTip(QStringLiteral("C source export, %1").arg(caption));
+        (*orientationActions[i])->setToolTip(tr("C source export, %1").arg(caption));
     }
 
-    auto* file = menuBar()->addMenu(QStringLiteral("File"));
+    auto* file = menuBar()->addMenu(tr("File"));
     file->addAction(actOpen);
     file->addAction(actSave);
     file->addSeparator();
-    file->addAction(QStringLiteral("Import &BDF font\u2026"), this, &TUserSmallFontGen::importBdf)
+    file->addAction(tr("Import &BDF font\u2026"), this, &TUserSmallFontGen::importBdf)
         ->setObjectName(QStringLiteral("actImportBdf"));
     file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), this, &QWidget::close)
+    file->addAction(tr("E&xit"), this, &QWidget::close)
         ->setObjectName(QStringLiteral("actExit"));
-    auto* edit = menuBar()->addMenu(QStringLiteral("Edit"));
+    auto* edit = menuBar()->addMenu(tr("Edit"));
     edit->addAction(actUndo);
     edit->addAction(actRedo);
     edit->addSeparator();
@@ -330,18 +331,18 @@ void TUserSmallFontGen::buildMenus() {
     edit->addAction(actPaste);
     edit->addSeparator();
     edit->addAction(actDelete);
-    auto* settings = menuBar()->addMenu(QStringLiteral("Settings"));
-    actUseWallpaper = settings->addAction(QStringLiteral("Use wallpaper"));
+    auto* settings = menuBar()->addMenu(tr("Settings"));
+    actUseWallpaper = settings->addAction(tr("Use wallpaper"));
     actUseWallpaper->setObjectName(QStringLiteral("actUseWallpaper"));
     actUseWallpaper->setCheckable(true);
     connect(actUseWallpaper, &QAction::triggered, this, [this](bool on) {
         settings::write(settings::kWallpaperVisible, on);
         m_wallpaper->setShown(on);
     });
-    settings->addAction(QStringLiteral("Load wallpaper"), this, &TUserSmallFontGen::loadWallpaper)
+    settings->addAction(tr("Load wallpaper"), this, &TUserSmallFontGen::loadWallpaper)
         ->setObjectName(QStringLiteral("actLoadWallpaper"));
     settings->addSeparator();
-    actHideGlyphmill = settings->addAction(QStringLiteral("Hide Glyphmill on start"));
+    actHideGlyphmill = settings->addAction(tr("Hide Glyphmill on start"));
     actHideGlyphmill->setObjectName(QStringLiteral("HideGlyphmillonstart1"));
     actHideGlyphmill->setCheckable(true);
     connect(actHideGlyphmill, &QAction::triggered, this, [this](bool on) {
@@ -349,24 +350,24 @@ void TUserSmallFontGen::buildMenus() {
         if (m_host.mainWindow)
             m_host.mainWindow->setVisible(!on);
     });
-    auto* help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->addAction(QStringLiteral("About"), this, [this] {
+    auto* help = menuBar()->addMenu(tr("Help"));
+    help->addAction(tr("About"), this, [this] {
         if (m_host.showAbout)
             m_host.showAbout();
     });
-    actMouseHelp = help->addAction(QStringLiteral("Mouse help"));
+    actMouseHelp = help->addAction(tr("Mouse help"));
     actMouseHelp->setObjectName(QStringLiteral("actMouseHelp"));
     actMouseHelp->setCheckable(true);
     connect(actMouseHelp, &QAction::triggered, this,
             [this](bool on) { CheckBox1->setChecked(on); });
 
-    auto* bar = addToolBar(QStringLiteral("Tools"));
+    auto* bar = addToolBar(tr("Tools"));
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addAction(actOpen);
-    auto* newButton = new QAction(QStringLiteral("&New"), this);
-    newButton->setToolTip(QStringLiteral("Start New Font"));
+    auto* newButton = new QAction(tr("&New"), this);
+    newButton->setToolTip(tr("Start New Font"));
     connect(newButton, &QAction::triggered, this, [this] { newFont(); });
     connect(actNew, &QAction::changed, newButton,
             [this, newButton] { newButton->setEnabled(actNew->isEnabled()); });
@@ -382,7 +383,7 @@ void TUserSmallFontGen::buildMenus() {
     bar->addSeparator();
     bar->addAction(actErase);
     bar->addSeparator();
-    auto* exportLabel = new QLabel(QStringLiteral("C source\nEXPORT"), bar);
+    auto* exportLabel = new QLabel(tr("C source\nEXPORT"), bar);
     exportLabel->setStyleSheet(QStringLiteral("font-size: 7pt; color: #404040; padding: 0 4px;"));
     bar->addWidget(exportLabel);
     for (QAction* a : {actT2B, actB2T, actL2R, actR2L})
@@ -392,7 +393,7 @@ void TUserSmallFontGen::buildMenus() {
     bar->addWidget(spacer);
     auto* title = new QLabel(bar);
     title->setTextFormat(Qt::RichText);
-    title->setText(QStringLiteral(
+    title->setText(tr(
         "<span style='font-size:15pt; font-weight:bold; color:silver;'>Vered<span "
         "style='color:#2050e0;'>A</span>zez Izevazure</span><br><span style='font-size:7pt; "
         "color:gray;'>Glyphmill part &nbsp;<b style='color:#2050e0;'>S F G</b></span>"));
@@ -404,7 +405,7 @@ QWidget* TUserSmallFontGen::buildLeftPanel() {
     auto* panel = new QWidget(this);
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(2, 2, 2, 2);
-    auto* header = new QLabel(QStringLiteral("Choosen charset/range"), panel);
+    auto* header = new QLabel(tr("Choosen charset/range"), panel);
     header->setStyleSheet(QStringLiteral("font-weight: bold;"));
     v->addWidget(header);
     cbxHEX = new QCheckBox(QStringLiteral("HEX"), panel);
@@ -415,7 +416,7 @@ QWidget* TUserSmallFontGen::buildLeftPanel() {
     m_list->setObjectName(QStringLiteral("StringGrid1"));
     m_list->setColumnCount(5);
     m_list->setHorizontalHeaderLabels(
-        {QStringLiteral("Char"), QStringLiteral("DEC"), QStringLiteral("pattern"), {}, {}});
+        {tr("Char"), QStringLiteral("DEC"), tr("pattern"), {}, {}});
     m_list->verticalHeader()->hide();
     m_list->setShowGrid(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -452,18 +453,18 @@ QWidget* TUserSmallFontGen::buildCentre() {
                 [this, box] { onBoxChanged(box); });
         return box;
     };
-    spinFrom = spin(QStringLiteral("Font range - from:"), "spinFrom", 0, 255, 33, 0, 0);
-    spinTo = spin(QStringLiteral("to:"), "spinTo", 1, 255, 128, 0, 2);
-    spinCharWidth = spin(QStringLiteral("Font size - width:"), "spinCharWidth", 1, 64, 8, 1, 0);
-    spinHarHeight = spin(QStringLiteral("height:"), "spinHarHeight", 5, 64, 8, 1, 2);
-    boxes->addWidget(new QLabel(QStringLiteral("Font name:"), centre), 0, 4);
-    Edit2 = new QLineEdit(QStringLiteral("Untitled"), centre);
+    spinFrom = spin(tr("Font range - from:"), "spinFrom", 0, 255, 33, 0, 0);
+    spinTo = spin(tr("to:"), "spinTo", 1, 255, 128, 0, 2);
+    spinCharWidth = spin(tr("Font size - width:"), "spinCharWidth", 1, 64, 8, 1, 0);
+    spinHarHeight = spin(tr("height:"), "spinHarHeight", 5, 64, 8, 1, 2);
+    boxes->addWidget(new QLabel(tr("Font name:"), centre), 0, 4);
+    Edit2 = new QLineEdit(tr("Untitled"), centre);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     // The font file ends the name at a ':' and at the line's end: the box takes neither, and
     // spaces at its ends (which the file would drop) go when the box is left.
     Edit2->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[^:\\r\\n]*")), Edit2));
-    Edit2->setToolTip(QStringLiteral("The font's name (no ':')"));
+    Edit2->setToolTip(tr("The font's name (no ':')"));
     connect(Edit2, &QLineEdit::editingFinished, this, [this] {
         if (Edit2->text() != Edit2->text().trimmed())
             Edit2->setText(Edit2->text().trimmed());
@@ -481,14 +482,14 @@ QWidget* TUserSmallFontGen::buildCentre() {
     cbxAVR->setChecked(true);
     boxes->addWidget(cbxAVR, 1, 4);
     auto* grid = new QHBoxLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Grid size:"), centre));
+    grid->addWidget(new QLabel(tr("Grid size:"), centre));
     SpinEdit1 = new QSpinBox(centre);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(6, 100);
     SpinEdit1->setValue(25);
     connect(SpinEdit1, qOverload<int>(&QSpinBox::valueChanged), this, [this] { redrawGlyph(); });
     grid->addWidget(SpinEdit1);
-    CheckBox1 = new QCheckBox(QStringLiteral("Show mouse help"), centre);
+    CheckBox1 = new QCheckBox(tr("Show mouse help"), centre);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
         m_mouseHelp->setVisible(on);
@@ -500,7 +501,7 @@ QWidget* TUserSmallFontGen::buildCentre() {
 
     m_mouseHelp = new QLabel(centre);
     m_mouseHelp->setObjectName(QStringLiteral("pnlMouseHelp"));
-    m_mouseHelp->setText(QStringLiteral(
+    m_mouseHelp->setText(tr(
         "<table><tr><td><b>Left click</b></td><td>: Set pixel</td><td>&nbsp;&nbsp;<b>Ctrl + Left "
         "click</b></td><td>: Set full column</td><td>&nbsp;&nbsp;<b>Alt + Left click</b></td><td>: "
         "Set full row</td></tr><tr><td><b>Right click</b></td><td>: Clear "
@@ -542,10 +543,10 @@ QWidget* TUserSmallFontGen::buildCentre() {
     v->addWidget(m_textPanel);
 
     auto* sampleRow = new QHBoxLayout;
-    sampleRow->addWidget(new QLabel(QStringLiteral("sample text:"), centre));
+    sampleRow->addWidget(new QLabel(tr("sample text:"), centre));
     edSample = new QLineEdit(centre);
     edSample->setObjectName(QStringLiteral("edSample"));
-    edSample->setPlaceholderText(QStringLiteral("the font's own characters"));
+    edSample->setPlaceholderText(tr("the font's own characters"));
     connect(edSample, &QLineEdit::textChanged, this, [this] { updateSampleText(); });
     sampleRow->addWidget(edSample, 1);
     v->addLayout(sampleRow);
@@ -586,7 +587,7 @@ QWidget* TUserSmallFontGen::buildRightPanel() {
     });
     v->addWidget(ComboBox1);
 
-    m_tools = new QGroupBox(QStringLiteral("Tools"), panel);
+    m_tools = new QGroupBox(tr("Tools"), panel);
     m_tools->setObjectName(QStringLiteral("pnlTools"));
     m_tools->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 2px; font-size: 8pt; }"));
     auto* tg = new QGridLayout(m_tools);
@@ -601,64 +602,64 @@ QWidget* TUserSmallFontGen::buildRightPanel() {
         return b;
     };
     using sfg::Side;
-    tg->addWidget(new QLabel(QStringLiteral("move"), m_tools), 0, 0);
-    tool(QStringLiteral("↑"), QStringLiteral("Shift up"), "BitBtn5", 0, 2,
+    tg->addWidget(new QLabel(tr("move"), m_tools), 0, 0);
+    tool(QStringLiteral("↑"), tr("Shift up"), "BitBtn5", 0, 2,
          [](auto& e) { e.shift(Side::Up); });
-    tool(QStringLiteral("←"), QStringLiteral("Shift left"), "BitBtn3", 1, 1,
+    tool(QStringLiteral("←"), tr("Shift left"), "BitBtn3", 1, 1,
          [](auto& e) { e.shift(Side::Left); });
-    tool(QStringLiteral("→"), QStringLiteral("Shift right"), "BitBtn2", 1, 3,
+    tool(QStringLiteral("→"), tr("Shift right"), "BitBtn2", 1, 3,
          [](auto& e) { e.shift(Side::Right); });
-    tool(QStringLiteral("↓"), QStringLiteral("Shift down"), "BitBtn4", 2, 2,
+    tool(QStringLiteral("↓"), tr("Shift down"), "BitBtn4", 2, 2,
          [](auto& e) { e.shift(Side::Down); });
-    tg->addWidget(new QLabel(QStringLiteral("snap"), m_tools), 3, 0);
-    tool(QStringLiteral("⤒"), QStringLiteral("Snap up"), "BitBtn9", 3, 2,
+    tg->addWidget(new QLabel(tr("snap"), m_tools), 3, 0);
+    tool(QStringLiteral("⤒"), tr("Snap up"), "BitBtn9", 3, 2,
          [](auto& e) { e.snap(Side::Up); });
-    tool(QStringLiteral("⇤"), QStringLiteral("Snap left"), "BitBtn7", 4, 1,
+    tool(QStringLiteral("⇤"), tr("Snap left"), "BitBtn7", 4, 1,
          [](auto& e) { e.snap(Side::Left); });
-    tool(QStringLiteral("⇥"), QStringLiteral("Snap right"), "BitBtn6", 4, 3,
+    tool(QStringLiteral("⇥"), tr("Snap right"), "BitBtn6", 4, 3,
          [](auto& e) { e.snap(Side::Right); });
-    tool(QStringLiteral("⤓"), QStringLiteral("Snap down"), "BitBtn8", 5, 2,
+    tool(QStringLiteral("⤓"), tr("Snap down"), "BitBtn8", 5, 2,
          [](auto& e) { e.snap(Side::Down); });
     tool(
-        QStringLiteral("Invert"), QStringLiteral("Invert"), "BitBtn10", 6, 0,
+        tr("Invert"), tr("Invert"), "BitBtn10", 6, 0,
         [](auto& e) { e.invert(); }, 2);
     tool(
-        QStringLiteral("Mirror"), QStringLiteral("Mirror"), "BitBtn14", 6, 2,
+        tr("Mirror"), tr("Mirror"), "BitBtn14", 6, 2,
         [](auto& e) { e.flip(sfg::FlipKind::Both); }, 2);
     tool(
-        QStringLiteral("Flip ↔"), QStringLiteral("Flip horizontal"), "BitBtn12", 7, 0,
+        tr("Flip ↔"), tr("Flip horizontal"), "BitBtn12", 7, 0,
         [](auto& e) { e.flip(sfg::FlipKind::Horizontal); }, 2);
     tool(
-        QStringLiteral("Flip ↕"), QStringLiteral("Flip vertical"), "BitBtn11", 7, 2,
+        tr("Flip ↕"), tr("Flip vertical"), "BitBtn11", 7, 2,
         [](auto& e) { e.flip(sfg::FlipKind::Vertical); }, 2);
     tool(
-        QStringLiteral("Rotate left"), QStringLiteral("Rotate left"), "BitBtn15", 8, 0,
+        tr("Rotate left"), tr("Rotate left"), "BitBtn15", 8, 0,
         [](auto& e) { e.rotateLeft(); }, 2);
     tool(
-        QStringLiteral("Rotate right"), QStringLiteral("Rotate right"), "BitBtn16", 8, 2,
+        tr("Rotate right"), tr("Rotate right"), "BitBtn16", 8, 2,
         [](auto& e) { e.rotateRight(); }, 2);
-    auto* add = new QPushButton(QStringLiteral("Add char"), m_tools);
+    auto* add = new QPushButton(tr("Add char"), m_tools);
     add->setObjectName(QStringLiteral("BitBtn25"));
-    add->setToolTip(QStringLiteral("Add new character at the end of charset"));
+    add->setToolTip(tr("Add new character at the end of charset"));
     connect(add, &QPushButton::clicked, this, &TUserSmallFontGen::addChar);
     tg->addWidget(add, 9, 0, 1, 2);
-    auto* del = new QPushButton(QStringLiteral("Del char"), m_tools);
+    auto* del = new QPushButton(tr("Del char"), m_tools);
     del->setObjectName(QStringLiteral("BitBtn13"));
-    del->setToolTip(QStringLiteral("Delete character at the end of charset"));
+    del->setToolTip(tr("Delete character at the end of charset"));
     connect(del, &QPushButton::clicked, this, &TUserSmallFontGen::delChar);
     tg->addWidget(del, 9, 2, 1, 2);
     v->addWidget(m_tools);
 
-    auto* columns = new QGroupBox(QStringLiteral(" Columns "), panel);
+    auto* columns = new QGroupBox(tr(" Columns "), panel);
     gbColumns = columns;
     columns->setObjectName(QStringLiteral("gbColumns"));
     columns->setStyleSheet(QStringLiteral("QPushButton, QRadioButton { font-size: 8pt; }"));
     auto* cg = new QGridLayout(columns);
     cg->setSpacing(2);
-    RadioButton2 = new QRadioButton(QStringLiteral("All chars"), columns);
+    RadioButton2 = new QRadioButton(tr("All chars"), columns);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setChecked(true);
-    RadioButton1 = new QRadioButton(QStringLiteral("One char"), columns);
+    RadioButton1 = new QRadioButton(tr("One char"), columns);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     cg->addWidget(RadioButton2, 0, 0, 1, 2);
     cg->addWidget(RadioButton1, 0, 2, 1, 2);
@@ -675,17 +676,17 @@ QWidget* TUserSmallFontGen::buildRightPanel() {
         });
         cg->addWidget(b, 1, col);
     };
-    columnTool(QStringLiteral("+|"), QStringLiteral("Insert one column at left"), "BitBtn17", 0,
+    columnTool(QStringLiteral("+|"), tr("Insert one column at left"), "BitBtn17", 0,
                &sfg::SfgEditor::insertColumnLeft);
-    columnTool(QStringLiteral("|+"), QStringLiteral("Insert one column at right"), "BitBtn18", 1,
+    columnTool(QStringLiteral("|+"), tr("Insert one column at right"), "BitBtn18", 1,
                &sfg::SfgEditor::insertColumnRight);
-    columnTool(QStringLiteral("-|"), QStringLiteral("Delete first column"), "BitBtn21", 2,
+    columnTool(QStringLiteral("-|"), tr("Delete first column"), "BitBtn21", 2,
                &sfg::SfgEditor::deleteFirstColumn);
-    columnTool(QStringLiteral("|-"), QStringLiteral("Delete last column"), "BitBtn22", 3,
+    columnTool(QStringLiteral("|-"), tr("Delete last column"), "BitBtn22", 3,
                &sfg::SfgEditor::deleteLastColumn);
     v->addWidget(columns);
 
-    auto* rows = new QGroupBox(QStringLiteral(" Rows "), panel);
+    auto* rows = new QGroupBox(tr(" Rows "), panel);
     gbRows = rows;
     rows->setObjectName(QStringLiteral("gbRows"));
     rows->setStyleSheet(QStringLiteral("QPushButton { font-size: 8pt; }"));
@@ -700,17 +701,17 @@ QWidget* TUserSmallFontGen::buildRightPanel() {
                 [this, hint, op] { runTool(hint, [op](auto& e) { (e.*op)(); }); });
         rg->addWidget(b);
     };
-    rowTool(QStringLiteral("+‾"), QStringLiteral("Insert one row at top"), "BitBtn19",
+    rowTool(QStringLiteral("+‾"), tr("Insert one row at top"), "BitBtn19",
             &sfg::SfgEditor::insertRowTop);
-    rowTool(QStringLiteral("+_"), QStringLiteral("Insert one row at bottom"), "BitBtn20",
+    rowTool(QStringLiteral("+_"), tr("Insert one row at bottom"), "BitBtn20",
             &sfg::SfgEditor::insertRowBottom);
-    rowTool(QStringLiteral("-‾"), QStringLiteral("Delete first row"), "BitBtn23",
+    rowTool(QStringLiteral("-‾"), tr("Delete first row"), "BitBtn23",
             &sfg::SfgEditor::deleteFirstRow);
-    rowTool(QStringLiteral("-_"), QStringLiteral("Delete last row"), "BitBtn24",
+    rowTool(QStringLiteral("-_"), tr("Delete last row"), "BitBtn24",
             &sfg::SfgEditor::deleteLastRow);
     v->addWidget(rows);
 
-    auto* colours = new QGroupBox(QStringLiteral(" User colors "), panel);
+    auto* colours = new QGroupBox(tr(" User colors "), panel);
     gbColors = colours;
     colours->setObjectName(QStringLiteral("gbUserColors"));
     auto* ug = new QGridLayout(colours);
@@ -719,11 +720,11 @@ QWidget* TUserSmallFontGen::buildRightPanel() {
     ComboBox3 = colourList(kBackgroundColours, Qt::black, "ComboBox3", colours);
     ComboBox4 = colourList(kFrameColours, Qt::black, "ComboBox4", colours);
     ComboBox4->setCurrentIndex(2);
-    ug->addWidget(new QLabel(QStringLiteral("pixel"), colours), 0, 0);
+    ug->addWidget(new QLabel(tr("pixel"), colours), 0, 0);
     ug->addWidget(ComboBox2, 0, 1);
-    ug->addWidget(new QLabel(QStringLiteral("background"), colours), 1, 0);
+    ug->addWidget(new QLabel(tr("background"), colours), 1, 0);
     ug->addWidget(ComboBox3, 1, 1);
-    ug->addWidget(new QLabel(QStringLiteral("frame"), colours), 2, 0);
+    ug->addWidget(new QLabel(tr("frame"), colours), 2, 0);
     ug->addWidget(ComboBox4, 2, 1);
     connect(ComboBox2, qOverload<int>(&QComboBox::activated), this,
             [this] { cl_pixel_color = ComboBox2->currentData().value<QColor>(); });
@@ -731,7 +732,7 @@ QWidget* TUserSmallFontGen::buildRightPanel() {
             [this] { cl_pixel_backroud = ComboBox3->currentData().value<QColor>(); });
     connect(ComboBox4, qOverload<int>(&QComboBox::activated), this,
             [this] { cl_pixel_frame = ComboBox4->currentData().value<QColor>(); });
-    auto* defaults = new QPushButton(QStringLiteral("set defaults"), colours);
+    auto* defaults = new QPushButton(tr("set defaults"), colours);
     defaults->setObjectName(QStringLiteral("btnSetDefaults"));
     connect(defaults, &QPushButton::clicked, this, [this] {
         cl_pixel_color = Qt::black;
@@ -782,7 +783,7 @@ void TUserSmallFontGen::markClean() {
 
 QString TUserSmallFontGen::characterName(int code) const {
     if (code == 32)
-        return QStringLiteral("space");
+        return tr("space");
     if (code < 32 || (code >= 127 && code < 160))
         return QString();
     return QString(QChar(code));
@@ -796,8 +797,8 @@ void TUserSmallFontGen::updateStatus() {
     const int to = font ? m_ed.font.rangeTo() : spinTo->value();
     m_panels[1]->setText(Edit2->text());
     m_panels[3]->setText(font && m_ed.font.proportional
-                             ? QStringLiteral(" proportional")
-                             : QStringLiteral(" fixed %1 x %2").arg(w).arg(h));
+                             ? tr(" proportional")
+                             : tr(" fixed %1 x %2").arg(w).arg(h));
     m_panels[5]->setText(QStringLiteral(" %1 - %2").arg(from).arg(to));
     m_panels[7]->setText(QStringLiteral(" %1").arg(to - from + 1));
     m_panels[9]->setText(QStringLiteral(" %1").arg(font ? m_ed.editGlyph.width() : w));
@@ -978,7 +979,7 @@ void TUserSmallFontGen::showEvent(QShowEvent* event) {
     if (m_ed.font.extRange && !m_ed.hasFont)
         StartNewFont();
     applyWallpaper();
-    setWindowTitle(QStringLiteral("SFG     [ Glyphmill XE ") +
+    setWindowTitle(tr("SFG     [ Glyphmill XE ") +
                    QString::fromStdString(GetVersionText()) + QStringLiteral(" ]"));
 }
 
@@ -1024,7 +1025,7 @@ void TUserSmallFontGen::openFont() {
         return;
     const QString folder = QString::fromStdString(
         settings::read(settings::kOpenFontFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
-    const QString path = getOpenFileName(this, QString(), folder, kVxfOpenFilter);
+    const QString path = getOpenFileName(this, QString(), folder, tr(kVxfOpenFilter));
     if (path.isEmpty())
         return;
     settings::write(settings::kOpenFontFolder,
@@ -1044,7 +1045,7 @@ bool TUserSmallFontGen::openFontFile(const QString& path) {
         font = sfg::LoadFontFile(path.toStdString());
     } catch (const std::exception&) {
         // The font in the window stays as it was.
-        showClassicError(QStringLiteral("Open file problem ! "));
+        showClassicError(tr("Open file problem ! "));
         return false;
     }
     showOpenedFont(std::move(font), path);
@@ -1055,7 +1056,7 @@ void TUserSmallFontGen::importBdf() {
     const QString folder = QString::fromStdString(
         settings::read(settings::kOpenFontFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     const QString path = getOpenFileName(this, QString(), folder,
-                                         QStringLiteral("BDF font (*.bdf)|*.bdf|All files (*)|*"));
+                                         tr("BDF font (*.bdf)|*.bdf|All files (*)|*"));
     if (path.isEmpty())
         return;
     settings::write(settings::kOpenFontFolder,
@@ -1075,12 +1076,12 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
         target = BdfTarget::NewFont;
         if (m_ed.hasFont) {
             const int answer = MsgBox(
-                QStringLiteral("Put the characters of %1 into this font's range %2..%3 (Yes), or "
+                tr("Put the characters of %1 into this font's range %2..%3 (Yes), or "
                                "open it as a new font (No)?")
                     .arg(QFileInfo(path).fileName())
                     .arg(m_ed.font.rangeFrom)
                     .arg(m_ed.font.rangeTo()),
-                kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
+                questionCaption(), MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDCANCEL)
                 return false;
             target = answer == IDYES ? BdfTarget::IntoRange : BdfTarget::NewFont;
@@ -1092,7 +1093,7 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
             if (!m_ed.hasFont || !settlePendingChar())
                 return false;
             result = sfg::importIntoFont(m_ed.font, bdf.font);
-            m_doc->change(QStringLiteral("import BDF"), [&] {
+            m_doc->change(tr("import BDF"), [&] {
                 m_ed.font = result.font;
                 m_ed.ZapiszZnakDoFontu(m_ed.char_idx);
             });
@@ -1112,7 +1113,7 @@ bool TUserSmallFontGen::importBdfFile(const QString& path, BdfTarget target) {
     m_lastImportSummary = QString::fromStdString(sfg::importSummary(result));
     statusBar()->showMessage(m_lastImportSummary.section(QLatin1Char('\n'), 0, 0), 8000);
     if (!result.skipped.empty() || !result.clipped.empty() || !result.repeated.empty())
-        MsgBox(m_lastImportSummary, QStringLiteral("Import BDF"), MB_OK | MB_ICONINFORMATION);
+        MsgBox(m_lastImportSummary, tr("Import BDF"), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -1149,7 +1150,7 @@ void TUserSmallFontGen::saveFont() {
         settings::read(settings::kSaveFontFolder, (QDir::homePath() + QLatin1Char('/')).toStdString()));
     QString path =
         getSaveFileName(this, QString(), folder,
-                        QString::fromStdString(sfg::suggestedFileName(m_ed.font)), kVxfSaveFilter);
+                        QString::fromStdString(sfg::suggestedFileName(m_ed.font)), tr(kVxfSaveFilter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -1239,11 +1240,11 @@ void TUserSmallFontGen::SaveCharToFont() {
     refreshThumbnail(written);
     refreshRowHeights();
     redrawGlyph();
-    endStep(QStringLiteral("write"));
+    endStep(tr("write"));
 }
 
 void TUserSmallFontGen::EraseChar() {
-    runTool(QStringLiteral("Erase"), [](sfg::SfgEditor& e) { e.erase(); });
+    runTool(tr("Erase"), [](sfg::SfgEditor& e) { e.erase(); });
 }
 
 void TUserSmallFontGen::copyGlyph() {
@@ -1254,12 +1255,12 @@ void TUserSmallFontGen::copyGlyph() {
 }
 
 void TUserSmallFontGen::cutGlyph() {
-    runTool(QStringLiteral("Cut"), [](sfg::SfgEditor& e) { e.cut(); });
+    runTool(tr("Cut"), [](sfg::SfgEditor& e) { e.cut(); });
     actPaste->setEnabled(true);
 }
 
 void TUserSmallFontGen::pasteGlyph() {
-    runTool(QStringLiteral("Paste"), [](sfg::SfgEditor& e) { e.paste(); });
+    runTool(tr("Paste"), [](sfg::SfgEditor& e) { e.paste(); });
 }
 
 void TUserSmallFontGen::selectCharacter(int row) {
@@ -1274,8 +1275,8 @@ void TUserSmallFontGen::selectCharacter(int row) {
 
 QString TUserSmallFontGen::saveCharQuestion() const {
     const int code = m_ed.currentCode();
-    return QStringLiteral("Save char (  [ ") + characterName(code) +
-           QStringLiteral(" ]  -  ascii: ") + QString::number(code) + QStringLiteral("  ) ?   ");
+    return tr("Save char (  [ ") + characterName(code) +
+           tr(" ]  -  ascii: ") + QString::number(code) + QStringLiteral("  ) ?   ");
 }
 
 void TUserSmallFontGen::writePendingChar() {
@@ -1284,17 +1285,17 @@ void TUserSmallFontGen::writePendingChar() {
     m_ed.charDirty = false;
     m_ed.fontDirty = true;
     refreshThumbnail(m_ed.char_idx);
-    endStep(QStringLiteral("write"));
+    endStep(tr("write"));
 }
 
 bool TUserSmallFontGen::mayReplaceFont() {
-    return settlePendingChar() && (!fontDiffers() || askQuestion(kUnsavedContinue));
+    return settlePendingChar() && (!fontDiffers() || askQuestion(tr(kUnsavedContinue)));
 }
 
 bool TUserSmallFontGen::settlePendingChar() {
     if (!m_ed.hasFont || !m_ed.charDirty)
         return true;
-    switch (MsgBox(saveCharQuestion(), kQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    switch (MsgBox(saveCharQuestion(), questionCaption(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         writePendingChar();
         return true;
@@ -1315,13 +1316,13 @@ void TUserSmallFontGen::addChar() {
         if (m_export)
             refreshExportBoxes();
     }
-    endStep(QStringLiteral("Add char"));
+    endStep(tr("Add char"));
 }
 
 void TUserSmallFontGen::delChar() {
     beginStep();
     const bool removed =
-        m_ed.delChar([] { return askQuestion(QStringLiteral("Delete last char ? ")); });
+        m_ed.delChar([] { return askQuestion(tr("Delete last char ? ")); });
     if (removed) {
         spinTo->setValue(m_ed.font.rangeTo());
         rebuildList();
@@ -1331,7 +1332,7 @@ void TUserSmallFontGen::delChar() {
         if (m_export)
             refreshExportBoxes();
     }
-    endStep(QStringLiteral("Del char"));
+    endStep(tr("Del char"));
 }
 
 // --- the mouse on the editor --------------------------------------------------------------
@@ -1394,7 +1395,7 @@ void TUserSmallFontGen::onEditorReleased() {
     m_stroke = false;
     imgPreview->update();
     updateSampleText();
-    endStep(QStringLiteral("pixels"));
+    endStep(tr("pixels"));
 }
 
 // --- wallpaper ----------------------------------------------------------------------------
@@ -1414,14 +1415,14 @@ void TUserSmallFontGen::loadWallpaper() {
         QFileInfo::exists(stored) ? QFileInfo(stored).absolutePath() : QDir::homePath();
     const QString path = getOpenFileName(
         this, QString(), folder,
-        QStringLiteral("JPEG Image File (*.jpg)|*.jpg|Portable Network Graphics (*.png)|*.png"));
+        tr("JPEG Image File (*.jpg)|*.jpg|Portable Network Graphics (*.png)|*.png"));
     if (path.isEmpty()) {
         actUseWallpaper->setChecked(false);
         return;
     }
     const QPixmap picture(path);
     if (picture.isNull()) {
-        showError(QStringLiteral("Cannot open picture %1").arg(path));
+        showError(tr("Cannot open picture %1").arg(path));
         return;
     }
     settings::write(settings::kWallpaperFile, path.toStdString());
@@ -1514,7 +1515,7 @@ void TUserSmallFontGen::showFontEdited() {
 // --- closing ------------------------------------------------------------------------------
 
 void TUserSmallFontGen::closeEvent(QCloseEvent* event) {
-    if (!settlePendingChar() || (fontDiffers() && !askQuestion(kUnsavedExit))) {
+    if (!settlePendingChar() || (fontDiffers() && !askQuestion(tr(kUnsavedExit)))) {
         event->ignore();
         return;
     }
