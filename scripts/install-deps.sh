@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libqscintilla2-qt6-dev
+    qt6-base-dev libqscintilla2-qt6-dev qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
     libfreetype-dev libfontconfig-dev libspng-dev libjpeg62-turbo-dev libdeflate-dev
     libtomlplusplus-dev libxxhash-dev
     libgtest-dev libbenchmark-dev
