@@ -358,6 +358,26 @@ private slots:
         }
     }
 
+    // Run by the test command under LANG=en_US.UTF-8, pl_PL.UTF-8 and C (GLYPHMILL_EXPECT
+    // says which language should come of it): the system's choice, as the program starts.
+    void theSystemLocaleSpeaks() {
+        const QByteArray expect = qgetenv("GLYPHMILL_EXPECT");
+        if (expect.isEmpty())
+            QSKIP("run by the test command under a given LANG");
+        QVERIFY(applyLanguage(storedLanguage()));
+        TForm1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (expect == "en") {
+            checkEnglish(&w);
+            QCOMPARE(child<QPushButton>(&w, "btnGeneruj")->text(), QStringLiteral("Generate"));
+        } else {
+            QCOMPARE(child<QPushButton>(&w, "btnGeneruj")->text(), QStringLiteral("Generuj"));
+            QCOMPARE(w.menuBar()->actions().first()->text(), QStringLiteral("&Plik"));
+        }
+        closeAnsweringYes(&w);
+    }
+
     void everyWindowInBothLanguages_data() {
         QTest::addColumn<bool>("english");
         QTest::newRow("Polish") << false;
