@@ -20,6 +20,17 @@
     </message>
 </context>
 <context>
+    <name>glyphmill::gui::EngineMessage</name>
+    <message>
+        <source>The face box is empty: choose a font in &quot;Wybierz czcionkę&quot;.</source>
+        <translation>The face box is empty: choose a font in &quot;Choose font&quot;.</translation>
+    </message>
+    <message>
+        <source>The size box is empty: type the size in &quot;rozmiar&quot;.</source>
+        <translation>The size box is empty: type the size in &quot;size&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>glyphmill::gui::MsgBox</name>
     <message>
         <source> BŁĄD !</source>

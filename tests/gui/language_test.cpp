@@ -350,12 +350,16 @@ private slots:
         QVERIFY(geometryFaults(&window).isEmpty());
     }
 
-    void theCharacterRangesAreTranslated() {
+    void theRangesAndEngineMessagesAreTranslated() {
         QVERIFY(applyLanguage(Language::English));
         for (const auto& r : fontconv::builtInRanges()) {
             const QByteArray name = QString::fromStdU16String(r.name).toUtf8();
             QVERIFY2(TframeTekst::tr(name.constData()) != QString::fromUtf8(name), name.constData());
         }
+        // An engine's message naming a caption names the English one; the others pass as they are.
+        QCOMPARE(engineMessage("The size box is empty: type the size in \"rozmiar\"."),
+                 QStringLiteral("The size box is empty: type the size in \"size\"."));
+        QCOMPARE(engineMessage("No glyph for U+0105."), QStringLiteral("No glyph for U+0105."));
     }
 
     // Run by the test command under LANG=en_US.UTF-8, pl_PL.UTF-8 and C (GLYPHMILL_EXPECT

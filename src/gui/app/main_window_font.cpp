@@ -250,7 +250,7 @@ void TForm1::GenerujKodC() {
         }
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showClassicError(fontErrorIntro() + QString::fromStdString(e.what()));
+        showClassicError(fontErrorIntro() + engineMessage(e.what()));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
 }

@@ -211,6 +211,20 @@ QString questionCaption() {
     return QCoreApplication::translate("glyphmill::gui::MsgBox", "Confirmation");
 }
 
+namespace {
+// The engines' messages that name a caption of the Tekst page.
+[[maybe_unused]] constexpr const char* kEngineMessages[] = {
+    QT_TRANSLATE_NOOP("glyphmill::gui::EngineMessage",
+                      "The face box is empty: choose a font in \"Wybierz czcionkę\"."),
+    QT_TRANSLATE_NOOP("glyphmill::gui::EngineMessage",
+                      "The size box is empty: type the size in \"rozmiar\"."),
+};
+} // namespace
+
+QString engineMessage(const char* what) {
+    return QCoreApplication::translate("glyphmill::gui::EngineMessage", what);
+}
+
 void showError(const QString& text) {
     MsgBox(text, plainErrorCaption(), MB_ICONERROR);
 }

@@ -40,6 +40,9 @@ QString plainErrorCaption(); // "Error"
 QString fontErrorIntro();    // "Wystąpił błąd!"
 QString warningCaption();    // " OSTRZEŻENIE"
 QString questionCaption();   // "Confirmation"
+// An engine's message as the windows show it: the messages that name a window's caption are
+// translated with the windows, the others are shown as they are.
+QString engineMessage(const char* what);
 
 // Modal message box owned by the active window; returns the pressed button's IDxxx.
 int MsgBox(const QString& text, const QString& caption, unsigned flags);

@@ -449,7 +449,7 @@ void TframeTekst::MeasureCharHeight() {
     try {
         measureCharHeightWith(*rendererFromBoxes(), raw);
     } catch (const std::exception& e) {
-        showClassicError(fontErrorIntro() + QString::fromStdString(e.what()));
+        showClassicError(fontErrorIntro() + engineMessage(e.what()));
     }
 }
 
@@ -565,7 +565,7 @@ bool TframeTekst::refreshPreview(bool askAboutUnsaved) {
     } catch (const std::exception& e) {
         if (busy)
             QApplication::restoreOverrideCursor();
-        showClassicError(fontErrorIntro() + QString::fromStdString(e.what()));
+        showClassicError(fontErrorIntro() + engineMessage(e.what()));
         return false;
     }
     QApplication::restoreOverrideCursor();
