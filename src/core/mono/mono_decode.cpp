@@ -1,0 +1,154 @@
+#include "mono/mono_decode.h"
+
+#include "common/c_initializers.h"
+
+#include <string>
+#include <string_view>
+
+namespace glyphmill::mono {
+namespace {
+
+unsigned littleEndian16(const std::uint8_t* p) {
+    return static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8;
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(littleEndian16(p)) | static_cast<std::uint32_t>(littleEndian16(p + 2)) << 16;
+}
+
+// The values of the C file's table, as bytes.
+std::vector<std::uint8_t> tableBytes(const std::vector<std::uint8_t>& text) {
+    const std::vector<CDeclaration> tables =
+        initializedDeclarations(tokenizeC(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
+    if (tables.empty() || !tables.front().array)
+        throw OutputDecodeError("the C text holds no table");
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(tables.front().values.size());
+    for (const CToken& v : tables.front().values) {
+        if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
+            throw OutputDecodeError("the table holds a value that is not a byte: " + v.text);
+        bytes.push_back(static_cast<std::uint8_t>(v.value));
+    }
+    return bytes;
+}
+
+// The packed picture out of the compressed output (header, if any, and RLE stream).
+std::vector<std::uint8_t> uncompress(const std::vector<std::uint8_t>& out, bool header, int width, size_t packed) {
+    size_t from = 0;
+    if (header) {
+        if (out.size() < kCompressedHeaderSize || out[0] != 0x01)
+            throw OutputDecodeError("the compressed output does not start with its header (0x01)");
+        if (littleEndian16(out.data() + 1) != (out.size() & 0xFFFF))
+            throw OutputDecodeError("the compressed header gives " + std::to_string(littleEndian16(out.data() + 1)) +
+                                    " bytes; the output holds " + std::to_string(out.size()));
+        if (static_cast<int>(littleEndian16(out.data() + 3)) != (width & 0xFFFF))
+            throw OutputDecodeError("the compressed header gives the width " +
+                                    std::to_string(littleEndian16(out.data() + 3)) + ", not " + std::to_string(width));
+        from = kCompressedHeaderSize;
+    }
+    std::vector<std::uint8_t> bytes = rleDecode(out.data() + from, out.size() - from, packed);
+    if (bytes.size() != packed)
+        throw OutputDecodeError("the RLE stream gives " + std::to_string(bytes.size()) + " bytes; the picture takes " +
+                                std::to_string(packed));
+    return bytes;
+}
+
+// A 24-bit bitmap as bmp24 writes it (bottom-up rows padded to four bytes); lit where not black.
+MonoImage decodeBmp24(const std::vector<std::uint8_t>& f, int width, int height) {
+    if (f.size() < 54 || f[0] != 'B' || f[1] != 'M' || littleEndian32(f.data() + 14) != 40 ||
+        littleEndian16(f.data() + 28) != 24 || littleEndian32(f.data() + 30) != 0)
+        throw OutputDecodeError("not a 24-bit Windows bitmap");
+    if (static_cast<int>(littleEndian32(f.data() + 18)) != width || static_cast<int>(littleEndian32(f.data() + 22)) != height)
+        throw OutputDecodeError("the bitmap is not " + std::to_string(width) + " x " + std::to_string(height));
+    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t start = littleEndian32(f.data() + 10);
+    if (start > f.size() || (f.size() - start) / std::max<size_t>(rowBytes, 1) < static_cast<size_t>(height))
+        throw OutputDecodeError("the bitmap's rows are cut short");
+    MonoImage panel(width, height);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = f.data() + start + static_cast<size_t>(height - 1 - y) * rowBytes;
+        for (int x = 0; x < width; ++x)
+            panel.setInk(x, y, row[3 * x] != 0 || row[3 * x + 1] != 0 || row[3 * x + 2] != 0);
+    }
+    return panel;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> rleDecode(const std::uint8_t* data, size_t size, size_t limit) {
+    std::vector<std::uint8_t> out;
+    size_t i = 0;
+    while (i < size && out.size() < limit) {
+        const std::uint8_t b = data[i];
+        if (i + 1 < size && data[i + 1] == b) {
+            if (i + 2 >= size)
+                throw OutputDecodeError("the RLE stream ends inside a run (offset " + std::to_string(i) + ")");
+            const unsigned n = data[i + 2];
+            if (n < 2)
+                throw OutputDecodeError("the RLE stream has a run of " + std::to_string(n) + " at offset " +
+                                        std::to_string(i));
+            out.insert(out.end(), std::min<size_t>(n, limit - out.size()), b);
+            i += 3;
+        } else {
+            out.push_back(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
+MonoImage unpackPicture(const std::uint8_t* packed, size_t size, int width, int height, ByteOrientation o) {
+    const size_t need = packedSize(width, height, o);
+    if (size < need)
+        throw OutputDecodeError("the picture takes " + std::to_string(need) + " bytes; there are " +
+                                std::to_string(size));
+    MonoImage panel(width, height);
+    const bool firstInBit0 = o == ByteOrientation::T2B || o == ByteOrientation::L2R;
+    auto bitOf = [&](std::uint8_t byte, int i) { return (byte >> (firstInBit0 ? i : 7 - i)) & 1; };
+    size_t at = 0;
+    if (o == ByteOrientation::T2B || o == ByteOrientation::B2T) {
+        for (int page = 0; page < (height + 7) / 8; ++page)
+            for (int x = 0; x < width; ++x, ++at)
+                for (int i = 0; i < 8 && page * 8 + i < height; ++i)
+                    panel.setInk(x, page * 8 + i, bitOf(packed[at], i) != 0);
+    } else {
+        for (int y = 0; y < height; ++y)
+            for (int group = 0; group < (width + 7) / 8; ++group, ++at)
+                for (int i = 0; i < 8 && group * 8 + i < width; ++i)
+                    panel.setInk(group * 8 + i, y, bitOf(packed[at], i) != 0);
+    }
+    return panel;
+}
+
+DecodedOutput decodeOutput(const std::vector<std::uint8_t>& written, const ExportSettings& s, int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw OutputDecodeError("the picture has no pixels");
+    DecodedOutput d;
+    d.flashBytes = written.size();
+    if (s.format == OutputFormat::Bmp) {
+        d.panel = decodeBmp24(written, width, height);
+        return d;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (s.format == OutputFormat::AvrGcc) {
+        try {
+            bytes = tableBytes(written);
+        } catch (const CTextError& e) {
+            throw OutputDecodeError(std::string("the C text cannot be read: ") + e.what());
+        }
+        d.flashBytes = bytes.size();
+    } else {
+        bytes = written;
+    }
+    const size_t packed = packedSize(width, height, s.orientation);
+    if (s.rle)
+        bytes = uncompress(bytes, s.includeHeader, width, packed);
+    else if (bytes.size() != packed)
+        throw OutputDecodeError("the output holds " + std::to_string(bytes.size()) + " bytes; a " +
+                                std::to_string(width) + " x " + std::to_string(height) + " picture takes " +
+                                std::to_string(packed));
+    d.panel = unpackPicture(bytes.data(), bytes.size(), width, height, s.orientation);
+    return d;
+}
+
+} // namespace glyphmill::mono

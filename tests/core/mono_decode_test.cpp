@@ -1,0 +1,119 @@
+// The 1-bit outputs read back: every format, orientation, inversion and compression gives
+// the panel the picture's pixels (flipped when inverted), over sides that are not multiples
+// of eight; damaged outputs are refused.
+#include "mono/mono_decode.h"
+#include "mono/mono_export.h"
+#include "../mono_art.h"
+
+#include <gtest/gtest.h>
+
+using namespace glyphmill;
+using namespace glyphmill::mono;
+using glyphmill::test::art;
+using glyphmill::test::toArt;
+
+namespace {
+
+// The page's picture: '#' lit (white), '.' unlit (black).
+Raster picture(const MonoImage& lit) {
+    Raster r(lit.width(), lit.height(), kBlack);
+    for (int y = 0; y < lit.height(); ++y)
+        for (int x = 0; x < lit.width(); ++x)
+            if (lit.ink(x, y))
+                r.setPixel(x, y, kWhite);
+    return r;
+}
+
+MonoImage flipped(const MonoImage& m) {
+    MonoImage out(m.width(), m.height());
+    for (int y = 0; y < m.height(); ++y)
+        for (int x = 0; x < m.width(); ++x)
+            out.setInk(x, y, !m.ink(x, y));
+    return out;
+}
+
+std::vector<MonoImage> pictures() {
+    MonoImage runs(40, 19); // long runs for the RLE, a side past 2 pages and 5 columns
+    for (int y = 0; y < runs.height(); ++y)
+        for (int x = 0; x < runs.width(); ++x)
+            runs.setInk(x, y, (y > 9 && x < 30) || (x * 7 + y * 3) % 11 == 0);
+    return {art({"#"}), art({"."}),
+            art({"#..#.##.#.#..", "..#..#..#..##", "###..........", ".............", "#.#.#.#.#.#.#",
+                 "............#", "##########...", ".#.#.#.#.#.#.", "#............", "..........###",
+                 "#...#...#...#"}),
+            runs};
+}
+
+} // namespace
+
+TEST(MonoDecode, EveryOutputGivesThePanelThePicture) {
+    for (const MonoImage& lit : pictures()) {
+        const Raster p = picture(lit);
+        for (OutputFormat format : {OutputFormat::AvrGcc, OutputFormat::Binary, OutputFormat::Bmp})
+            for (ByteOrientation o : {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R, ByteOrientation::R2L})
+                for (bool inverted : {false, true})
+                    for (bool rle : {false, true})
+                        for (bool header : {false, true}) {
+                            ExportSettings s;
+                            s.format = format;
+                            s.orientation = o;
+                            s.inverted = inverted;
+                            s.rle = rle;
+                            s.includeHeader = header;
+                            s.widthText = std::to_string(p.width());
+                            s.heightText = std::to_string(p.height());
+                            const SavedFile f = saveContent(p, s);
+                            const DecodedOutput d = decodeOutput(f.bytes, s, p.width(), p.height());
+                            // A bitmap keeps the picture's colours; the tables the bits as set.
+                            const MonoImage expected = inverted && format != OutputFormat::Bmp ? flipped(lit) : lit;
+                            SCOPED_TRACE(testing::Message() << int(format) << " o" << int(o) << " inv" << inverted
+                                                            << " rle" << rle << " hdr" << header << " "
+                                                            << p.width() << "x" << p.height());
+                            EXPECT_EQ(toArt(d.panel), toArt(expected));
+                            if (format == OutputFormat::Binary || format == OutputFormat::Bmp) {
+                                EXPECT_EQ(d.flashBytes, f.bytes.size());
+                            } else if (!rle) {
+                                EXPECT_EQ(d.flashBytes, packedSize(p.width(), p.height(), o));
+                            }
+                        }
+    }
+}
+
+// The stream written by hand: literals, a run of five, a run of two; past 255 copies a run
+// starts again.
+TEST(MonoDecode, RleStreamByHand) {
+    const std::vector<std::uint8_t> stream = {0x01, 0x02, 0x02, 0x05, 0x03, 0x03, 0x02, 0x04};
+    EXPECT_EQ(rleDecode(stream.data(), stream.size()),
+              (std::vector<std::uint8_t>{1, 2, 2, 2, 2, 2, 3, 3, 4}));
+    const std::vector<std::uint8_t> long_(600, 0xAA);
+    const std::vector<std::uint8_t> coded = rleEncode(long_);
+    EXPECT_EQ(coded, (std::vector<std::uint8_t>{0xAA, 0xAA, 255, 0xAA, 0xAA, 255, 0xAA, 0xAA, 90}));
+    EXPECT_EQ(rleDecode(coded.data(), coded.size()), long_);
+    EXPECT_EQ(rleDecode(coded.data(), coded.size(), 10).size(), 10u); // bounded
+}
+
+TEST(MonoDecode, DamagedOutputsAreRefused) {
+    const std::vector<std::vector<std::uint8_t>> streams = {{7, 7}, {7, 7, 1}, {7, 7, 0}};
+    for (const auto& s : streams)
+        EXPECT_THROW(rleDecode(s.data(), s.size()), OutputDecodeError);
+
+    const Raster p = picture(art({"#.#.#.#.#.", "..##..##.."}));
+    ExportSettings s;
+    s.format = OutputFormat::Binary;
+    s.rle = true;
+    s.widthText = "10";
+    s.heightText = "2";
+    std::vector<std::uint8_t> file = saveContent(p, s).bytes;
+    EXPECT_THROW(decodeOutput(file, s, 11, 2), OutputDecodeError); // the header's width
+    file.pop_back();
+    EXPECT_THROW(decodeOutput(file, s, 10, 2), OutputDecodeError); // the size in the header
+    s.rle = false;
+    file = saveContent(p, s).bytes;
+    file.pop_back();
+    EXPECT_THROW(decodeOutput(file, s, 10, 2), OutputDecodeError); // a byte short
+    s.format = OutputFormat::AvrGcc;
+    const std::string text = "const uint8_t picture[] PROGMEM = { 0x01, 0x300 };";
+    EXPECT_THROW(decodeOutput(std::vector<std::uint8_t>(text.begin(), text.end()), s, 8, 2), OutputDecodeError);
+    s.format = OutputFormat::Bmp;
+    EXPECT_THROW(decodeOutput(file, s, 10, 2), OutputDecodeError);
+}
