@@ -269,6 +269,12 @@ written so; a firmware masks the padding or ignores the positions past the width
                   "write the C Source Preview text instead of the saved file"},
                  {nullptr, "stats", nullptr,
                   "print the compression statistics to standard error"},
+                 {nullptr, "preview-png", "FILE.png",
+                  "draw what the panel shows from the bytes just written,\n"
+                  "decoded as the firmware reads them (a lit pixel as ink,\n"
+                  "black on white)"},
+                 {nullptr, "preview-zoom", "N",
+                  "the preview's pixel size, 1 to 32 (default 1)"},
                  {nullptr, "preset", "NAME",
                   "a display's layout as the start values of the options\n"
                   "(glyphmill-cli presets lists them; the options still win)"},
@@ -334,6 +340,11 @@ extension), or - for a picture on standard input (one that says its format).
                  {nullptr, "no-header", nullptr,
                   "leave the picture header out of the C text (\"generuj dane\n"
                   "bez nagłówka\"); raw files always carry it"},
+                 {nullptr, "preview-png", "FILE.png",
+                  "draw what the panel shows from the bytes just written (the\n"
+                  "raw file or the C text), decoded as the panel takes them"},
+                 {nullptr, "preview-zoom", "N",
+                  "the preview's pixel size, 1 to 32 (default 1)"},
                  {nullptr, "preset", "NAME",
                   "a display's layout as the start values of the options\n"
                   "(glyphmill-cli presets lists them; the options still win)"},

@@ -8,6 +8,8 @@
 #include "common/atomic_file.h"
 #include "common/text.h"
 #include "imageio/direct_decoders.h"
+#include "imageio/png_writer.h"
+#include "mono/mono_decode.h"
 #include "mono/mono_export.h"
 #include "mono/threshold.h"
 #include "display/display_presets.h"
@@ -202,6 +204,17 @@ void writePictureText(const Args& a, const std::string& target, const std::strin
 
 } // namespace
 
+namespace {
+
+// The panel's picture decoded from the bytes just written, as a PNG (lit pixels as ink).
+void writeMonoPreview(const PicturePreview& preview, const std::vector<std::uint8_t>& written,
+                      const mono::ExportSettings& s, const Raster& picture) {
+    const mono::DecodedOutput d = mono::decodeOutput(written, s, picture.width(), picture.height());
+    writeFileAtomically(preview.path, imageio::encodeMonoPng(d.panel, preview.zoom));
+}
+
+} // namespace
+
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("mono", err, [&] {
         const OptionTable& table = monoOptions();
@@ -258,9 +271,12 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         else
             throw UsageError("option '--format': use c, bin or bmp");
 
+        const std::optional<PicturePreview> preview = picturePreview(a);
         if (a.flag("preview")) {
             if (s.format != mono::OutputFormat::AvrGcc)
                 throw UsageError("--preview is the C Source Preview of an AVR GCC file");
+            if (preview)
+                throw UsageError("--preview-png draws the saved file; it does not go with --preview");
             const mono::OutputText text = mono::previewText(picture, s);
             writeBytes(outPath, std::string_view(text.text), out);
             return 0;
@@ -269,10 +285,14 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             // Handed on a block of rows at a time: a large picture's bitmap is never held
             // twice.
             writeStreamed(outPath, out, [&](const auto& sink) { mono::writeBmp24(picture, sink); });
+            if (preview)
+                writeMonoPreview(*preview, mono::bmp24(picture), s, picture);
             return 0;
         }
         const mono::SavedFile file = mono::saveContent(picture, s);
         writeBytes(outPath, file.bytes, out);
+        if (preview)
+            writeMonoPreview(*preview, file.bytes, s, picture);
         if (a.flag("stats") && s.format != mono::OutputFormat::Bmp)
             err << "Normal size: " << file.stats.normalSize
                 << "\nCompressed size: " << file.stats.compressedSize
@@ -386,6 +406,16 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             writeRgbHeaderText(a, target, picture, layout, comment, out);
         else
             writeStreamed(target, out, [&](const auto& sink) { rgb::writeColourRawFile(picture, layout, comment, sink); });
+        if (const std::optional<PicturePreview> preview = picturePreview(a)) {
+            // The written bytes once more, read back as the panel shows them.
+            const Raster shown =
+                headerOnly ? rgb::decodeColourHeaderText(rgb::colourHeaderText(picture, layout, comment,
+                                                                                a.flag("no-header"),
+                                                                                a.value("name").value_or("empty")),
+                                                         layout, a.flag("no-header"), picture.width(), picture.height())
+                           : rgb::decodeColourRawFile(rgb::colourRawFile(picture, layout, comment), layout).picture;
+            writeFileAtomically(preview->path, imageio::encodeRasterPng(shown, preview->zoom));
+        }
         return 0;
     });
 }

@@ -235,6 +235,7 @@ const Rules& monoRules() {
         r["scheme"] = oneOf({"two-color", "blue", "white", "mono-white"}, {"two-colour"});
         r["preset"] = preset(display::PresetKind::Mono);
         addGeometryRules(r);
+        r["preview-zoom"] = wholeNumber(1, 32);
         return r;
     }();
     return rules;
@@ -254,6 +255,7 @@ const Rules& rgbRules() {
         r["input-order"] = oneOf({"rgb", "bgr"});
         r["preset"] = preset(display::PresetKind::Colour);
         addGeometryRules(r);
+        r["preview-zoom"] = wholeNumber(1, 32);
         return r;
     }();
     return rules;

@@ -585,3 +585,50 @@ int main(void) {
                   .exitCode,
               2);
 }
+
+// --preview-png draws the panel from the bytes just written: every format, orientation,
+// inversion and compression gives the picture's lit pixels as ink (flipped when inverted);
+// the colour layouts give what the panel shows.
+TEST(PictureCli, PreviewIsDecodedFromTheWrittenBytes) {
+    Folder dir;
+    const Raster picture = pattern(21, 13);
+    writePicture(dir / "in.png", picture);
+    struct Case {
+        std::string args, name;
+        bool inverted;
+    };
+    const Case cases[] = {{"", "a.c", false},
+                          {"-o L2R --rle", "b.c", false},
+                          {"-o B2T --inverted", "c.bin", true},
+                          {"-o R2L --rle --no-header --inverted", "d.bin", true},
+                          {"-o L2R --inverted", "e.bmp", false}}; // a bitmap keeps its colours
+    for (const Case& c : cases) {
+        const auto r = run(kCli + " mono " + c.args + " --preview-png " + (dir / "p.png") + " --preview-zoom 3 " +
+                           (dir / "in.png") + " " + (dir / c.name) + " 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const Raster shown = imageio::loadPicture(QString::fromStdString(dir / "p.png"));
+        ASSERT_EQ(shown.width(), 63);
+        ASSERT_EQ(shown.height(), 39);
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 21; ++x) {
+                const bool lit = (picture.pixel(x, y) != kBlack) != c.inverted;
+                EXPECT_EQ(shown.pixel(3 * x + 2, 3 * y + 1), lit ? kBlack : kWhite) << c.name << " " << x << "," << y;
+            }
+    }
+    for (const std::string args : {"--format grey2", "--format 565 --byte-order big --header-only",
+                                    "--format epaper --header-only --no-header"}) {
+        const auto r = run(kCli + " rgb " + args + " --preview-png " + (dir / "q.png") + " " + (dir / "in.png") + " " +
+                           (dir / "out.h") + " 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << args << r.out;
+        rgb::PixelLayout layout{*rgb::parsePixelFormat(args.substr(9, args.find(' ', 9) - 9))};
+        layout.bigEndian = args.find("big") != std::string::npos;
+        EXPECT_EQ(imageio::loadPicture(QString::fromStdString(dir / "q.png")), rgb::quantised(picture, layout)) << args;
+    }
+    EXPECT_EQ(run(kCli + " mono --preview-zoom 2 " + (dir / "in.png") + " " + (dir / "x.c") + " 2>&1").exitCode, 2);
+    EXPECT_EQ(run(kCli + " mono --preview --preview-png " + (dir / "p.png") + " " + (dir / "in.png") + " - 2>&1").exitCode,
+              2);
+    EXPECT_EQ(run(kCli + " rgb --preview-png " + (dir / "p.png") + " --preview-zoom 40 " + (dir / "in.png") + " " +
+                  (dir / "x") + " 2>&1")
+                  .exitCode,
+              2);
+}

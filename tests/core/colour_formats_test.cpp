@@ -121,6 +121,16 @@ TEST(ColourFormats, RawFilesReadBack) {
             file.pop_back();
             EXPECT_THROW(decodeColourRawFile(file, layout), RgbFileError) << f.key;
         }
+    // The C texts read back as the panel shows them, with and without the picture header.
+    for (const FormatInfo& f : pixelFormats())
+        for (bool withoutHeader : {false, true}) {
+            const PixelLayout layout{f.format, true};
+            const std::string text = colourHeaderText(p, layout, u"c", withoutHeader, "logo");
+            EXPECT_EQ(decodeColourHeaderText(text, layout, withoutHeader, 7, 131), quantised(p, layout))
+                << f.key << (withoutHeader ? " without header" : "");
+        }
+    EXPECT_THROW(decodeColourHeaderText("const uint8_t a[] = { 1, 2 };", {PixelFormat::Rgb888}, true, 7, 131),
+                 std::runtime_error);
     // From a file: bytes after the picture are not the picture's; a file cut anywhere, or a
     // comment that never ends, is refused.
     TempDir dir;

@@ -1,5 +1,7 @@
 #include "rgb/colour_formats.h"
 
+#include "common/c_initializers.h"
+
 #include "common/c_emitter.h"
 
 #include "common/c_limits.h"
@@ -545,6 +547,23 @@ void writeColourHeaderText(const Raster& picture, const PixelLayout& layout, con
         return;
     }
     sink(colourHeaderText(picture, layout, comment, withoutHeader, name));
+}
+
+Raster decodeColourHeaderText(std::string_view text, const PixelLayout& layout, bool withoutHeader, int width,
+                              int height) {
+    std::vector<std::uint8_t> bytes;
+    for (const CDeclaration& d : initializedDeclarations(tokenizeC(text))) {
+        if (!d.array)
+            continue;
+        for (const CToken& v : d.values) {
+            if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
+                throw std::runtime_error("The C text holds a value that is not a byte: " + v.text);
+            bytes.push_back(static_cast<std::uint8_t>(v.value));
+        }
+    }
+    if (withoutHeader)
+        return decodePixels(bytes.data(), bytes.size(), width, height, layout);
+    return decodeColourRawFile(bytes, layout).picture;
 }
 
 std::vector<std::uint8_t> colourRawFile(const Raster& picture, const PixelLayout& layout, const std::u16string& comment) {

@@ -97,6 +97,11 @@ DecodedRaw loadColourRawFile(const std::filesystem::path& path, const PixelLayou
 // (eight pixels a line, running on across rows); the other layouts sixteen bytes a line.
 std::string colourHeaderText(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
                              bool withoutHeader, const std::string& name);
+// The C text read back as the panel shows its pixels: its arrays' bytes in order (the picture
+// header first unless left out, when the size comes from `width` and `height`). Throws
+// std::runtime_error when the text does not hold such a picture.
+Raster decodeColourHeaderText(std::string_view text, const PixelLayout& layout, bool withoutHeader, int width,
+                              int height);
 // The same handed to `sink` in blocks (888 and 565 as they are made, never held whole).
 void writeColourHeaderText(const Raster& picture, const PixelLayout& layout, const std::u16string& comment,
                            bool withoutHeader, const std::string& name,
