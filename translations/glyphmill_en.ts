@@ -1594,6 +1594,22 @@ Load</translation>
         <source>%1 is the file the picture was imported from: choose another name for the output.</source>
         <translation>%1 is the file the picture was imported from: choose another name for the output.</translation>
     </message>
+    <message>
+        <source>Panel…</source>
+        <translation>Panel…</translation>
+    </message>
+    <message>
+        <source>What the panel shows: the output decoded from the bytes it writes, with their size</source>
+        <translation>What the panel shows: the output decoded from the bytes it writes, with their size</translation>
+    </message>
+    <message>
+        <source>%1 x %2, decoded from the written bytes — flash: %3 bytes</source>
+        <translation>%1 x %2, decoded from the written bytes — flash: %3 bytes</translation>
+    </message>
+    <message>
+        <source>%1 x %2, decoded from the written bytes — file: %3 bytes</source>
+        <translation>%1 x %2, decoded from the written bytes — file: %3 bytes</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeKonwersjaRGB</name>
@@ -2386,6 +2402,17 @@ No desktop portal can be reached either (there is no session message bus). To ca
     <message>
         <source>This X11 session refuses to let programs read the screen.</source>
         <translation>This X11 session refuses to let programs read the screen.</translation>
+    </message>
+</context>
+<context>
+    <name>glyphmill::gui::TfrmPanelPreview</name>
+    <message>
+        <source>Panel preview</source>
+        <translation>Panel preview</translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation>Zoom:</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "gui/common/vx_gui_tools.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/graphics_document.h"
+#include "gui/common/panel_preview_window.h"
 #include "gui/mono/graphics_frame.h"
 #include "gui/mono/hex_from_c_window.h"
 #include "gui_test_support.h"
@@ -570,6 +571,48 @@ private slots:
         QVERIFY(view->editor()->text().contains("\t// res: 64x32   - 261 bytes"));
         QCOMPARE(page.get<QLabel>("lblNormalSize")->text(), QStringLiteral("261"));
         view->hide();
+    }
+
+    // "Panel…" draws the output from the bytes it writes: every lit pixel of the picture in
+    // the panel's ink, and it follows the settings, the picture and an undo.
+    void panelPreviewIsDecodedFromTheWrittenBytes() {
+        Page page(true);
+        for (const QPoint c : {QPoint(3, 4), QPoint(10, 20), QPoint(63, 31), QPoint(0, 9)})
+            page.click(c.x(), c.y());
+        page.get<QPushButton>("btnPanelPreview")->click();
+        TfrmPanelPreview* panel = page.f->panelPreview();
+        QVERIFY(panel && panel->isVisible());
+        const Raster& p = page.f->picture();
+        auto agrees = [&](bool inverted) {
+            const QImage& shown = panel->panel();
+            if (shown.size() != QSize(p.width(), p.height()))
+                return false;
+            for (int y = 0; y < p.height(); ++y)
+                for (int x = 0; x < p.width(); ++x) {
+                    const bool lit = (p.pixel(x, y) != kBlack) != inverted;
+                    const ColorRef c = lit ? page.f->model().scheme.inkOfRow(y) : page.f->model().scheme.paper;
+                    if (shown.pixel(x, y) != qRgb(redOf(c), greenOf(c), blueOf(c)))
+                        return false;
+                }
+            return true;
+        };
+        QVERIFY(agrees(false));
+        QCOMPARE(page.f->picture().pixel(3, 4) != kBlack, true); // the picture is not all one
+        QCOMPARE(page.f->picture().pixel(4, 4) != kBlack, false);
+        QCOMPARE(panel->info(), QStringLiteral("64 x 32, decoded from the written bytes \u2014 flash: 256 bytes"));
+        page.get<QCheckBox>("cbInverted")->click();
+        QVERIFY(agrees(true));
+        page.get<QCheckBox>("cbRle")->click();
+        QVERIFY(agrees(true));
+        QVERIFY(panel->info().contains(QStringLiteral("flash: ")));
+        QVERIFY(!panel->info().contains(QStringLiteral("flash: 256 bytes")));
+        page.get<QRadioButton>("rbBinaryFile")->click();
+        QVERIFY(panel->info().contains(QStringLiteral("file: ")));
+        page.get<QPushButton>("btnSetPicture")->click(); // SET all
+        QVERIFY(agrees(true));
+        page.f->undoStack()->undo();
+        QVERIFY(agrees(true));
+        screenshot(panel, "panel_preview");
     }
 
     void hexRoundTrip() {

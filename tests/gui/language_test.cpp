@@ -8,6 +8,7 @@
 #include "gui/app/main_window.h"
 #include "gui/common/firmware_preview_window.h"
 #include "gui/common/language.h"
+#include "gui/common/panel_preview_window.h"
 #include "gui/common/tab_frame.h"
 #include "gui/fontconv/font_edit_window.h"
 #include "gui/fontconv/settings_dialog.h"
@@ -400,6 +401,9 @@ private slots:
         child<QPushButton>(page, "btnHex")->click();
         check(page->hexWindow(), english, "hex_from_c");
         page->hexWindow()->close();
+        child<QPushButton>(page, "btnPanelPreview")->click();
+        check(page->panelPreview(), english, "panel_preview");
+        page->panelPreview()->close();
         QTimer::singleShot(0, [page, english] {
             check(page->importWindow(), english, "picture_import");
             page->importWindow()->close();

@@ -8,8 +8,11 @@
 #include "common/mono_image_ops.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
+#include "mono/mono_decode.h"
+#include "gui/common/panel_preview_window.h"
 #include "gui/common/picture_clipboard.h"
 #include "gui/common/raster_views.h"
+#include "gui/common/vx_form_sr.h"
 #include "gui/common/vx_gui_tools.h"
 #include "gui/mono/c_source_view.h"
 #include "gui/mono/hex_from_c_window.h"
@@ -31,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
@@ -97,6 +101,8 @@ TframeGrafika::TframeGrafika(QWidget* parent, TfrmCview* cview, GraphicsDocument
                                  "#frGrafika QComboBox, #frGrafika QGroupBox { font-size: 8pt; }"));
     setFocusPolicy(Qt::StrongFocus);
     connect(m_doc, &GraphicsDocument::restored, this, &TframeGrafika::onRestored);
+    connect(m_doc, &GraphicsDocument::restored, this, &TframeGrafika::refreshPanelPreview);
+    connect(m_doc, &Document::changed, this, &TframeGrafika::refreshPanelPreview);
     addUndoShortcuts(this, m_doc, [this] { finishStroke(); });
 
     m_reapplyTimer = new QTimer(this);
@@ -551,9 +557,17 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
     connect(btnPreview, &QPushButton::clicked, this, &TframeGrafika::previewSource);
     auto* save = button(tr(" Save to file "), "btnSaveToFile", group);
     connect(save, &QPushButton::clicked, this, &TframeGrafika::saveToFile);
+    auto* panel = button(tr("Panel\u2026"), "btnPanelPreview", group);
+    panel->setToolTip(tr("What the panel shows: the output decoded from the bytes it writes, with their size"));
+    connect(panel, &QPushButton::clicked, this, &TframeGrafika::showPanelPreview);
     buttons->addWidget(btnPreview);
     buttons->addWidget(save);
+    buttons->addWidget(panel);
     v->addLayout(buttons);
+    // Any change of the output's settings redraws the panel preview while it is shown.
+    for (QAbstractButton* b : group->findChildren<QAbstractButton*>())
+        connect(b, &QAbstractButton::toggled, this, &TframeGrafika::refreshPanelPreview);
+    connect(edTableName, &QLineEdit::textChanged, this, &TframeGrafika::refreshPanelPreview);
     return group;
 }
 
@@ -1074,6 +1088,51 @@ void TframeGrafika::previewSource() {
             m_cview->showText(text.text);
     } catch (const std::exception& e) {
         showError(e);
+    }
+}
+
+void TframeGrafika::showPanelPreview() {
+    finishStroke();
+    if (!m_panel) {
+        m_panel = std::make_unique<TfrmPanelPreview>(this);
+        m_panel->formSR()->setFirstPlaceBeside(window(), this);
+    }
+    m_panel->show();
+    m_panel->raise();
+    refreshPanelPreview();
+}
+
+void TframeGrafika::refreshPanelPreview() {
+    if (!m_panel || !m_panel->isVisible())
+        return;
+    const Raster& picture = m_model.picture;
+    try {
+        const mono::ExportSettings s = exportSettings();
+        const mono::DecodedOutput d =
+            mono::decodeOutput(mono::saveContent(picture, s).bytes, s, picture.width(), picture.height());
+        // Lit pixels in the panel's ink, the others its paper.
+        QImage image(d.panel.width(), d.panel.height(), QImage::Format_RGB32);
+        for (int y = 0; y < d.panel.height(); ++y) {
+            const ColorRef ink = m_model.scheme.inkOfRow(y);
+            const ColorRef paper = m_model.scheme.paper;
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < d.panel.width(); ++x) {
+                const ColorRef c = d.panel.ink(x, y) ? ink : paper;
+                line[x] = qRgb(redOf(c), greenOf(c), blueOf(c));
+            }
+        }
+        const QString size = QLocale().toString(static_cast<qulonglong>(d.flashBytes));
+        m_panel->showPanel(image, s.format == mono::OutputFormat::AvrGcc
+                                      ? tr("%1 x %2, decoded from the written bytes \u2014 flash: %3 bytes")
+                                            .arg(picture.width())
+                                            .arg(picture.height())
+                                            .arg(size)
+                                      : tr("%1 x %2, decoded from the written bytes \u2014 file: %3 bytes")
+                                            .arg(picture.width())
+                                            .arg(picture.height())
+                                            .arg(size));
+    } catch (const std::exception& e) {
+        m_panel->showProblem(QString::fromStdString(e.what()));
     }
 }
 

@@ -31,6 +31,7 @@ namespace glyphmill::gui {
 class PictureView;
 class TfrmCview;
 class TfrmHexfromC;
+class TfrmPanelPreview;
 class TfrmMonoPreview;
 class ZoomView;
 
@@ -60,6 +61,7 @@ public:
     QUndoStack* undoStack() const { return m_undo; }
     ZoomView* zoomView() const { return img1; }
     TfrmHexfromC* hexWindow() const { return m_hex.get(); }
+    TfrmPanelPreview* panelPreview() const { return m_panel.get(); }
 
     // "DrawChar1": the zoomed view drawn from the raster (usually the working copy). Not the
     // glyph enlarger of the same name in the hand-drawn font windows.
@@ -82,6 +84,10 @@ public:
     TfrmMonoPreview* importWindow() const { return m_import; }
     void previewSource(); // " C Source Preview "
     void saveToFile();    // " Save to file "
+    // "Panel…": the output decoded from the bytes it writes, in a window of its own that
+    // follows every change while it is shown.
+    void showPanelPreview();
+    void refreshPanelPreview();
     void restore(const Snapshot& snapshot);
     mono::ExportSettings exportSettings() const;
 
@@ -134,6 +140,7 @@ private:
     mono::ViewGeometry m_geometry;
     QUndoStack* m_undo;
     std::unique_ptr<TfrmHexfromC> m_hex;
+    std::unique_ptr<TfrmPanelPreview> m_panel;
     TfrmMonoPreview* m_import = nullptr;
     QString& m_importedFile;
 
