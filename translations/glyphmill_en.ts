@@ -1797,6 +1797,14 @@ Read them as Big Endian? (No reads them as Little Endian.)</translation>
         <source>Czekaj, trwa konwersja...</source>
         <translation>Wait, converting...</translation>
     </message>
+    <message>
+        <source>%1 x %2 — flash: %3 bytes</source>
+        <translation>%1 x %2 — flash: %3 bytes</translation>
+    </message>
+    <message>
+        <source>%1 x %2 — raw file: %3 bytes</source>
+        <translation>%1 x %2 — raw file: %3 bytes</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeTekst</name>

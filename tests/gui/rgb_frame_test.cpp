@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -229,6 +230,20 @@ private slots:
             QVERIFY2(written, f.key);
             const auto expected = rgb::colourRawFile(page.f->displayPicture(), layout, u"");
             QCOMPARE(*written, std::string(expected.begin(), expected.end()));
+            // Under the preview: the size of what is written (the raw file, or the C array).
+            const Raster& d = page.f->displayPicture();
+            const QString size = QStringLiteral("%1 x %2 \u2014 %3: %4 bytes").arg(d.width()).arg(d.height());
+            QCOMPARE(page.get<QLabel>("lblOutputSize")->text(),
+                     size.arg(QStringLiteral("raw file"), QLocale().toString(qulonglong(expected.size()))));
+            page.get<QCheckBox>("cbx1")->setChecked(true);
+            QCOMPARE(page.get<QLabel>("lblOutputSize")->text(),
+                     size.arg(QStringLiteral("flash"), QLocale().toString(qulonglong(expected.size()))));
+            page.get<QCheckBox>("cbx2")->setChecked(true);
+            QCOMPARE(page.get<QLabel>("lblOutputSize")->text(),
+                     size.arg(QStringLiteral("flash"),
+                              QLocale().toString(qulonglong(rgb::encodedSize(d.width(), d.height(), f.format)))));
+            page.get<QCheckBox>("cbx1")->setChecked(false);
+            page.get<QCheckBox>("cbx2")->setChecked(false);
             if (f.format != rgb::PixelFormat::Bgr888 && f.format != rgb::PixelFormat::Bgr565) {
                 Page other;
                 other.open(dir.filePath(name + QString::fromLatin1(f.extension)));

@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -122,6 +123,7 @@ TframeKonwersjaRGB::TframeKonwersjaRGB(QWidget* parent, TfrmRgbHeader* header, R
     connect(edKom, &QLineEdit::textChanged, this, [this](const QString& t) {
         const RgbDocument::Step step(m_doc, tr("Comment"));
         m_doc->edit().comment = t;
+        showOutputSize();
     });
     connect(m_doc, &RgbDocument::restored, this, &TframeKonwersjaRGB::showState);
     addUndoShortcuts(this, m_doc, [this] {
@@ -226,6 +228,10 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     img2->setSource(&m_display);
     ScrollBox1->setWidget(img2);
     pv->addWidget(ScrollBox1, 1);
+    lblOutputSize = new QLabel(preview);
+    lblOutputSize->setObjectName(QStringLiteral("lblOutputSize"));
+    lblOutputSize->setStyleSheet(QStringLiteral("color: grey;"));
+    pv->addWidget(lblOutputSize);
 
     auto* settings = new QWidget(Splitter2);
     auto* g = new QGridLayout(settings);
@@ -339,6 +345,8 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     cbx2 = new QCheckBox(tr("generuj dane bez nagłówka"), settings);
     cbx2->setObjectName(QStringLiteral("cbx2"));
     g->addWidget(cbx2, row++, 0, 1, 2);
+    for (QCheckBox* box : {cbx1, cbx2})
+        connect(box, &QCheckBox::toggled, this, &TframeKonwersjaRGB::showOutputSize);
     g->addWidget(new QLabel(tr("table name:"), settings), row, 0);
     edTableName = new QLineEdit(QStringLiteral("empty"), settings);
     edTableName->setObjectName(QStringLiteral("edTableName"));
@@ -608,14 +616,40 @@ void TframeKonwersjaRGB::showAsOriginalSize() {
 }
 
 void TframeKonwersjaRGB::showLcdPreview() {
-    // What the panel will show: the picture through the layout and back (888 shows it as it is).
+    showOutputSize();
+    // What the panel will show: the raw file's bytes read back as the panel takes them (888
+    // shows the picture as it is). The C text holds the same pixel bytes.
     const rgb::PixelLayout chosen = layout();
     if (cbLcdColours->isChecked() && !m_display.isEmpty() && chosen.format != rgb::PixelFormat::Rgb888) {
-        m_lcd = rgb::quantised(m_display, chosen);
+        try {
+            m_lcd = rgb::decodeColourRawFile(rgb::colourRawFile(m_display, chosen, toU16(edKom->text())), chosen)
+                        .picture;
+        } catch (const std::exception&) { // a comment the file cannot hold: the pixels alone
+            m_lcd = rgb::quantised(m_display, chosen);
+        }
         img2->setSource(&m_lcd);
         return;
     }
     img2->setSource(&m_display);
+}
+
+void TframeKonwersjaRGB::showOutputSize() {
+    if (m_display.isEmpty()) {
+        lblOutputSize->clear();
+        return;
+    }
+    const rgb::PixelLayout chosen = layout();
+    const std::uint64_t pixels = rgb::encodedSize(m_display.width(), m_display.height(), chosen.format);
+    std::uint64_t header = 0;
+    try {
+        header = rgb::RgbPictureHeader(m_display.width(), m_display.height(), toU16(edKom->text())).size();
+    } catch (const std::exception&) {
+    }
+    const bool text = cbx1->isChecked();
+    const std::uint64_t bytes = pixels + (text && cbx2->isChecked() ? 0 : header);
+    const QString n = QLocale().toString(static_cast<qulonglong>(bytes));
+    lblOutputSize->setText(text ? tr("%1 x %2 \u2014 flash: %3 bytes").arg(m_display.width()).arg(m_display.height()).arg(n)
+                                : tr("%1 x %2 \u2014 raw file: %3 bytes").arg(m_display.width()).arg(m_display.height()).arg(n));
 }
 
 void TframeKonwersjaRGB::btnCropClick() {

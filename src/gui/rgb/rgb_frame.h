@@ -97,6 +97,7 @@ private:
     void showView(Raster view);
     void showDisplay(Raster display);
     void showLcdPreview();
+    void showOutputSize(); // under the LCD preview: the bytes the output takes
     void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
     int sizeFromText(const QString& text, int fallback) const;
     void copyFrameToPreview();
@@ -138,6 +139,7 @@ private:
     QLabel* lbZoom = nullptr;
     QLabel* lbSize = nullptr;
     QLabel* Label10 = nullptr; // the "LCD preview" caption
+    QLabel* lblOutputSize = nullptr; // the size of what "Save as RGB" writes
     QScrollArea* ScrollBox1 = nullptr;
     PictureView* img2 = nullptr;
     QCheckBox* cbLcdColours = nullptr;
