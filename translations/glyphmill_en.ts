@@ -1805,6 +1805,22 @@ Read them as Big Endian? (No reads them as Little Endian.)</translation>
         <source>%1 x %2 — raw file: %3 bytes</source>
         <translation>%1 x %2 — raw file: %3 bytes</translation>
     </message>
+    <message>
+        <source>Bayer 2x2</source>
+        <translation>Bayer 2x2</translation>
+    </message>
+    <message>
+        <source>Bayer 4x4</source>
+        <translation>Bayer 4x4</translation>
+    </message>
+    <message>
+        <source>Bayer 8x8</source>
+        <translation>Bayer 8x8</translation>
+    </message>
+    <message>
+        <source>Floyd-Steinberg and Atkinson spread each pixel&apos;s error; the Bayer matrices make a still pattern, for animations and e-paper</source>
+        <translation>Floyd-Steinberg and Atkinson spread each pixel&apos;s error; the Bayer matrices make a still pattern, for animations and e-paper</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeTekst</name>

@@ -312,8 +312,8 @@ extension), or - for a picture on standard input (one that says its format).
                   "little (default) or big, for 565 pixels (the byte swap)"},
                  {nullptr, "dither", "METHOD",
                   "grey and e-paper: none (default: the nearest level or ink),\n"
-                  "floyd-steinberg (fs) or atkinson; grey also bayer2, bayer4\n"
-                  "or bayer8 (ordered: a still pattern)"},
+                  "floyd-steinberg (fs) or atkinson, or bayer2, bayer4 or\n"
+                  "bayer8 (ordered: a still pattern)"},
                  {nullptr, "invert-bw", nullptr,
                   "e-paper: the black/white plane 1 = black (default 1 = white)"},
                  {nullptr, "invert-red", nullptr,

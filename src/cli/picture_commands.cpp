@@ -331,9 +331,6 @@ void takeDitherAndPlanes(const Args& a, const display::DisplayPreset* preset, rg
         if (!grey && !epaper)
             throw UsageError("--dither belongs to the grey and e-paper formats");
         layout.diffusion = *rgb::parseDiffusion(*d);
-        if (epaper && bayerSide(layout.diffusion) > 0)
-            throw UsageError("--dither " + foldCase(*d) + " belongs to the grey formats; e-paper takes "
-                             "floyd-steinberg or atkinson");
     }
     for (const char* option : {"invert-bw", "invert-red"})
         if (a.flag(option) && !epaper)

@@ -425,9 +425,13 @@ TEST(MonoCli, BrightnessThresholdAndOrderedDither) {
         for (int x = 0; x < 4; ++x)
             shades.insert(back.pixel(x, y));
     EXPECT_EQ(shades, (std::set<ColorRef>{makeColorRef(85, 85, 85), makeColorRef(170, 170, 170)}));
-    const auto epaper = run(kCli + " rgb " + (dir / "in.png") + " " + (dir / "e") + " -f epaper --dither bayer4 2>&1");
-    EXPECT_EQ(epaper.exitCode, 2);
-    EXPECT_NE(epaper.out.find("belongs to the grey formats"), std::string::npos) << epaper.out;
+    // E-paper takes the ordered dithers too: the bytes are the core's.
+    const auto epaper = run(kCli + " rgb " + (dir / "grey.png") + " " + (dir / "e") + " -f epaper --dither bayer4 2>&1");
+    ASSERT_EQ(epaper.exitCode, 0) << epaper.out;
+    const Raster greyPicture = imageio::loadPicture(QString::fromStdString(dir / "grey.png"));
+    const auto expected =
+        rgb::colourRawFile(greyPicture, {rgb::PixelFormat::Epaper, false, rgb::Diffusion::Bayer4}, u"");
+    EXPECT_EQ(slurp(dir / "e.ep2"), std::string(expected.begin(), expected.end()));
 }
 
 TEST(RgbCli, RawFilesAndHeaderText) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <fstream>
 #include <set>
 
@@ -171,6 +173,35 @@ TEST(ColourFormats, RawFilesReadBack) {
     const Bytes rgbBytes = pixelBytes(p, RgbFormat::Rgb888, ByteOrder::LittleEndian);
     const Raster swapped = decodePixels(rgbBytes.data(), rgbBytes.size(), 7, 5, bgr);
     EXPECT_EQ(swapped.pixel(2, 3), colour(blueOf(p.pixel(2, 3)), greenOf(p.pixel(2, 3)), redOf(p.pixel(2, 3))));
+}
+
+// Ordered dithering onto the e-paper inks: the inks themselves stay, a mid grey becomes black
+// and white in equal parts, a pink red and white; the pattern repeats with the matrix.
+TEST(ColourFormats, OrderedDitherOntoTheEpaperInks) {
+    const ColorRef black = colour(0, 0, 0), white = colour(255, 255, 255), red = colour(255, 0, 0);
+    for (Diffusion d : {Diffusion::Bayer2, Diffusion::Bayer4, Diffusion::Bayer8}) {
+        const PixelLayout layout{PixelFormat::Epaper, false, d};
+        for (ColorRef ink : {black, white, red}) {
+            const Raster shown = quantised(Raster(16, 16, ink), layout);
+            EXPECT_EQ(shown, Raster(16, 16, ink)) << int(d);
+        }
+        auto count = [&](ColorRef fill) {
+            const Raster shown = quantised(Raster(16, 16, fill), layout);
+            std::map<ColorRef, int> n;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    ++n[shown.pixel(x, y)];
+                    EXPECT_EQ(shown.pixel(x, y), shown.pixel(x % 8, y % 8)); // a still pattern
+                }
+            return n;
+        };
+        const auto grey = count(colour(128, 128, 128));
+        EXPECT_EQ(grey.count(red), 0u) << int(d);
+        EXPECT_NEAR(grey.at(black), 128, 8) << int(d);
+        const auto pink = count(colour(255, 128, 128));
+        EXPECT_EQ(pink.count(black), 0u) << int(d);
+        EXPECT_NEAR(pink.at(red), 128, 8) << int(d);
+    }
 }
 
 // Error diffusion keeps a grey ramp's mean brightness; thresholded it would not.

@@ -328,6 +328,45 @@ private slots:
         QCOMPARE(built.readAll(), gui);
     }
 
+    // The ordered dithers on the e-paper inks: the preview is the core's, "Add to project"
+    // names the method and the build writes what "Save as RGB" writes.
+    void orderedDitherOnEpaperPreviewedSavedAndBuilt() {
+        QTemporaryDir dir;
+        Page page;
+        page.open(write(dir, "photo.png", photo(333, 200)));
+        page.get<QPushButton>("btnCrop")->click();
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(2 + 7); // e-paper
+        if (!page.get<QCheckBox>("cbLcdColours")->isChecked())
+            page.get<QCheckBox>("cbLcdColours")->click();
+        auto* dither = page.get<QComboBox>("cboxDither");
+        QCOMPARE(dither->count(), 6);
+        dither->setCurrentIndex(4); // Bayer 4x4
+        QCOMPARE(page.f->layout().diffusion, rgb::Diffusion::Bayer4);
+        QCOMPARE(*page.get<PictureView>("img2")->source(), rgb::quantised(page.f->displayPicture(), page.f->layout()));
+        page.save(dir.filePath("gui"));
+        QFile saved(dir.filePath("gui.ep2"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
+            return std::optional<QString>(proposed);
+        });
+        {
+            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
+            MessageLog log;
+            page.w->addToProject();
+        }
+        setTextQuestionInterceptor({});
+        QFile project(dir.filePath("glyphmill.toml"));
+        QVERIFY(project.open(QIODevice::ReadOnly));
+        QVERIFY(project.readAll().contains("dither = \"bayer4\""));
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QFile built(dir.filePath("generated/photo.ep2"));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QCOMPARE(built.readAll(), saved.readAll());
+    }
+
     // Every control of the page comes back as it was left: the layouts' dither and e-paper
     // boxes and the display list too.
     void everyControlComesBackAsItWas() {

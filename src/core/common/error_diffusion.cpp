@@ -1,24 +1,33 @@
 #include "common/error_diffusion.h"
 
+#include <utility>
+
 #include <stdexcept>
 #include <vector>
 
 namespace glyphmill {
 
+namespace {
+// Every method with its name, in the order of the enumeration.
+constexpr std::pair<Dither, std::string_view> kNames[] = {
+    {Dither::None, "none"},     {Dither::FloydSteinberg, "floyd-steinberg"}, {Dither::Atkinson, "atkinson"},
+    {Dither::Bayer2, "bayer2"}, {Dither::Bayer4, "bayer4"},                  {Dither::Bayer8, "bayer8"}};
+} // namespace
+
 std::optional<Dither> parseDither(std::string_view name) {
-    if (name == "none")
-        return Dither::None;
-    if (name == "floyd-steinberg" || name == "fs")
+    if (name == "fs")
         return Dither::FloydSteinberg;
-    if (name == "atkinson")
-        return Dither::Atkinson;
-    if (name == "bayer2")
-        return Dither::Bayer2;
-    if (name == "bayer4")
-        return Dither::Bayer4;
-    if (name == "bayer8")
-        return Dither::Bayer8;
+    for (const auto& [method, key] : kNames)
+        if (key == name)
+            return method;
     return std::nullopt;
+}
+
+std::string_view ditherKey(Dither method) {
+    for (const auto& [m, key] : kNames)
+        if (m == method)
+            return key;
+    return "none";
 }
 
 int bayerSide(Dither method) {

@@ -16,6 +16,8 @@ enum class Dither { None, FloydSteinberg, Atkinson, Bayer2, Bayer4, Bayer8 };
 // "none", "floyd-steinberg" (or "fs"), "atkinson", "bayer2", "bayer4", "bayer8", exactly;
 // nothing for another name.
 std::optional<Dither> parseDither(std::string_view name);
+// The method's name as parseDither reads it ("floyd-steinberg", not "fs").
+std::string_view ditherKey(Dither method);
 // The side of an ordered method's matrix; 0 for the others.
 int bayerSide(Dither method);
 // The Bayer matrix of `side` (2, 4 or 8) pixels, row by row: each of 0 .. side*side - 1 once.

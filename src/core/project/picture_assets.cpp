@@ -87,8 +87,7 @@ PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::f
     const bool grey = format == rgb::PixelFormat::Grey2 || format == rgb::PixelFormat::Grey4;
     const bool epaper = format == rgb::PixelFormat::Epaper;
     if ((grey || epaper) && c.layout.diffusion != rgb::Diffusion::None)
-        e.keys.emplace_back("dither", std::string(c.layout.diffusion == rgb::Diffusion::Atkinson ? "atkinson"
-                                                                                                 : "floyd-steinberg"));
+        e.keys.emplace_back("dither", std::string(ditherKey(c.layout.diffusion)));
     if (epaper && c.layout.invertBlackWhite)
         e.keys.emplace_back("invert-bw", true);
     if (epaper && c.layout.invertRed)

@@ -315,9 +315,23 @@ std::vector<std::uint8_t> encodeEpaper(const Raster& p, const PixelLayout& layou
         if ((ink == 2) != layout.invertRed)
             bw[planeBytes + (x >> 3)] |= mask;
     };
-    if (bayerSide(layout.diffusion) > 0)
-        throw std::invalid_argument("The e-paper inks take the error diffusions (floyd-steinberg, atkinson), "
-                                    "not ordered dithering.");
+    if (const int side = bayerSide(layout.diffusion); side > 0) {
+        // Ordered: each channel moved by the pixel's cell of the matrix, (cell + 1/2) / cells
+        // - 1/2 of the step between the inks (255), then the nearest ink. A still pattern:
+        // nothing crawls from one refresh to the next.
+        const std::span<const int> matrix = bayerMatrix(side);
+        const int cells = side * side;
+        packRows(w, h, rowBytes, out,
+                 [&](int x, int y) {
+                     const std::uint8_t* q = p.row(y) + static_cast<size_t>(x) * 3;
+                     const int cell = matrix[static_cast<size_t>((y % side) * side + x % side)];
+                     const int shift = static_cast<int>(std::lround(((cell + 0.5) / cells - 0.5) * 255));
+                     auto moved = [shift](std::uint8_t v) { return std::clamp(v + shift, 0, 255); };
+                     return nearestInk<int>(moved(q[2]), moved(q[1]), moved(q[0]));
+                 },
+                 put);
+        return out;
+    }
     if (layout.diffusion != Diffusion::None) {
         const std::vector<int> classes = diffusedEpaperClasses(p, layout.diffusion);
         packRows(w, h, rowBytes, out, [&](int x, int y) { return classes[static_cast<size_t>(y) * w + x]; }, put);

@@ -1,5 +1,7 @@
 #include "gui/rgb/rgb_document.h"
 
+#include <iterator>
+
 #include "common/atomic_file.h"
 #include "common/vx_tools.h"
 #include "gui/common/budgeted_undo.h"
@@ -66,9 +68,12 @@ rgb::PixelLayout RgbDocument::layoutOf(const Layout& c) {
     rgb::PixelLayout l;
     l.format = rgb::pixelFormats()[static_cast<size_t>(std::clamp(c.format, 0, last))].format;
     l.bigEndian = c.bigEndian;
-    l.diffusion = c.dither == 1   ? rgb::Diffusion::FloydSteinberg
-                  : c.dither == 2 ? rgb::Diffusion::Atkinson
-                                  : rgb::Diffusion::None;
+    // The page's dither list in its order: none, the error diffusions, the ordered dithers.
+    static constexpr rgb::Diffusion kDithers[] = {rgb::Diffusion::None,   rgb::Diffusion::FloydSteinberg,
+                                                  rgb::Diffusion::Atkinson, rgb::Diffusion::Bayer2,
+                                                  rgb::Diffusion::Bayer4, rgb::Diffusion::Bayer8};
+    l.diffusion = c.dither >= 0 && c.dither < static_cast<int>(std::size(kDithers)) ? kDithers[c.dither]
+                                                                                     : rgb::Diffusion::None;
     l.invertBlackWhite = c.invertBlackWhite;
     l.invertRed = c.invertRed;
     return l;

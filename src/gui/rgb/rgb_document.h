@@ -30,7 +30,7 @@ public:
     struct Layout {
         int format = 0; // RGB888, RGB565, then the controllers' layouts
         bool bigEndian = false;
-        int dither = 0; // none, Floyd-Steinberg, Atkinson (grey and e-paper layouts)
+        int dither = 0; // none, Floyd-Steinberg, Atkinson, Bayer 2, 4, 8 (grey and e-paper layouts)
         bool invertBlackWhite = false;
         bool invertRed = false;
         bool operator==(const Layout&) const = default;

@@ -318,7 +318,10 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     lp->addWidget(new QLabel(tr("dither:"), m_layoutPanel), 0, 0);
     cboxDither = new QComboBox(m_layoutPanel);
     cboxDither->setObjectName(QStringLiteral("cboxDither"));
-    cboxDither->addItems({tr("none (nearest)"), tr("Floyd-Steinberg"), tr("Atkinson")});
+    cboxDither->addItems({tr("none (nearest)"), tr("Floyd-Steinberg"), tr("Atkinson"), tr("Bayer 2x2"),
+                          tr("Bayer 4x4"), tr("Bayer 8x8")});
+    cboxDither->setToolTip(tr("Floyd-Steinberg and Atkinson spread each pixel's error; the Bayer matrices "
+                              "make a still pattern, for animations and e-paper"));
     lp->addWidget(cboxDither, 0, 1);
     cbInvertBw = new QCheckBox(tr("black/white plane: 1 = black"), m_layoutPanel);
     cbInvertBw->setObjectName(QStringLiteral("cbInvertBw"));
