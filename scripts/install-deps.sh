@@ -11,7 +11,7 @@ PACKAGES=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2
     xvfb xauth openbox weston qt6-wayland dbus
-    gcc-avr avr-libc gcc-arm-none-eabi
+    gcc-avr avr-libc gcc-arm-none-eabi simavr libsimavr-dev
     xfonts-utils pcf2bdf xfonts-base
     desktop-file-utils appstream dpkg-dev file man-db lintian zsh fish
 )

@@ -1610,6 +1610,14 @@ Load</translation>
         <source>%1 x %2, decoded from the written bytes — file: %3 bytes</source>
         <translation>%1 x %2, decoded from the written bytes — file: %3 bytes</translation>
     </message>
+    <message>
+        <source>with its decoder, NAME_unpack (C file)</source>
+        <translation>with its decoder, NAME_unpack (C file)</translation>
+    </message>
+    <message>
+        <source>The compressed table&apos;s C decoder written after it: it hands a callback every byte of the packed picture</source>
+        <translation>The compressed table&apos;s C decoder written after it: it hands a callback every byte of the packed picture</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeKonwersjaRGB</name>

@@ -236,7 +236,12 @@ written so; a firmware masks the padding or ignores the positions past the width
                  {nullptr, "inverted", nullptr,
                   "invert every bit"},
                  {nullptr, "rle", nullptr,
-                  "RLE-compress the bytes (C table and binary file)"},
+                  "RLE-compress the bytes (C table and binary file; the stream\n"
+                  "is described in glyphmill-cli(1), PICTURE RLE)"},
+                 {nullptr, "decoder", nullptr,
+                  "with --rle and a C table: write its decoder after it,\n"
+                  "NAME_unpack(put, context), which hands put every byte of\n"
+                  "the packed picture"},
                  {nullptr, "no-header", nullptr,
                   "leave out the 5-byte size header (it is on by default;\n"
                   "it reaches the compressed outputs and the preview only)"},

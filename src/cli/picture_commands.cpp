@@ -249,6 +249,9 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         s.orientation = parseOrientation(a.value("orientation").value_or(preset ? preset->orientation : "T2B"));
         s.inverted = a.flag("inverted") || (preset && preset->inverted);
         s.rle = a.flag("rle");
+        s.rleDecoder = a.flag("decoder");
+        if (s.rleDecoder && !s.rle)
+            throw UsageError("--decoder writes the decoder of a compressed table: give --rle");
         s.includeHeader = !a.flag("no-header");
 
         Raster picture = loadInputPicture(in, a.value("input-byte-order"), err, "mono");

@@ -5,6 +5,8 @@ set -euo pipefail
 CLI="$(realpath "$1")"
 GOLDEN="${2:+$(realpath "$2")}"
 command -v avr-gcc >/dev/null || { echo "avr-gcc is missing (Debian packages gcc-avr avr-libc)"; exit 1; }
+{ command -v simavr >/dev/null && [ -f /usr/include/simavr/avr/avr_mcu_section.h ]; } ||
+    { echo "simavr is missing (Debian packages simavr libsimavr-dev)"; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -368,3 +370,43 @@ done
 printf '#include "%s"\n' "$(realpath two/host_vx_fonts.h)" > alone.c
 gcc -Wall -Werror -c alone.c -o alone.o
 echo "compiled: each header on its own"
+
+# A compressed picture table and its own decoder (mono --rle --decoder), run on an ATmega328P
+# under simavr: the bytes it hands out are the packed picture's (count and checksum against
+# the uncompressed binary file's), with and without the size header, runs past 255 bytes.
+hex=""
+for i in $(seq 0 599); do
+    if [ $((i % 97)) -lt 3 ]; then hex+="0x5A,"; else hex+="0x00,"; fi
+done
+printf '%s' "$hex" | "$CLI" hex -W 600 -H 8 --vertical - rle_in.bmp
+cat > rle_main.c <<'C'
+#include <avr/io.h>
+#include <avr/interrupt.h>
+#include <avr/sleep.h>
+#include "avr_mcu_section.h"
+AVR_MCU(16000000, "atmega328p");
+AVR_MCU_SIMAVR_CONSOLE(&GPIOR0);
+#include "rle_pic.c"
+static uint16_t count, sum;
+static void put(uint8_t b, void* context) { (void)context; sum = (uint16_t)(sum * 31u + b); ++count; }
+static void putc_(char c) { GPIOR0 = c; }
+static void putu(uint16_t v) { char b[6]; int n = 0; do { b[n++] = '0' + v % 10; v /= 10; } while (v); while (n) putc_(b[--n]); }
+int main(void) {
+    uint16_t given = logo_unpack(put, 0);
+    putu(given); putc_(' '); putu(count); putc_(' '); putu(sum); putc_('\r'); putc_('\n');
+    cli(); sleep_mode();
+    return 0;
+}
+C
+for header in "" --no-header; do
+    # shellcheck disable=SC2086
+    "$CLI" mono --rle --decoder -n logo $header rle_in.bmp rle_pic.c
+    # shellcheck disable=SC2086
+    "$CLI" mono --format bin $header rle_in.bmp rle_packed.bin
+    expected=$(od -An -v -tu1 rle_packed.bin | awk '{ for (i = 1; i <= NF; ++i) { s = (s * 31 + $i) % 65536; ++n } }
+        END { print n " " n " " s }')
+    avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Werror -I /usr/include/simavr/avr -I . rle_main.c -o rle.elf
+    got=$(timeout 120 simavr -v -v -v rle.elf 2>&1 | sed -n 's/^O:\([0-9 ]*\).*/\1/p' | head -1)
+    [ "$got" = "$expected" ] || { echo "the AVR unpacked '$got', expected '$expected' ($header)"; exit 1; }
+    echo "ran on an ATmega328P: the RLE decoder gives the packed picture back ${header:-with the header}"
+done

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include <filesystem>
@@ -635,4 +636,45 @@ TEST(PictureCli, PreviewIsDecodedFromTheWrittenBytes) {
                   (dir / "x") + " 2>&1")
                   .exitCode,
               2);
+}
+
+// --rle --decoder: the C table's own decoder, compiled on the host (the AVR headers stood in
+// for) and run, gives back the packed picture byte for byte, with and without the header,
+// in every orientation; without --rle it is refused.
+TEST(MonoCli, TheRleDecoderWrittenWithTheTableUnpacksIt) {
+    Folder dir;
+    Raster picture = pattern(37, 19);
+    for (int x = 0; x < 37; ++x) // a band of short runs
+        for (int y = 9; y < 19; ++y)
+            picture.setPixel(x, y, kBlack);
+    writePicture(dir / "in.png", picture);
+    Raster wide(700, 9, kBlack); // runs past 255 bytes, and a last one of one byte
+    wide.setPixel(699, 0, kWhite);
+    writePicture(dir / "wide.png", wide);
+    std::filesystem::create_directories(dir / "stub/avr");
+    std::ofstream(dir / "stub/avr/io.h") << "";
+    std::ofstream(dir / "stub/avr/pgmspace.h")
+        << "#include <stdint.h>\n#define PROGMEM\n#define pgm_read_byte(p) (*(const uint8_t*)(p))\n";
+    std::ofstream(dir / "main.c") << "#include \"pic.c\"\n#include <stdio.h>\n"
+                                     "static void put(uint8_t b, void* f) { fputc(b, (FILE*)f); }\n"
+                                     "int main(int argc, char** argv) {\n"
+                                     "    FILE* f = fopen(argv[1], \"wb\");\n"
+                                     "    uint16_t n = logo_unpack(put, f);\n"
+                                     "    fclose(f);\n"
+                                     "    return n == 0;\n"
+                                     "}\n";
+    for (const std::string in : {"in.png", "wide.png"}) {
+        for (const std::string o : {"T2B", "B2T", "L2R", "R2L"})
+            for (const std::string header : {"", " --no-header"}) {
+                const std::string args = " -o " + o + header + " -n logo " + (dir / in);
+                ASSERT_EQ(run(kCli + " mono --rle --decoder" + args + " " + (dir / "pic.c")).exitCode, 0);
+                ASSERT_EQ(run(kCli + " mono --format bin" + args + " " + (dir / "packed.bin")).exitCode, 0);
+                const auto cc = run("cc -std=c99 -Wall -Werror -I " + (dir / "stub") + " -I " + dir.path.string() + " " +
+                                    (dir / "main.c") + " -o " + (dir / "unpack") + " 2>&1");
+                ASSERT_EQ(cc.exitCode, 0) << cc.out;
+                ASSERT_EQ(run((dir / "unpack") + " " + (dir / "out.bin")).exitCode, 0);
+                EXPECT_EQ(slurp(dir / "out.bin"), slurp(dir / "packed.bin")) << o << header;
+            }
+    }
+    EXPECT_EQ(run(kCli + " mono --decoder " + (dir / "in.png") + " " + (dir / "x.c") + " 2>&1").exitCode, 2);
 }

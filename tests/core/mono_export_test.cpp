@@ -168,9 +168,10 @@ TEST(MonoExport, CompressedOutputsAndStatistics) {
         expected.insert(expected.end(), {0x00, 0x00, 0xFF});
     expected.insert(expected.end(), {0x00, 0x00, 0x04});
     EXPECT_EQ(t.compressed.output, expected);
-    EXPECT_EQ(t.compressed.stats.normalSize, "1 029");
+    // Normal: what the uncompressed table holds (its header is the preview's only).
+    EXPECT_EQ(t.compressed.stats.normalSize, "1 024");
     EXPECT_EQ(t.compressed.stats.compressedSize, "20");
-    EXPECT_EQ(t.compressed.stats.saveBytes, "1 009");
+    EXPECT_EQ(t.compressed.stats.saveBytes, "1 004");
     EXPECT_TRUE(t.compressed.stats.saveIsPositive);
     EXPECT_EQ(t.compressed.stats.percent, "~  98%");
 

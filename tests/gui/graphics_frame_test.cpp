@@ -530,6 +530,23 @@ private slots:
         QVERIFY(cliFile.open(QIODevice::ReadOnly));
         QCOMPARE(cliFile.readAll(), c);
 
+        // The compressed table with its decoder, as --decoder writes it; only a compressed C
+        // table offers it.
+        page.get<QRadioButton>("rbAvrGcc")->click();
+        QVERIFY(page.get<QCheckBox>("cbRleDecoder")->isEnabled());
+        page.get<QCheckBox>("cbRleDecoder")->click();
+        const QByteArray withDecoder = page.saveAs(dir.filePath("dec.c"));
+        QVERIFY(withDecoder.contains("uint16_t picture_unpack(void (*put)(uint8_t byte, void* context), void* context)"));
+        cli.start(GLYPHMILL_CLI,
+                  {"mono", dir.filePath("pic.bmp"), dir.filePath("cli_dec.c"), "-o", "L2R", "--rle", "--decoder"});
+        QVERIFY(cli.waitForFinished(30000));
+        QFile cliDecoder(dir.filePath("cli_dec.c"));
+        QVERIFY(cliDecoder.open(QIODevice::ReadOnly));
+        QCOMPARE(cliDecoder.readAll(), withDecoder);
+        page.get<QCheckBox>("cbRleDecoder")->click();
+        page.get<QRadioButton>("rbBmpFile")->click();
+        QVERIFY(!page.get<QCheckBox>("cbRleDecoder")->isEnabled());
+
         // Binary, inverted: the C table's bytes.
         page.get<QRadioButton>("rbBinaryFile")->click();
         page.get<QCheckBox>("cbRle")->click();
@@ -569,7 +586,7 @@ private slots:
         TfrmCview* view = page.w->cSourceView();
         QVERIFY(view->isVisible());
         QVERIFY(view->editor()->text().contains("\t// res: 64x32   - 261 bytes"));
-        QCOMPARE(page.get<QLabel>("lblNormalSize")->text(), QStringLiteral("261"));
+        QCOMPARE(page.get<QLabel>("lblNormalSize")->text(), QStringLiteral("256")); // what the file holds
         view->hide();
     }
 

@@ -152,7 +152,9 @@ Compressed compress(const std::vector<std::uint8_t>& packed, bool includeHeader,
         putLittleEndian16(c.output, 1, static_cast<long long>(c.output.size()));
         putLittleEndian16(c.output, 3, width);
     }
-    const long long normal = static_cast<long long>(packed.size() + h);
+    // What the uncompressed table or file holds: the packed bytes (the size header reaches the
+    // compressed outputs and the preview only).
+    const long long normal = static_cast<long long>(packed.size());
     const long long compressed = static_cast<long long>(c.output.size());
     c.stats.normalSize = formatThousands(normal);
     c.stats.compressedSize = formatThousands(compressed);
@@ -179,6 +181,37 @@ std::string uncompressedTableText(const std::vector<std::uint8_t>& packed,
 }
 
 } // namespace
+
+std::string rleDecoderText(const std::string& name, bool includeHeader) {
+    std::string t;
+    auto line = [&t](const std::string& l) { t += l + kCrLf; };
+    line("/* " + name + "_unpack: the RLE decoder of " + name + ". A byte alone is itself; a byte");
+    line("   twice is followed by the count (2 to 255) of its copies." +
+         std::string(includeHeader ? " The table starts with its 5-byte" : ""));
+    if (includeHeader)
+        line("   header: 0x01, the table's size and the picture's width, 16 bits low byte first.");
+    line("   Calls put(byte, context) for every byte of the packed picture, in order, and");
+    line("   returns how many it gave. */");
+    line("uint16_t " + name + "_unpack(void (*put)(uint8_t byte, void* context), void* context) {");
+    line("	const uint8_t* p = " + name + (includeHeader ? " + 5;" : ";"));
+    line("	const uint8_t* const end = " + name + " + sizeof " + name + ";");
+    line("	uint16_t given = 0;");
+    line("	while (p < end) {");
+    line("		const uint8_t b = pgm_read_byte(p++);");
+    line("		uint8_t n = 1;");
+    line("		if (p + 1 < end && pgm_read_byte(p) == b) {");
+    line("			n = pgm_read_byte(p + 1);");
+    line("			p += 2;");
+    line("		}");
+    line("		given += n;");
+    line("		while (n--)");
+    line("			put(b, context);");
+    line("	}");
+    line("	return given;");
+    line("}");
+    line("");
+    return t;
+}
 
 TableBuild buildTable(const Raster& picture, const ExportSettings& s, bool withText) {
     TableBuild t;
@@ -268,6 +301,8 @@ SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
     if (s.rle) {
         OutputText o = buildOutputText(t.compressed.output, s, true, t.compressed.stats.percent);
         text = std::move(o.text);
+        if (s.rleDecoder)
+            text += rleDecoderText(effectiveTableName(s.tableName), s.includeHeader);
         f.clipboard = std::move(o.clipboard);
     } else {
         text = uncompressedTableText(t.packed, s);

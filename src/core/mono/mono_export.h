@@ -25,6 +25,7 @@ struct ExportSettings {
     bool inverted = false;
     bool rle = false;
     bool includeHeader = true;
+    bool rleDecoder = false; // a compressed C table: its decoder NAME_unpack written after it
     std::string widthText;  // the "Width (X):" field
     std::string heightText; // the "Height (Y):" field
     OutputFormat format = OutputFormat::AvrGcc;
@@ -69,6 +70,10 @@ struct Compressed {
 // width that is not an integer.
 Compressed compress(const std::vector<std::uint8_t>& packed, bool includeHeader,
                     const std::string& widthText);
+
+// The C decoder written after a compressed table on request: NAME_unpack(put, context)
+// hands put every byte of the packed picture (pgm_read_byte reads the table).
+std::string rleDecoderText(const std::string& name, bool includeHeader);
 
 struct TableBuild {
     std::vector<std::uint8_t> packed;

@@ -60,6 +60,8 @@ PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& 
         e.keys.emplace_back("inverted", true);
     if (s.rle)
         e.keys.emplace_back("rle", true);
+    if (s.rle && s.rleDecoder && s.format == mono::OutputFormat::AvrGcc)
+        e.keys.emplace_back("decoder", true);
     if (!s.includeHeader)
         e.keys.emplace_back("no-header", true);
     e.keys.emplace_back("name", mono::effectiveTableName(s.tableName));

@@ -21,6 +21,7 @@ mono::ExportSettings GraphicsDocument::exportSettingsOf(const Controls& c, const
     s.inverted = c.inverted;
     s.rle = c.rle;
     s.includeHeader = c.includeHeader;
+    s.rleDecoder = c.rle && c.rleDecoder;
     s.widthText = widthText.toStdString();
     s.heightText = heightText.toStdString();
     s.format = kFormats[c.format >= 0 && c.format < 3 ? c.format : 0];

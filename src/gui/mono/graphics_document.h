@@ -43,6 +43,7 @@ public:
         bool inverted = false;
         bool rle = false;
         bool includeHeader = true;
+        bool rleDecoder = false; // the compressed C table's decoder written after it
         int anchor = 0; // where a new size keeps the picture (mono::Anchor)
     };
 

@@ -180,6 +180,7 @@ GraphicsDocument::Controls TframeGrafika::exportControls() const {
     c.inverted = cbInverted->isChecked();
     c.rle = cbRle->isChecked();
     c.includeHeader = cbIncludeHeader->isChecked();
+    c.rleDecoder = cbRleDecoder->isChecked();
     return c;
 }
 
@@ -524,10 +525,17 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
         new QCheckBox(tr("Include header size (compressed output only)"), group);
     cbIncludeHeader->setObjectName(QStringLiteral("cbIncludeHeader"));
     cbIncludeHeader->setChecked(true);
+    cbRleDecoder = new QCheckBox(tr("with its decoder, NAME_unpack (C file)"), group);
+    cbRleDecoder->setObjectName(QStringLiteral("cbRleDecoder"));
+    cbRleDecoder->setToolTip(tr("The compressed table's C decoder written after it: it hands a callback every "
+                                "byte of the packed picture"));
+    cbRleDecoder->setEnabled(false);
+    connect(cbRle, &QCheckBox::toggled, this, &TframeGrafika::onFormatClicked);
     connect(cbInverted, &QCheckBox::toggled, this, [this] { showPresetNote(); });
     boxes->addWidget(cbInverted, 0, 0);
     boxes->addWidget(cbRle, 0, 1);
     boxes->addWidget(cbIncludeHeader, 1, 0, 1, 2);
+    boxes->addWidget(cbRleDecoder, 2, 0, 1, 2);
     v->addLayout(boxes);
 
     m_statistics = new QWidget(group);
@@ -610,6 +618,7 @@ void TframeGrafika::Init() {
         cbInverted->setChecked(c.inverted);
         cbRle->setChecked(c.rle);
         cbIncludeHeader->setChecked(c.includeHeader);
+        cbRleDecoder->setChecked(c.rleDecoder);
         cboxAnchor->setCurrentIndex(c.anchor);
         showModel();
         if (!m_view->splitter.isEmpty())
@@ -1055,6 +1064,7 @@ void TframeGrafika::onFormatClicked() {
     btnPreview->setVisible(c);
     gbOrientation->setVisible(!bmp);
     cbRle->setEnabled(!bmp);
+    cbRleDecoder->setEnabled(c && cbRle->isChecked());
     cbInverted->setEnabled(!bmp);
     m_statistics->setVisible(!bmp);
 }

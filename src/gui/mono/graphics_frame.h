@@ -206,6 +206,7 @@ private:
     QRadioButton* rbR2L = nullptr;
     QCheckBox* cbInverted = nullptr;
     QCheckBox* cbRle = nullptr;
+    QCheckBox* cbRleDecoder = nullptr; // "with its decoder": NAME_unpack after a compressed C table
     QCheckBox* cbIncludeHeader = nullptr;
     QWidget* m_statistics = nullptr;
     QLabel* lblNormalSize = nullptr;
