@@ -1618,6 +1618,14 @@ Load</translation>
         <source>The compressed table&apos;s C decoder written after it: it hands a callback every byte of the packed picture</source>
         <translation>The compressed table&apos;s C decoder written after it: it hands a callback every byte of the packed picture</translation>
     </message>
+    <message>
+        <source>X bitmap, u8g2 drawXBM (*.xbm)|*.xbm</source>
+        <translation>X bitmap, u8g2 drawXBM (*.xbm)|*.xbm</translation>
+    </message>
+    <message>
+        <source>Adafruit GFX drawBitmap (*.h)|*.h</source>
+        <translation>Adafruit GFX drawBitmap (*.h)|*.h</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeKonwersjaRGB</name>

@@ -226,8 +226,14 @@ written so; a firmware masks the padding or ignores the positions past the width
             {"Options:",
              {
                  {nullptr, "format", "FORMAT",
-                  "c (AVR GCC file), bin (binary file) or bmp (BMP file);\n"
-                  "default from OUT's extension (.bin, .bmp, else c)"},
+                  "c (AVR GCC file), bin (binary file), bmp (BMP file), xbm\n"
+                  "(X bitmap: NAME_bits[], rows, leftmost pixel in bit 0, as\n"
+                  "u8g2's drawXBM and image tools read it) or gfx (Adafruit\n"
+                  "GFX drawBitmap: const uint8_t NAME[] PROGMEM with\n"
+                  "NAME_WIDTH and NAME_HEIGHT, rows, leftmost pixel in bit 7);\n"
+                  "xbm and gfx set a lit pixel's bit and take no --rle or\n"
+                  "orientation; default from OUT's extension (.bin, .bmp,\n"
+                  ".xbm, else c)"},
                  {"o", "orientation", "DIR",
                   "T2B (default), B2T, L2R or R2L"},
                  {nullptr, "input-byte-order", "ORDER",
@@ -312,9 +318,13 @@ extension), or - for a picture on standard input (one that says its format).
                   "888 (default) or 565; bgr888, bgr565 (blue and red\n"
                   "exchanged, which the 565 byte order is not), 444 (.rg4),\n"
                   "332 (.rg3), 666 (.rg6), grey2 (.gr2), grey4 (.gr4) or\n"
-                  "epaper (.ep2: black/white plane, then red plane)"},
+                  "epaper (.ep2: black/white plane, then red plane); or a C\n"
+                  "array of RGB565 words written to OUT as given: gfx-rgb565\n"
+                  "(Adafruit GFX drawRGBBitmap, with NAME_WIDTH and\n"
+                  "NAME_HEIGHT) or rgb565-words (a TFT driver's pushImage)"},
                  {"b", "byte-order", "ORDER",
-                  "little (default) or big, for 565 pixels (the byte swap)"},
+                  "little (default) or big, for 565 pixels (the byte swap;\n"
+                  "rgb565-words: each word's bytes swapped)"},
                  {nullptr, "dither", "METHOD",
                   "grey and e-paper: none (default: the nearest level or ink),\n"
                   "floyd-steinberg (fs) or atkinson, or bayer2, bayer4 or\n"

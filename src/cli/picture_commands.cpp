@@ -15,6 +15,7 @@
 #include "display/display_presets.h"
 #include "rgb/colour_formats.h"
 #include "rgb/rgb_format.h"
+#include "rgb/word_arrays.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -261,18 +262,15 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
         s.widthText = a.value("width-text").value_or(std::to_string(picture.width()));
         s.heightText = a.value("height-text").value_or(std::to_string(picture.height()));
-        const std::string format =
-            foldCase(a.value("format").value_or(lowerExtension(outPath) == ".bin"   ? "bin"
-                                                : lowerExtension(outPath) == ".bmp" ? "bmp"
-                                                                                    : "c"));
-        if (format == "c")
-            s.format = mono::OutputFormat::AvrGcc;
-        else if (format == "bin")
-            s.format = mono::OutputFormat::Binary;
-        else if (format == "bmp")
-            s.format = mono::OutputFormat::Bmp;
-        else
-            throw UsageError("option '--format': use c, bin or bmp");
+        const std::string ext = lowerExtension(outPath);
+        const std::string format = foldCase(a.value("format").value_or(ext == ".bin"   ? "bin"
+                                                                       : ext == ".bmp" ? "bmp"
+                                                                       : ext == ".xbm" ? "xbm"
+                                                                                       : "c"));
+        s.format = *mono::parseOutputFormat(format); // checked against the value rules
+        if (mono::isLibraryBitmap(s.format) && (s.rle || a.value("orientation")))
+            throw UsageError("--format " + format + " is rows of bits, as the library draws them: it takes "
+                             "neither --rle nor --orientation");
 
         const std::optional<PicturePreview> preview = picturePreview(a);
         if (a.flag("preview")) {
@@ -296,7 +294,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         writeBytes(outPath, file.bytes, out);
         if (preview)
             writeMonoPreview(*preview, file.bytes, s, picture);
-        if (a.flag("stats") && s.format != mono::OutputFormat::Bmp)
+        if (a.flag("stats") && s.format != mono::OutputFormat::Bmp && !mono::isLibraryBitmap(s.format))
             err << "Normal size: " << file.stats.normalSize
                 << "\nCompressed size: " << file.stats.compressedSize
                 << "\nYou can save bytes: " << file.stats.saveBytes << "\n"
@@ -377,6 +375,37 @@ void writeRgbHeaderText(const Args& a, const std::string& target, const Raster& 
 
 } // namespace
 
+namespace {
+
+// --format gfx-rgb565 or rgb565-words: the picture's 565 words as a C array, written to OUT
+// as given.
+int runWordArray(const Args& a, rgb::WordArray kind, const display::DisplayPreset* preset, std::ostream& out,
+                 std::ostream& err) {
+    for (const char* option : {"header-only", "no-header", "invert-bw", "invert-red"})
+        if (a.flag(option))
+            throw UsageError(std::string("--") + option + " does not go with --format " + *a.value("format") +
+                             " (a C array of words)");
+    for (const char* option : {"source-out", "dither", "comment"})
+        if (a.value(option))
+            throw UsageError(std::string("--") + option + " does not go with --format " + *a.value("format") +
+                             " (a C array of words)");
+    const bool swapped = foldCase(a.value("byte-order").value_or("little")) == "big";
+    if (swapped && kind == rgb::WordArray::GfxRgbBitmap)
+        throw UsageError("drawRGBBitmap takes the words as numbers: --byte-order goes with rgb565-words");
+    const std::string target = a.positional()[1];
+    refuseOutputOverInput(target, a.positional()[0]);
+    Raster picture = loadInputPicture(a.positional()[0], a.value("input-byte-order"), err, "rgb", a.value("input-order"));
+    picture = shapePicture(a, preset, std::move(picture), err, "rgb");
+    const std::string text =
+        rgb::wordArrayText(picture, kind, mono::effectiveTableName(a.value("name").value_or("picture")), swapped);
+    writeBytes(target, std::string_view(text), out);
+    if (const std::optional<PicturePreview> preview = picturePreview(a))
+        writeFileAtomically(preview->path, imageio::encodeRasterPng(rgb::decodeWordArray(text, swapped), preview->zoom));
+    return 0;
+}
+
+} // namespace
+
 int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("rgb", err, [&] {
         const OptionTable& table = rgbOptions();
@@ -389,6 +418,8 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
         if (a.positional().size() != 2)
             throw UsageError("give the input picture and the output file");
         const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Colour, "rgb");
+        if (const auto words = rgb::parseWordArray(a.value("format").value_or("")))
+            return runWordArray(a, *words, preset, out, err);
         const rgb::PixelLayout layout = rgbLayoutOption(a, preset);
         const std::u16string comment = utf8ToUtf16(a.value("comment").value_or(""));
 

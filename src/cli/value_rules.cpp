@@ -9,6 +9,7 @@
 #include "fontconv/glyph_rasterizer.h"
 #include "libfonts/font_format.h"
 #include "rgb/colour_formats.h"
+#include "rgb/word_arrays.h"
 
 #include <algorithm>
 #include <map>
@@ -221,7 +222,7 @@ void addGeometryRules(Rules& r) {
 const Rules& monoRules() {
     static const Rules rules = [] {
         Rules r;
-        r["format"] = oneOf({"c", "bin", "bmp"});
+        r["format"] = oneOf({"c", "bin", "bmp", "xbm", "gfx"});
         r["orientation"] = oneOf(kPictureOrientations);
         r["input-byte-order"] = oneOf({"little", "big", "guess"});
         r["threshold"] = readBy([](const std::string& option, const std::string& value) {
@@ -247,7 +248,11 @@ const Rules& rgbRules() {
         std::vector<std::string> formats;
         for (const rgb::FormatInfo& f : rgb::pixelFormats())
             formats.push_back(f.key);
-        r["format"] = foundBy([](const std::string& v) { return rgb::parsePixelFormat(v).has_value(); }, formats);
+        for (const rgb::WordArrayInfo& w : rgb::wordArrays())
+            formats.push_back(w.key);
+        r["format"] = foundBy(
+            [](const std::string& v) { return rgb::parsePixelFormat(v).has_value() || rgb::parseWordArray(v).has_value(); },
+            formats);
         r["byte-order"] = oneOf({"little", "big"});
         r["dither"] = foundBy([](const std::string& v) { return rgb::parseDiffusion(v).has_value(); },
                               {"none", "floyd-steinberg", "fs", "atkinson", "bayer2", "bayer4", "bayer8"});

@@ -410,3 +410,10 @@ for header in "" --no-header; do
     [ "$got" = "$expected" ] || { echo "the AVR unpacked '$got', expected '$expected' ($header)"; exit 1; }
     echo "ran on an ATmega328P: the RLE decoder gives the packed picture back ${header:-with the header}"
 done
+
+# The libraries' bitmaps compile for the AVR as their sketches include them.
+"$CLI" mono --format gfx -n logo rle_in.bmp gfx_logo.h
+"$CLI" mono -n logo rle_in.bmp xbm_logo.xbm
+printf '#include "gfx_logo.h"\n#include "xbm_logo.xbm"\nint main(void) { return pgm_read_byte(&logo[1]) + logo_bits[0] + logo_WIDTH + logo_width; }\n' > lib_main.c
+avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Werror -I . lib_main.c -o lib.elf
+echo "compiled: the GFX and XBM bitmaps in one AVR program"

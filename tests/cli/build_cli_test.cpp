@@ -264,13 +264,13 @@ TEST(Build, MistakesAreNamedWithTheirLine) {
         {"unknown kind", "[picture.a]\ninput = \"p.bmp\"\n", "glyphmill.toml:1: unknown key 'picture'"},
         {"no input", "[rgb.a]\nformat = 565\n", "glyphmill.toml:1: asset a: no 'input'"},
         {"bad format", "[mono.a]\ninput = \"p.bmp\"\nformat = \"gif\"\n",
-         "glyphmill.toml:3: asset a: 'format' = \"gif\": use c, bin or bmp (not 'gif')\n"},
+         "glyphmill.toml:3: asset a: 'format' = \"gif\": use c, bin, bmp, xbm or gfx (not 'gif')\n"},
         // Every value is checked as its command checks it, when the project is read.
         {"threshold", "[mono.a]\ninput = \"p.bmp\"\n\nthreshold = \"dark\"\n",
          "glyphmill.toml:4: asset a: 'threshold' = \"dark\": a colour's packed value"},
         {"near choice", "[rgb.a]\ninput = \"p.bmp\"\nformat = \"565x\"\n",
          "glyphmill.toml:3: asset a: 'format' = \"565x\": use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, "
-         "grey4 or epaper (not '565x'; did you mean '565'?)"},
+         "grey4, epaper, gfx-rgb565 or rgb565-words (not '565x'; did you mean '565'?)"},
         {"number out of range", "[font.a]\nface = \"DejaVu Sans\"\ninterspace = 300\n",
          "glyphmill.toml:3: asset a: 'interspace' = \"300\": use 0 to 255, not 300"},
         {"size", "[font.a]\nface = \"DejaVu Sans\"\nsize = \"16pc\"\n",

@@ -489,7 +489,7 @@ TEST(PictureCli, HelpAndErrors) {
         {"mono /no/such.png out.c", 1, "Cannot open picture /no/such.png"},
         {"mono -o X2Y a b", 2, "use T2B, B2T, L2R or R2L"},
         {"mono a", 2, "give the input picture"},
-        {"rgb -f 555 a b", 2, "use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, grey4 or epaper"},
+        {"rgb -f 555 a b", 2, "use 888, 565, bgr888, bgr565, 444, 332, 666, grey2, grey4, epaper, gfx-rgb565 or rgb565-words"},
         {"rgb /no/such.rg5 out", 1, "Cannot open file"},
         {"hex -W 0 x.bmp", 2, "at least 1 pixel a side"},
         {"mono - out.c", 1, "standard input holds no picture"}, // </dev/null below
@@ -677,4 +677,117 @@ TEST(MonoCli, TheRleDecoderWrittenWithTheTableUnpacksIt) {
             }
     }
     EXPECT_EQ(run(kCli + " mono --decoder " + (dir / "in.png") + " " + (dir / "x.c") + " 2>&1").exitCode, 2);
+}
+
+// --format xbm and gfx drawn on the host as u8g2's drawXBM and Adafruit GFX's drawBitmap walk
+// their bytes: the picture's lit pixels, inverted on request; the decoder's preview agrees.
+TEST(MonoCli, LibraryBitmapsDrawnAsTheLibrariesWalkThem) {
+    Folder dir;
+    const Raster picture = pattern(21, 13);
+    writePicture(dir / "in.png", picture);
+    const std::string draw =
+        "#include <stdio.h>\n#include <stdint.h>\n"
+        "static char screen[64][65];\n#if defined(__GNUC__)\n#pragma GCC diagnostic ignored \"-Wunused-function\"\n#endif\n"
+        "static void xbm(int w, int h, const unsigned char* bits) {\n" // rows, leftmost pixel in bit 0
+        "    int stride = (w + 7) / 8;\n"
+        "    for (int y = 0; y < h; ++y) for (int x = 0; x < w; ++x)\n"
+        "        if ((bits[y * stride + x / 8] >> (x & 7)) & 1) screen[y][x] = '#';\n"
+        "}\n"
+        "static void gfx(const uint8_t* bitmap, int w, int h) {\n" // a byte read every 8 pixels, shifted left
+        "    int byteWidth = (w + 7) / 8; uint8_t b = 0;\n"
+        "    for (int j = 0; j < h; j++) for (int i = 0; i < w; i++) {\n"
+        "        if (i & 7) b <<= 1; else b = bitmap[j * byteWidth + i / 8];\n"
+        "        if (b & 0x80) screen[j][i] = '#';\n"
+        "    }\n"
+        "}\n"
+        "static void show(int w, int h) { for (int y = 0; y < h; ++y) { for (int x = 0; x < w; ++x)"
+        " putchar(screen[y][x] ? '#' : '.'); putchar('\\n'); } }\n";
+    std::ofstream(dir / "xbm.c") << "#include \"pic.xbm\"\n" << draw
+                                 << "int main(void) { xbm(logo_width, logo_height, logo_bits); "
+                                    "show(logo_width, logo_height); return 0; }\n";
+    std::ofstream(dir / "gfx.c") << "#include \"pic.h\"\n" << draw
+                                 << "int main(void) { gfx(logo, logo_WIDTH, logo_HEIGHT); "
+                                    "show(logo_WIDTH, logo_HEIGHT); return 0; }\n";
+    for (const bool inverted : {false, true}) {
+        std::string expected;
+        for (int y = 0; y < 13; ++y) {
+            for (int x = 0; x < 21; ++x)
+                expected += (picture.pixel(x, y) != kBlack) != inverted ? '#' : '.';
+            expected += '\n';
+        }
+        const std::string inv = inverted ? " --inverted" : "";
+        for (const auto& [out, program] :
+             {std::pair<std::string, std::string>{"pic.xbm", "xbm"}, {"pic.h", "gfx"}}) {
+            const auto r = run(kCli + " mono -n logo" + inv + (program == "gfx" ? " --format gfx" : "") +
+                               " --preview-png " + (dir / "p.png") + " " + (dir / "in.png") + " " + (dir / out) +
+                               " 2>&1");
+            ASSERT_EQ(r.exitCode, 0) << r.out;
+            const auto cc = run("cc -std=c99 -Wall -Werror -I " + dir.path.string() + " " + (dir / (program + ".c")) +
+                                " -o " + (dir / program) + " 2>&1");
+            ASSERT_EQ(cc.exitCode, 0) << cc.out;
+            EXPECT_EQ(run(dir / program).out, expected) << program << inv;
+            const Raster shown = imageio::loadPicture(QString::fromStdString(dir / "p.png"));
+            for (int y = 0; y < 13; ++y)
+                for (int x = 0; x < 21; ++x)
+                    EXPECT_EQ(shown.pixel(x, y) == kBlack, expected[static_cast<size_t>(y * 22 + x)] == '#');
+        }
+    }
+    // Rows of bits take no compression and no orientation.
+    EXPECT_EQ(run(kCli + " mono --format gfx --rle " + (dir / "in.png") + " " + (dir / "x.h") + " 2>&1").exitCode, 2);
+    EXPECT_EQ(run(kCli + " mono -o L2R " + (dir / "in.png") + " " + (dir / "x.xbm") + " 2>&1").exitCode, 2);
+}
+
+// The RGB565 word arrays on the host: drawRGBBitmap's walk gives every pixel's 565 colour as
+// the raw 565 file holds it, pushImage's memory the bytes of the big-endian raw file when
+// swapped; the preview agrees with the layout's.
+TEST(RgbCli, WordArraysDrawnAsTheLibrariesTakeThem) {
+    Folder dir;
+    Raster picture(19, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 19; ++x)
+            picture.setPixel(x, y, makeColorRef(static_cast<std::uint8_t>(x * 13), static_cast<std::uint8_t>(y * 37),
+                                                static_cast<std::uint8_t>(x * y * 5)));
+    writePicture(dir / "in.png", picture);
+    std::ofstream(dir / "gfx.c")
+        << "#include \"pic.h\"\n#include <stdio.h>\n"
+           "int main(void) {\n" // drawRGBBitmap: a word a pixel, rows from the top, read as a number
+           "    for (int j = 0; j < logo_HEIGHT; j++) for (int i = 0; i < logo_WIDTH; i++) {\n"
+           "        uint16_t c = logo[j * logo_WIDTH + i];\n"
+           "        putchar(c & 0xFF); putchar(c >> 8);\n"
+           "    }\n"
+           "    return 0;\n"
+           "}\n";
+    std::ofstream(dir / "push.c") << "#include \"pic.h\"\n#include <stdio.h>\n"
+                                     "int main(void) {\n" // pushImage sends the bytes as they lie
+                                     "    fwrite(logo, 1, sizeof logo, stdout);\n"
+                                     "    return 0;\n"
+                                     "}\n";
+    auto rawPixels = [&](const std::string& order) {
+        EXPECT_EQ(run(kCli + " rgb -f 565 --byte-order " + order + " " + (dir / "in.png") + " " + (dir / "raw"))
+                      .exitCode,
+                  0);
+        const std::string raw = slurp(dir / "raw.rg5");
+        return raw.substr(raw.size() - 19 * 7 * 2);
+    };
+    const struct {
+        std::string args, program, order;
+    } cases[] = {{"-f gfx-rgb565", "gfx", "little"}, {"-f rgb565-words --byte-order big", "push", "big"}};
+    for (const auto& c : cases) {
+        const auto r = run(kCli + " rgb " + c.args + " -n logo --preview-png " + (dir / "p.png") + " " +
+                           (dir / "in.png") + " " + (dir / "pic.h") + " 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const auto cc = run("cc -std=c99 -Wall -Werror " + (dir / (c.program + ".c")) + " -o " + (dir / c.program) +
+                            " 2>&1");
+        ASSERT_EQ(cc.exitCode, 0) << cc.out;
+        ASSERT_EQ(run((dir / c.program) + " > " + (dir / "drawn")).exitCode, 0);
+        EXPECT_EQ(slurp(dir / "drawn"), rawPixels(c.order)) << c.args;
+        EXPECT_EQ(imageio::loadPicture(QString::fromStdString(dir / "p.png")),
+                  rgb::quantised(picture, {rgb::PixelFormat::Rgb565}));
+    }
+    EXPECT_EQ(run(kCli + " rgb -f gfx-rgb565 --byte-order big " + (dir / "in.png") + " " + (dir / "x.h") + " 2>&1")
+                  .exitCode,
+              2);
+    EXPECT_EQ(run(kCli + " rgb -f rgb565-words --header-only " + (dir / "in.png") + " " + (dir / "x.h") + " 2>&1")
+                  .exitCode,
+              2);
 }

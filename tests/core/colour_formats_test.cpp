@@ -3,6 +3,7 @@
 // for the AVR.
 #include "display/display_presets.h"
 #include "rgb/colour_formats.h"
+#include "rgb/word_arrays.h"
 #include "rgb/rgb_format.h"
 #include "test_support.h"
 
@@ -298,4 +299,27 @@ TEST(DisplayPresets, TheTableAndWhatDiffers) {
     EXPECT_TRUE(display::takesPageColumns(*display::findPreset("pcd8544-84x48")));
     EXPECT_FALSE(display::takesPageColumns(*display::findPreset("st7920-128x64")));
     EXPECT_FALSE(display::takesPageColumns(tft));
+}
+
+// RGB565 word arrays written by hand for three pixels (red, green, blue), and read back.
+TEST(WordArrays, WordsWrittenByHandAndReadBack) {
+    const Raster p = row({colour(255, 0, 0), colour(0, 255, 0), colour(0, 0, 255)});
+    const std::string gfx = wordArrayText(p, WordArray::GfxRgbBitmap, "logo", false);
+    EXPECT_NE(gfx.find("#define logo_WIDTH 3\n#define logo_HEIGHT 1\n\nconst uint16_t logo[] PROGMEM = {\n"
+                       "    0xF800, 0x07E0, 0x001F\n};\n"),
+              std::string::npos)
+        << gfx;
+    const std::string swapped = wordArrayText(p, WordArray::PushImage, "logo", true);
+    EXPECT_NE(swapped.find("    0x00F8, 0xE007, 0x1F00\n"), std::string::npos) << swapped;
+    EXPECT_EQ(decodeWordArray(gfx, false), quantised(p, {PixelFormat::Rgb565}));
+    EXPECT_EQ(decodeWordArray(swapped, true), quantised(p, {PixelFormat::Rgb565}));
+    // Thirteen words: a second line.
+    const std::string wide = wordArrayText(Raster(13, 1, colour(8, 4, 8)), WordArray::PushImage, "w", false);
+    EXPECT_NE(wide.find(",\n    0x0821\n};"), std::string::npos) << wide;
+    EXPECT_THROW(decodeWordArray("#define a_WIDTH 2\n#define a_HEIGHT 1\nconst uint16_t a[] = {1};", false),
+                 std::runtime_error);
+    EXPECT_THROW(decodeWordArray("#define a_WIDTH 1\n#define a_HEIGHT 1\nconst uint16_t a[] = {0x10000};", false),
+                 std::runtime_error);
+    EXPECT_EQ(parseWordArray("gfx-rgb565"), WordArray::GfxRgbBitmap);
+    EXPECT_FALSE(parseWordArray("565"));
 }

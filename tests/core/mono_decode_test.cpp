@@ -1,6 +1,7 @@
 // The 1-bit outputs read back: every format, orientation, inversion and compression gives
 // the panel the picture's pixels (flipped when inverted), over sides that are not multiples
 // of eight; damaged outputs are refused.
+#include "mono/library_pictures.h"
 #include "mono/mono_decode.h"
 #include "mono/mono_export.h"
 #include "../mono_art.h"
@@ -49,11 +50,12 @@ std::vector<MonoImage> pictures() {
 TEST(MonoDecode, EveryOutputGivesThePanelThePicture) {
     for (const MonoImage& lit : pictures()) {
         const Raster p = picture(lit);
-        for (OutputFormat format : {OutputFormat::AvrGcc, OutputFormat::Binary, OutputFormat::Bmp})
+        for (const OutputFormatInfo& info : outputFormats())
             for (ByteOrientation o : {ByteOrientation::T2B, ByteOrientation::B2T, ByteOrientation::L2R, ByteOrientation::R2L})
                 for (bool inverted : {false, true})
                     for (bool rle : {false, true})
                         for (bool header : {false, true}) {
+                            const OutputFormat format = info.format;
                             ExportSettings s;
                             s.format = format;
                             s.orientation = o;
@@ -72,6 +74,8 @@ TEST(MonoDecode, EveryOutputGivesThePanelThePicture) {
                             EXPECT_EQ(toArt(d.panel), toArt(expected));
                             if (format == OutputFormat::Binary || format == OutputFormat::Bmp) {
                                 EXPECT_EQ(d.flashBytes, f.bytes.size());
+                            } else if (isLibraryBitmap(format)) { // rows of bytes
+                                EXPECT_EQ(d.flashBytes, packedSize(p.width(), p.height(), ByteOrientation::L2R));
                             } else if (!rle) {
                                 EXPECT_EQ(d.flashBytes, packedSize(p.width(), p.height(), o));
                             }
@@ -116,4 +120,25 @@ TEST(MonoDecode, DamagedOutputsAreRefused) {
     EXPECT_THROW(decodeOutput(std::vector<std::uint8_t>(text.begin(), text.end()), s, 8, 2), OutputDecodeError);
     s.format = OutputFormat::Bmp;
     EXPECT_THROW(decodeOutput(file, s, 10, 2), OutputDecodeError);
+}
+
+// The libraries' bitmaps of a tiny picture, written by hand from their descriptions: XBM rows
+// with the leftmost pixel in bit 0, GFX rows with it in bit 7.
+TEST(LibraryBitmaps, BytesWrittenByHand) {
+    const MonoImage lit = art({"#.#.#.#.#.", "..##..##.#"});
+    EXPECT_EQ(xbmText(lit, "logo"), "#define logo_width 10\n#define logo_height 2\n"
+                                    "static unsigned char logo_bits[] = {\n    0x55, 0x01, 0xCC, 0x02 };\n");
+    const std::string gfx = gfxBitmapText(lit, "logo");
+    EXPECT_NE(gfx.find("#define logo_WIDTH 10\n#define logo_HEIGHT 2\n\n"
+                       "const uint8_t logo[] PROGMEM = {\n    0xAA, 0x80, 0x33, 0x40\n};\n"),
+              std::string::npos)
+        << gfx;
+    EXPECT_EQ(toArt(decodeXbm(xbmText(lit, "logo"))), toArt(lit));
+    EXPECT_EQ(toArt(decodeGfxBitmap(gfx)), toArt(lit));
+    // As people write them: lower-case hex, another spacing, no trailing text.
+    EXPECT_EQ(toArt(decodeXbm("#define x_width 10\n#define x_height 2\nstatic char x_bits[]={0x55,0x1,0xcc,2};")),
+              toArt(lit));
+    EXPECT_THROW(decodeXbm("#define x_width 10\nstatic char x_bits[] = {0x55};"), OutputDecodeError);
+    EXPECT_THROW(decodeGfxBitmap("#define a_WIDTH 10\n#define a_HEIGHT 2\nconst uint8_t a[] = {1, 2};"),
+                 OutputDecodeError);
 }

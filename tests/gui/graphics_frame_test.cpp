@@ -568,8 +568,20 @@ private slots:
             QVERIFY(QFile::exists(dir.filePath("typed.bin")));
             page.get<QRadioButton>("rbAvrGcc")->click();
             page.get<QPushButton>("btnSaveToFile")->click();
-            QCOMPARE(answer.filters.value(1), QStringLiteral("C source file (*.c)|*.c"));
+            QVERIFY(answer.filters.value(1).startsWith(QStringLiteral("C source file (*.c)|*.c|")));
             QVERIFY(QFile::exists(dir.filePath("typed.c")));
+            // The libraries' bitmaps by their file type, as the command line writes them.
+            for (const auto& [file, format] : {std::pair<QString, QString>{"typed.xbm", "xbm"}, {"typed.h", "gfx"}}) {
+                answer.answer = dir.filePath(file);
+                page.get<QPushButton>("btnSaveToFile")->click();
+                QFile saved(dir.filePath(file));
+                QVERIFY(saved.open(QIODevice::ReadOnly));
+                QProcess same;
+                same.start(GLYPHMILL_CLI, {"mono", dir.filePath("pic.bmp"), "-", "--format", format, "-n", "logo",
+                                           "--inverted"});
+                QVERIFY(same.waitForFinished(30000));
+                QCOMPARE(same.readAllStandardOutput(), saved.readAll());
+            }
             page.get<QRadioButton>("rbBinaryFile")->click();
         }
 

@@ -1,6 +1,7 @@
 #include "mono/mono_decode.h"
 
 #include "common/c_initializers.h"
+#include "mono/library_pictures.h"
 
 #include <string>
 #include <string_view>
@@ -127,6 +128,16 @@ DecodedOutput decodeOutput(const std::vector<std::uint8_t>& written, const Expor
     d.flashBytes = written.size();
     if (s.format == OutputFormat::Bmp) {
         d.panel = decodeBmp24(written, width, height);
+        return d;
+    }
+    if (isLibraryBitmap(s.format)) {
+        const std::string_view text(reinterpret_cast<const char*>(written.data()), written.size());
+        d.panel = s.format == OutputFormat::Xbm ? decodeXbm(text) : decodeGfxBitmap(text);
+        d.flashBytes = static_cast<size_t>((d.panel.width() + 7) / 8) * static_cast<size_t>(d.panel.height());
+        if (d.panel.width() != width || d.panel.height() != height)
+            throw OutputDecodeError("the text gives a " + std::to_string(d.panel.width()) + " x " +
+                                    std::to_string(d.panel.height()) + " picture, not " + std::to_string(width) +
+                                    " x " + std::to_string(height));
         return d;
     }
     std::vector<std::uint8_t> bytes;

@@ -1,5 +1,7 @@
 #include "mono/mono_export.h"
 
+#include "mono/library_pictures.h"
+
 #include "common/c_emitter.h"
 
 #include "common/c_limits.h"
@@ -279,10 +281,39 @@ OutputText previewText(const Raster& picture, const ExportSettings& s) {
                            false, t.compressed.stats.percent);
 }
 
+const std::vector<OutputFormatInfo>& outputFormats() {
+    static const std::vector<OutputFormatInfo> formats = {
+        {OutputFormat::AvrGcc, "c", ".c", "C source file"},
+        {OutputFormat::Binary, "bin", ".bin", "Binary file"},
+        {OutputFormat::Bmp, "bmp", ".bmp", "Windows bitmap"},
+        {OutputFormat::Xbm, "xbm", ".xbm", "X bitmap, u8g2 drawXBM"},
+        {OutputFormat::GfxBitmap, "gfx", ".h", "Adafruit GFX drawBitmap"},
+    };
+    return formats;
+}
+
+const OutputFormatInfo& outputFormatInfo(OutputFormat format) {
+    return outputFormats()[static_cast<size_t>(format)];
+}
+
+std::optional<OutputFormat> parseOutputFormat(std::string_view key) {
+    for (const OutputFormatInfo& f : outputFormats())
+        if (key == f.key)
+            return f.format;
+    return std::nullopt;
+}
+
 SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
     SavedFile f;
     if (s.format == OutputFormat::Bmp) {
         f.bytes = bmp24(picture);
+        return f;
+    }
+    if (isLibraryBitmap(s.format)) {
+        const MonoImage lit = litPixels(picture, s.inverted);
+        const std::string name = effectiveTableName(s.tableName);
+        const std::string text = s.format == OutputFormat::Xbm ? xbmText(lit, name) : gfxBitmapText(lit, name);
+        f.bytes.assign(text.begin(), text.end());
         return f;
     }
     TableBuild t = buildTable(picture, s, false);

@@ -17,7 +17,23 @@
 namespace glyphmill::mono {
 
 enum class ByteOrientation { T2B, B2T, L2R, R2L };
-enum class OutputFormat { AvrGcc, Binary, Bmp };
+// The graphics tab's own three (the AVR GCC table, the raw binary file, the BMP file), and
+// the display libraries' bitmaps (library_pictures): XBM, Adafruit GFX drawBitmap.
+enum class OutputFormat { AvrGcc, Binary, Bmp, Xbm, GfxBitmap };
+
+struct OutputFormatInfo {
+    OutputFormat format;
+    const char* key;       // the command line's --format value and the project key's
+    const char* extension; // the file's
+    const char* caption;   // a save dialog's name of the file
+};
+// Every format, in the order above.
+const std::vector<OutputFormatInfo>& outputFormats();
+const OutputFormatInfo& outputFormatInfo(OutputFormat format);
+// A --format value (exactly), or nullopt.
+std::optional<OutputFormat> parseOutputFormat(std::string_view key);
+// The libraries' bitmaps take neither an orientation nor compression: rows, their own bits.
+inline bool isLibraryBitmap(OutputFormat f) { return f == OutputFormat::Xbm || f == OutputFormat::GfxBitmap; }
 
 struct ExportSettings {
     std::string tableName = "picture"; // as typed; blank gives "picture"

@@ -51,14 +51,14 @@ PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& 
                        const std::string& name, const std::filesystem::path& projectFile) {
     PictureAsset a = pictureAsset("mono", name, projectFile);
     AssetEntry& e = a.entry;
-    const char* format = s.format == mono::OutputFormat::Binary ? "bin" : s.format == mono::OutputFormat::Bmp ? "bmp" : "c";
+    const char* format = mono::outputFormatInfo(s.format).key;
     if (std::string(format) != "c")
         e.keys.emplace_back("format", std::string(format));
-    if (s.orientation != mono::ByteOrientation::T2B)
+    if (s.orientation != mono::ByteOrientation::T2B && !mono::isLibraryBitmap(s.format))
         e.keys.emplace_back("orientation", std::string(orientationKey(s.orientation)));
     if (s.inverted)
         e.keys.emplace_back("inverted", true);
-    if (s.rle)
+    if (s.rle && !mono::isLibraryBitmap(s.format))
         e.keys.emplace_back("rle", true);
     if (s.rle && s.rleDecoder && s.format == mono::OutputFormat::AvrGcc)
         e.keys.emplace_back("decoder", true);

@@ -1148,7 +1148,7 @@ void TframeGrafika::refreshPanelPreview() {
 
 void TframeGrafika::saveToFile() {
     finishStroke();
-    const mono::ExportSettings s = exportSettings();
+    mono::ExportSettings s = exportSettings();
     try {
         showStatistics(mono::buildTable(m_model.picture, s, false).compressed.stats);
     } catch (const std::exception& e) {
@@ -1164,10 +1164,20 @@ void TframeGrafika::saveToFile() {
                                ? tr("Binary file (*.bin)|*.bin")
                            : s.format == mono::OutputFormat::Bmp
                                ? tr("Windows bitmap (*.bmp)|*.bmp")
-                               : tr("C source file (*.c)|*.c");
+                               : tr("C source file (*.c)|*.c") + QLatin1Char('|') +
+                                     tr("X bitmap, u8g2 drawXBM (*.xbm)|*.xbm") + QLatin1Char('|') +
+                                     tr("Adafruit GFX drawBitmap (*.h)|*.h");
     const QString path = getSaveFileName(this, QString(), folder, name, filter);
     if (path.isEmpty())
         return;
+    // A C file may also be one of the display libraries' bitmaps: the file type chosen says.
+    if (s.format == mono::OutputFormat::AvrGcc) {
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("xbm"))
+            s.format = mono::OutputFormat::Xbm;
+        else if (suffix == QLatin1String("h"))
+            s.format = mono::OutputFormat::GfxBitmap;
+    }
     settings::write(settings::kGraphicsSaveFolder,
                 (QFileInfo(path).absolutePath() + QLatin1Char('/')).toStdString());
     if (!m_importedFile.isEmpty() && isSameFile(path.toStdString(), m_importedFile.toStdString())) {
