@@ -31,7 +31,7 @@ mkdir -p fuzz/found
 failed=()
 # The project reader also meets files past 8 KB: keys of many parts, deep nesting.
 max_len() { [ "$1" = project ] && echo 131072 || echo 8192; }
-for target in vxf settings ini hex rgb font_texts picture qt_picture project build_folder; do
+for target in vxf settings ini hex rgb font_texts picture_outputs picture qt_picture project build_folder; do
     mkdir -p "$work/$target"
     echo "fuzz_$target: ${FUZZ_SECONDS:-20} s"
     if ! (cd "$work" && QT_QPA_PLATFORM=offscreen "$root/build/fuzz/fuzz/fuzz_$target" \
