@@ -1626,6 +1626,26 @@ Load</translation>
         <source>Adafruit GFX drawBitmap (*.h)|*.h</source>
         <translation>Adafruit GFX drawBitmap (*.h)|*.h</translation>
     </message>
+    <message>
+        <source>24 bits a pixel</source>
+        <translation>24 bits a pixel</translation>
+    </message>
+    <message>
+        <source>8 bits, palette</source>
+        <translation>8 bits, palette</translation>
+    </message>
+    <message>
+        <source>4 bits, palette</source>
+        <translation>4 bits, palette</translation>
+    </message>
+    <message>
+        <source>1 bit, black/white</source>
+        <translation>1 bit, black/white</translation>
+    </message>
+    <message>
+        <source>A palette makes the file small: 1 bit keeps lit (white) and unlit (black)</source>
+        <translation>A palette makes the file small: 1 bit keeps lit (white) and unlit (black)</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeKonwersjaRGB</name>

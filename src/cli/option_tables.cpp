@@ -234,6 +234,10 @@ written so; a firmware masks the padding or ignores the positions past the width
                   "xbm and gfx set a lit pixel's bit and take no --rle or\n"
                   "orientation; default from OUT's extension (.bin, .bmp,\n"
                   ".xbm, else c)"},
+                 {nullptr, "bmp-bits", "N",
+                  "bmp: 24 bits a pixel (default), or a palette: 1 (unlit\n"
+                  "black, lit white; 320 x 240 in 9.6 KB), 4 or 8 (the\n"
+                  "picture's own colours, at most 16 or 256)"},
                  {"o", "orientation", "DIR",
                   "T2B (default), B2T, L2R or R2L"},
                  {nullptr, "input-byte-order", "ORDER",

@@ -268,6 +268,11 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
                                                                        : ext == ".xbm" ? "xbm"
                                                                                        : "c"));
         s.format = *mono::parseOutputFormat(format); // checked against the value rules
+        if (const auto bits = a.value("bmp-bits")) {
+            if (s.format != mono::OutputFormat::Bmp)
+                throw UsageError("--bmp-bits is the BMP file's pixel size: give --format bmp (or OUT.bmp)");
+            s.bmpBits = std::stoi(*bits); // checked against the value rules
+        }
         if (mono::isLibraryBitmap(s.format) && (s.rle || a.value("orientation")))
             throw UsageError("--format " + format + " is rows of bits, as the library draws them: it takes "
                              "neither --rle nor --orientation");
@@ -282,7 +287,7 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
             writeBytes(outPath, std::string_view(text.text), out);
             return 0;
         }
-        if (s.format == mono::OutputFormat::Bmp) {
+        if (s.format == mono::OutputFormat::Bmp && s.bmpBits == 24) {
             // Handed on a block of rows at a time: a large picture's bitmap is never held
             // twice.
             writeStreamed(outPath, out, [&](const auto& sink) { mono::writeBmp24(picture, sink); });

@@ -223,6 +223,7 @@ const Rules& monoRules() {
     static const Rules rules = [] {
         Rules r;
         r["format"] = oneOf({"c", "bin", "bmp", "xbm", "gfx"});
+        r["bmp-bits"] = oneOf({"24", "1", "4", "8"});
         r["orientation"] = oneOf(kPictureOrientations);
         r["input-byte-order"] = oneOf({"little", "big", "guess"});
         r["threshold"] = readBy([](const std::string& option, const std::string& value) {

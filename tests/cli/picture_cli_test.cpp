@@ -791,3 +791,24 @@ TEST(RgbCli, WordArraysDrawnAsTheLibrariesTakeThem) {
                   .exitCode,
               2);
 }
+
+// --bmp-bits: the palette bitmaps as another reader (Qt's) sees them: 1 bit lit white and
+// unlit black, 4 and 8 bits the colours of the 24-bit bitmap.
+TEST(MonoCli, PaletteBitmapsReadByAnotherReader) {
+    Folder dir;
+    writePicture(dir / "in.png", pattern(21, 13));
+    ASSERT_EQ(run(kCli + " mono " + (dir / "in.png") + " " + (dir / "full.bmp")).exitCode, 0);
+    const Raster full = imageio::loadPicture(QString::fromStdString(dir / "full.bmp"));
+    for (const std::string bits : {"1", "4", "8"}) {
+        const auto r = run(kCli + " mono --bmp-bits " + bits + " " + (dir / "in.png") + " " + (dir / "p.bmp") + " 2>&1");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const Raster read = imageio::loadPicture(QString::fromStdString(dir / "p.bmp"));
+        ASSERT_EQ(read.width(), 21);
+        for (int y = 0; y < 13; ++y)
+            for (int x = 0; x < 21; ++x)
+                EXPECT_EQ(read.pixel(x, y), bits == "1" ? (full.pixel(x, y) != kBlack ? kWhite : kBlack) : full.pixel(x, y))
+                    << bits << " " << x << "," << y;
+    }
+    EXPECT_EQ(run(kCli + " mono --bmp-bits 1 " + (dir / "in.png") + " " + (dir / "x.c") + " 2>&1").exitCode, 2);
+    EXPECT_EQ(run(kCli + " mono --bmp-bits 2 " + (dir / "in.png") + " " + (dir / "x.bmp") + " 2>&1").exitCode, 2);
+}

@@ -142,3 +142,33 @@ TEST(LibraryBitmaps, BytesWrittenByHand) {
     EXPECT_THROW(decodeGfxBitmap("#define a_WIDTH 10\n#define a_HEIGHT 2\nconst uint8_t a[] = {1, 2};"),
                  OutputDecodeError);
 }
+
+// A 1-bit bitmap of a 3 x 2 picture written by hand (palette black, white; rows bottom-up,
+// padded to four bytes, the first pixel in the top bit); 4 and 8 bits keep the colours, more
+// than the palette holds is refused; each reads back as the panel shows it.
+TEST(MonoDecode, PaletteBitmaps) {
+    Raster p(3, 2, kBlack);
+    p.setPixel(0, 0, kWhite);
+    p.setPixel(2, 0, kWhite);
+    p.setPixel(1, 1, makeColorRef(0, 255, 255));
+    const std::vector<std::uint8_t> expected = {
+        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,                        // file header
+        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 8, 0, 0, 0, // info header
+        0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,              //
+        0, 0, 0, 0, 255, 255, 255, 0,                                            // palette
+        0x40, 0, 0, 0, 0xA0, 0, 0, 0};                                           // rows, bottom first
+    EXPECT_EQ(bmpIndexed(p, 1), expected);
+    ExportSettings s;
+    s.format = OutputFormat::Bmp;
+    for (int bits : {1, 4, 8}) {
+        s.bmpBits = bits;
+        const SavedFile f = saveContent(p, s);
+        EXPECT_EQ(toArt(decodeOutput(f.bytes, s, 3, 2).panel), (std::vector<std::string>{"#.#", ".#."})) << bits;
+    }
+    EXPECT_EQ(bmpIndexed(Raster(320, 240, kBlack), 1).size(), 9662u);
+    Raster many(17, 1);
+    for (int x = 0; x < 17; ++x)
+        many.setPixel(x, 0, makeColorRef(static_cast<std::uint8_t>(x * 10), 0, 0));
+    EXPECT_THROW(bmpIndexed(many, 4), std::runtime_error);
+    EXPECT_EQ(bmpIndexed(many, 8).size(), 14u + 40 + 17 * 4 + 20);
+}

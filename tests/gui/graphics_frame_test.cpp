@@ -521,6 +521,18 @@ private slots:
         QVERIFY(!page.get<QWidget>("gbOrientation")->isVisibleTo(page.f));
         page.saveAs(dir.filePath("pic.bmp"));
         QCOMPARE(imageio::loadPicture(dir.filePath("pic.bmp")), page.f->picture());
+        // A 1-bit bitmap, as --bmp-bits 1 writes it.
+        QVERIFY(page.get<QComboBox>("cboxBmpBits")->isVisibleTo(page.f));
+        page.get<QComboBox>("cboxBmpBits")->setCurrentIndex(3);
+        screenshot(page.w.get(), "grafika_bmp_bits");
+        const QByteArray oneBit = page.saveAs(dir.filePath("one.bmp"));
+        {
+            QProcess same;
+            same.start(GLYPHMILL_CLI, {"mono", dir.filePath("pic.bmp"), "-", "--format", "bmp", "--bmp-bits", "1"});
+            QVERIFY(same.waitForFinished(30000));
+            QCOMPARE(same.readAllStandardOutput(), oneBit);
+        }
+        page.get<QComboBox>("cboxBmpBits")->setCurrentIndex(0);
         QProcess cli;
         cli.start(GLYPHMILL_CLI,
                   {"mono", dir.filePath("pic.bmp"), dir.filePath("cli.c"), "-o", "L2R", "--rle"});

@@ -3,6 +3,7 @@
 #include "common/c_initializers.h"
 #include "mono/library_pictures.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -54,22 +55,40 @@ std::vector<std::uint8_t> uncompress(const std::vector<std::uint8_t>& out, bool 
     return bytes;
 }
 
-// A 24-bit bitmap as bmp24 writes it (bottom-up rows padded to four bytes); lit where not black.
-MonoImage decodeBmp24(const std::vector<std::uint8_t>& f, int width, int height) {
+// A bitmap as bmp24 or bmpIndexed writes it (bottom-up rows padded to four bytes; 24 bits a
+// pixel, or 1, 4 or 8 through a palette); lit where not black.
+MonoImage decodeBmp(const std::vector<std::uint8_t>& f, int width, int height) {
     if (f.size() < 54 || f[0] != 'B' || f[1] != 'M' || littleEndian32(f.data() + 14) != 40 ||
-        littleEndian16(f.data() + 28) != 24 || littleEndian32(f.data() + 30) != 0)
-        throw OutputDecodeError("not a 24-bit Windows bitmap");
+        littleEndian32(f.data() + 30) != 0)
+        throw OutputDecodeError("not an uncompressed Windows bitmap");
+    const unsigned bits = littleEndian16(f.data() + 28);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        throw OutputDecodeError("a bitmap of " + std::to_string(bits) + " bits a pixel");
     if (static_cast<int>(littleEndian32(f.data() + 18)) != width || static_cast<int>(littleEndian32(f.data() + 22)) != height)
         throw OutputDecodeError("the bitmap is not " + std::to_string(width) + " x " + std::to_string(height));
-    const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    const size_t colours = bits == 24 ? 0 : (littleEndian32(f.data() + 46) ? littleEndian32(f.data() + 46) : 1u << bits);
+    if (colours > (size_t{1} << (bits == 24 ? 0 : bits)) || 54 + 4 * colours > f.size())
+        throw OutputDecodeError("the bitmap's palette is damaged");
+    const size_t rowBytes = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     const size_t start = littleEndian32(f.data() + 10);
     if (start > f.size() || (f.size() - start) / std::max<size_t>(rowBytes, 1) < static_cast<size_t>(height))
         throw OutputDecodeError("the bitmap's rows are cut short");
+    auto lit = [&](const std::uint8_t* bgr) { return bgr[0] != 0 || bgr[1] != 0 || bgr[2] != 0; };
     MonoImage panel(width, height);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = f.data() + start + static_cast<size_t>(height - 1 - y) * rowBytes;
-        for (int x = 0; x < width; ++x)
-            panel.setInk(x, y, row[3 * x] != 0 || row[3 * x + 1] != 0 || row[3 * x + 2] != 0);
+        for (int x = 0; x < width; ++x) {
+            if (bits == 24) {
+                panel.setInk(x, y, lit(row + 3 * x));
+                continue;
+            }
+            const size_t bit = static_cast<size_t>(x) * bits;
+            const size_t i = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+            if (i >= colours)
+                throw OutputDecodeError("a pixel names colour " + std::to_string(i) + " of a palette of " +
+                                        std::to_string(colours));
+            panel.setInk(x, y, lit(f.data() + 54 + 4 * i));
+        }
     }
     return panel;
 }
@@ -127,7 +146,7 @@ DecodedOutput decodeOutput(const std::vector<std::uint8_t>& written, const Expor
     DecodedOutput d;
     d.flashBytes = written.size();
     if (s.format == OutputFormat::Bmp) {
-        d.panel = decodeBmp24(written, width, height);
+        d.panel = decodeBmp(written, width, height);
         return d;
     }
     if (isLibraryBitmap(s.format)) {

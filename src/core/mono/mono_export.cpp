@@ -2,6 +2,8 @@
 
 #include "mono/library_pictures.h"
 
+#include <algorithm>
+
 #include "common/c_emitter.h"
 
 #include "common/c_limits.h"
@@ -306,7 +308,7 @@ std::optional<OutputFormat> parseOutputFormat(std::string_view key) {
 SavedFile saveContent(const Raster& picture, const ExportSettings& s) {
     SavedFile f;
     if (s.format == OutputFormat::Bmp) {
-        f.bytes = bmp24(picture);
+        f.bytes = s.bmpBits == 24 ? bmp24(picture) : bmpIndexed(picture, s.bmpBits);
         return f;
     }
     if (isLibraryBitmap(s.format)) {
@@ -350,9 +352,11 @@ size_t bmpRowBytes(int width) {
 }
 
 // The 54 bytes in front of a 24-bit bitmap's rows; each row takes `rowBytes`.
-std::string bmp24Header(const Raster& p, size_t rowBytes) {
+// The 54 bytes in front of a bitmap's palette and rows: `bits` a pixel, `colours` palette
+// entries of 4 bytes, rows of `rowBytes`.
+std::string bmpHeader(const Raster& p, size_t rowBytes, int bits = 24, size_t colours = 0) {
     const size_t imageSize = rowBytes * static_cast<size_t>(p.height());
-    const size_t fileSize = 14 + 40 + imageSize;
+    const size_t start = 14 + 40 + 4 * colours;
     std::string out(54, '\0');
     auto put16 = [&](size_t at, unsigned v) {
         out[at] = static_cast<char>(v & 0xFF);
@@ -364,16 +368,17 @@ std::string bmp24Header(const Raster& p, size_t rowBytes) {
     };
     out[0] = 'B';
     out[1] = 'M';
-    put32(2, fileSize);
-    put32(10, 54);
+    put32(2, start + imageSize);
+    put32(10, start);
     put32(14, 40);
     put32(18, static_cast<unsigned long>(p.width()));
     put32(22, static_cast<unsigned long>(p.height()));
     put16(26, 1);
-    put16(28, 24);
+    put16(28, static_cast<unsigned>(bits));
     put32(34, imageSize);
     put32(38, 3780); // 96 DPI
     put32(42, 3780);
+    put32(46, colours);
     return out;
 }
 
@@ -381,7 +386,7 @@ std::string bmp24Header(const Raster& p, size_t rowBytes) {
 
 void writeBmp24(const Raster& p, const std::function<void(std::string_view)>& sink) {
     const size_t rowBytes = bmpRowBytes(p.width());
-    std::string block = bmp24Header(p, rowBytes);
+    std::string block = bmpHeader(p, rowBytes);
     constexpr size_t kBlock = 256 * 1024;
     for (int y = 0; y < p.height(); ++y) {
         const auto* src = reinterpret_cast<const char*>(p.row(p.height() - 1 - y));
@@ -399,6 +404,52 @@ std::vector<std::uint8_t> bmp24(const Raster& p) {
     std::vector<std::uint8_t> out;
     out.reserve(54 + bmpRowBytes(p.width()) * static_cast<size_t>(p.height()));
     writeBmp24(p, [&](std::string_view block) { out.insert(out.end(), block.begin(), block.end()); });
+    return out;
+}
+
+std::vector<std::uint8_t> bmpIndexed(const Raster& p, int bits) {
+    if (bits != 1 && bits != 4 && bits != 8)
+        throw std::invalid_argument("A bitmap with a palette takes 1, 4 or 8 bits a pixel, not " +
+                                    std::to_string(bits));
+    // 1 bit: unlit black, lit white. 4 and 8 bits: the picture's own colours in the order met.
+    std::vector<ColorRef> palette;
+    if (bits == 1)
+        palette = {kBlack, kWhite};
+    std::vector<std::uint8_t> index(static_cast<size_t>(p.width()) * static_cast<size_t>(p.height()));
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const ColorRef c = p.pixel(x, y);
+            size_t i = 0;
+            if (bits == 1) {
+                i = isLit(p, x, y) ? 1 : 0;
+            } else {
+                i = static_cast<size_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+                if (i == palette.size()) {
+                    if (palette.size() == (size_t{1} << bits))
+                        throw std::runtime_error("The picture holds more than " + std::to_string(palette.size()) +
+                                                 " colours: a " + std::to_string(bits) +
+                                                 "-bit bitmap cannot hold them (--bmp-bits 8 holds 256, 24 all).");
+                    palette.push_back(c);
+                }
+            }
+            index[static_cast<size_t>(y) * static_cast<size_t>(p.width()) + static_cast<size_t>(x)] =
+                static_cast<std::uint8_t>(i);
+        }
+    const size_t rowBytes = ((static_cast<size_t>(p.width()) * static_cast<size_t>(bits) + 31) / 32) * 4;
+    const std::string header = bmpHeader(p, rowBytes, bits, palette.size());
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    for (ColorRef c : palette)
+        out.insert(out.end(), {blueOf(c), greenOf(c), redOf(c), 0});
+    const size_t rows = out.size();
+    out.resize(rows + rowBytes * static_cast<size_t>(p.height()), 0);
+    const int perByte = 8 / bits;
+    for (int y = 0; y < p.height(); ++y) { // bottom-up, the first pixel in the top bits
+        std::uint8_t* row = out.data() + rows + static_cast<size_t>(p.height() - 1 - y) * rowBytes;
+        for (int x = 0; x < p.width(); ++x)
+            row[x / perByte] |= static_cast<std::uint8_t>(
+                index[static_cast<size_t>(y) * static_cast<size_t>(p.width()) + static_cast<size_t>(x)]
+                << (8 - bits - (x % perByte) * bits));
+    }
     return out;
 }
 

@@ -42,6 +42,7 @@ struct ExportSettings {
     bool rle = false;
     bool includeHeader = true;
     bool rleDecoder = false; // a compressed C table: its decoder NAME_unpack written after it
+    int bmpBits = 24;        // the BMP file: 24 bits a pixel, or 1, 4 or 8 with a palette
     std::string widthText;  // the "Width (X):" field
     std::string heightText; // the "Height (Y):" field
     OutputFormat format = OutputFormat::AvrGcc;
@@ -124,6 +125,10 @@ struct SavedFile {
 // " Save to file ": the file content for the chosen format.
 SavedFile saveContent(const Raster& picture, const ExportSettings& settings);
 
+// A Windows bitmap with a palette: 1 bit a pixel (unlit black, lit white), or 4 or 8 bits with
+// the picture's own colours (more than the palette holds is refused). Rows bottom-up, padded
+// to 4 bytes, the first pixel in a byte's top bits.
+std::vector<std::uint8_t> bmpIndexed(const Raster& picture, int bits);
 // A 24-bit Windows bitmap (bottom-up rows padded to 4 bytes).
 std::vector<std::uint8_t> bmp24(const Raster& picture);
 // The same bytes handed to `sink` in blocks as they are made (never held whole).

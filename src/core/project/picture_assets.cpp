@@ -56,6 +56,8 @@ PictureAsset monoAsset(const mono::ExportSettings& s, const mono::ColourScheme& 
         e.keys.emplace_back("format", std::string(format));
     if (s.orientation != mono::ByteOrientation::T2B && !mono::isLibraryBitmap(s.format))
         e.keys.emplace_back("orientation", std::string(orientationKey(s.orientation)));
+    if (s.format == mono::OutputFormat::Bmp && s.bmpBits != 24)
+        e.keys.emplace_back("bmp-bits", static_cast<long long>(s.bmpBits));
     if (s.inverted)
         e.keys.emplace_back("inverted", true);
     if (s.rle && !mono::isLibraryBitmap(s.format))

@@ -22,6 +22,9 @@ mono::ExportSettings GraphicsDocument::exportSettingsOf(const Controls& c, const
     s.rle = c.rle;
     s.includeHeader = c.includeHeader;
     s.rleDecoder = c.rle && c.rleDecoder;
+    s.bmpBits = c.format == 2 && (c.bmpBits == 1 || c.bmpBits == 4 || c.bmpBits == 8)
+                    ? c.bmpBits
+                    : 24;
     s.widthText = widthText.toStdString();
     s.heightText = heightText.toStdString();
     s.format = kFormats[c.format >= 0 && c.format < 3 ? c.format : 0];

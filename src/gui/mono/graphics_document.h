@@ -44,6 +44,7 @@ public:
         bool rle = false;
         bool includeHeader = true;
         bool rleDecoder = false; // the compressed C table's decoder written after it
+        int bmpBits = 24;        // the BMP file: 24, or 8, 4 or 1 with a palette
         int anchor = 0; // where a new size keeps the picture (mono::Anchor)
     };
 

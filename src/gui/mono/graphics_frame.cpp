@@ -176,6 +176,7 @@ GraphicsDocument::Controls TframeGrafika::exportControls() const {
     GraphicsDocument::Controls c = m_doc->controls;
     c.tableName = edTableName->text();
     c.format = rbBinaryFile->isChecked() ? 1 : rbBmpFile->isChecked() ? 2 : 0;
+    c.bmpBits = cboxBmpBits->currentData().toInt();
     c.orientation = rbB2T->isChecked() ? 1 : rbL2R->isChecked() ? 2 : rbR2L->isChecked() ? 3 : 0;
     c.inverted = cbInverted->isChecked();
     c.rle = cbRle->isChecked();
@@ -477,6 +478,17 @@ QGroupBox* TframeGrafika::buildExportGroup(QWidget* parent) {
         fl->addWidget(r);
         connect(r, &QRadioButton::clicked, this, &TframeGrafika::onFormatClicked);
     }
+    // The BMP file's pixel size, shown while it is chosen.
+    cboxBmpBits = new QComboBox(formats);
+    cboxBmpBits->setObjectName(QStringLiteral("cboxBmpBits"));
+    cboxBmpBits->addItem(tr("24 bits a pixel"), 24);
+    cboxBmpBits->addItem(tr("8 bits, palette"), 8);
+    cboxBmpBits->addItem(tr("4 bits, palette"), 4);
+    cboxBmpBits->addItem(tr("1 bit, black/white"), 1);
+    cboxBmpBits->setToolTip(tr("A palette makes the file small: 1 bit keeps lit (white) and unlit (black)"));
+    cboxBmpBits->setVisible(false);
+    connect(cboxBmpBits, qOverload<int>(&QComboBox::currentIndexChanged), this, &TframeGrafika::refreshPanelPreview);
+    fl->addWidget(cboxBmpBits);
 
     gbOrientation = new QGroupBox(tr(" byte / bits orientation "), group);
     gbOrientation->setObjectName(QStringLiteral("gbOrientation"));
@@ -609,6 +621,7 @@ void TframeGrafika::Init() {
         m_stampCell = c.stampCell;
         edTableName->setText(c.tableName);
         (c.format == 1 ? rbBinaryFile : c.format == 2 ? rbBmpFile : rbAvrGcc)->setChecked(true);
+        cboxBmpBits->setCurrentIndex(std::max(0, cboxBmpBits->findData(c.bmpBits)));
         onFormatClicked();
         (c.orientation == 1   ? rbB2T
          : c.orientation == 2 ? rbL2R
@@ -1060,6 +1073,7 @@ mono::ExportSettings TframeGrafika::exportSettings() const {
 void TframeGrafika::onFormatClicked() {
     const bool c = rbAvrGcc->isChecked();
     const bool bmp = rbBmpFile->isChecked();
+    cboxBmpBits->setVisible(bmp);
     cbIncludeHeader->setEnabled(!bmp);
     btnPreview->setVisible(c);
     gbOrientation->setVisible(!bmp);

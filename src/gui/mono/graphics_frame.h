@@ -206,6 +206,7 @@ private:
     QRadioButton* rbR2L = nullptr;
     QCheckBox* cbInverted = nullptr;
     QCheckBox* cbRle = nullptr;
+    QComboBox* cboxBmpBits = nullptr; // the BMP file's bits a pixel (24, or a palette of 8, 4, 1)
     QCheckBox* cbRleDecoder = nullptr; // "with its decoder": NAME_unpack after a compressed C table
     QCheckBox* cbIncludeHeader = nullptr;
     QWidget* m_statistics = nullptr;
