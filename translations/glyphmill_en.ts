@@ -1857,6 +1857,22 @@ Read them as Big Endian? (No reads them as Little Endian.)</translation>
         <source>Floyd-Steinberg and Atkinson spread each pixel&apos;s error; the Bayer matrices make a still pattern, for animations and e-paper</source>
         <translation>Floyd-Steinberg and Atkinson spread each pixel&apos;s error; the Bayer matrices make a still pattern, for animations and e-paper</translation>
     </message>
+    <message>
+        <source>C text: bytes</source>
+        <translation>C text: bytes</translation>
+    </message>
+    <message>
+        <source>C text: drawRGBBitmap words (565)</source>
+        <translation>C text: drawRGBBitmap words (565)</translation>
+    </message>
+    <message>
+        <source>C text: pushImage words (565)</source>
+        <translation>C text: pushImage words (565)</translation>
+    </message>
+    <message>
+        <source>With &quot;generuj tylko plik nagłówkowy *.h&quot; and the 565 format: the picture as an array of 16-bit words for Adafruit GFX&apos;s drawRGBBitmap or a TFT driver&apos;s pushImage (the byte order swaps each word)</source>
+        <translation>With &quot;generate the header file *.h only&quot; and the 565 format: the picture as an array of 16-bit words for Adafruit GFX&apos;s drawRGBBitmap or a TFT driver&apos;s pushImage (the byte order swaps each word)</translation>
+    </message>
 </context>
 <context>
     <name>glyphmill::gui::TframeTekst</name>

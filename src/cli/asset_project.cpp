@@ -7,7 +7,9 @@
 #include "common/text.h"
 #include "libfonts/font_format.h"
 #include "project/project_file.h"
+#include "mono/mono_export.h"
 #include "rgb/colour_formats.h"
+#include "rgb/word_arrays.h"
 
 #include <toml++/toml.h>
 
@@ -345,11 +347,12 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
         }
     } else if (a.kind == "mono") {
         const std::string format = foldCase(single(s, "format").value_or("c"));
-        const char* ext = format == "bin" ? ".bin" : format == "bmp" ? ".bmp" : format == "c" ? ".c" : nullptr;
-        if (!ext)
-            reader.fail(s.at("format").line, n, "unknown format '" + format + "' (c, bin or bmp)");
-        a.outputs = {n + ext};
-        a.outputArgs = {n + ext};
+        const auto f = mono::parseOutputFormat(format);
+        if (!f)
+            reader.fail(s.at("format").line, n, "unknown format '" + format + "' (c, bin, bmp, xbm or gfx)");
+        const std::string file = n + mono::outputFormatInfo(*f).extension;
+        a.outputs = {file};
+        a.outputArgs = {file};
     } else if (a.kind == "rgb") {
         std::string file;
         if (isFlag(s, "header-only")) {
@@ -361,6 +364,8 @@ void planOutputs(const Reader& reader, AssetSpec& a, const Settings& s) {
             const std::string format = foldCase(single(s, "format").value_or("888"));
             if (format == "888" || format == "565") {
                 file = n + (format == "565" ? ".rg5" : ".rg8");
+            } else if (rgb::parseWordArray(format)) {
+                file = n + ".h"; // a C array of words
             } else if (const auto layout = rgb::parsePixelFormat(format)) {
                 file = n + rgb::formatInfo(*layout).extension;
             } else {

@@ -414,6 +414,15 @@ done
 # The libraries' bitmaps compile for the AVR as their sketches include them.
 "$CLI" mono --format gfx -n logo rle_in.bmp gfx_logo.h
 "$CLI" mono -n logo rle_in.bmp xbm_logo.xbm
-printf '#include "gfx_logo.h"\n#include "xbm_logo.xbm"\nint main(void) { return pgm_read_byte(&logo[1]) + logo_bits[0] + logo_WIDTH + logo_width; }\n' > lib_main.c
+"$CLI" rgb --format gfx-rgb565 -n photo rle_in.bmp gfx_photo.h
+printf '#include "gfx_logo.h"\n#include "xbm_logo.xbm"\n#include "gfx_photo.h"\nint main(void) { return pgm_read_byte(&logo[1]) + logo_bits[0] + logo_WIDTH + logo_width + pgm_read_word(&photo[2]); }\n' > lib_main.c
 avr-gcc -mmcu=atmega328p -std=c99 -Os -Wall -Werror -I . lib_main.c -o lib.elf
-echo "compiled: the GFX and XBM bitmaps in one AVR program"
+echo "compiled: the GFX, XBM and RGB565 word bitmaps in one AVR program"
+# A word array past avr-gcc's largest object stops an AVR build with its reason.
+"$CLI" rgb --format rgb565-words -n big --resize 200x100 --fit stretch rle_in.bmp big.h
+printf '#include "big.h"\nint main(void) { return 0; }\n' > big_main.c
+if avr-gcc -mmcu=atmega328p -std=c99 -Os -c big_main.c -o big.o 2> big.txt; then
+    echo "an AVR build took a word array past avr-gcc's largest object"; exit 1
+fi
+grep -q "a picture for a 32-bit target" big.txt
+echo "refused on the AVR: a word array past avr-gcc's largest object"

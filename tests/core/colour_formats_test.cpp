@@ -304,22 +304,28 @@ TEST(DisplayPresets, TheTableAndWhatDiffers) {
 // RGB565 word arrays written by hand for three pixels (red, green, blue), and read back.
 TEST(WordArrays, WordsWrittenByHandAndReadBack) {
     const Raster p = row({colour(255, 0, 0), colour(0, 255, 0), colour(0, 0, 255)});
-    const std::string gfx = wordArrayText(p, WordArray::GfxRgbBitmap, "logo", false);
+    const std::string gfx = wordArrayLines(p, WordArray::GfxRgbBitmap, "logo", false);
+    EXPECT_NE(wordArrayText(p, WordArray::GfxRgbBitmap, "logo", false).find("\r\n#define logo_WIDTH 3\r\n"),
+              std::string::npos);
     EXPECT_NE(gfx.find("#define logo_WIDTH 3\n#define logo_HEIGHT 1\n\nconst uint16_t logo[] PROGMEM = {\n"
                        "    0xF800, 0x07E0, 0x001F\n};\n"),
               std::string::npos)
         << gfx;
-    const std::string swapped = wordArrayText(p, WordArray::PushImage, "logo", true);
+    const std::string swapped = wordArrayLines(p, WordArray::PushImage, "logo", true);
     EXPECT_NE(swapped.find("    0x00F8, 0xE007, 0x1F00\n"), std::string::npos) << swapped;
     EXPECT_EQ(decodeWordArray(gfx, false), quantised(p, {PixelFormat::Rgb565}));
     EXPECT_EQ(decodeWordArray(swapped, true), quantised(p, {PixelFormat::Rgb565}));
     // Thirteen words: a second line.
-    const std::string wide = wordArrayText(Raster(13, 1, colour(8, 4, 8)), WordArray::PushImage, "w", false);
+    const std::string wide = wordArrayLines(Raster(13, 1, colour(8, 4, 8)), WordArray::PushImage, "w", false);
     EXPECT_NE(wide.find(",\n    0x0821\n};"), std::string::npos) << wide;
     EXPECT_THROW(decodeWordArray("#define a_WIDTH 2\n#define a_HEIGHT 1\nconst uint16_t a[] = {1};", false),
                  std::runtime_error);
     EXPECT_THROW(decodeWordArray("#define a_WIDTH 1\n#define a_HEIGHT 1\nconst uint16_t a[] = {0x10000};", false),
                  std::runtime_error);
+    // Past avr-gcc's largest object: an array for 32-bit targets, an #error on an AVR.
+    const std::string large = wordArrayLines(Raster(200, 100), WordArray::PushImage, "big", false);
+    EXPECT_NE(large.find("#if defined(__AVR__)\n#error \"big takes 40000 bytes"), std::string::npos);
+    EXPECT_EQ(wide.find("#error"), std::string::npos);
     EXPECT_EQ(parseWordArray("gfx-rgb565"), WordArray::GfxRgbBitmap);
     EXPECT_FALSE(parseWordArray("565"));
 }

@@ -13,6 +13,7 @@
 #include "gui_test_support.h"
 #include "imageio/picture_io.h"
 #include "rgb/colour_formats.h"
+#include "rgb/word_arrays.h"
 #include "rgb/rgb_format.h"
 
 #include <QAbstractButton>
@@ -365,6 +366,56 @@ private slots:
         QFile built(dir.filePath("generated/photo.ep2"));
         QVERIFY(built.open(QIODevice::ReadOnly));
         QCOMPARE(built.readAll(), saved.readAll());
+    }
+
+    // The C text of a 565 picture as a library's words: the header window holds what
+    // --format rgb565-words writes, its save gives those bytes, and a project builds them.
+    void wordArraysAsTheCommandLineWritesThem() {
+        QTemporaryDir dir;
+        MessageLog messages;
+        Page page;
+        page.open(write(dir, "photo.png", photo(333, 200)));
+        page.get<QPushButton>("btnCrop")->click();
+        auto* words = page.get<QComboBox>("cboxCArray");
+        QVERIFY(!words->isEnabled()); // 888, no C text
+        page.get<QComboBox>("ComboBox3")->setCurrentIndex(1); // 565
+        page.get<QRadioButton>("RadioButton2")->click();     // big endian: each word swapped
+        page.get<QCheckBox>("cbx1")->setChecked(true);
+        QVERIFY(words->isEnabled());
+        words->setCurrentIndex(words->findData(QStringLiteral("rgb565-words")));
+        page.get<QPushButton>("btnSave")->click();
+        {
+            FileDialogAnswer answer(dir.filePath("gui.h"));
+            QVERIFY(page.w->rgbHeaderWindow()->saveText());
+        }
+        QFile saved(dir.filePath("gui.h"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray gui = saved.readAll();
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
+        QVERIFY(gui.contains("const uint16_t empty[] PROGMEM = {"));
+        const std::string expected = rgb::wordArrayText(page.f->displayPicture(), rgb::WordArray::PushImage, "empty", true);
+        QCOMPARE(gui, QByteArray::fromStdString(expected));
+        page.w->rgbHeaderWindow()->hide();
+        // "Add to project" names the words; the build writes the same bytes.
+        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
+            return std::optional<QString>(proposed);
+        });
+        {
+            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
+            MessageLog log;
+            page.w->addToProject();
+        }
+        setTextQuestionInterceptor({});
+        QFile project(dir.filePath("glyphmill.toml"));
+        QVERIFY(project.open(QIODevice::ReadOnly));
+        QVERIFY(project.readAll().contains("format = \"rgb565-words\""));
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
+        QVERIFY(cli.waitForFinished(60000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QFile built(dir.filePath("generated/photo.h"));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QCOMPARE(built.readAll(), gui);
     }
 
     // Every control of the page comes back as it was left: the layouts' dither and e-paper

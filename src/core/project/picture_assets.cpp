@@ -82,6 +82,13 @@ PictureAsset rgbAsset(const RgbChoices& c, const std::string& name, const std::f
     // The keys the command line takes: a 565 as the number it has always been written as,
     // the byte order of a 16-bit pixel, the diffusion of grey and e-paper, their inversions.
     const rgb::PixelFormat format = c.layout.format;
+    if (!c.wordArray.empty()) { // the words as the command line writes them
+        e.keys.emplace_back("format", c.wordArray);
+        if (c.wordArray == "rgb565-words" && c.layout.bigEndian)
+            e.keys.emplace_back("byte-order", std::string("big"));
+        e.keys.emplace_back("name", mono::effectiveTableName(c.tableName));
+        return a;
+    }
     if (format == rgb::PixelFormat::Rgb565)
         e.keys.emplace_back("format", 565LL);
     else if (format != rgb::PixelFormat::Rgb888)

@@ -33,6 +33,7 @@ struct RgbChoices {
     bool headerOnly = false;
     bool withoutHeader = false;
     std::string tableName;
+    std::string wordArray; // a 565 C text as a library's words: "gfx-rgb565" or "rgb565-words"
 };
 // The RGB page: its display picture and its choices.
 PictureAsset rgbAsset(const RgbChoices& choices, const std::string& name, const std::filesystem::path& projectFile);

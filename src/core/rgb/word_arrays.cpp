@@ -35,11 +35,25 @@ std::optional<WordArray> parseWordArray(std::string_view key) {
 }
 
 std::string wordArrayText(const Raster& picture, WordArray kind, const std::string& name, bool swapped) {
+    std::string t = wordArrayLines(picture, kind, name, swapped);
+    // CR LF, as the RGB page's other C texts.
+    std::string out;
+    out.reserve(t.size() + t.size() / 40);
+    for (char c : t) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string wordArrayLines(const Raster& picture, WordArray kind, const std::string& name, bool swapped) {
     if (picture.isEmpty())
         throw std::runtime_error("The picture has no width or no height: there is nothing to export.");
     const std::vector<std::uint8_t> bytes = pixelBytes(picture, RgbFormat::Rgb565, ByteOrder::LittleEndian);
-    if (const std::string problem = avrObjectProblem(name, bytes.size()); !problem.empty())
-        throw std::runtime_error(problem + " Save the picture as a raw file for an SD card, or a smaller picture.");
+    // Past avr-gcc's largest object the array is for the 32-bit targets these libraries also
+    // run on: an AVR build stops at a line that says why.
+    const std::string avrProblem = avrObjectProblem(name, bytes.size());
     const std::string w = std::to_string(picture.width()), h = std::to_string(picture.height());
     std::string t = "// " + name + ": a " + w + " x " + h + " picture of RGB565 words";
     if (kind == WordArray::GfxRgbBitmap)
@@ -51,6 +65,9 @@ std::string wordArrayText(const Raster& picture, WordArray kind, const std::stri
                                  : " in the target's byte order") +
              ", for a TFT driver's\n// pushImage(x, y, " + name + "_WIDTH, " + name + "_HEIGHT, " + name + ").\n";
     t += "#include <stdint.h>\n#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#endif\n#ifndef PROGMEM\n#define PROGMEM\n#endif\n\n";
+    if (!avrProblem.empty())
+        t += "#if defined(__AVR__)\n#error \"" + name + " takes " + std::to_string(bytes.size()) +
+             " bytes, more than avr-gcc's largest object (32767): a picture for a 32-bit target\"\n#endif\n\n";
     t += "#define " + name + "_WIDTH " + w + "\n#define " + name + "_HEIGHT " + h + "\n\n";
     t += "const uint16_t " + name + "[] PROGMEM = {\n";
     const size_t words = bytes.size() / 2;

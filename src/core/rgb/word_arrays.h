@@ -29,9 +29,12 @@ struct WordArrayInfo {
 const std::vector<WordArrayInfo>& wordArrays();
 std::optional<WordArray> parseWordArray(std::string_view key);
 
-// Lines end in LF. Throws std::runtime_error for an empty picture or one past avr-gcc's
-// largest object.
+// Lines end in CR LF, as the RGB page's C texts do. Throws std::runtime_error for an empty
+// picture; an array past avr-gcc's largest object carries an #error for AVR builds (the
+// libraries run on 32-bit targets too, where it is an ordinary array).
 std::string wordArrayText(const Raster& picture, WordArray kind, const std::string& name, bool swapped);
+// The same text with LF line ends.
+std::string wordArrayLines(const Raster& picture, WordArray kind, const std::string& name, bool swapped);
 // The words read back as the panel shows them (the 565 colours); throws std::runtime_error
 // when the text holds no such picture.
 Raster decodeWordArray(std::string_view text, bool swapped);

@@ -86,6 +86,8 @@ project::RgbChoices RgbDocument::projectChoicesOf(const Layout& layout, const Ch
     choices.headerOnly = c.headerOnly;
     choices.withoutHeader = c.withoutHeader;
     choices.tableName = c.tableName.toStdString();
+    if (c.headerOnly && choices.layout.format == rgb::PixelFormat::Rgb565)
+        choices.wordArray = c.wordArray.toStdString();
     return choices;
 }
 

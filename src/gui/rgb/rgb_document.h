@@ -59,6 +59,7 @@ public:
         bool headerOnly = false;
         bool withoutHeader = false;
         QString tableName = QStringLiteral("empty");
+        QString wordArray; // the C text as a library's 565 words ("gfx-rgb565", "rgb565-words"), or bytes
         int preset = 0; // the display list's item
     };
 

@@ -8,6 +8,8 @@
 #include "common/picture_geometry.h"
 #include "common/text.h"
 #include "common/vx_tools.h"
+#include "mono/mono_export.h"
+#include "rgb/word_arrays.h"
 #include "gui/common/picture_loader.h"
 #include "gui/common/raster_views.h"
 #include "gui/common/vx_gui_tools.h"
@@ -348,8 +350,21 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     cbx2 = new QCheckBox(tr("generuj dane bez nagłówka"), settings);
     cbx2->setObjectName(QStringLiteral("cbx2"));
     g->addWidget(cbx2, row++, 0, 1, 2);
+    // The C text of a 565 picture may also be the words a library takes.
+    cboxCArray = new QComboBox(settings);
+    cboxCArray->setObjectName(QStringLiteral("cboxCArray"));
+    cboxCArray->addItem(tr("C text: bytes"), QString());
+    for (const rgb::WordArrayInfo& w : rgb::wordArrays())
+        cboxCArray->addItem(w.kind == rgb::WordArray::GfxRgbBitmap ? tr("C text: drawRGBBitmap words (565)")
+                                                                   : tr("C text: pushImage words (565)"),
+                            QString::fromLatin1(w.key));
+    cboxCArray->setToolTip(tr("With \"generuj tylko plik nagłówkowy *.h\" and the 565 format: the picture as an "
+                              "array of 16-bit words for Adafruit GFX's drawRGBBitmap or a TFT driver's pushImage "
+                              "(the byte order swaps each word)"));
+    g->addWidget(cboxCArray, row++, 0, 1, 2);
     for (QCheckBox* box : {cbx1, cbx2})
         connect(box, &QCheckBox::toggled, this, &TframeKonwersjaRGB::showOutputSize);
+    connect(cbx1, &QCheckBox::toggled, this, &TframeKonwersjaRGB::enableCArray);
     g->addWidget(new QLabel(tr("table name:"), settings), row, 0);
     edTableName = new QLineEdit(QStringLiteral("empty"), settings);
     edTableName->setObjectName(QStringLiteral("edTableName"));
@@ -370,6 +385,7 @@ RgbDocument::Choices TframeKonwersjaRGB::choicesNow() const {
     c.headerOnly = cbx1->isChecked();
     c.withoutHeader = cbx2->isChecked();
     c.tableName = edTableName->text();
+    c.wordArray = cboxCArray->currentData().toString();
     return c;
 }
 
@@ -454,6 +470,7 @@ void TframeKonwersjaRGB::Init() {
         cbx1->setChecked(c.headerOnly);
         cbx2->setChecked(c.withoutHeader);
         edTableName->setText(c.tableName);
+        cboxCArray->setCurrentIndex(std::max(0, cboxCArray->findData(c.wordArray)));
         {
             const QSignalBlocker bp(cboxPreset);
             cboxPreset->setCurrentIndex(c.preset);
@@ -636,6 +653,10 @@ void TframeKonwersjaRGB::showLcdPreview() {
     img2->setSource(&m_display);
 }
 
+void TframeKonwersjaRGB::enableCArray() {
+    cboxCArray->setEnabled(cbx1->isChecked() && layout().format == rgb::PixelFormat::Rgb565);
+}
+
 void TframeKonwersjaRGB::showOutputSize() {
     if (m_display.isEmpty()) {
         lblOutputSize->clear();
@@ -777,6 +798,7 @@ void TframeKonwersjaRGB::ComboBox3Change() {
     const bool sixteen = rgb::isSixteenBit(chosen);
     const bool rgb = chosen == rgb::PixelFormat::Rgb888 || chosen == rgb::PixelFormat::Rgb565;
     Panel7->setVisible(sixteen);
+    enableCArray();
     const bool grey = chosen == rgb::PixelFormat::Grey2 || chosen == rgb::PixelFormat::Grey4;
     const bool epaper = chosen == rgb::PixelFormat::Epaper;
     m_layoutPanel->setVisible(grey || epaper);
@@ -869,6 +891,15 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
         }
     };
     const rgb::PixelLayout chosen = layout();
+    if (const auto words = rgb::parseWordArray(cboxCArray->currentData().toString().toStdString());
+        words && cboxCArray->isEnabled()) {
+        showHeader([&] {
+            return splitTextLines(rgb::wordArrayText(m_display, *words,
+                                                     mono::effectiveTableName(edTableName->text().toStdString()),
+                                                     chosen.bigEndian));
+        });
+        return;
+    }
     if (cbx1->isChecked()) {
         showHeader([&] {
             return splitTextLines(rgb::colourHeaderText(m_display, chosen, comment, cbx2->isChecked(),

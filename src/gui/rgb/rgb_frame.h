@@ -98,6 +98,7 @@ private:
     void showDisplay(Raster display);
     void showLcdPreview();
     void showOutputSize(); // under the LCD preview: the bytes the output takes
+    void enableCArray();   // the C text's words: with the C text of a 565 picture
     void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
     int sizeFromText(const QString& text, int fallback) const;
     void copyFrameToPreview();
@@ -161,6 +162,7 @@ private:
     QRadioButton* RadioButton1 = nullptr; // little endian
     QRadioButton* RadioButton2 = nullptr; // big endian
     QPushButton* btnSave = nullptr;
+    QComboBox* cboxCArray = nullptr; // the C text as bytes or as a library's 565 words
     QCheckBox* cbx1 = nullptr; // "generuj tylko plik nagłówkowy *.h": the C text only
     QCheckBox* cbx2 = nullptr;
     QLineEdit* edTableName = nullptr;
