@@ -216,6 +216,92 @@ void writeMonoPreview(const PicturePreview& preview, const std::vector<std::uint
 
 } // namespace
 
+namespace {
+
+// --threshold, --dither and --threshold-mode: how the picture is made black and white, if at all.
+struct MonoConversion {
+    std::optional<int> threshold;
+    mono::Dither dither = mono::Dither::None;
+    mono::ThresholdMode mode = mono::ThresholdMode::Packed;
+};
+MonoConversion monoConversion(const Args& a) {
+    MonoConversion c;
+    if (auto t = a.value("threshold")) {
+        c.threshold = parseIntOrHex(trimView(*t));
+        if (!c.threshold)
+            throw UsageError("option '--threshold': '" + *t + "' is not a valid integer value");
+    }
+    const auto dither = mono::parseDither(foldCase(a.value("dither").value_or("none")));
+    if (!dither)
+        throw UsageError("option '--dither': use none, floyd-steinberg, atkinson, bayer2, bayer4 or bayer8");
+    c.dither = *dither;
+    c.mode = mono::parseThresholdMode(foldCase(trimView(a.value("threshold-mode").value_or("packed"))))
+                 .value_or(mono::ThresholdMode::Packed);
+    if ((c.dither != mono::Dither::None || a.value("threshold-mode")) && !c.threshold)
+        c.threshold = 0x8F8F8F;
+    return c;
+}
+
+// The output's settings from the options and a preset (the size texts come with the picture).
+mono::ExportSettings monoExportSettings(const Args& a, const display::DisplayPreset* preset, const std::string& outPath) {
+    mono::ExportSettings s;
+    s.tableName = a.value("name").value_or("picture");
+    s.orientation = parseOrientation(a.value("orientation").value_or(preset ? preset->orientation : "T2B"));
+    s.inverted = a.flag("inverted") || (preset && preset->inverted);
+    s.rle = a.flag("rle");
+    s.rleDecoder = a.flag("decoder");
+    if (s.rleDecoder && !s.rle)
+        throw UsageError("--decoder writes the decoder of a compressed table: give --rle");
+    s.includeHeader = !a.flag("no-header");
+    const std::string ext = lowerExtension(outPath);
+    const std::string format = foldCase(a.value("format").value_or(ext == ".bin"   ? "bin"
+                                                                   : ext == ".bmp" ? "bmp"
+                                                                   : ext == ".xbm" ? "xbm"
+                                                                                   : "c"));
+    s.format = *mono::parseOutputFormat(format); // checked against the value rules
+    if (const auto bits = a.value("bmp-bits")) {
+        if (s.format != mono::OutputFormat::Bmp)
+            throw UsageError("--bmp-bits is the BMP file's pixel size: give --format bmp (or OUT.bmp)");
+        s.bmpBits = std::stoi(*bits); // checked against the value rules
+    }
+    if (mono::isLibraryBitmap(s.format) && (s.rle || a.value("orientation")))
+        throw UsageError("--format " + format + " is rows of bits, as the library draws them: it takes "
+                         "neither --rle nor --orientation");
+    if (a.flag("preview") && s.format != mono::OutputFormat::AvrGcc)
+        throw UsageError("--preview is the C Source Preview of an AVR GCC file");
+    if (a.flag("preview") && a.value("preview-png"))
+        throw UsageError("--preview-png draws the saved file; it does not go with --preview");
+    return s;
+}
+
+// The saved file (or the C Source Preview), its preview picture and statistics on request.
+void writeMonoOutput(const Args& a, const std::string& outPath, const Raster& picture, const mono::ExportSettings& s,
+                     std::ostream& out, std::ostream& err) {
+    const std::optional<PicturePreview> preview = picturePreview(a);
+    if (a.flag("preview")) {
+        const mono::OutputText text = mono::previewText(picture, s);
+        writeBytes(outPath, std::string_view(text.text), out);
+        return;
+    }
+    if (s.format == mono::OutputFormat::Bmp && s.bmpBits == 24) {
+        // Handed on a block of rows at a time: a large picture's bitmap is never held twice.
+        writeStreamed(outPath, out, [&](const auto& sink) { mono::writeBmp24(picture, sink); });
+        if (preview)
+            writeMonoPreview(*preview, mono::bmp24(picture), s, picture);
+        return;
+    }
+    const mono::SavedFile file = mono::saveContent(picture, s);
+    writeBytes(outPath, file.bytes, out);
+    if (preview)
+        writeMonoPreview(*preview, file.bytes, s, picture);
+    if (a.flag("stats") && s.format != mono::OutputFormat::Bmp && !mono::isLibraryBitmap(s.format))
+        err << "Normal size: " << file.stats.normalSize << "\nCompressed size: " << file.stats.compressedSize
+            << "\nYou can save bytes: " << file.stats.saveBytes << "\n"
+            << file.stats.percent << "\n";
+}
+
+} // namespace
+
 int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     return reportErrors("mono", err, [&] {
         const OptionTable& table = monoOptions();
@@ -230,80 +316,19 @@ int runMonoCommand(const std::vector<std::string>& argv, std::ostream& out, std:
         const std::string in = a.positional()[0];
         const std::string outPath = a.positional()[1];
         refuseOutputOverInput(outPath, in);
-
-        std::optional<int> threshold;
-        if (auto t = a.value("threshold")) {
-            threshold = parseIntOrHex(trimView(*t));
-            if (!threshold)
-                throw UsageError("option '--threshold': '" + *t + "' is not a valid integer value");
-        }
-        const auto dither = mono::parseDither(foldCase(a.value("dither").value_or("none")));
-        if (!dither)
-            throw UsageError("option '--dither': use none, floyd-steinberg, atkinson, bayer2, bayer4 or bayer8");
-        const auto mode = mono::parseThresholdMode(foldCase(trimView(a.value("threshold-mode").value_or("packed"))));
-        if ((*dither != mono::Dither::None || a.value("threshold-mode")) && !threshold)
-            threshold = 0x8F8F8F;
+        const MonoConversion conversion = monoConversion(a);
         const mono::ColourScheme scheme = parseScheme(a.value("scheme").value_or("two-color"));
         const display::DisplayPreset* preset = presetOption(a, display::PresetKind::Mono, "mono");
-        mono::ExportSettings s;
-        s.tableName = a.value("name").value_or("picture");
-        s.orientation = parseOrientation(a.value("orientation").value_or(preset ? preset->orientation : "T2B"));
-        s.inverted = a.flag("inverted") || (preset && preset->inverted);
-        s.rle = a.flag("rle");
-        s.rleDecoder = a.flag("decoder");
-        if (s.rleDecoder && !s.rle)
-            throw UsageError("--decoder writes the decoder of a compressed table: give --rle");
-        s.includeHeader = !a.flag("no-header");
+        mono::ExportSettings s = monoExportSettings(a, preset, outPath);
 
         Raster picture = loadInputPicture(in, a.value("input-byte-order"), err, "mono");
         picture = shapePicture(a, preset, std::move(picture), err, "mono");
-        if (threshold)
-            mono::convertToMono(picture, *threshold, *dither, mode.value_or(mono::ThresholdMode::Packed));
+        if (conversion.threshold)
+            mono::convertToMono(picture, *conversion.threshold, conversion.dither, conversion.mode);
         mono::applyDarkRule(picture, scheme); // what the graphics tab does after an import
         s.widthText = a.value("width-text").value_or(std::to_string(picture.width()));
         s.heightText = a.value("height-text").value_or(std::to_string(picture.height()));
-        const std::string ext = lowerExtension(outPath);
-        const std::string format = foldCase(a.value("format").value_or(ext == ".bin"   ? "bin"
-                                                                       : ext == ".bmp" ? "bmp"
-                                                                       : ext == ".xbm" ? "xbm"
-                                                                                       : "c"));
-        s.format = *mono::parseOutputFormat(format); // checked against the value rules
-        if (const auto bits = a.value("bmp-bits")) {
-            if (s.format != mono::OutputFormat::Bmp)
-                throw UsageError("--bmp-bits is the BMP file's pixel size: give --format bmp (or OUT.bmp)");
-            s.bmpBits = std::stoi(*bits); // checked against the value rules
-        }
-        if (mono::isLibraryBitmap(s.format) && (s.rle || a.value("orientation")))
-            throw UsageError("--format " + format + " is rows of bits, as the library draws them: it takes "
-                             "neither --rle nor --orientation");
-
-        const std::optional<PicturePreview> preview = picturePreview(a);
-        if (a.flag("preview")) {
-            if (s.format != mono::OutputFormat::AvrGcc)
-                throw UsageError("--preview is the C Source Preview of an AVR GCC file");
-            if (preview)
-                throw UsageError("--preview-png draws the saved file; it does not go with --preview");
-            const mono::OutputText text = mono::previewText(picture, s);
-            writeBytes(outPath, std::string_view(text.text), out);
-            return 0;
-        }
-        if (s.format == mono::OutputFormat::Bmp && s.bmpBits == 24) {
-            // Handed on a block of rows at a time: a large picture's bitmap is never held
-            // twice.
-            writeStreamed(outPath, out, [&](const auto& sink) { mono::writeBmp24(picture, sink); });
-            if (preview)
-                writeMonoPreview(*preview, mono::bmp24(picture), s, picture);
-            return 0;
-        }
-        const mono::SavedFile file = mono::saveContent(picture, s);
-        writeBytes(outPath, file.bytes, out);
-        if (preview)
-            writeMonoPreview(*preview, file.bytes, s, picture);
-        if (a.flag("stats") && s.format != mono::OutputFormat::Bmp && !mono::isLibraryBitmap(s.format))
-            err << "Normal size: " << file.stats.normalSize
-                << "\nCompressed size: " << file.stats.compressedSize
-                << "\nYou can save bytes: " << file.stats.saveBytes << "\n"
-                << file.stats.percent << "\n";
+        writeMonoOutput(a, outPath, picture, s, out, err);
         return 0;
     });
 }

@@ -56,6 +56,40 @@ struct Page {
             closeAnsweringYes(w.get());
     }
     template <typename T> T* get(const char* name) { return child<T>(f, name); }
+    // "Add to project…" into FOLDER/glyphmill.toml (the proposed asset name taken), then
+    // glyphmill-cli build: the project's text, the messages shown and the build's errors.
+    struct Built {
+        QByteArray project;
+        QStringList messages;
+        int exitCode = -1;
+        QByteArray errors;
+        QByteArray output(const QString& folder, const QString& file) const {
+            QFile built(folder + "/generated/" + file);
+            return built.open(QIODevice::ReadOnly) ? built.readAll() : QByteArray("<missing>");
+        }
+    };
+    Built addToProjectAndBuild(const QString& folder) {
+        Built b;
+        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
+            return std::optional<QString>(proposed);
+        });
+        {
+            FileDialogAnswer answer(folder + "/glyphmill.toml");
+            MessageLog log;
+            w->addToProject();
+            b.messages = log.texts;
+        }
+        setTextQuestionInterceptor({});
+        QFile project(folder + "/glyphmill.toml");
+        if (project.open(QIODevice::ReadOnly))
+            b.project = project.readAll();
+        QProcess cli;
+        cli.start(GLYPHMILL_CLI, {"build", folder + "/glyphmill.toml"});
+        if (cli.waitForFinished(60000))
+            b.exitCode = cli.exitCode();
+        b.errors = cli.readAllStandardError();
+        return b;
+    }
     void open(const QString& path) {
         f->openFile(path);
         QTRY_VERIFY_WITH_TIMEOUT(!f->isLoading(), 20000);
@@ -310,23 +344,10 @@ private slots:
         QFile saved(dir.filePath("gui.rg5"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray gui = saved.readAll();
-        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
-            return std::optional<QString>(proposed);
-        });
-        {
-            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
-            MessageLog log;
-            page.w->addToProject();
-            QVERIFY2(log.texts.size() == 1 && log.texts.front().contains("[rgb.photo]"), qPrintable(log.texts.join('|')));
-        }
-        setTextQuestionInterceptor({});
-        QProcess cli;
-        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
-        QVERIFY(cli.waitForFinished(60000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        QFile built(dir.filePath("generated/photo.rg5"));
-        QVERIFY(built.open(QIODevice::ReadOnly));
-        QCOMPARE(built.readAll(), gui);
+        const Page::Built b = page.addToProjectAndBuild(dir.path());
+        QVERIFY2(b.messages.size() == 1 && b.messages.front().contains("[rgb.photo]"), qPrintable(b.messages.join('|')));
+        QVERIFY2(b.exitCode == 0, b.errors.constData());
+        QCOMPARE(b.output(dir.path(), "photo.rg5"), gui);
     }
 
     // The ordered dithers on the e-paper inks: the preview is the core's, "Add to project"
@@ -347,25 +368,10 @@ private slots:
         page.save(dir.filePath("gui"));
         QFile saved(dir.filePath("gui.ep2"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
-            return std::optional<QString>(proposed);
-        });
-        {
-            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
-            MessageLog log;
-            page.w->addToProject();
-        }
-        setTextQuestionInterceptor({});
-        QFile project(dir.filePath("glyphmill.toml"));
-        QVERIFY(project.open(QIODevice::ReadOnly));
-        QVERIFY(project.readAll().contains("dither = \"bayer4\""));
-        QProcess cli;
-        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
-        QVERIFY(cli.waitForFinished(60000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        QFile built(dir.filePath("generated/photo.ep2"));
-        QVERIFY(built.open(QIODevice::ReadOnly));
-        QCOMPARE(built.readAll(), saved.readAll());
+        const Page::Built b = page.addToProjectAndBuild(dir.path());
+        QVERIFY(b.project.contains("dither = \"bayer4\""));
+        QVERIFY2(b.exitCode == 0, b.errors.constData());
+        QCOMPARE(b.output(dir.path(), "photo.ep2"), saved.readAll());
     }
 
     // The C text of a 565 picture as a library's words: the header window holds what
@@ -397,25 +403,10 @@ private slots:
         QCOMPARE(gui, QByteArray::fromStdString(expected));
         page.w->rgbHeaderWindow()->hide();
         // "Add to project" names the words; the build writes the same bytes.
-        setTextQuestionInterceptor([](const QString&, const QString&, const QString& proposed) {
-            return std::optional<QString>(proposed);
-        });
-        {
-            FileDialogAnswer answer(dir.filePath("glyphmill.toml"));
-            MessageLog log;
-            page.w->addToProject();
-        }
-        setTextQuestionInterceptor({});
-        QFile project(dir.filePath("glyphmill.toml"));
-        QVERIFY(project.open(QIODevice::ReadOnly));
-        QVERIFY(project.readAll().contains("format = \"rgb565-words\""));
-        QProcess cli;
-        cli.start(GLYPHMILL_CLI, {"build", dir.filePath("glyphmill.toml")});
-        QVERIFY(cli.waitForFinished(60000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
-        QFile built(dir.filePath("generated/photo.h"));
-        QVERIFY(built.open(QIODevice::ReadOnly));
-        QCOMPARE(built.readAll(), gui);
+        const Page::Built b = page.addToProjectAndBuild(dir.path());
+        QVERIFY(b.project.contains("format = \"rgb565-words\""));
+        QVERIFY2(b.exitCode == 0, b.errors.constData());
+        QCOMPARE(b.output(dir.path(), "photo.h"), gui);
     }
 
     // Every control of the page comes back as it was left: the layouts' dither and e-paper

@@ -256,6 +256,17 @@ void packRows(int w, int h, size_t rowBytes, std::vector<std::uint8_t>& out, Val
     }
 }
 
+// A Bayer matrix laid over the picture: each pixel's offset, (cell + 1/2) / cells - 1/2 of a
+// step (between -1/2 and 1/2), by which ordered dithering moves it before the nearest level.
+struct OrderedMatrix {
+    explicit OrderedMatrix(int s) : side(s), cells(s * s), matrix(bayerMatrix(s)) {}
+    double offset(int x, int y) const {
+        return (matrix[static_cast<size_t>((y % side) * side + x % side)] + 0.5) / cells - 0.5;
+    }
+    int side, cells;
+    std::span<const int> matrix;
+};
+
 std::vector<std::uint8_t> encodeGrey(const Raster& p, const PixelLayout& layout) {
     const int w = p.width(), h = p.height();
     const int bits = layout.format == PixelFormat::Grey2 ? 2 : 4;
@@ -270,13 +281,11 @@ std::vector<std::uint8_t> encodeGrey(const Raster& p, const PixelLayout& layout)
     if (const int side = bayerSide(layout.diffusion); side > 0) {
         // Ordered: each pixel's level moved by its cell of the matrix, (cell + 1/2) / cells - 1/2
         // of a level step, then the nearest level.
-        const std::span<const int> matrix = bayerMatrix(side);
-        const int cells = side * side;
+        const OrderedMatrix matrix(side);
         packRows(w, h, rowBytes, out,
                  [&](int x, int y) {
                      const std::uint8_t* q = p.row(y) + static_cast<size_t>(x) * 3;
-                     const int cell = matrix[static_cast<size_t>((y % side) * side + x % side)];
-                     const double shifted = luma({q[2], q[1], q[0]}) * top / 255.0 + (cell + 0.5) / cells - 0.5;
+                     const double shifted = luma({q[2], q[1], q[0]}) * top / 255.0 + matrix.offset(x, y);
                      return std::clamp(static_cast<int>(std::lround(shifted)), 0, top);
                  },
                  put);
@@ -319,13 +328,11 @@ std::vector<std::uint8_t> encodeEpaper(const Raster& p, const PixelLayout& layou
         // Ordered: each channel moved by the pixel's cell of the matrix, (cell + 1/2) / cells
         // - 1/2 of the step between the inks (255), then the nearest ink. A still pattern:
         // nothing crawls from one refresh to the next.
-        const std::span<const int> matrix = bayerMatrix(side);
-        const int cells = side * side;
+        const OrderedMatrix matrix(side);
         packRows(w, h, rowBytes, out,
                  [&](int x, int y) {
                      const std::uint8_t* q = p.row(y) + static_cast<size_t>(x) * 3;
-                     const int cell = matrix[static_cast<size_t>((y % side) * side + x % side)];
-                     const int shift = static_cast<int>(std::lround(((cell + 0.5) / cells - 0.5) * 255));
+                     const int shift = static_cast<int>(std::lround(matrix.offset(x, y) * 255));
                      auto moved = [shift](std::uint8_t v) { return std::clamp(v + shift, 0, 255); };
                      return nearestInk<int>(moved(q[2]), moved(q[1]), moved(q[0]));
                  },
