@@ -8,7 +8,7 @@
 
 namespace glyphmill::cli {
 
-std::optional<PreviewRequest> previewRequest(const Args& a) {
+std::optional<PreviewRequest> previewRequest(const Args& a, int defaultZoom) {
     const auto path = a.value("preview-png");
     if (!path) {
         for (const char* option : {"preview-text", "preview-zoom"})
@@ -19,7 +19,7 @@ std::optional<PreviewRequest> previewRequest(const Args& a) {
     PreviewRequest r;
     r.path = *path;
     r.text = a.value("preview-text");
-    r.zoom = parseIntOption("preview-zoom", a.value("preview-zoom").value_or("4"), 1, 32);
+    r.zoom = parseIntOption("preview-zoom", a.value("preview-zoom").value_or(std::to_string(defaultZoom)), 1, 32);
     return r;
 }
 

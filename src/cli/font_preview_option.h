@@ -18,8 +18,9 @@ struct PreviewRequest {
 };
 
 // The request of --preview-png, --preview-text, --preview-zoom (read with the other
-// options, so a usage error comes before any work); nullopt without --preview-png.
-std::optional<PreviewRequest> previewRequest(const Args& a);
+// options, so a usage error comes before any work); nullopt without --preview-png. The
+// picture commands draw at 1 by default, the font commands' samples at 4.
+std::optional<PreviewRequest> previewRequest(const Args& a, int defaultZoom = 4);
 
 // Draws the sample from the decoded font into the PNG file. Characters the font cannot draw
 // are named on `err`.

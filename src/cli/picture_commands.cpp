@@ -1,6 +1,7 @@
 #include "cli/picture_commands.h"
 
 #include "cli/args.h"
+#include "cli/font_preview_option.h"
 #include "cli/option_tables.h"
 #include "cli/value_rules.h"
 #include "cli/picture_module.h"
@@ -208,7 +209,7 @@ void writePictureText(const Args& a, const std::string& target, const std::strin
 namespace {
 
 // The panel's picture decoded from the bytes just written, as a PNG (lit pixels as ink).
-void writeMonoPreview(const PicturePreview& preview, const std::vector<std::uint8_t>& written,
+void writeMonoPreview(const PreviewRequest& preview, const std::vector<std::uint8_t>& written,
                       const mono::ExportSettings& s, const Raster& picture) {
     const mono::DecodedOutput d = mono::decodeOutput(written, s, picture.width(), picture.height());
     writeFileAtomically(preview.path, imageio::encodeMonoPng(d.panel, preview.zoom));
@@ -277,7 +278,7 @@ mono::ExportSettings monoExportSettings(const Args& a, const display::DisplayPre
 // The saved file (or the C Source Preview), its preview picture and statistics on request.
 void writeMonoOutput(const Args& a, const std::string& outPath, const Raster& picture, const mono::ExportSettings& s,
                      std::ostream& out, std::ostream& err) {
-    const std::optional<PicturePreview> preview = picturePreview(a);
+    const std::optional<PreviewRequest> preview = previewRequest(a, 1);
     if (a.flag("preview")) {
         const mono::OutputText text = mono::previewText(picture, s);
         writeBytes(outPath, std::string_view(text.text), out);
@@ -429,7 +430,7 @@ int runWordArray(const Args& a, rgb::WordArray kind, const display::DisplayPrese
     const std::string text =
         rgb::wordArrayText(picture, kind, mono::effectiveTableName(a.value("name").value_or("picture")), swapped);
     writeBytes(target, std::string_view(text), out);
-    if (const std::optional<PicturePreview> preview = picturePreview(a))
+    if (const std::optional<PreviewRequest> preview = previewRequest(a, 1))
         writeFileAtomically(preview->path, imageio::encodeRasterPng(rgb::decodeWordArray(text, swapped), preview->zoom));
     return 0;
 }
@@ -467,7 +468,7 @@ int runRgbCommand(const std::vector<std::string>& argv, std::ostream& out, std::
             writeRgbHeaderText(a, target, picture, layout, comment, out);
         else
             writeStreamed(target, out, [&](const auto& sink) { rgb::writeColourRawFile(picture, layout, comment, sink); });
-        if (const std::optional<PicturePreview> preview = picturePreview(a)) {
+        if (const std::optional<PreviewRequest> preview = previewRequest(a, 1)) {
             // The written bytes once more, read back as the panel shows them.
             const Raster shown =
                 headerOnly ? rgb::decodeColourHeaderText(rgb::colourHeaderText(picture, layout, comment,

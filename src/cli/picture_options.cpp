@@ -110,14 +110,4 @@ Raster shapePicture(const Args& a, const display::DisplayPreset* preset, Raster 
     return geometry::fitPicture(picture, preset->width, preset->height, g.fit, g.align, g.background);
 }
 
-std::optional<PicturePreview> picturePreview(const Args& a) {
-    const auto path = a.value("preview-png");
-    if (!path) {
-        if (a.value("preview-zoom"))
-            throw UsageError("--preview-zoom needs --preview-png FILE");
-        return std::nullopt;
-    }
-    return PicturePreview{*path, parseIntOption("preview-zoom", a.value("preview-zoom").value_or("1"), 1, 32)};
-}
-
 } // namespace glyphmill::cli

@@ -45,14 +45,6 @@ void writeStreamed(const std::string& path, std::ostream& out,
 Raster shapePicture(const Args& a, const display::DisplayPreset* preset, Raster picture, std::ostream& err,
                     const char* command);
 
-// --preview-png FILE with --preview-zoom N (1..32, default 1): the picture the panel shows,
-// decoded from the bytes just written. nullopt without --preview-png (--preview-zoom alone
-// is a usage error).
-struct PicturePreview {
-    std::string path;
-    int zoom = 1;
-};
-std::optional<PicturePreview> picturePreview(const Args& a);
 
 
 

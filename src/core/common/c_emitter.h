@@ -28,6 +28,11 @@ void appendByteRows(std::string& out, std::span<const std::uint8_t> bytes, const
 std::string arrayOpening(std::string_view type, std::string_view name, std::string_view attribute = " PROGMEM",
                          std::string_view opening = " = {");
 
+// The lines in front of a library's PROGMEM array that compile on any target: <stdint.h>, the
+// AVR's <avr/pgmspace.h> there, and PROGMEM defined as nothing where no core defines it (LF).
+inline constexpr std::string_view kProgmemAnyTarget =
+    "#include <stdint.h>\n#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#endif\n#ifndef PROGMEM\n#define PROGMEM\n#endif\n\n";
+
 // "#ifndef GUARD" and "#define GUARD" with `eol` after each.
 std::string guardOpening(std::string_view guard, std::string_view eol);
 

@@ -235,6 +235,17 @@ std::vector<CDeclaration> initializedDeclarations(const std::vector<CToken>& t) 
     return out;
 }
 
+std::vector<std::uint8_t> byteValues(const CDeclaration& array) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(array.values.size());
+    for (const CToken& v : array.values) {
+        if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
+            throw CTextError("The array " + array.name + " holds \"" + v.text + "\", not a byte");
+        bytes.push_back(static_cast<std::uint8_t>(v.value));
+    }
+    return bytes;
+}
+
 std::map<std::string, std::vector<std::string>> structTypedefs(const std::vector<CToken>& t) {
     std::map<std::string, std::vector<std::string>> out;
     for (size_t i = 0; i + 2 < t.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,9 @@ struct CDeclaration {
     bool hasWord(std::string_view word) const;
 };
 std::vector<CDeclaration> initializedDeclarations(const std::vector<CToken>& tokens);
+// The values of an array of bytes, in order; throws CTextError naming a value that is not a
+// number from 0 to 255.
+std::vector<std::uint8_t> byteValues(const CDeclaration& array);
 
 // "typedef struct { ... } NAME;": each type's field names in order.
 std::map<std::string, std::vector<std::string>> structTypedefs(const std::vector<CToken>& tokens);

@@ -16,7 +16,9 @@ bool isLitPixel(const Raster& p, int x, int y) {
     return p.pixel(x, y) != kBlack;
 }
 
-// Rows of (width + 7) / 8 bytes; `msbFirst` puts the leftmost pixel in bit 7, else bit 0.
+// Rows of (width + 7) / 8 bytes; `msbFirst` puts the leftmost pixel in bit 7, else bit 0. The
+// L2R and R2L tables' rows, but padded with zeros where the tables pad with ones (past the
+// edge counts as lit there), as the libraries' own converters pad them.
 std::vector<std::uint8_t> rowBytes(const MonoImage& lit, bool msbFirst) {
     const int stride = (lit.width() + 7) / 8;
     std::vector<std::uint8_t> out(static_cast<size_t>(stride) * static_cast<size_t>(lit.height()), 0);
@@ -26,21 +28,6 @@ std::vector<std::uint8_t> rowBytes(const MonoImage& lit, bool msbFirst) {
                 out[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)] |=
                     static_cast<std::uint8_t>(msbFirst ? 0x80 >> (x & 7) : 1 << (x & 7));
     return out;
-}
-
-MonoImage fromRowBytes(const std::vector<std::uint8_t>& bytes, int width, int height, bool msbFirst) {
-    const int stride = (width + 7) / 8;
-    if (bytes.size() < static_cast<size_t>(stride) * static_cast<size_t>(height))
-        throw OutputDecodeError("the array holds " + std::to_string(bytes.size()) + " bytes; a " +
-                                std::to_string(width) + " x " + std::to_string(height) + " picture takes " +
-                                std::to_string(static_cast<size_t>(stride) * static_cast<size_t>(height)));
-    MonoImage lit(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t b = bytes[static_cast<size_t>(y) * stride + static_cast<size_t>(x / 8)];
-            lit.setInk(x, y, (b & (msbFirst ? 0x80 >> (x & 7) : 1 << (x & 7))) != 0);
-        }
-    return lit;
 }
 
 void checkSize(const MonoImage& lit) {
@@ -55,18 +42,7 @@ struct ReadBack {
 };
 ReadBack readBack(std::string_view text, std::string_view widthSuffix, std::string_view heightSuffix) {
     ReadBack r;
-    try {
-        const std::vector<CDeclaration> arrays = initializedDeclarations(tokenizeC(text));
-        if (arrays.empty() || !arrays.front().array)
-            throw OutputDecodeError("the text holds no array");
-        for (const CToken& v : arrays.front().values) {
-            if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
-                throw OutputDecodeError("the array holds a value that is not a byte: " + v.text);
-            r.bytes.push_back(static_cast<std::uint8_t>(v.value));
-        }
-    } catch (const CTextError& e) {
-        throw OutputDecodeError(std::string("the C text cannot be read: ") + e.what());
-    }
+    r.bytes = firstTableBytes(text);
     for (const auto& [name, value] : cDefines(text)) {
         const auto side = parseDecimalInt(value);
         if (name.ends_with(widthSuffix) && side)
@@ -110,7 +86,7 @@ std::string gfxBitmapText(const MonoImage& lit, const std::string& name) {
     std::string t = "// " + name + ": a " + w + " x " + h + " picture for Adafruit GFX, rows of " +
                     std::to_string((lit.width() + 7) / 8) + " bytes, the leftmost pixel in bit 7:\n";
     t += "// display.drawBitmap(x, y, " + name + ", " + name + "_WIDTH, " + name + "_HEIGHT, color) draws its lit pixels.\n";
-    t += "#include <stdint.h>\n#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#endif\n#ifndef PROGMEM\n#define PROGMEM\n#endif\n\n";
+    t += cemit::kProgmemAnyTarget;
     t += "#define " + name + "_WIDTH " + w + "\n#define " + name + "_HEIGHT " + h + "\n\n";
     t += cemit::arrayOpening("const uint8_t", name) + "\n";
     cemit::appendByteRows(t, bytes, {.perLine = 16, .lineStart = "   ", .beforeByte = " ", .lineEnd = "\n",
@@ -119,14 +95,15 @@ std::string gfxBitmapText(const MonoImage& lit, const std::string& name) {
     return t;
 }
 
+// XBM rows are the L2R table's (the leftmost pixel in bit 0), GFX rows the R2L table's.
 MonoImage decodeXbm(std::string_view text) {
     const ReadBack r = readBack(text, "_width", "_height");
-    return fromRowBytes(r.bytes, r.width, r.height, false);
+    return unpackPicture(r.bytes.data(), r.bytes.size(), r.width, r.height, ByteOrientation::L2R);
 }
 
 MonoImage decodeGfxBitmap(std::string_view text) {
     const ReadBack r = readBack(text, "_WIDTH", "_HEIGHT");
-    return fromRowBytes(r.bytes, r.width, r.height, true);
+    return unpackPicture(r.bytes.data(), r.bytes.size(), r.width, r.height, ByteOrientation::R2L);
 }
 
 } // namespace glyphmill::mono

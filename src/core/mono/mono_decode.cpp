@@ -18,22 +18,6 @@ std::uint32_t littleEndian32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(littleEndian16(p)) | static_cast<std::uint32_t>(littleEndian16(p + 2)) << 16;
 }
 
-// The values of the C file's table, as bytes.
-std::vector<std::uint8_t> tableBytes(const std::vector<std::uint8_t>& text) {
-    const std::vector<CDeclaration> tables =
-        initializedDeclarations(tokenizeC(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())));
-    if (tables.empty() || !tables.front().array)
-        throw OutputDecodeError("the C text holds no table");
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(tables.front().values.size());
-    for (const CToken& v : tables.front().values) {
-        if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
-            throw OutputDecodeError("the table holds a value that is not a byte: " + v.text);
-        bytes.push_back(static_cast<std::uint8_t>(v.value));
-    }
-    return bytes;
-}
-
 // The packed picture out of the compressed output (header, if any, and RLE stream).
 std::vector<std::uint8_t> uncompress(const std::vector<std::uint8_t>& out, bool header, int width, size_t packed) {
     size_t from = 0;
@@ -117,6 +101,17 @@ std::vector<std::uint8_t> rleDecode(const std::uint8_t* data, size_t size, size_
     return out;
 }
 
+std::vector<std::uint8_t> firstTableBytes(std::string_view text) {
+    try {
+        const std::vector<CDeclaration> tables = initializedDeclarations(tokenizeC(text));
+        if (tables.empty() || !tables.front().array)
+            throw OutputDecodeError("the C text holds no table");
+        return byteValues(tables.front());
+    } catch (const CTextError& e) {
+        throw OutputDecodeError(std::string("the C text cannot be read: ") + e.what());
+    }
+}
+
 MonoImage unpackPicture(const std::uint8_t* packed, size_t size, int width, int height, ByteOrientation o) {
     const size_t need = packedSize(width, height, o);
     if (size < need)
@@ -161,11 +156,7 @@ DecodedOutput decodeOutput(const std::vector<std::uint8_t>& written, const Expor
     }
     std::vector<std::uint8_t> bytes;
     if (s.format == OutputFormat::AvrGcc) {
-        try {
-            bytes = tableBytes(written);
-        } catch (const CTextError& e) {
-            throw OutputDecodeError(std::string("the C text cannot be read: ") + e.what());
-        }
+        bytes = firstTableBytes(std::string_view(reinterpret_cast<const char*>(written.data()), written.size()));
         d.flashBytes = bytes.size();
     } else {
         bytes = written;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 // The 1-bit outputs read back as the panel takes them: a C table's bytes, a binary file, a
@@ -24,6 +25,10 @@ public:
 // for a pair without its count or a count below 2.
 std::vector<std::uint8_t> rleDecode(const std::uint8_t* data, size_t size,
                                     size_t limit = std::numeric_limits<size_t>::max());
+
+// The bytes of a C text's first table, read as a compiler would; throws OutputDecodeError
+// when the text holds none or a value that is not a byte.
+std::vector<std::uint8_t> firstTableBytes(std::string_view cText);
 
 // Packed bytes in an orientation back into a width x height picture; a set bit is a lit
 // pixel (ink). Throws OutputDecodeError when the bytes are fewer than the picture takes.

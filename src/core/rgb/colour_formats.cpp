@@ -576,11 +576,8 @@ Raster decodeColourHeaderText(std::string_view text, const PixelLayout& layout, 
     for (const CDeclaration& d : initializedDeclarations(tokenizeC(text))) {
         if (!d.array)
             continue;
-        for (const CToken& v : d.values) {
-            if (v.kind != CToken::Number || v.value < 0 || v.value > 255)
-                throw std::runtime_error("The C text holds a value that is not a byte: " + v.text);
-            bytes.push_back(static_cast<std::uint8_t>(v.value));
-        }
+        const std::vector<std::uint8_t> values = byteValues(d);
+        bytes.insert(bytes.end(), values.begin(), values.end());
     }
     if (withoutHeader)
         return decodePixels(bytes.data(), bytes.size(), width, height, layout);

@@ -1,5 +1,6 @@
 #include "rgb/word_arrays.h"
 
+#include "common/c_emitter.h"
 #include "common/c_initializers.h"
 #include "common/c_limits.h"
 #include "common/text.h"
@@ -64,7 +65,7 @@ std::string wordArrayLines(const Raster& picture, WordArray kind, const std::str
                                    "// high byte first)"
                                  : " in the target's byte order") +
              ", for a TFT driver's\n// pushImage(x, y, " + name + "_WIDTH, " + name + "_HEIGHT, " + name + ").\n";
-    t += "#include <stdint.h>\n#if defined(__AVR__)\n#include <avr/pgmspace.h>\n#endif\n#ifndef PROGMEM\n#define PROGMEM\n#endif\n\n";
+    t += cemit::kProgmemAnyTarget;
     if (!avrProblem.empty())
         t += "#if defined(__AVR__)\n#error \"" + name + " takes " + std::to_string(bytes.size()) +
              " bytes, more than avr-gcc's largest object (32767): a picture for a 32-bit target\"\n#endif\n\n";
