@@ -215,10 +215,6 @@ void writeMonoPreview(const PreviewRequest& preview, const std::vector<std::uint
     writeFileAtomically(preview.path, imageio::encodeMonoPng(d.panel, preview.zoom));
 }
 
-} // namespace
-
-namespace {
-
 // --threshold, --dither and --threshold-mode: how the picture is made black and white, if at all.
 struct MonoConversion {
     std::optional<int> threshold;

@@ -389,6 +389,13 @@ private slots:
         page.get<QCheckBox>("cbx1")->setChecked(true);
         QVERIFY(words->isEnabled());
         words->setCurrentIndex(words->findData(QStringLiteral("rgb565-words")));
+        // The size under the preview is the words' alone (no picture header).
+        const Raster& d = page.f->displayPicture();
+        QCOMPARE(page.get<QLabel>("lblOutputSize")->text(),
+                 QStringLiteral("%1 x %2 \u2014 flash: %3 bytes")
+                     .arg(d.width())
+                     .arg(d.height())
+                     .arg(QLocale().toString(qulonglong(d.width()) * qulonglong(d.height()) * 2)));
         page.get<QPushButton>("btnSave")->click();
         {
             FileDialogAnswer answer(dir.filePath("gui.h"));
@@ -401,6 +408,7 @@ private slots:
         QVERIFY(gui.contains("const uint16_t empty[] PROGMEM = {"));
         const std::string expected = rgb::wordArrayText(page.f->displayPicture(), rgb::WordArray::PushImage, "empty", true);
         QCOMPARE(gui, QByteArray::fromStdString(expected));
+        QCOMPARE(gui.count("0x"), qsizetype(d.width()) * d.height()); // as many words as the size counts
         page.w->rgbHeaderWindow()->hide();
         // "Add to project" names the words; the build writes the same bytes.
         const Page::Built b = page.addToProjectAndBuild(dir.path());

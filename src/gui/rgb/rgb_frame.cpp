@@ -365,6 +365,7 @@ QWidget* TframeKonwersjaRGB::buildRightColumn() {
     for (QCheckBox* box : {cbx1, cbx2})
         connect(box, &QCheckBox::toggled, this, &TframeKonwersjaRGB::showOutputSize);
     connect(cbx1, &QCheckBox::toggled, this, &TframeKonwersjaRGB::enableCArray);
+    connect(cboxCArray, qOverload<int>(&QComboBox::currentIndexChanged), this, &TframeKonwersjaRGB::showOutputSize);
     g->addWidget(new QLabel(tr("table name:"), settings), row, 0);
     edTableName = new QLineEdit(QStringLiteral("empty"), settings);
     edTableName->setObjectName(QStringLiteral("edTableName"));
@@ -655,6 +656,13 @@ void TframeKonwersjaRGB::showLcdPreview() {
 
 void TframeKonwersjaRGB::enableCArray() {
     cboxCArray->setEnabled(cbx1->isChecked() && layout().format == rgb::PixelFormat::Rgb565);
+    showOutputSize();
+}
+
+std::optional<rgb::WordArray> TframeKonwersjaRGB::chosenWordArray() const {
+    if (!cboxCArray->isEnabled())
+        return std::nullopt;
+    return rgb::parseWordArray(cboxCArray->currentData().toString().toStdString());
 }
 
 void TframeKonwersjaRGB::showOutputSize() {
@@ -670,7 +678,8 @@ void TframeKonwersjaRGB::showOutputSize() {
     } catch (const std::exception&) {
     }
     const bool text = cbx1->isChecked();
-    const std::uint64_t bytes = pixels + (text && cbx2->isChecked() ? 0 : header);
+    // The words of a library's array are the pixels alone.
+    const std::uint64_t bytes = pixels + (text && (cbx2->isChecked() || chosenWordArray()) ? 0 : header);
     const QString n = QLocale().toString(static_cast<qulonglong>(bytes));
     lblOutputSize->setText(text ? tr("%1 x %2 \u2014 flash: %3 bytes").arg(m_display.width()).arg(m_display.height()).arg(n)
                                 : tr("%1 x %2 \u2014 raw file: %3 bytes").arg(m_display.width()).arg(m_display.height()).arg(n));
@@ -891,8 +900,7 @@ void TframeKonwersjaRGB::ConvertToRgb(const QString& target) {
         }
     };
     const rgb::PixelLayout chosen = layout();
-    if (const auto words = rgb::parseWordArray(cboxCArray->currentData().toString().toStdString());
-        words && cboxCArray->isEnabled()) {
+    if (const auto words = chosenWordArray()) {
         showHeader([&] {
             return splitTextLines(rgb::wordArrayText(m_display, *words,
                                                      mono::effectiveTableName(edTableName->text().toStdString()),

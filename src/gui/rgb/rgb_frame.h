@@ -8,6 +8,7 @@
 #include "gui/rgb/rgb_page_view.h"
 #include "imageio/picture_io.h"
 #include "rgb/rgb_format.h"
+#include "rgb/word_arrays.h"
 
 #include <QPoint>
 #include <QString>
@@ -99,6 +100,7 @@ private:
     void showLcdPreview();
     void showOutputSize(); // under the LCD preview: the bytes the output takes
     void enableCArray();   // the C text's words: with the C text of a 565 picture
+    std::optional<rgb::WordArray> chosenWordArray() const; // the words the C text is, if any
     void onLoaded(const QString& path, const imageio::OpenedPicture& picture);
     int sizeFromText(const QString& text, int fallback) const;
     void copyFrameToPreview();
